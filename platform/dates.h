@@ -1,0 +1,23 @@
+#pragma once
+// Date construction with roll-over and the process's fixed two-digit-year window
+// (00-29 are 20xx, 30-99 are 19xx).
+
+#include <QDate>
+#include <QDateTime>
+
+namespace platform {
+
+// A year below 100 is widened by the two-digit-year window; other years are kept.
+int widenYear(int year);
+
+// Month and day out of range roll into the neighbouring unit: month 13 is January of the next
+// year, day 0 the last day of the month before.
+QDate dateSerial(int year, int month, int day);
+// Hours, minutes and seconds roll into the neighbouring units and days the same way.
+QDateTime dateTimeSerial(int year, int month, int day, int hour, int minute, int second);
+
+// Date values as day numbers: whole days since 30 December 1899, the time as the fraction.
+double toDayNumber(const QDateTime &value);
+QDateTime fromDayNumber(double days);
+
+} // namespace platform

@@ -1,0 +1,312 @@
+#include "platform/numbers.h"
+
+#include "platform/fault.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+// 15 significant digits and the decimal exponent of the first digit.
+struct Digits
+{
+    bool negative = false;
+    std::string digits; // without trailing zeros, at least one digit
+    int exponent = 0;   // value = 0.d1d2d3... * 10^(exponent+1)
+};
+
+Digits decompose(double value)
+{
+    Digits d;
+    d.negative = std::signbit(value) && value != 0.0;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    // buf = "d.dddddddddddddde[+-]xx"
+    std::string s(buf);
+    const auto e = s.find('e');
+    d.exponent = std::atoi(s.c_str() + e + 1);
+    d.digits = s.substr(0, 1) + s.substr(2, e - 2);
+    while (d.digits.size() > 1 && d.digits.back() == '0')
+        d.digits.pop_back();
+    if (d.digits == "0")
+        d.exponent = 0;
+    return d;
+}
+
+[[noreturn]] void fault(FaultKind kind, QStringView text, const char *what)
+{
+    throw Fault(kind, QStringLiteral("'%1' %2").arg(text.toString(), QLatin1String(what)));
+}
+
+// Validates the strict form and returns the text without blanks and thousands separators.
+std::string strictForm(QStringView text)
+{
+    QStringView t = text.trimmed();
+    std::string out;
+    out.reserve(size_t(t.size()));
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    if (i < n && (t[i] == u'+' || t[i] == u'-'))
+        out.push_back(char(t[i++].unicode()));
+    int intDigits = 0, fracDigits = 0;
+    while (i < n && (t[i].isDigit() || (t[i] == u',' && intDigits > 0))) {
+        if (t[i] != u',') {
+            out.push_back(char(t[i].unicode()));
+            ++intDigits;
+        }
+        ++i;
+    }
+    if (i < n && t[i] == u'.') {
+        out.push_back('.');
+        ++i;
+        while (i < n && t[i].unicode() < 128 && t[i].isDigit()) {
+            out.push_back(char(t[i++].unicode()));
+            ++fracDigits;
+        }
+    }
+    if (intDigits + fracDigits == 0)
+        return {};
+    if (i < n && (t[i] == u'e' || t[i] == u'E')) {
+        out.push_back('e');
+        ++i;
+        if (i < n && (t[i] == u'+' || t[i] == u'-'))
+            out.push_back(char(t[i++].unicode()));
+        int expDigits = 0;
+        while (i < n && t[i].unicode() < 128 && t[i].isDigit()) {
+            out.push_back(char(t[i++].unicode()));
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return {};
+    }
+    if (i != n)
+        return {};
+    return out;
+}
+
+} // namespace
+
+QString numberText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    if (value == 0.0)
+        return QStringLiteral("0");
+    const Digits d = decompose(value);
+    std::string out = d.negative ? "-" : "";
+    if (d.exponent < -4 || d.exponent >= 15) {
+        out += d.digits.substr(0, 1);
+        if (d.digits.size() > 1)
+            out += "." + d.digits.substr(1);
+        char exp[16];
+        std::snprintf(exp, sizeof exp, "E%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
+        out += exp;
+    } else if (d.exponent < 0) {
+        out += "0." + std::string(size_t(-d.exponent - 1), '0') + d.digits;
+    } else {
+        const size_t whole = size_t(d.exponent) + 1;
+        if (d.digits.size() <= whole) {
+            out += d.digits + std::string(whole - d.digits.size(), '0');
+        } else {
+            out += d.digits.substr(0, whole) + "." + d.digits.substr(whole);
+        }
+    }
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
+
+QString numberText(qint64 value)
+{
+    return QString::number(value);
+}
+
+QString numberTextWithSign(double value)
+{
+    const QString t = numberText(value);
+    return t.startsWith(u'-') ? t : QLatin1Char(' ') + t;
+}
+
+double leadingNumber(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n'))
+        ++i;
+    std::string s;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        s.push_back(char(text[i++].unicode()));
+    bool dot = false;
+    int digits = 0;
+    while (i < n) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            s.push_back(char(c));
+            ++digits;
+        } else if (c == u'.' && !dot) {
+            s.push_back('.');
+            dot = true;
+        } else {
+            break;
+        }
+        ++i;
+    }
+    if (digits == 0)
+        return 0.0;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        qsizetype j = i + 1;
+        std::string e = "e";
+        if (j < n && (text[j] == u'+' || text[j] == u'-'))
+            e.push_back(char(text[j++].unicode()));
+        int expDigits = 0;
+        while (j < n && text[j].unicode() >= u'0' && text[j].unicode() <= u'9') {
+            e.push_back(char(text[j++].unicode()));
+            ++expDigits;
+        }
+        if (expDigits > 0)
+            s += e;
+    }
+    double v = std::strtod(s.c_str(), nullptr);
+    if (std::isinf(v))
+        v = v > 0 ? DBL_MAX : -DBL_MAX;
+    return v;
+}
+
+double toDouble(QStringView text)
+{
+    const std::string s = strictForm(text);
+    if (s.empty())
+        fault(FaultKind::TypeMismatch, text, "is not a number");
+    const double v = std::strtod(s.c_str(), nullptr);
+    if (std::isinf(v))
+        fault(FaultKind::Overflow, text, "is out of the number range");
+    return v;
+}
+
+bool isNumeric(QStringView text)
+{
+    const std::string s = strictForm(text);
+    return !s.empty() && !std::isinf(std::strtod(s.c_str(), nullptr));
+}
+
+template <typename T>
+static T roundTo(double value, const char *typeName)
+{
+    const double r = std::nearbyint(value); // default rounding mode: halves to even
+    if (!(r >= double(std::numeric_limits<T>::min()) && r <= double(std::numeric_limits<T>::max()))
+        || (sizeof(T) == 8 && r >= 9223372036854775808.0))
+        throw Fault(FaultKind::Overflow,
+                    QStringLiteral("%1 does not fit in %2").arg(numberText(value), QLatin1String(typeName)));
+    return T(r);
+}
+
+qint32 roundToInt32(double value) { return roundTo<qint32>(value, "a 32-bit whole number"); }
+qint16 roundToInt16(double value) { return roundTo<qint16>(value, "a 16-bit whole number"); }
+qint64 roundToInt64(double value) { return roundTo<qint64>(value, "a 64-bit whole number"); }
+
+qint32 toInt32(QStringView text) { return roundToInt32(toDouble(text)); }
+qint16 toInt16(QStringView text) { return roundToInt16(toDouble(text)); }
+qint64 toInt64(QStringView text) { return roundToInt64(toDouble(text)); }
+quint8 toByte(QStringView text) { return roundTo<quint8>(toDouble(text), "a byte"); }
+
+bool toBoolean(QStringView text)
+{
+    const QStringView t = text.trimmed();
+    if (t.compare(u"True", Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(u"False", Qt::CaseInsensitive) == 0)
+        return false;
+    return toDouble(t) != 0.0;
+}
+
+QString booleanText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+namespace {
+
+// Decimal digits of |value| rounded half away from zero to `decimals` places:
+// returns the whole part and the fraction digits as text.
+std::pair<std::string, std::string> roundedDigits(double value, int decimals)
+{
+    const Digits d = decompose(value);
+    // Place the digits: integer part and fraction part.
+    std::string whole, frac;
+    if (d.digits == "0") {
+        whole = "0";
+    } else if (d.exponent >= 0) {
+        const size_t w = size_t(d.exponent) + 1;
+        if (d.digits.size() <= w) {
+            whole = d.digits + std::string(w - d.digits.size(), '0');
+        } else {
+            whole = d.digits.substr(0, w);
+            frac = d.digits.substr(w);
+        }
+    } else {
+        whole = "0";
+        frac = std::string(size_t(-d.exponent - 1), '0') + d.digits;
+    }
+    bool carry = false;
+    if (frac.size() > size_t(decimals)) {
+        carry = frac[size_t(decimals)] >= '5';
+        frac.resize(size_t(decimals));
+    }
+    frac.resize(size_t(decimals), '0');
+    std::string all = whole + frac;
+    for (size_t i = all.size(); carry && i-- > 0;) {
+        if (all[i] == '9') {
+            all[i] = '0';
+        } else {
+            ++all[i];
+            carry = false;
+        }
+    }
+    if (carry)
+        all.insert(all.begin(), '1');
+    const size_t wholeLen = all.size() - size_t(decimals);
+    std::string w = all.substr(0, wholeLen);
+    while (w.size() > 1 && w.front() == '0')
+        w.erase(w.begin());
+    return {w, all.substr(wholeLen)};
+}
+
+} // namespace
+
+double roundHalfAwayFromZero(double value, int decimals)
+{
+    if (!std::isfinite(value) || value == 0.0)
+        return value;
+    if (decimals < 0)
+        decimals = 0;
+    const auto [w, f] = roundedDigits(value, decimals);
+    std::string s = (std::signbit(value) ? "-" : "") + w + (f.empty() ? "" : "." + f);
+    return std::strtod(s.c_str(), nullptr);
+}
+
+QString fixedText(double value, int decimals, bool thousands)
+{
+    if (!std::isfinite(value))
+        return numberText(value);
+    if (decimals < 0)
+        decimals = 0;
+    auto [w, f] = roundedDigits(value, decimals);
+    if (thousands) {
+        for (int i = int(w.size()) - 3; i > 0; i -= 3)
+            w.insert(size_t(i), ",");
+    }
+    const bool zero = w == "0" && f.find_first_not_of('0') == std::string::npos;
+    std::string out = (std::signbit(value) && !zero) ? "-" : "";
+    out += w;
+    if (decimals > 0)
+        out += "." + f;
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
+
+} // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+// A Runtime for tests: a ManualClock, FakeTimers on it, and FakeConnections the test can reach.
+
+#include "platform/runtime.h"
+#include "tests/support/fake_connection.h"
+#include "tests/support/fake_timer.h"
+#include "tests/support/manual_clock.h"
+
+#include <memory>
+#include <vector>
+
+namespace testsupport {
+
+class FakeRuntime
+{
+public:
+    FakeRuntime();
+
+    ManualClock &clock() { return *m_clock; }
+    // The runtime to hand to the object under test; keep this FakeRuntime alive as long.
+    platform::Runtime runtime();
+
+    // Connections created so far, oldest first (a destroyed one reads as null).
+    FakeConnection *connection(size_t index = 0) const;
+    FakeConnection *lastConnection() const;
+    size_t connectionCount() const { return m_registry->size(); }
+    // Applied to every connection the runtime creates from now on.
+    void setAutoConnect(bool on) { m_autoConnect = on; }
+
+private:
+    std::shared_ptr<ManualClock> m_clock;
+    std::shared_ptr<std::vector<FakeConnection *>> m_registry;
+    bool m_autoConnect = false;
+};
+
+} // namespace testsupport
