@@ -1,0 +1,7 @@
+#include "trading/infrastructure/safe_object.h"
+
+namespace kestro {
+
+ISafeObject::~ISafeObject() = default;
+
+} // namespace kestro
