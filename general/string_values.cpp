@@ -98,21 +98,21 @@ QString CStringValues::get_element(const QString &v_array, qint16 v_element, con
 
 QString CStringValues::NumberToString(const QVariant &Num) const
 {
-    if (platform::isNullOrEmptyText(Num) || !platform::isNumeric(Num))
+    if (platform::isNullOrEmptyText(Num) || !platform::isNumericValue(Num))
         return {};
     return platform::numberText(platform::leadingNumber(platform::variantText(Num)));
 }
 
 QVariant CStringValues::NumberToVariant(const QVariant &Num) const
 {
-    if (!platform::isNumeric(Num))
+    if (!platform::isNumericValue(Num))
         return platform::nullVariant();
     return StringToNumber(Num);
 }
 
 double CStringValues::StringToNumber(const QVariant &Num) const
 {
-    if (!platform::isNumeric(Num))
+    if (!platform::isNumericValue(Num))
         return 0.0;
     return platform::leadingNumber(platform::variantText(Num).remove(u','));
 }
@@ -124,7 +124,7 @@ QString CStringValues::BooleanToString(bool vBool) const
 
 QString CStringValues::ToCurrencyVal(const QVariant &vVal, bool ShowComma) const
 {
-    if (platform::isNullOrEmptyText(vVal) || !platform::isNumeric(vVal))
+    if (platform::isNullOrEmptyText(vVal) || !platform::isNumericValue(vVal))
         return {};
     return platform::fixedText(platform::leadingNumber(platform::variantText(vVal)), 2, ShowComma);
 }

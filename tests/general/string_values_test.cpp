@@ -92,7 +92,7 @@ TEST(StringValues, NumberConversionsTable)
         EXPECT_EQ(sv.ToCurrencyVal(c.in, true), QString::fromLatin1(c.money)) << name;
         EXPECT_EQ(sv.ToCurrencyVal(c.in, false), QString::fromLatin1(c.plain)) << name;
         const QVariant v = sv.NumberToVariant(c.in);
-        if (platform::isNumeric(c.in))
+        if (platform::isNumericValue(c.in))
             EXPECT_EQ(v, QVariant(c.value)) << name;
         else
             EXPECT_TRUE(platform::isNull(v)) << name;
