@@ -2,6 +2,7 @@
 
 #include "platform/fault.h"
 #include "platform/numbers.h"
+#include "platform/variants.h"
 #include "trading/infrastructure/variant_values.h"
 
 #include <QScopeGuard>
@@ -104,10 +105,10 @@ QVariant CGenerals::TransactionDesc(TransactionTypeEnum vType)
 QString CGenerals::TransactionLogDesc(TransactionLogTypeEnum tType, qint16 SubType, const QVariant &Ticket2)
 {
     const auto ticketText = [&Ticket2] {
-        if (isNullValue(Ticket2))
+        if (platform::isNull(Ticket2))
             throw platform::Fault(platform::FaultKind::InvalidArgument,
                                   QStringLiteral("Invalid use of Null (ticket)"));
-        return valueText(Ticket2);
+        return platform::variantText(Ticket2);
     };
     switch (tType) {
     case NewPositionTransLog: return QStringLiteral("N");
@@ -121,7 +122,7 @@ QString CGenerals::TransactionLogDesc(TransactionLogTypeEnum tType, qint16 SubTy
 
 QVariant CGenerals::NVL(const QVariant &Exp, const QVariant &NvlVal)
 {
-    return isNullOrEmptyText(Exp) ? NvlVal : Exp;
+    return platform::isNullOrEmptyText(Exp) ? NvlVal : Exp;
 }
 
 QString CGenerals::UserTypeDesc(UserTypeEnum UserType)
@@ -184,10 +185,10 @@ OperationTypeEnum CGenerals::BuySellRevCode(OperationTypeEnum b_s)
 
 QString CGenerals::SlTpDesc(const QVariant &sl_tp_number)
 {
-    if (isNullOrEmptyText(sl_tp_number))
+    if (platform::isNullOrEmptyText(sl_tp_number))
         return {};
     // A value that is not a number counts as set.
-    if (isNumericValue(sl_tp_number) && platform::toDouble(numberValueText(sl_tp_number)) == 0.0)
+    if (platform::isNumeric(sl_tp_number) && platform::toDouble(numberValueText(sl_tp_number)) == 0.0)
         return {};
     return QStringLiteral("M");
 }

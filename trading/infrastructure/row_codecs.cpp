@@ -1,7 +1,9 @@
 #include "trading/infrastructure/row_codecs.h"
 
+#include "platform/date_format.h"
 #include "platform/fault.h"
 #include "platform/numbers.h"
+#include "platform/variants.h"
 #include "trading/infrastructure/generals.h"
 #include "trading/infrastructure/variant_values.h"
 
@@ -56,13 +58,13 @@ QString joinCells(const QStringList &cells)
 // NVL(value, "") as text.
 QString textOrEmpty(const QVariant &value)
 {
-    return valueText(value);
+    return platform::variantText(value);
 }
 
 // NVL(value, 0) as text.
 QString textOrZero(const QVariant &value)
 {
-    return isNullOrEmptyText(value) ? QStringLiteral("0") : valueText(value);
+    return platform::isNullOrEmptyText(value) ? QStringLiteral("0") : platform::variantText(value);
 }
 
 // A comma list read as groups of `groupSize` pieces. The group count is the piece count
@@ -122,12 +124,12 @@ QStringList splitRowCells(const QString &row)
 
 QString posRowString(const PosRowArgs &a)
 {
-    if (isNullValue(a.account))
+    if (platform::isNull(a.account))
         nullFault("account");
-    if (isNullValue(a.side))
+    if (platform::isNull(a.side))
         nullFault("side");
-    const double account = platform::leadingNumber(valueText(a.account));
-    const auto side = OperationTypeEnum(platform::roundToInt32(platform::leadingNumber(valueText(a.side))));
+    const double account = platform::leadingNumber(platform::variantText(a.account));
+    const auto side = OperationTypeEnum(platform::roundToInt32(platform::leadingNumber(platform::variantText(a.side))));
     return joinCells({
         numberValueText(a.client),
         platform::numberText(account),
@@ -176,7 +178,7 @@ QString orderRowString(const OrderRowArgs &a)
     return joinCells({
         numberValueText(a.ticket),
         a.time,
-        valueText(a.side),
+        platform::variantText(a.side),
         numberValueText(a.lots),
         textOrEmpty(a.symbolId).trimmed(),
         textOrEmpty(a.price),
@@ -209,13 +211,13 @@ QString orderAuditRowString(const OrderAuditRowArgs &a, const QDateTime &now)
         platform::numberText(a.status),
         textOrZero(a.ioId),
         textOrZero(a.cpIoId).trimmed(),
-        now.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
-        valueText(a.newBuy).trimmed(),
-        valueText(a.newSell).trimmed(),
-        valueText(a.amount).trimmed(),
-        valueText(a.symbolId).trimmed(),
-        valueText(a.oldBuy).trimmed(),
-        valueText(a.oldSell).trimmed(),
+        platform::formatDateTime(now, u"dd/mm/yyyy hh:nn:ss"),
+        platform::variantText(a.newBuy).trimmed(),
+        platform::variantText(a.newSell).trimmed(),
+        platform::variantText(a.amount).trimmed(),
+        platform::variantText(a.symbolId).trimmed(),
+        platform::variantText(a.oldBuy).trimmed(),
+        platform::variantText(a.oldSell).trimmed(),
         platform::numberText(qint32(a.side)),
         a.comment,
     });
@@ -237,7 +239,7 @@ QString historyRowString(const HistoryRowArgs &a)
     return joinCells({
         numberValueText(a.ticket),
         a.time,
-        valueText(a.type),
+        platform::variantText(a.type),
         numberValueText(a.symbolId),
         numberValueText(a.lots),
         numberValueText(a.side),
