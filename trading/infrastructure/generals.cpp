@@ -3,14 +3,13 @@
 #include "platform/fault.h"
 #include "platform/numbers.h"
 #include "platform/variants.h"
-#include "trading/infrastructure/variant_values.h"
 
 #include <QScopeGuard>
 
 namespace kestro {
 
 CGenerals::CGenerals(std::shared_ptr<const platform::Clock> clock)
-    : m_clock(clock ? std::move(clock) : std::make_shared<platform::SystemClock>())
+    : qdg::CGenerals(clock), m_clock(clock ? std::move(clock) : std::make_shared<platform::SystemClock>())
 {
 }
 
@@ -120,11 +119,6 @@ QString CGenerals::TransactionLogDesc(TransactionLogTypeEnum tType, qint16 SubTy
     return {};
 }
 
-QVariant CGenerals::NVL(const QVariant &Exp, const QVariant &NvlVal)
-{
-    return platform::isNullOrEmptyText(Exp) ? NvlVal : Exp;
-}
-
 QString CGenerals::UserTypeDesc(UserTypeEnum UserType)
 {
     switch (UserType) {
@@ -188,8 +182,12 @@ QString CGenerals::SlTpDesc(const QVariant &sl_tp_number)
     if (platform::isNullOrEmptyText(sl_tp_number))
         return {};
     // A value that is not a number counts as set.
-    if (platform::isNumeric(sl_tp_number) && platform::toDouble(numberValueText(sl_tp_number)) == 0.0)
-        return {};
+    if (platform::isNumeric(sl_tp_number)) {
+        const double value = platform::holdsNumber(sl_tp_number) ? sl_tp_number.toDouble()
+                                                                 : platform::toDouble(sl_tp_number.toString());
+        if (value == 0.0)
+            return {};
+    }
     return QStringLiteral("M");
 }
 

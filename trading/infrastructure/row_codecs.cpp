@@ -5,7 +5,7 @@
 #include "platform/numbers.h"
 #include "platform/variants.h"
 #include "trading/infrastructure/generals.h"
-#include "trading/infrastructure/variant_values.h"
+#include "trading/infrastructure/string_values.h"
 
 namespace kestro {
 
@@ -131,20 +131,20 @@ QString posRowString(const PosRowArgs &a)
     const double account = platform::leadingNumber(platform::variantText(a.account));
     const auto side = OperationTypeEnum(platform::roundToInt32(platform::leadingNumber(platform::variantText(a.side))));
     return joinCells({
-        numberValueText(a.client),
+        CStringValues::NumberToString(a.client),
         platform::numberText(account),
-        numberValueText(a.ticket),
+        CStringValues::NumberToString(a.ticket),
         a.time,
         CGenerals::BuySellDesc(side, false),
-        numberValueText(a.lots),
+        CStringValues::NumberToString(a.lots),
         textOrEmpty(a.symbolId).trimmed(),
-        numberValueText(a.price),
+        CStringValues::NumberToString(a.price),
         CGenerals::SlTpDesc(a.stopLoss),
         CGenerals::SlTpDesc(a.takeProfit),
-        numberValueText(a.checked),
-        numberValueText(a.originalLots),
+        CStringValues::NumberToString(a.checked),
+        CStringValues::NumberToString(a.originalLots),
         textOrEmpty(a.symbolName),
-        numberValueText(a.openInterest),
+        CStringValues::NumberToString(a.openInterest),
         textOrEmpty(a.method),
         textOrEmpty(a.note),
     });
@@ -176,10 +176,10 @@ void splitPosRow(const QString &row, PosRow &out)
 QString orderRowString(const OrderRowArgs &a)
 {
     return joinCells({
-        numberValueText(a.ticket),
+        CStringValues::NumberToString(a.ticket),
         a.time,
         platform::variantText(a.side),
-        numberValueText(a.lots),
+        CStringValues::NumberToString(a.lots),
         textOrEmpty(a.symbolId).trimmed(),
         textOrEmpty(a.price),
         textOrEmpty(a.kind),
@@ -237,20 +237,20 @@ void splitOrderAuditRow(const QString &row, OrderAuditRow &out)
 QString historyRowString(const HistoryRowArgs &a)
 {
     return joinCells({
-        numberValueText(a.ticket),
+        CStringValues::NumberToString(a.ticket),
         a.time,
         platform::variantText(a.type),
-        numberValueText(a.symbolId),
-        numberValueText(a.lots),
-        numberValueText(a.side),
+        CStringValues::NumberToString(a.symbolId),
+        CStringValues::NumberToString(a.lots),
+        CStringValues::NumberToString(a.side),
         a.openTime,
-        numberValueText(a.openPrice),
-        numberValueText(a.closePrice),
-        numberValueText(a.accTransAmount),
-        numberValueText(a.comm),
-        numberValueText(a.interest),
-        numberValueText(a.checked),
-        numberValueText(a.refPrice),
+        CStringValues::NumberToString(a.openPrice),
+        CStringValues::NumberToString(a.closePrice),
+        CStringValues::NumberToString(a.accTransAmount),
+        CStringValues::NumberToString(a.comm),
+        CStringValues::NumberToString(a.interest),
+        CStringValues::NumberToString(a.checked),
+        CStringValues::NumberToString(a.refPrice),
         textOrEmpty(a.profit),
         a.symbolName,
         a.method,
