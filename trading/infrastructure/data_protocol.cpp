@@ -2,7 +2,8 @@
 
 #include "trading/infrastructure/framing_markers.h"
 #include "trading/infrastructure/token_table.h"
-#include "trading/infrastructure/variant_text.h"
+#include "trading/infrastructure/connection_tag.h"
+#include "trading/infrastructure/variant_values.h"
 
 #include "platform/fault.h"
 #include "platform/numbers.h"
@@ -184,7 +185,7 @@ bool CDataProtocol::IsValidFirstCommand(const QString &Cmd) const
 QString CDataProtocol::SessionDescription(const platform::ISocketConnection &Child) const
 {
     const QVariant sid = tagMember(Child.tag(), QStringLiteral("sid"));
-    return QLatin1Char('<') + variantText(sid) + QStringLiteral("> ") + Child.peerAddress() + QLatin1Char('(')
+    return QLatin1Char('<') + valueText(sid) + QStringLiteral("> ") + Child.peerAddress() + QLatin1Char('(')
            + QString::number(Child.localPort()) + QLatin1Char(')');
 }
 
