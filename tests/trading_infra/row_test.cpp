@@ -48,7 +48,7 @@ TEST(Row, OtherDelimiter)
 {
     CRow row;
     EXPECT_EQ(row.Delimiter(), "R,@");
-    row.setDelimiter(",");
+    row.SetDelimiter(",");
     row.AddCell(QStringLiteral("a"));
     row.AddCell(QStringLiteral("b"));
     EXPECT_EQ(row.RowVal().toString(), "a,b");

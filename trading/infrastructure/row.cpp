@@ -1,14 +1,15 @@
 #include "trading/infrastructure/row.h"
 
-#include "trading/infrastructure/framing_markers.h"
 #include "trading/infrastructure/variant_values.h"
+
+#include "general/framing.h"
 
 #include "platform/fault.h"
 
 namespace kestro {
 
 CRow::CRow()
-    : m_delimiter(markers::CellDelimiter)
+    : m_delimiter(qdg::framing::CellDelimiter.toString())
     , m_rowVal(QVariant::fromValue(nullptr))
 {
 }
