@@ -36,22 +36,32 @@ struct Plain : IQueueNode
 {
 };
 
+// A parent holding one child that holds it back; the caller keeps only the parent.
+struct Family
+{
+    std::shared_ptr<Node> parent = std::make_shared<Node>();
+    std::weak_ptr<Node> parentAlive = parent;
+    std::weak_ptr<Node> childAlive;
+
+    Family()
+    {
+        auto child = std::make_shared<Node>();
+        child->parent = parent;
+        parent->children.push_back(child);
+        childAlive = child;
+    }
+};
+
 } // namespace
 
 TEST(CycleBreaking, ParentAndChildBothFreedAfterTheOwnersRelease)
 {
-    auto parent = std::make_shared<Node>();
-    auto child = std::make_shared<Node>();
-    child->parent = parent;
-    parent->children.push_back(child);
-    const std::weak_ptr<Node> parentAlive = parent, childAlive = child;
-    child.reset();
-
-    SafeRelease(parent);
-    EXPECT_FALSE(parent);
-    EXPECT_TRUE(parentAlive.expired());
-    EXPECT_TRUE(childAlive.expired());
-    SafeRelease(parent); // a second release of the emptied reference does nothing
+    Family family;
+    SafeRelease(family.parent);
+    EXPECT_FALSE(family.parent);
+    EXPECT_TRUE(family.parentAlive.expired());
+    EXPECT_TRUE(family.childAlive.expired());
+    SafeRelease(family.parent); // a second release of the emptied reference does nothing
 }
 
 TEST(CycleBreaking, DeallocateTwiceIsHarmless)
@@ -82,21 +92,15 @@ TEST(CycleBreaking, AFaultKeepsTheReference)
 
 TEST(CycleBreaking, QueueReleasesItsNodes)
 {
-    auto parent = std::make_shared<Node>();
-    auto child = std::make_shared<Node>();
-    child->parent = parent;
-    parent->children.push_back(child);
-    const std::weak_ptr<Node> parentAlive = parent, childAlive = child;
-
+    Family family;
     auto queue = std::make_shared<CQueue>();
-    EXPECT_EQ(queue->Enqueue(parent), QueueStatus::SUCCESS);
+    EXPECT_EQ(queue->Enqueue(family.parent), QueueStatus::SUCCESS);
     EXPECT_EQ(queue->Enqueue(std::make_shared<Plain>()), QueueStatus::SUCCESS);
-    parent.reset();
-    child.reset();
+    family.parent.reset();
 
     SafeRelease(queue);
-    EXPECT_TRUE(parentAlive.expired());
-    EXPECT_TRUE(childAlive.expired());
+    EXPECT_TRUE(family.parentAlive.expired());
+    EXPECT_TRUE(family.childAlive.expired());
 }
 
 TEST(CycleBreaking, QueueTeardownRunsOnceMore)
