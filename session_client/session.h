@@ -10,10 +10,12 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 namespace qdg {
 class CProcess;
 class CQueue;
+class IQueueNode;
 class ITokens;
 }
 
@@ -119,6 +121,8 @@ private:
     std::shared_ptr<qdg::CProcess> BuildRequest(qint16 token, const QStringList &params) const;
     void EnqueueRequest(qint16 token, const QStringList &params);
     void EnqueueFirst(const std::shared_ptr<qdg::CProcess> &request);
+    std::vector<std::shared_ptr<qdg::IQueueNode>> TakeQueuedRequests();
+    void RestampQueuedRequests();
     void DoTopRequest();
     bool SendCurrentRequest(qdg::CProcess &request);
     void OnSendTimerTick();

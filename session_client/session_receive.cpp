@@ -76,6 +76,7 @@ void CQDClient::OnLoginReply()
     }
     m_lSID = platform::toInt32(reply.ParameterValue(2));
     m_oReceiveProcess->SetSID(m_lSID);
+    RestampQueuedRequests();
     const double userId = platform::leadingNumber(reply.ParameterValue(3));
     const qint32 handshakeInterval = platform::roundToInt32(platform::toDouble(reply.ParameterValue(4)) + 10000);
     SetLoggedOnState(true, handshakeInterval, userId);

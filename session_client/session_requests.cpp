@@ -86,18 +86,41 @@ void CQDClient::EnqueueRequest(qint16 token, const QStringList &params)
 // waiting here (a connection that was up has been reset), so nothing on the wire is overtaken.
 void CQDClient::EnqueueFirst(const std::shared_ptr<qdg::CProcess> &request)
 {
-    std::vector<std::shared_ptr<qdg::IQueueNode>> waiting;
-    std::shared_ptr<qdg::IQueueNode> node;
-    while (m_oQueue->Top(node) == qdg::QueueStatus::SUCCESS) {
-        waiting.push_back(node);
-        m_oQueue->Dequeue();
-    }
+    const auto waiting = TakeQueuedRequests();
     m_oQueue->Enqueue(request);
     for (const auto &w : waiting)
         m_oQueue->Enqueue(w); // with a full queue the newest is dropped
     m_oSendTimer->setEnabled(false);
     DoTopRequest();
     RaiseWaitingMode();
+}
+
+std::vector<std::shared_ptr<qdg::IQueueNode>> CQDClient::TakeQueuedRequests()
+{
+    std::vector<std::shared_ptr<qdg::IQueueNode>> taken;
+    std::shared_ptr<qdg::IQueueNode> node;
+    while (m_oQueue->Top(node) == qdg::QueueStatus::SUCCESS) {
+        taken.push_back(node);
+        m_oQueue->Dequeue();
+    }
+    return taken;
+}
+
+// Requests queued while the connection was down were built with the session id of the old
+// login; the server would refuse them (INVALID_SID_ERR) and drop the connection again.
+void CQDClient::RestampQueuedRequests()
+{
+    const auto queued = TakeQueuedRequests();
+    for (const auto &node : queued) {
+        if (const auto request = std::dynamic_pointer_cast<qdg::CProcess>(node);
+            request && request->TokenID() != qdg::LOGIN_TOKEN) {
+            QStringList params;
+            for (qint16 i = 1; i <= request->Parameters(); ++i)
+                params.append(request->ParameterValue(i));
+            request->DefineRequestByToken(m_lSID, QueuedLogLevel, request->TokenID(), params);
+        }
+        m_oQueue->Enqueue(node);
+    }
 }
 
 void CQDClient::DoTopRequest()
