@@ -8,11 +8,11 @@ namespace qdg::framing {
 qsizetype tokenEndPosition(QStringView message)
 {
     // Only the first character of the marker has a letter case.
-    qsizetype at = message.indexOf(u"?<");
+    qsizetype at = findMarker(message, u"?<");
     while (at >= 0) {
         if (at >= 1 && (message[at - 1] == u's' || message[at - 1] == u'S'))
             return at - 1;
-        at = message.indexOf(u"?<", at + 2);
+        at = findMarker(message, u"?<", at + 1);
     }
     return -1;
 }
@@ -25,10 +25,10 @@ QStringView tokenPart(QStringView message)
 
 qint32 sessionIdOf(QStringView message)
 {
-    const qsizetype tokenEnd = message.indexOf(TokenEnd);
+    const qsizetype tokenEnd = findMarker(message, TokenEnd, 0, 1);
     if (tokenEnd < 0)
         return NoSessionId;
-    const qsizetype idEnd = message.indexOf(SessionIdEnd);
+    const qsizetype idEnd = findMarker(message, SessionIdEnd);
     const qsizetype start = tokenEnd + TokenEnd.size();
     if (idEnd <= start)
         return NoSessionId;
@@ -40,7 +40,7 @@ QString parameterValue(QStringView message, qsizetype n)
     if (n < 0)
         throw platform::Fault(platform::FaultKind::Subscript,
                               QStringLiteral("parameter index %1 is below 0").arg(n));
-    if (!message.contains(ParameterMark))
+    if (findMarker(message, ParameterMark) < 0)
         return InvalidParameter.toString();
     if (n == 0)
         return QString();
@@ -57,7 +57,7 @@ QString parameterValue(QStringView message, qsizetype n)
 
 bool holdsFramingMarker(QStringView value)
 {
-    return value.contains(MessageEnd) || value.contains(ParameterMark);
+    return findMarker(value, MessageEnd) >= 0 || findMarker(value, ParameterMark) >= 0;
 }
 
 qsizetype checkedParameterCount(const QStringList &params, qsizetype maxCount)
@@ -87,8 +87,14 @@ void appendParameters(QString &out, const QStringList &params, qsizetype count)
     }
 }
 
-void FrameSplitter::append(QStringView received)
+void FrameSplitter::append(const QString &received)
 {
+    if (m_head == m_buffer.size()) {
+        m_buffer = received;
+        m_head = 0;
+        m_scan = 0;
+        return;
+    }
     if (m_head > 0) {
         // Drop what was handed out; only the unread tail moves, so each character moves once.
         m_buffer.remove(0, m_head);
@@ -110,8 +116,11 @@ bool FrameSplitter::next(QStringView &message)
             m_scan = m_head;
         }
     }
-    qsizetype at = std::max(m_scan, m_head);
-    while ((at = buffer.indexOf(u'+', at)) >= 0) {
+    const char16_t *base = buffer.utf16();
+    const char16_t *end = base + buffer.size();
+    const char16_t *p = base + std::max(m_scan, m_head);
+    while ((p = findChar(p, end, u'+')) != end) {
+        const qsizetype at = p - base;
         if (buffer.size() - at < MessageEnd.size()) {
             m_scan = at; // maybe the start of a terminator whose rest is still on its way
             return false;
@@ -120,10 +129,9 @@ bool FrameSplitter::next(QStringView &message)
             message = buffer.sliced(m_head, at - m_head);
             m_head = at + MessageEnd.size();
             m_scan = m_head;
-            m_atStreamStart = false;
             return true;
         }
-        ++at;
+        ++p;
     }
     m_scan = buffer.size();
     return false;

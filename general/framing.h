@@ -12,6 +12,10 @@
 #include <QStringList>
 #include <QStringView>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qdg::framing {
 
 inline constexpr QStringView TokenEnd = u"s?<";
@@ -23,10 +27,56 @@ inline constexpr QStringView InvalidParameter = u"%$#InVaLID";
 inline constexpr QStringView CellDelimiter = u"R,@";
 inline constexpr qint32 NoSessionId = -100;
 
+// ---- searching ----
+
+// First c in [p, end), or end. Eight characters per step where SSE2 is there; inline because
+// the framing calls it for every marker of every message.
+inline const char16_t *findChar(const char16_t *p, const char16_t *end, char16_t c)
+{
+#if defined(__SSE2__)
+    const __m128i needle = _mm_set1_epi16(short(c));
+    for (; end - p >= 8; p += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(chunk, needle));
+        if (mask)
+            return p + (__builtin_ctz(unsigned(mask)) >> 1);
+    }
+#endif
+    for (; p < end; ++p) {
+        if (*p == c)
+            return p;
+    }
+    return end;
+}
+
+// Position of marker in text at or after from; -1 when absent. Scans for the marker's
+// character at `anchor` (pick one that values rarely hold) and checks the rest where it matches.
+inline qsizetype findMarker(QStringView text, QStringView marker, qsizetype from = 0, qsizetype anchor = 0)
+{
+    const qsizetype starts = text.size() - marker.size() + 1; // possible start positions
+    if (from >= starts)
+        return -1;
+    const char16_t *base = text.utf16();
+    const char16_t *m = marker.utf16();
+    const char16_t *p = base + from + anchor;
+    const char16_t *end = base + starts + anchor;
+    while ((p = findChar(p, end, m[anchor])) != end) {
+        const char16_t *start = p - anchor;
+        qsizetype i = 0;
+        while (i < marker.size() && start[i] == m[i])
+            ++i;
+        if (i == marker.size())
+            return start - base;
+        ++p;
+    }
+    return -1;
+}
+
 // ---- reading ----
 
 // Position of the first "s?<", letter case ignored; -1 when there is none.
 qsizetype tokenEndPosition(QStringView message);
+
 // The text before the first "s?<" (letter case ignored); a null view when there is none.
 QStringView tokenPart(QStringView message);
 // The session id between the first "s?<" and the first "&h," (exact case): the leading number of
@@ -41,10 +91,10 @@ QString parameterValue(QStringView message, qsizetype n);
 template <typename Visit>
 void forEachParameter(QStringView message, Visit &&visit)
 {
-    qsizetype at = message.indexOf(ParameterMark);
+    qsizetype at = findMarker(message, ParameterMark);
     while (at >= 0) {
         const qsizetype start = at + ParameterMark.size();
-        at = message.indexOf(ParameterMark, start);
+        at = findMarker(message, ParameterMark, start);
         const QStringView value = message.sliced(start, (at < 0 ? message.size() : at) - start);
         if (!visit(value))
             return;
@@ -70,7 +120,8 @@ void appendParameters(QString &out, const QStringList &params, qsizetype count);
 class FrameSplitter
 {
 public:
-    void append(QStringView received);
+    // Shares the receipt instead of copying it when nothing is pending.
+    void append(const QString &received);
     // The next complete message without its terminator; false when none is complete yet.
     // The view stays valid until the next append() or clear().
     bool next(QStringView &message);

@@ -33,7 +33,7 @@ qint16 find(QStringView text, qint16 first)
     if (text.size() != WireLength)
         return -1;
     for (qint16 id = first; id < TokenCount; ++id) {
-        if (wireStrings[id] == text)
+        if (wireStrings[id].front() == text.front() && wireStrings[id] == text)
             return id;
     }
     return -1;

@@ -61,7 +61,7 @@ void CProcess::DefineProcessByCommand(qint16 processLogLevel, const QString &cmd
         if (MustLog())
             DescribeProcess();
     } else {
-        m_params.clear();
+        ClearParameters();
     }
 }
 
@@ -93,38 +93,59 @@ void CProcess::DefineMessage(std::optional<qint32> requestSid, qint16 processLog
 
 void CProcess::StoreParameters(const QStringList &params, qsizetype count)
 {
-    m_params.clear();
+    ClearParameters();
     for (qsizetype i = 0; i < count; ++i)
         AddParameter(params[i]);
 }
 
 void CProcess::ParseParameters()
 {
-    m_params.clear();
+    ClearParameters();
+    m_paramText = m_command;
+    const QChar *base = m_paramText.constData();
     // A parameter whose own text is the missing-parameter marker ends the list there.
-    framing::forEachParameter(m_command, [this](QStringView value) {
+    framing::forEachParameter(m_paramText, [&](QStringView value) {
         if (value == framing::InvalidParameter)
             return false;
-        AddParameter(value.toString());
+        AddParameterSpan(value.data() - base, value.size());
         return true;
     });
 }
 
-void CProcess::AddParameter(const QString &value)
+void CProcess::ClearParameters()
 {
-    if (m_params.size() >= MaxStoredParameters)
+    m_paramText = QString();
+    m_paramSpans.resize(0);
+}
+
+void CProcess::AddParameter(QStringView value)
+{
+    const qsizetype start = m_paramText.size();
+    m_paramText += value;
+    AddParameterSpan(start, value.size());
+}
+
+void CProcess::AddParameterSpan(qsizetype start, qsizetype size)
+{
+    if (m_paramSpans.size() >= MaxStoredParameters)
         throw platform::Fault(platform::FaultKind::Overflow,
                               QStringLiteral("a message holds at most %1 parameters").arg(MaxStoredParameters));
-    m_params.append(value);
+    m_paramSpans.append(Span{start, size});
+}
+
+QStringView CProcess::StoredParameter(qsizetype i) const
+{
+    const Span &span = m_paramSpans[i];
+    return QStringView(m_paramText).sliced(span.start, span.size);
 }
 
 void CProcess::DescribeProcess()
 {
     m_publicLabel = m_protocol.TokenPublicDesc(m_tokenId);
     QStringList entries;
-    entries.reserve(m_params.size());
-    for (qsizetype i = 0; i < m_params.size(); ++i)
-        entries.append(QStringLiteral("P%1=(%2)").arg(i + 1).arg(m_params[i]));
+    entries.reserve(m_paramSpans.size());
+    for (qsizetype i = 0; i < m_paramSpans.size(); ++i)
+        entries.append(QStringLiteral("P%1=(%2)").arg(i + 1).arg(StoredParameter(i)));
     m_parameterListing = entries.join(QStringLiteral(" , "));
 }
 
@@ -164,7 +185,7 @@ QString CProcess::ParameterValue(qint16 index) const
     if (index < 1)
         throw platform::Fault(platform::FaultKind::Subscript,
                               QStringLiteral("parameter index %1 is below 1").arg(index));
-    return m_params[index - 1];
+    return StoredParameter(index - 1).toString();
 }
 
 SendResultEnum CProcess::Send(platform::ISocketConnection *child) const
@@ -222,7 +243,7 @@ QString CProcess::SessionDescriptions(const platform::ISocketConnection *child)
 
 void CProcess::AddRandomParameters()
 {
-    const qsizetype count = m_params.size();
+    const qsizetype count = m_paramSpans.size();
     for (qsizetype i = 0; i < count; ++i)
         AddParameter(RandomText());
 }

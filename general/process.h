@@ -58,7 +58,7 @@ public:
     QString toString() const override { return IQueueNode_toString(); }
 
     qint16 TokenID() const { return m_tokenId; }
-    qint16 Parameters() const { return qint16(m_params.size()); }
+    qint16 Parameters() const { return qint16(m_paramSpans.size()); }
     // Parameter index, counted from 1; "%$#InVaLID" beyond the count; platform::Fault
     // (Subscript) below 1.
     QString ParameterValue(qint16 index) const;
@@ -102,12 +102,25 @@ private:
     void DefineMessage(std::optional<qint32> requestSid, qint16 processLogLevel, qint16 token, const QStringList &params);
     void StoreParameters(const QStringList &params, qsizetype count);
     void ParseParameters();
-    void AddParameter(const QString &value);
+    void ClearParameters();
+    // Stores a value (appended to the parameter text).
+    void AddParameter(QStringView value);
+    // Stores the value that already sits in the parameter text at start.
+    void AddParameterSpan(qsizetype start, qsizetype size);
+    QStringView StoredParameter(qsizetype i) const;
     void DescribeProcess();
     void AddRandomParameters();
     static QString RandomText();
 
-    QStringList m_params;
+    // Parameter values are kept as spans of one text: the received command itself when parsing
+    // (no copy per value), the values joined when building.
+    struct Span
+    {
+        qsizetype start;
+        qsizetype size;
+    };
+    QString m_paramText;
+    QList<Span> m_paramSpans;
     std::shared_ptr<platform::ISocketConnection> m_child;
     QString m_command;
     qint16 m_tokenId = 0;

@@ -58,6 +58,25 @@ void CRow::AddCell(const QVariant &cellVal)
 
 CDataProtocol::CDataProtocol() = default;
 
+void CDataProtocol::SetTokens(std::shared_ptr<const ITokens> tokens)
+{
+    m_tokens = std::move(tokens);
+    m_tokenCache = {};
+}
+
+qint16 CDataProtocol::TableTokenID(QStringView token) const
+{
+    if (token.isEmpty())
+        return m_tokens->TokenID(QString());
+    CachedToken &slot = m_tokenCache[(token.front().unicode() ^ token.back().unicode()) % m_tokenCache.size()];
+    if (slot.text.isNull() || slot.text != token) {
+        QString text = token.toString();
+        slot.id = m_tokens->TokenID(text);
+        slot.text = std::move(text);
+    }
+    return slot.id;
+}
+
 qint32 CDataProtocol::SplitBuffer(const QString &recievedBuffer, QStringList &rows)
 {
     m_splitter.append(recievedBuffer);
@@ -85,7 +104,7 @@ QStringView CDataProtocol::TokenStringOfCommand(QStringView cmd, qint16 &tableId
     if (lowlevel::idOfString(token) >= 1)
         return token;
     if (m_tokens) {
-        tableId = m_tokens->TokenID(token.toString());
+        tableId = TableTokenID(token);
         if (tableId >= 1)
             return token;
     }
@@ -99,7 +118,7 @@ qint16 CDataProtocol::TokenID(QStringView cmd) const
     const QStringView token = TokenStringOfCommand(cmd, id);
     // A table that already named the string is not asked twice.
     if (id == NotAsked && m_tokens)
-        id = m_tokens->TokenID(token.toString());
+        id = TableTokenID(token);
     if (id >= 0)
         return id;
     const qint16 builtIn = lowlevel::idOfStringWithUndefined(token);

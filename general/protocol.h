@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <array>
 #include <memory>
 
 namespace qdg {
@@ -80,7 +81,8 @@ public:
 
     // The application token table, shared with the session and the other message objects.
     std::shared_ptr<const ITokens> Tokens() const { return m_tokens; }
-    void SetTokens(std::shared_ptr<const ITokens> tokens) { m_tokens = std::move(tokens); }
+    // The table's answers are taken as fixed while it is set.
+    void SetTokens(std::shared_ptr<const ITokens> tokens);
     // Human-readable label of a token for log lines; empty without a table.
     QString TokenPublicDesc(qint16 token) const;
 
@@ -93,10 +95,18 @@ private:
     // table knows (tableId then holds the table's id), else the UNDEFINED string.
     QStringView TokenStringOfCommand(QStringView cmd, qint16 &tableId) const;
     QString Message(qint16 tkn, bool withSid, const QStringList &params) const;
+    // The table's id of a token string; recent answers are kept, as a stream repeats a few kinds.
+    qint16 TableTokenID(QStringView token) const;
 
     qint32 m_sid = -1;
     std::shared_ptr<const ITokens> m_tokens;
     framing::FrameSplitter m_splitter;
+    struct CachedToken
+    {
+        QString text;
+        qint16 id = 0;
+    };
+    mutable std::array<CachedToken, 16> m_tokenCache;
 };
 
 } // namespace qdg
