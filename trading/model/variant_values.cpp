@@ -93,8 +93,11 @@ double variantNumber(const QVariant &value)
         return 0.0;
     if (type == QMetaType::Nullptr)
         invalidUseOfNull();
+    // The usual kinds are read in place, without a conversion call.
     if (type == QMetaType::Double)
-        return value.toDouble();
+        return *static_cast<const double *>(value.constData());
+    if (type == QMetaType::Int)
+        return *static_cast<const int *>(value.constData());
     if (isNumberType(type))
         return value.toDouble();
     if (type == QMetaType::Bool)
