@@ -182,7 +182,7 @@ QString CGenerals::SlTpDesc(const QVariant &sl_tp_number)
     if (platform::isNullOrEmptyText(sl_tp_number))
         return {};
     // A value that is not a number counts as set.
-    if (platform::isNumeric(sl_tp_number)) {
+    if (platform::isNumericValue(sl_tp_number)) {
         const double value = platform::holdsNumber(sl_tp_number) ? sl_tp_number.toDouble()
                                                                  : platform::toDouble(sl_tp_number.toString());
         if (value == 0.0)

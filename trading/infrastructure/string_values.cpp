@@ -57,7 +57,7 @@ bool CStringValues::IsInPeriod(const QString &vTime, const QString &FromTime, co
 
 QString CStringValues::NumberToString(const QVariant &Num)
 {
-    if (platform::isNullOrEmptyText(Num) || !platform::isNumeric(Num))
+    if (platform::isNullOrEmptyText(Num) || !platform::isNumericValue(Num))
         return {};
     if (Num.typeId() == QMetaType::QString)
         return platform::numberText(platform::toDouble(Num.toString()));
@@ -66,7 +66,7 @@ QString CStringValues::NumberToString(const QVariant &Num)
 
 QVariant CStringValues::NumberToVariant(const QVariant &Num) const
 {
-    if (!platform::isNumeric(Num))
+    if (!platform::isNumericValue(Num))
         return platform::nullVariant();
     return StringToNumber2(Num, QStringLiteral("."), QStringLiteral(","));
 }
@@ -80,7 +80,7 @@ double CStringValues::StringToNumber2(const QVariant &Num, const QString &LocalD
 QString CStringValues::FormatStringAsNumber(const QVariant &Num, const QString &LocalDecimal,
                                             const QString &LocalThousand) const
 {
-    if (!platform::isNumeric(Num))
+    if (!platform::isNumericValue(Num))
         return {};
     QString text = platform::variantText(Num);
     if (!LocalThousand.isEmpty())
@@ -92,7 +92,7 @@ QString CStringValues::FormatStringAsNumber(const QVariant &Num, const QString &
 
 QString CStringValues::ToCurrencyVal(const QVariant &vVal, bool ShowComma) const
 {
-    if (platform::isNullOrEmptyText(vVal) || !platform::isNumeric(vVal))
+    if (platform::isNullOrEmptyText(vVal) || !platform::isNumericValue(vVal))
         return {};
     const double value = platform::holdsNumber(vVal) ? vVal.toDouble() : platform::toDouble(vVal.toString());
     return platform::fixedText(value, 2, ShowComma);
