@@ -7,6 +7,7 @@
 #include "trading/model/client_parameter_list.h"
 #include "trading/model/client_refs.h"
 #include "trading/model/model_numbers.h"
+#include "trading/model/reference_set.h"
 #include "trading/model/symbols.h"
 
 namespace kestro {
@@ -26,10 +27,7 @@ CClient::~CClient()
 
 std::shared_ptr<CClient> CClient::Parent() const
 {
-    auto parent = m_parent.lock();
-    if (parent && parent->isReleased())
-        return {};
-    return parent;
+    return liveTarget(m_parent);
 }
 
 QString CClient::FullName() const
