@@ -1,0 +1,93 @@
+#include "platform/credential_protector.h"
+#include "platform/fault.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using platform::CredentialProtector;
+using platform::Fault;
+
+namespace {
+
+struct Credentials : ::testing::Test
+{
+    QTemporaryDir dir;
+    QString keyPath() const { return dir.filePath("cfg/marvane/key"); }
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(Credentials, RoundTripWithAKeyCreatedOwnerOnly)
+{
+    CredentialProtector p(keyPath());
+    const QString secret = QStringLiteral("pa55 w\u00f6rd,\r\n");
+    const QString stored = p.protect(secret);
+    EXPECT_NE(stored, secret);
+    EXPECT_FALSE(stored.contains(",")); // safe in comma-separated files
+    EXPECT_EQ(p.unprotect(stored), secret);
+    EXPECT_NE(p.protect(secret), stored); // a fresh nonce each time
+    EXPECT_EQ(CredentialProtector(keyPath()).unprotect(stored), secret); // key reloaded from file
+
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(keyPath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(CredentialProtector(keyPath()).unprotect(CredentialProtector(keyPath()).protect("")), "");
+}
+
+TEST_F(Credentials, DefaultKeyFollowsXdgConfigHome)
+{
+    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    EXPECT_EQ(CredentialProtector::defaultKeyPath(), dir.filePath("marvane/key"));
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(Credentials, WrongKeyTamperingAndTruncationFail)
+{
+    CredentialProtector p(keyPath());
+    const QString stored = p.protect("secret");
+    CredentialProtector other(dir.filePath("other/key"));
+    EXPECT_THROW(other.unprotect(stored), Fault);
+
+    QByteArray raw = QByteArray::fromBase64(stored.toLatin1());
+    raw[raw.size() - 1] = char(raw[raw.size() - 1] ^ 1);
+    EXPECT_THROW(p.unprotect(QString::fromLatin1(raw.toBase64())), Fault);
+    EXPECT_THROW(p.unprotect(stored.left(10)), Fault);
+    EXPECT_THROW(p.unprotect("***not base64***"), Fault);
+    EXPECT_THROW(p.unprotect(""), Fault);
+}
+
+TEST_F(Credentials, DamagedOrUnreadableKeyIsNeverOverwritten)
+{
+    QDir().mkpath(QFileInfo(keyPath()).absolutePath());
+    {
+        QFile f(keyPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("short");
+    }
+    try {
+        CredentialProtector(keyPath()).protect("x");
+        FAIL();
+    } catch (const Fault &f) {
+        EXPECT_EQ(f.kind(), platform::FaultKind::Crypto);
+        EXPECT_TRUE(f.message().contains("damaged"));
+    }
+    EXPECT_EQ(readAll(keyPath()), "short");
+
+    QFile::setPermissions(keyPath(), QFileDevice::Permissions());
+    if (!QFile(keyPath()).open(QIODevice::ReadOnly)) {
+        EXPECT_THROW(CredentialProtector(keyPath()).protect("x"), Fault);
+    }
+    QFile::setPermissions(keyPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(readAll(keyPath()), "short");
+}
