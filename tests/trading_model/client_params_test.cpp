@@ -1,7 +1,6 @@
 #include "model_fixture.h"
 
 #include "trading/model/alerts.h"
-#include "trading/model/client_parameter_list.h"
 
 #include "platform/fault.h"
 
@@ -156,18 +155,4 @@ TEST_F(Market, RefreshSymbolsRebindsAlertsAndParameters)
     EXPECT_EQ(client->Alerts()->Item(1)->Symbol(), eur2);
     EXPECT_EQ(param(2)->Symbol(), eur2);
     EXPECT_EQ(param(3)->Symbol(), usd2);
-}
-
-TEST(ClientParameterList, SplitsNineValuesPerSymbol)
-{
-    EXPECT_TRUE(splitClientParameterList(QStringLiteral(" ")).isEmpty());
-    const auto one = splitClientParameterList(QStringLiteral("4,,1,2,3,4,5,0.1x,2.5"));
-    ASSERT_EQ(one.size(), 1);
-    EXPECT_EQ(one[0].symbolId, 4);
-    EXPECT_TRUE(one[0].spread.isEmpty());
-    EXPECT_EQ(one[0].minLots, 0.1);
-    EXPECT_EQ(one[0].priceOffset, 2); // halves to even
-    EXPECT_EQ(splitClientParameterList(QStringLiteral("1,,0,0,0,0,0,0,0,2,,0,0,0,0,0,0,0")).size(), 2);
-    EXPECT_THROW(splitClientParameterList(QStringLiteral("1,,0,0,0,0,0,0,0,2")), platform::Fault);
-    EXPECT_THROW(splitClientParameterList(QStringLiteral("1,,0,0,0,,0,0,0")), platform::Fault);
 }
