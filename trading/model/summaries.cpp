@@ -1,0 +1,96 @@
+#include "trading/model/summaries.h"
+
+#include "trading/model/model_numbers.h"
+#include "trading/model/variant_values.h"
+
+#include <cmath>
+
+namespace kestro {
+
+CSummaries::CSummaries()
+{
+    Init();
+}
+
+void CSummaries::SetValues(const QVariant &PrevMargin, const QVariant &TotDep, const QVariant &TotComm,
+                           const QVariant &MarginReq, const QVariant &NetProfit, const QVariant &TotCredit,
+                           const QVariant &TotInt)
+{
+    m_previousMargin = variantNumber(PrevMargin);
+    m_totalDeposit = variantNumber(TotDep);
+    m_totalCommission = variantNumber(TotComm);
+    m_totalInterest = variantNumber(TotInt);
+    m_marginRequirement = variantNumber(MarginReq);
+    m_netProfit = variantNumber(NetProfit);
+    m_credit = variantNumber(TotCredit);
+    DataChanged.raise();
+}
+
+void CSummaries::Init()
+{
+    m_previousMargin = m_totalDeposit = m_totalCommission = m_totalInterest = 0;
+    m_marginRequirement = m_netProfit = m_credit = 0;
+    m_floatingProfitLoss = m_floatingValue = 0;
+}
+
+void CSummaries::FloatingProfitLossChanged(double ChangeValue, bool ReflectInterface)
+{
+    m_floatingProfitLoss = checkedResult(m_floatingProfitLoss + ChangeValue);
+    if (ReflectInterface)
+        DataChanged.raise();
+}
+
+void CSummaries::ValueChanged(double ChangeValue, bool ReflectInterface)
+{
+    m_floatingValue = checkedResult(m_floatingValue + ChangeValue);
+    if (ReflectInterface)
+        DataChanged.raise();
+}
+
+void CSummaries::setFloatingProfitLoss(double v)
+{
+    m_floatingProfitLoss = v;
+    DataChanged.raise();
+}
+
+void CSummaries::setFloatingValue(double v)
+{
+    m_floatingValue = v;
+    DataChanged.raise();
+}
+
+double CSummaries::Balance() const
+{
+    return checkedResult(TotalDeposit() + PreviousMargin() + NetProfit() + TotalCommission() + TotalInterest());
+}
+
+double CSummaries::Cash() const
+{
+    return checkedResult(MarginRequirement() + Balance());
+}
+
+double CSummaries::Equity() const
+{
+    return checkedResult(FloatingProfitLoss() + Balance() + Credit());
+}
+
+double CSummaries::marginLevel() const
+{
+    if (MarginRequirement() == 0)
+        return 1.0;
+    return checkedResult(Equity() / std::fabs(MarginRequirement()));
+}
+
+double CSummaries::EffectiveMargin() const
+{
+    const double raw = MarginAccount() ? MarginRequirement() + Equity()
+                                       : (Credit() + Balance()) + MarginRequirement();
+    return roundHalfEven(checkedResult(raw), 2);
+}
+
+void CSummaries::Deallocate()
+{
+    // Owns no other objects.
+}
+
+} // namespace kestro
