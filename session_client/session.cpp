@@ -1,0 +1,200 @@
+#include "session_client/session.h"
+
+#include "general/low_level_tokens.h"
+#include "general/process.h"
+#include "general/queue.h"
+#include "platform/fault.h"
+#include "session_client/tcp_client.h"
+
+#include <QHostInfo>
+
+namespace qdc {
+
+namespace {
+
+constexpr double NeverLoggedOn = -100;
+constexpr double LoggedOffForGood = -200;
+constexpr int WatchdogBeforeLogin = 10000;
+// The watchdog allows this much beyond the interval that the login reply gives.
+constexpr int WatchdogMargin = 5000;
+
+} // namespace
+
+CQDClient::CQDClient(const platform::Runtime &runtime)
+    : m_oReceiveProcess(std::make_unique<qdg::CProcess>()),
+      m_oSendProcess(std::make_unique<qdg::CProcess>()),
+      m_oQueue(std::make_unique<qdg::CQueue>()),
+      m_oSendTimer(runtime.createTimer()),
+      m_oTimeOutTimer(runtime.createTimer()),
+      m_oLoginTimer(runtime.createTimer()),
+      m_oTCPClient(std::make_unique<CTcpClient>(runtime))
+{
+    m_oTimeOutTimer->setInterval(m_clientTimeoutTimer * 1000);
+    m_oTimeOutTimer->setEnabled(false);
+    m_oTimeOutTimer->tick.connect([this] { Disconnect(true); });
+
+    m_oTCPClient->SetProcess(m_oReceiveProcess.get());
+    m_oTCPClient->State.connect([this](int status) { OnConnectionState(status); });
+    m_oTCPClient->Receive.connect([this](const QString &row) { OnReceive(row); });
+    m_oTCPClient->DisconnectNoHandshakeMsg.connect([this] { DisconnectNoHandshakeMsg.raise(); });
+    SetAutoRelogin(true);
+
+    m_oLoginTimer->setInterval(1000);
+    m_oLoginTimer->setEnabled(false);
+    m_oLoginTimer->tick.connect([this] { OnLoginTimerTick(); });
+    m_oTCPClient->SetHandshakeMsgTimer(WatchdogBeforeLogin);
+
+    m_oSendTimer->setInterval(500);
+    m_oSendTimer->setEnabled(false);
+    m_oSendTimer->tick.connect([this] { OnSendTimerTick(); });
+
+    SetLoggedOnState(false, 0, NeverLoggedOn);
+    m_oTCPClient->SetServerAddress(QHostInfo::localHostName());
+    m_oTCPClient->SetServerPort(4401);
+    m_oReceiveProcess->SetChild(m_oTCPClient->Child());
+    m_oSendProcess->SetChild(m_oTCPClient->Child());
+}
+
+CQDClient::~CQDClient() = default;
+
+double CQDClient::ServerPort() const
+{
+    return m_oTCPClient->ServerPort();
+}
+
+void CQDClient::SetServerPort(double port)
+{
+    m_oTCPClient->SetServerPort(port);
+}
+
+QString CQDClient::ServerAddress() const
+{
+    return m_oTCPClient->ServerAddress();
+}
+
+void CQDClient::SetServerAddress(const QString &address)
+{
+    m_oTCPClient->SetServerAddress(address);
+}
+
+bool CQDClient::AutoRelogin() const
+{
+    return m_oTCPClient->AutoReloginOption();
+}
+
+void CQDClient::SetAutoRelogin(bool on)
+{
+    m_oTCPClient->SetAutoReloginOption(on);
+}
+
+bool CQDClient::DontAutoDisconnect() const
+{
+    return m_oTCPClient->DontAutoDisconnect();
+}
+
+void CQDClient::SetDontAutoDisconnect(bool on)
+{
+    m_oTCPClient->SetDontAutoDisconnect(on);
+}
+
+void CQDClient::SetTokens(std::shared_ptr<const qdg::ITokens> tokens)
+{
+    m_oReceiveProcess->SetTokens(tokens);
+    m_oSendProcess->SetTokens(std::move(tokens));
+}
+
+void CQDClient::Login()
+{
+    m_iConnectToken = qdg::LOGIN_TOKEN;
+    Disconnect(true);
+    m_bMultiRows = false;
+    RaiseWaitingMode();
+    m_oTCPClient->Connect();
+}
+
+void CQDClient::Disconnect(bool AutoRelogin)
+{
+    Reset();
+    if (!AutoRelogin)
+        SetLoggedOnState(false, 0, LoggedOffForGood);
+    m_oTCPClient->Disconnect(AutoRelogin);
+    RaiseWaitingMode();
+}
+
+void CQDClient::SetLoggedOnState(bool flag, qint32 handshakeInterval, double userId)
+{
+    m_logedOn = flag;
+    m_loginUser = userId;
+    if (flag)
+        m_oTCPClient->SetHandshakeMsgTimer(handshakeInterval + WatchdogMargin);
+    if (m_logedOn)
+        State.raise(true);
+}
+
+// Every path that drops or restarts the connection starts here: nothing of the old
+// connection (partial message, queued requests, running timers) survives it.
+void CQDClient::Reset()
+{
+    m_oReceiveProcess->ClearBuffer();
+    SetLoggedOnState(false, 0, m_loginUser);
+    RaiseWaitingMode();
+    m_oSendTimer->setEnabled(false);
+    m_oLoginTimer->setEnabled(false);
+    StopTimeout();
+    m_oQueue->Clear();
+    m_oCurrentRequest.reset();
+    RaiseWaitingMode();
+}
+
+WaitingModeEnum CQDClient::CurrentWaitingMode() const
+{
+    const qint16 head = WaitingToken();
+    if (m_oTCPClient->isConnecting() || head == qdg::LOGIN_TOKEN || head == qdg::GENERATE_DEMO_ACCOUNT)
+        return ConnectingMode;
+    return m_oQueue->isEmptyQueue() ? NormalMode : WaitingModeEnum::WaitingMode;
+}
+
+void CQDClient::RaiseWaitingMode()
+{
+    WaitingMode.raise(CurrentWaitingMode());
+}
+
+void CQDClient::OnConnectionState(int currentStatus)
+{
+    if (currentStatus == 0) {
+        if (m_iConnectToken == qdg::LOGIN_TOKEN && !m_oLoginTimer->enabled()) {
+            m_oLoginTimer->setEnabled(true);
+            OnLoginTimerTick();
+        }
+        return;
+    }
+    Reset();
+    if (m_iConnectToken == qdg::LOGIN_TOKEN && m_loginUser != LoggedOffForGood)
+        Login();
+    State.raise(false);
+}
+
+void CQDClient::OnLoginTimerTick()
+{
+    if (m_oTCPClient->Blocked())
+        return;
+    m_oLoginTimer->setEnabled(false);
+    std::shared_ptr<qdg::CProcess> request;
+    try {
+        request = BuildRequest(qdg::LOGIN_TOKEN, LoginParameters());
+    } catch (const platform::Fault &) {
+        // Credentials holding a framing marker cannot be sent; retrying would not help.
+        Disconnect(false);
+        InvalidUsernamePassword.raise();
+        return;
+    }
+    // The login goes out first after every connect, ahead of requests refused meanwhile.
+    EnqueueFirst(request);
+}
+
+QStringList CQDClient::LoginParameters() const
+{
+    return {m_loginUN, m_loginPW, m_loginType};
+}
+
+} // namespace qdc

@@ -1,0 +1,153 @@
+#pragma once
+// CQDClient: the TCP session of one logged-in account with the trading server. It owns the
+// connection, logs in, keeps the session alive through the server's handshake rows, logs in
+// again after a loss, sends one queued request at a time under a reply time-out, and turns
+// every incoming message into an event or a result.
+
+#include "platform/event.h"
+#include "platform/runtime.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace qdg {
+class CProcess;
+class CQueue;
+class IQueueNode;
+class ITokens;
+}
+
+namespace qdc {
+
+class CTcpClient;
+
+enum WaitingModeEnum : qint32 {
+    NormalMode = 0,     // nothing outstanding
+    WaitingMode = 1,    // requests queued
+    ConnectingMode = 2, // connecting or logging in
+};
+
+class CQDClient
+{
+public:
+    explicit CQDClient(const platform::Runtime &runtime = platform::Runtime::system());
+    ~CQDClient();
+    CQDClient(const CQDClient &) = delete;
+    CQDClient &operator=(const CQDClient &) = delete;
+
+    // Drops any connection and logs in anew.
+    void Login();
+    // Drops the connection. AutoRelogin false logs the account off for good (LoginUser -200).
+    void Disconnect(bool AutoRelogin);
+
+    bool LogedOn() const { return m_logedOn; }
+    double ServerPort() const;
+    void SetServerPort(double port); // values below 1 are ignored
+    QString ServerAddress() const;
+    void SetServerAddress(const QString &address);
+    QString LoginUN() const { return m_loginUN; }
+    void SetLoginUN(const QString &name) { m_loginUN = name; }
+    QString LoginPW() const { return m_loginPW; }
+    void SetLoginPW(const QString &password) { m_loginPW = password; }
+    QString LoginType() const { return m_loginType; }
+    void SetLoginType(const QString &type) { m_loginType = type; }
+    bool AutoRelogin() const;
+    void SetAutoRelogin(bool on);
+    // The user id of the accepted login; -100 before any, -200 once logged off for good.
+    double LoginUser() const { return m_loginUser; }
+
+    // Builds and sends a request at once, past the queue and without retry. params are p1 ...
+    // p50; those after the first "!&NS&!" (or missing) are not sent. A parameter holding a
+    // framing marker raises platform::Fault and nothing is sent.
+    bool Send(qint16 Token, const QStringList &params);
+    // Sends a built request unless the session may not send it now (NotConnected, false).
+    bool SendRequest(qdg::CProcess &Request);
+
+    // The application token table, shared with every message object of the session.
+    void SetTokens(std::shared_ptr<const qdg::ITokens> tokens);
+    bool DontAutoDisconnect() const;
+    void SetDontAutoDisconnect(bool on);
+    // Reply time-out base in seconds; 0 or less means no reply time-out.
+    qint32 ClientTimeoutTimer() const { return m_clientTimeoutTimer; }
+    void SetClientTimeoutTimer(qint32 seconds) { m_clientTimeoutTimer = seconds; }
+    // Comma-separated token numbers that wait ten times as long for their reply.
+    QString ExceptionTokens() const { return m_exceptionTokens; }
+    void SetExceptionTokens(const QString &tokens) { m_exceptionTokens = tokens; }
+    // Runs the reply time-out for interval ms (none when interval is 0 or less).
+    void StartTimeout(qint32 interval);
+    void StopTimeout();
+
+    // True after an accepted login (before LoggedOn); false after a loss, once any re-login
+    // has been started.
+    platform::Event<bool> State;
+    // A server message outside the request/result exchange: token, parameter count, p1 ... pn.
+    platform::Event<qint16, qint16, const QStringList &> DataRecieved;
+    platform::Event<qint32> LoggedOn;
+    platform::Event<> InvalidUsernamePassword;
+    platform::Event<WaitingModeEnum> WaitingMode;
+    // A request was refused: not logged on, or the connection is being re-established.
+    platform::Event<> NotConnected;
+    platform::Event<const QString &> ServerTime;
+    // The server ordered a disconnect; the session has already logged off.
+    platform::Event<qint16> DisconnectMessageRecieved;
+    platform::Event<const QString &, const QString &> ShowError;
+    // The handshake watchdog expired; the loss and the re-login follow.
+    platform::Event<> DisconnectNoHandshakeMsg;
+
+private:
+    friend class SessionProbe; // test access to the request queue
+
+    // state and login (session.cpp)
+    void SetLoggedOnState(bool flag, qint32 handshakeInterval, double userId);
+    void Reset();
+    void RaiseWaitingMode();
+    WaitingModeEnum CurrentWaitingMode() const;
+    void OnConnectionState(int currentStatus);
+    void OnLoginTimerTick();
+    QStringList LoginParameters() const;
+
+    // incoming messages (session_receive.cpp)
+    void OnReceive(const QString &row);
+    void OnErrorMessage();
+    void OnLoginReply();
+    // results (session_results.cpp)
+    void OnResultRow();
+    void OnResultCount();
+    void OnNoRows();
+
+    // request queue (session_requests.cpp)
+    std::shared_ptr<qdg::CProcess> BuildRequest(qint16 token, const QStringList &params) const;
+    void EnqueueRequest(qint16 token, const QStringList &params);
+    void EnqueueFirst(const std::shared_ptr<qdg::CProcess> &request);
+    std::vector<std::shared_ptr<qdg::IQueueNode>> TakeQueuedRequests();
+    void RestampQueuedRequests();
+    void DoTopRequest();
+    bool SendCurrentRequest(qdg::CProcess &request);
+    void OnSendTimerTick();
+    void CompleteCurrentRequest();
+    qint16 WaitingToken() const;
+    void StartReplyTimeout(qint16 token);
+
+    qint16 m_iConnectToken = 0;
+    bool m_logedOn = false;
+    double m_loginUser = -100;
+    QString m_loginUN;
+    QString m_loginPW;
+    QString m_loginType;
+    bool m_bMultiRows = false;
+    std::unique_ptr<qdg::CProcess> m_oReceiveProcess;
+    std::unique_ptr<qdg::CProcess> m_oSendProcess;
+    std::unique_ptr<qdg::CQueue> m_oQueue;
+    std::shared_ptr<qdg::CProcess> m_oCurrentRequest;
+    qint32 m_clientTimeoutTimer = 300;
+    QString m_exceptionTokens;
+    qint32 m_lSID = 0;
+    std::unique_ptr<platform::ITimer> m_oSendTimer;
+    std::unique_ptr<platform::ITimer> m_oTimeOutTimer;
+    std::unique_ptr<platform::ITimer> m_oLoginTimer;
+    std::unique_ptr<CTcpClient> m_oTCPClient;
+};
+
+} // namespace qdc

@@ -1,0 +1,88 @@
+#pragma once
+// The one TCP connection of a session: connect attempts until the server answers, a reconnect
+// after a loss when asked to, a handshake watchdog, and the split of the received stream into
+// protocol messages. It knows nothing of tokens, logins or requests.
+
+#include "platform/event.h"
+#include "platform/runtime.h"
+
+#include <QString>
+#include <memory>
+
+namespace qdg {
+class CProcess;
+}
+
+namespace qdc {
+
+class CTcpClient
+{
+public:
+    explicit CTcpClient(const platform::Runtime &runtime);
+    ~CTcpClient();
+    CTcpClient(const CTcpClient &) = delete;
+    CTcpClient &operator=(const CTcpClient &) = delete;
+
+    // Restarts the connect attempts with one attempt at once.
+    void Connect();
+    bool DontAutoDisconnect() const { return m_dontAutoDisconnect; }
+    void SetDontAutoDisconnect(bool on);
+    // Closes the socket; the loss is reported later by State(1). vRelogin: reconnect after it.
+    void Disconnect(bool vRelogin);
+    // A handshake row arrived: the watchdog starts its interval again.
+    void HandshakeMsgRecieved();
+    // 0 while the socket is connected, else 1.
+    int Status() const;
+    double ServerPort() const { return m_serverPort; }
+    // Values below 1 are ignored.
+    void SetServerPort(double port);
+    QString ServerAddress() const { return m_serverAddress; }
+    void SetServerAddress(const QString &address) { m_serverAddress = address; }
+    bool Blocked() const;
+    // 1: the handshake watchdog runs while connected; any other value: no watchdog.
+    int ServerType() const { return m_serverType; }
+    void SetServerType(int type) { m_serverType = type; }
+    // The watchdog interval in milliseconds.
+    int HandshakeMsgTimer() const;
+    void SetHandshakeMsgTimer(int msec);
+    bool AutoReloginOption() const { return m_autoReloginOption; }
+    void SetAutoReloginOption(bool on);
+    // The connection is down and being re-opened.
+    bool isConnecting() const;
+    // The message object that splits the received stream and keeps its incomplete tail.
+    // Not owned; the owner keeps it alive as long as this object.
+    void SetProcess(qdg::CProcess *process) { m_process = process; }
+    // The socket, shared with the message objects that write to it.
+    const std::shared_ptr<platform::ISocketConnection> &Child() const { return m_oTCP; }
+
+    // 0: the connection is up; 1: it was lost.
+    platform::Event<int> State;
+    // One complete protocol message, without its terminator.
+    platform::Event<const QString &> Receive;
+    // Declared for listeners; this class never raises it.
+    platform::Event<> NotConnected;
+    // The watchdog expired and the connection is being dropped.
+    platform::Event<> DisconnectNoHandshakeMsg;
+
+private:
+    void connectAttempt();
+    void onSocketState();
+    void onSocketReceive();
+    void onWatchdogTick();
+
+    bool m_bLossReported = true;
+    int m_serverType = 1;
+    double m_serverPort = 4500;
+    QString m_serverAddress;
+    qdg::CProcess *m_process = nullptr;
+    bool m_dontAutoDisconnect = false;
+    bool m_autoReloginOption = true;
+    bool m_bReloginPending = true;
+    std::shared_ptr<platform::ISocketConnection> m_oTCP;
+    std::unique_ptr<platform::ITimer> m_oConnectTimer;
+    std::unique_ptr<platform::ITimer> m_oHandshakeMsgTimer;
+    // Lets the receive loop notice that a listener destroyed this object.
+    std::shared_ptr<char> m_life = std::make_shared<char>();
+};
+
+} // namespace qdc
