@@ -80,11 +80,11 @@ TEST_F(TestTradingServerTest, PlaysTheScriptAndSendsLostRowsAgain)
 
     clientSends(testsupport::SampleTokens::Prices, {"two words", ""});
     const QString cells = qdg::CRow::CellDelimiter();
-    EXPECT_EQ(clientReceives(4).mid(1), QStringList({response(qdg::RESULT_COUNT_TOKEN, {"3"}),
-                                                     response(qdg::RESULT_TOKEN, {"1", "a" + cells + "1"}),
+    const QString row1 = response(qdg::RESULT_TOKEN, {"1", "a" + cells + "1"});
+    EXPECT_EQ(clientReceives(5).mid(1), QStringList({response(qdg::RESULT_COUNT_TOKEN, {"3"}), row1, row1,
                                                      response(qdg::RESULT_TOKEN, {"3", "c" + cells + "3"})}));
     clientSends(qdg::RESULT_LOST_TOKEN, {"2"});
-    EXPECT_EQ(clientReceives(5).last(), response(qdg::RESULT_TOKEN, {"2", "b" + cells + "2"}));
+    EXPECT_EQ(clientReceives(6).last(), response(qdg::RESULT_TOKEN, {"2", "b" + cells + "2"}));
     EXPECT_FALSE(server.stopped());
     clientSends(qdg::RESULT_OK_TOKEN);
     ASSERT_TRUE(spinUntil([&] { return server.stopped(); }));

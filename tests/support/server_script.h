@@ -6,7 +6,9 @@
 //   send-rows <token> <row>... [drop <n>...]
 //                                  a multi-row result: the count, then one <token> message per
 //                                  row (row number, row text); "|" in a row separates cells;
-//                                  the rows listed after "drop" are lost on the first sending
+//                                  the rows listed after "drop" are lost on the first sending,
+//                                  a repeat of a neighbouring row taking their place (so the
+//                                  client still gets as many row messages as announced)
 //   send-raw <text>                send the rest of the line as it is; \xNN is one byte
 //   close                          close the client's connection
 //

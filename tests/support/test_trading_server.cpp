@@ -9,18 +9,19 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 
-#include <set>
+#include <QHash>
 
 namespace testsupport {
 
 namespace {
 
-// Passes everything to the client connection except the first sending of chosen texts: the
-// rows a script wants lost on the way.
+// Passes everything to the client connection, except that the first sending of a chosen text
+// goes out as its stand-in: the rows a script wants lost on the way.
 class DroppingConnection : public platform::ISocketConnection
 {
 public:
-    DroppingConnection(std::shared_ptr<platform::ISocketConnection> inner, QStringList dropOnce)
+    // dropOnce: text -> stand-in (an empty stand-in sends nothing).
+    DroppingConnection(std::shared_ptr<platform::ISocketConnection> inner, QHash<QString, QString> dropOnce)
         : m_inner(std::move(inner)), m_dropOnce(std::move(dropOnce))
     {
         setTag(m_inner->tag());
@@ -32,8 +33,11 @@ public:
     QString receive() override { return m_inner->receive(); }
     void send(const QString &text) override
     {
-        if (!m_dropOnce.removeOne(text))
-            m_inner->send(text);
+        if (!m_dropOnce.contains(text))
+            return m_inner->send(text);
+        const QString standIn = m_dropOnce.take(text);
+        if (!standIn.isEmpty())
+            m_inner->send(standIn);
     }
     int localPort() const override { return m_inner->localPort(); }
     void close() override { m_inner->close(); }
@@ -42,7 +46,7 @@ public:
 
 private:
     std::shared_ptr<platform::ISocketConnection> m_inner;
-    QStringList m_dropOnce;
+    QHash<QString, QString> m_dropOnce;
 };
 
 } // namespace
@@ -161,9 +165,11 @@ void TestTradingServer::PlayStep(const ScriptStep &step)
         QStringList rows;
         for (qsizetype i = 0; i < step.params.size(); ++i)
             rows.append(m_writer.Response(step.token, {QString::number(i + 1), step.params[i]}));
-        QStringList dropped;
+        // A lost row's place goes to a repeat of a neighbouring row, so the client still counts
+        // as many row messages as announced: the loss this protocol lets a client notice.
+        QHash<QString, QString> dropped;
         for (int row : step.drop)
-            dropped.append(rows[row - 1]);
+            dropped.insert(rows[row - 1], rows.size() < 2 ? QString() : rows[row == 1 ? 1 : row - 2]);
         m_lastResult = std::make_unique<qdg::CResponse>();
         m_lastResult->SetChild(std::make_shared<DroppingConnection>(m_client, dropped));
         m_lastResult->SetEventManager(m_events);
