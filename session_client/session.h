@@ -53,7 +53,8 @@ public:
     void Disconnect(bool AutoRelogin);
 
     // Connects to ServerIP without logging in and asks for a demo account; the answer arrives
-    // as OpenDemoAccountResultRecieved and the session ends logged off.
+    // as OpenDemoAccountResultRecieved and the session ends logged off. A detail holding a
+    // message marker raises platform::Fault (InvalidArgument) and nothing happens.
     void OpenDemoAccount(const QString &ServerIP, qint32 ServerPort, const QString &Address, const QString &Email,
                          const QString &Name, const QString &Mobile, const QString &Country, double Deposit,
                          const QString &Password);

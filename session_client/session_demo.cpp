@@ -5,6 +5,8 @@
 
 #include "general/low_level_tokens.h"
 #include "general/process.h"
+#include "general/framing.h"
+#include "platform/fault.h"
 #include "platform/numbers.h"
 #include "session_client/tcp_client.h"
 
@@ -14,6 +16,12 @@ void CQDClient::OpenDemoAccount(const QString &ServerIP, qint32 ServerPort, cons
                                 const QString &Email, const QString &Name, const QString &Mobile,
                                 const QString &Country, double Deposit, const QString &Password)
 {
+    // Refused here, before anything changes: the request is built only once connected.
+    for (const QString *detail : {&Address, &Email, &Name, &Mobile, &Country, &Password}) {
+        if (qdg::framing::holdsFramingMarker(*detail))
+            throw platform::Fault(platform::FaultKind::InvalidArgument,
+                                  QStringLiteral("a demo-account detail holds a message marker"));
+    }
     SetServerAddress(ServerIP);
     SetServerPort(ServerPort);
     m_iConnectToken = qdg::GENERATE_DEMO_ACCOUNT;
