@@ -57,7 +57,7 @@ protected:
     testsupport::FakeRuntime fake;
     std::shared_ptr<TinyTokens> tokens = std::make_shared<TinyTokens>();
     testsupport::TestTradingServer server{tokens};
-    std::shared_ptr<RecordingHandler> prices = std::make_shared<RecordingHandler>(std::set<qint16>{101}, "prices");
+    std::shared_ptr<RecordingHandler> prices = std::make_shared<RecordingHandler>(std::set<qint16>{101, 102}, "prices");
     std::unique_ptr<qdc::CQDClient> session;
     QStringList log;
 };
@@ -74,12 +74,15 @@ TEST_F(ScriptedServerTest, RowsLostRowHandshakesReloginAndDisconnectOrder)
     EXPECT_EQ(prices->results,
               QStringList{"prices multi(101,0,3,2,EURUSD|1.1;GBPUSD|1.2;USDJPY|150)"});
 
-    // The login reply asked for a handshake within 15 s; the one sent with the rows restarted
-    // the watchdog, so 14 s on it is still quiet, and the next one keeps it so.
+    // The login reply asked for a handshake within 15 s. The one sent with the rows restarted
+    // the watchdog, so 14 s on it is still quiet; so it is 14 s after the next one.
     fake.clock().advance(14000);
-    waitFor([&] { return log.contains("ServerTime(12:00:05)"); });
+    prices->request(102, {"tick"});
+    waitFor([&] { return prices->results.size() == 2; });
+    EXPECT_EQ(prices->results.last(), "prices one(102,1,tock)");
     fake.clock().advance(14000);
     EXPECT_FALSE(log.contains("watchdog"));
+    prices->request(102, {"tick"});
 
     // ERROR -500 drops the connection and logs in again; DISCONNECT logs off for good.
     waitFor([&] { return server.finished() && log.count("down") == 2; });
