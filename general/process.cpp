@@ -1,11 +1,11 @@
 #include "general/process.h"
 
+#include "general/connection_tag.h"
+
 #include "platform/fault.h"
 #include "platform/numbers.h"
 
-#include <QObject>
 #include <QTime>
-#include <QVariantMap>
 
 #include <random>
 
@@ -14,37 +14,6 @@ namespace qdg {
 namespace {
 
 constexpr qsizetype MaxStoredParameters = 32767;
-
-template <typename Connection>
-Connection &connectionOf(Connection *child)
-{
-    if (!child)
-        throw platform::Fault(platform::FaultKind::Object, QStringLiteral("the message has no connection"));
-    return *child;
-}
-
-// The "SID" member of the object kept in the connection's tag: a QObject property or a map entry.
-QVariant tagSid(const platform::ISocketConnection *child)
-{
-    const QVariant tag = connectionOf(child).tag();
-    QVariant sid;
-    if (tag.typeId() == QMetaType::QVariantMap)
-        sid = tag.toMap().value(QStringLiteral("SID"));
-    else if (tag.typeId() == QMetaType::QVariantHash)
-        sid = tag.toHash().value(QStringLiteral("SID"));
-    else if (const QObject *object = tag.value<QObject *>())
-        sid = object->property("SID");
-    if (!sid.isValid())
-        throw platform::Fault(platform::FaultKind::Object,
-                              QStringLiteral("the connection's tag holds no object with a SID"));
-    return sid;
-}
-
-QString tagSidText(const platform::ISocketConnection *child)
-{
-    const QVariant sid = tagSid(child);
-    return sid.typeId() == QMetaType::Double ? platform::numberText(sid.toDouble()) : sid.toString();
-}
 
 } // namespace
 
@@ -156,7 +125,7 @@ QString CProcess::ProcessDescription() const
 
 bool CProcess::ValidateSID() const
 {
-    const QVariant sid = tagSid(m_child.get());
+    const QVariant sid = connectiontag::sid(m_child.get());
     if (m_commandSid == framing::NoSessionId || m_commandSid == -1)
         return false;
     bool ok = false;
@@ -169,12 +138,12 @@ bool CProcess::ValidateSID() const
 
 QString CProcess::IQueueNode_ID() const
 {
-    return tagSidText(m_child.get());
+    return connectiontag::sidText(m_child.get());
 }
 
 QString CProcess::IQueueNode_toString() const
 {
-    return QStringLiteral("From:") + connectionOf(m_child.get()).peerAddress() + QStringLiteral(" Process:")
+    return QStringLiteral("From:") + connectiontag::connectionOf(m_child.get()).peerAddress() + QStringLiteral(" Process:")
         + m_command;
 }
 
@@ -191,7 +160,7 @@ QString CProcess::ParameterValue(qint16 index) const
 SendResultEnum CProcess::Send(platform::ISocketConnection *child) const
 {
     try {
-        platform::ISocketConnection &connection = connectionOf(child);
+        platform::ISocketConnection &connection = connectiontag::connectionOf(child);
         if (connection.localPort() == 0)
             return SendResultEnum::SentFailedZeroPort;
         connection.send(m_coder.Code(m_messageText));
@@ -233,7 +202,7 @@ void CProcess::SendResult(const QStringList &values)
 QString CProcess::SessionDescriptions(const platform::ISocketConnection *child)
 {
     try {
-        const QString sid = tagSidText(child);
+        const QString sid = connectiontag::sidText(child);
         return u'<' + sid + QStringLiteral("> ") + child->peerAddress() + u'(' + QString::number(child->localPort())
             + u')';
     } catch (const std::exception &) {

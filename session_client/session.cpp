@@ -4,6 +4,7 @@
 #include "general/process.h"
 #include "general/queue.h"
 #include "platform/fault.h"
+#include "session_client/client_server.h"
 #include "session_client/tcp_client.h"
 
 #include <QHostInfo>
@@ -27,6 +28,7 @@ CQDClient::CQDClient(const platform::Runtime &runtime)
       m_oSendTimer(runtime.createTimer()),
       m_oTimeOutTimer(runtime.createTimer()),
       m_oLoginTimer(runtime.createTimer()),
+      m_oClientServerObjects(std::make_unique<CClientServerManager>()),
       m_oTCPClient(std::make_unique<CTcpClient>(runtime))
 {
     m_oTimeOutTimer->setInterval(m_clientTimeoutTimer * 1000);
@@ -37,6 +39,9 @@ CQDClient::CQDClient(const platform::Runtime &runtime)
     m_oTCPClient->State.connect([this](int status) { OnConnectionState(status); });
     m_oTCPClient->Receive.connect([this](const QString &row) { OnReceive(row); });
     m_oTCPClient->DisconnectNoHandshakeMsg.connect([this] { DisconnectNoHandshakeMsg.raise(); });
+    m_oClientServerObjects->SetDataProtocol(m_oReceiveProcess.get());
+    m_oClientServerObjects->RequestFromServer.connect(
+        [this](qint16 token, const QStringList &params) { EnqueueRequest(token, params); });
     SetAutoRelogin(true);
 
     m_oLoginTimer->setInterval(1000);
@@ -103,6 +108,11 @@ void CQDClient::SetTokens(std::shared_ptr<const qdg::ITokens> tokens)
     m_oSendProcess->SetTokens(std::move(tokens));
 }
 
+void CQDClient::AddClientServerObject(std::shared_ptr<IClientServer> vObject)
+{
+    m_oClientServerObjects->AddClientServerObject(std::move(vObject));
+}
+
 void CQDClient::Login()
 {
     m_iConnectToken = qdg::LOGIN_TOKEN;
@@ -162,7 +172,9 @@ void CQDClient::RaiseWaitingMode()
 void CQDClient::OnConnectionState(int currentStatus)
 {
     if (currentStatus == 0) {
-        if (m_iConnectToken == qdg::LOGIN_TOKEN && !m_oLoginTimer->enabled()) {
+        if (m_iConnectToken != qdg::LOGIN_TOKEN) {
+            SendDemoRequest();
+        } else if (!m_oLoginTimer->enabled()) {
             m_oLoginTimer->setEnabled(true);
             OnLoginTimerTick();
         }

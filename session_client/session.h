@@ -22,11 +22,19 @@ class ITokens;
 namespace qdc {
 
 class CTcpClient;
+class CClientServerManager;
+class IClientServer;
 
 enum WaitingModeEnum : qint32 {
     NormalMode = 0,     // nothing outstanding
     WaitingMode = 1,    // requests queued
     ConnectingMode = 2, // connecting or logging in
+};
+
+enum GenerateDemoResultEnum : qint32 {
+    GeneratedSuccessfully = 1,
+    NotGeneratedError = 2,
+    NotGeneratedSameIP = 3,
 };
 
 class CQDClient
@@ -37,10 +45,19 @@ public:
     CQDClient(const CQDClient &) = delete;
     CQDClient &operator=(const CQDClient &) = delete;
 
+    // Registers a result handler and gives it the request relay (see client_server.h).
+    void AddClientServerObject(std::shared_ptr<IClientServer> vObject);
     // Drops any connection and logs in anew.
     void Login();
     // Drops the connection. AutoRelogin false logs the account off for good (LoginUser -200).
     void Disconnect(bool AutoRelogin);
+
+    // Connects to ServerIP without logging in and asks for a demo account; the answer arrives
+    // as OpenDemoAccountResultRecieved and the session ends logged off. A detail holding a
+    // message marker raises platform::Fault (InvalidArgument) and nothing happens.
+    void OpenDemoAccount(const QString &ServerIP, qint32 ServerPort, const QString &Address, const QString &Email,
+                         const QString &Name, const QString &Mobile, const QString &Country, double Deposit,
+                         const QString &Password);
 
     bool LogedOn() const { return m_logedOn; }
     double ServerPort() const;
@@ -93,6 +110,8 @@ public:
     // The server ordered a disconnect; the session has already logged off.
     platform::Event<qint16> DisconnectMessageRecieved;
     platform::Event<const QString &, const QString &> ShowError;
+    // The server's answer to OpenDemoAccount: the result and, on success, the new user name.
+    platform::Event<GenerateDemoResultEnum, const QString &> OpenDemoAccountResultRecieved;
     // The handshake watchdog expired; the loss and the re-login follow.
     platform::Event<> DisconnectNoHandshakeMsg;
 
@@ -116,6 +135,13 @@ private:
     void OnResultRow();
     void OnResultCount();
     void OnNoRows();
+    void DeliverRows(bool noRows);
+    void AskForLostRows();
+    // Completes the request at the head unless a listener replaced it meanwhile.
+    void CompleteIfStillHead(const std::shared_ptr<qdg::IQueueNode> &answered);
+    // demo account (session_demo.cpp)
+    void SendDemoRequest();
+    void OnDemoReply();
 
     // request queue (session_requests.cpp)
     std::shared_ptr<qdg::CProcess> BuildRequest(qint16 token, const QStringList &params) const;
@@ -136,10 +162,23 @@ private:
     QString m_loginUN;
     QString m_loginPW;
     QString m_loginType;
+    // The multi-row result in progress: row texts, whether each row arrived (an empty text may
+    // be a real row), the row count and the rows still awaited.
+    QStringList m_asRows;
+    std::vector<bool> m_rowArrived;
+    double m_dRowsCount = 0;
+    double m_dRowsRemaining = 0;
     bool m_bMultiRows = false;
     std::unique_ptr<qdg::CProcess> m_oReceiveProcess;
     std::unique_ptr<qdg::CProcess> m_oSendProcess;
     std::unique_ptr<qdg::CQueue> m_oQueue;
+    QString m_sDemoAddress;
+    QString m_sDemoEmail;
+    QString m_sDemoName;
+    QString m_sDemoMobile;
+    QString m_sDemoCountry;
+    double m_dDemoDeposit = 0;
+    QString m_sDemoPassword;
     std::shared_ptr<qdg::CProcess> m_oCurrentRequest;
     qint32 m_clientTimeoutTimer = 300;
     QString m_exceptionTokens;
@@ -147,6 +186,7 @@ private:
     std::unique_ptr<platform::ITimer> m_oSendTimer;
     std::unique_ptr<platform::ITimer> m_oTimeOutTimer;
     std::unique_ptr<platform::ITimer> m_oLoginTimer;
+    std::unique_ptr<CClientServerManager> m_oClientServerObjects;
     std::unique_ptr<CTcpClient> m_oTCPClient;
 };
 

@@ -5,6 +5,7 @@
 #include "general/low_level_tokens.h"
 #include "general/process.h"
 #include "platform/numbers.h"
+#include "session_client/client_server.h"
 #include "session_client/tcp_client.h"
 
 namespace qdc {
@@ -43,10 +44,8 @@ void CQDClient::OnReceive(const QString &row)
         OnResultRow();
         break;
     default: {
-        QStringList values;
-        for (qint16 i = 1; i <= message.Parameters(); ++i)
-            values.append(message.ParameterValue(i));
-        DataRecieved.raise(token, message.Parameters(), values);
+        const QStringList values = m_oClientServerObjects->GenerateParamsArr(message);
+        DataRecieved.raise(token, qint16(values.size()), values);
         break;
     }
     }
@@ -76,6 +75,7 @@ void CQDClient::OnLoginReply()
     }
     m_lSID = platform::toInt32(reply.ParameterValue(2));
     m_oReceiveProcess->SetSID(m_lSID);
+    m_oClientServerObjects->SetSID(m_lSID);
     RestampQueuedRequests();
     const double userId = platform::leadingNumber(reply.ParameterValue(3));
     const qint32 handshakeInterval = platform::roundToInt32(platform::toDouble(reply.ParameterValue(4)) + 10000);
