@@ -1,0 +1,117 @@
+// The thin session client: settings pass through to its TCP client, events are relayed, and
+// every received message reaches the listener as its own parsed message object.
+
+#include "trading/infrastructure/q_client.h"
+
+#include "tests/support/fake_runtime.h"
+#include "tests/trading_infra/local_proxy.h"
+#include "tests/trading_infra/test_helpers.h"
+
+#include <QTcpSocket>
+
+using kestro::CQClient;
+
+namespace {
+
+QString serverMessage(qint32 token, const QStringList &params)
+{
+    return kestro::CDataProtocol().Response(token, params);
+}
+
+} // namespace
+
+TEST(QClient, EachReceivedMessageBecomesItsOwnParsedProcess)
+{
+    testsupport::FakeRuntime fake;
+    CQClient client(fake.runtime(), nullptr);
+    QList<std::shared_ptr<kestro::CProcess>> processes;
+    QList<int> states;
+    QList<qint32> received;
+    client.Receive.connect([&](std::shared_ptr<kestro::CProcess> &p) { processes << p; });
+    client.state.connect([&](kestro::TCPClientStatusType &s) { states << int(s); });
+    client.ReceivedData.connect([&](qint32 &n) { received << n; });
+
+    client.SetServerAddress(QStringLiteral("srv"));
+    client.SetServerPort(4600);
+    client.Connect();
+    testsupport::FakeConnection *conn = fake.connection(0);
+    EXPECT_EQ(conn->lastHost, "srv");
+    EXPECT_EQ(conn->lastPort, 4600);
+    conn->setState(platform::StateConnected);
+
+    const QString first = serverMessage(kestro::GET_PRICES_TOKEN, {"EURUSD", "1.1"});
+    const QString second = serverMessage(kestro::RESULT_TOKEN, {"OK"});
+    conn->deliver(first + second);
+    ASSERT_EQ(processes.size(), 2);
+    EXPECT_NE(processes[0], processes[1]);
+    EXPECT_EQ(processes[0]->TokenID(), kestro::GET_PRICES_TOKEN);
+    EXPECT_EQ(processes[0]->ParameterValue(2), "1.1");
+    EXPECT_EQ(processes[0]->ProcessLogLevel(), CQClient::ReceiveLogLevel);
+    EXPECT_EQ(processes[1]->TokenID(), kestro::RESULT_TOKEN);
+    EXPECT_EQ(processes[1]->ParameterValue(1), "OK");
+    EXPECT_EQ(states, QList<int>{kestro::STATUS_CONNECTED});
+    EXPECT_EQ(received, QList<qint32>{qint32((first + second).size())});
+
+    // Garbage is still handed over, as a process with no known token.
+    conn->deliver(QStringLiteral("junk+3!"));
+    EXPECT_EQ(processes.last()->TokenID(), kestro::UNDEFINED);
+}
+
+TEST(QClient, SettingsPassThroughAndSidIsKeptApart)
+{
+    testsupport::FakeRuntime fake;
+    CQClient client(fake.runtime(), nullptr);
+    client.SetSid(77);
+    EXPECT_EQ(client.sid(), 77);
+    client.SetServerPort(0);
+    EXPECT_EQ(client.ServerPort(), 4500);
+    client.SetProxyPort(3128);
+    client.SetProxyType(kestro::Socks5Proxy);
+    client.SetProxyUsername(QStringLiteral("u"));
+    client.SetHandshakeMsgTimer(2500);
+    client.SetServerType(kestro::NoDisconnectWhenNoHandshakMsgType);
+    EXPECT_EQ(client.proxyPort(), 3128);
+    EXPECT_EQ(client.ProxyType(), kestro::Socks5Proxy);
+    EXPECT_EQ(client.ProxyUsername(), "u");
+    EXPECT_EQ(client.HandshakeMsgTimer(), 2500);
+    EXPECT_EQ(client.ServerType(), kestro::NoDisconnectWhenNoHandshakMsgType);
+    EXPECT_EQ(client.Child().get(), client.Child().get());
+    EXPECT_TRUE(client.Child());
+    EXPECT_FAULT(client.TestProxy(QStringLiteral("p"), 1, {}, {}, kestro::HTTPProxy), platform::FaultKind::Object);
+
+    int notConnected = 0;
+    client.NotConnected.connect([&] { ++notConnected; });
+    client.Disconnect(false);
+    EXPECT_FALSE(client.isConnecting());
+    EXPECT_EQ(notConnected, 0);
+}
+
+TEST(QClient, EndToEndThroughALoopbackServer)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket *socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        // A handshake, then a quote split across two writes.
+        socket->write(serverMessage(kestro::CONNECT_HANDCHAKE_TOKEN, {"9"}).toLatin1());
+        const QString quote = serverMessage(kestro::GET_PRICES_TOKEN, {"GBPUSD", "1.25", "1.26"});
+        socket->write(quote.left(10).toLatin1());
+        socket->flush();
+        socket->write(quote.mid(10).toLatin1());
+    });
+
+    CQClient client(platform::Runtime::system());
+    QList<std::shared_ptr<kestro::CProcess>> processes;
+    client.Receive.connect([&](std::shared_ptr<kestro::CProcess> &p) { processes << p; });
+    client.SetServerAddress(QStringLiteral("127.0.0.1"));
+    client.SetServerPort(server.serverPort());
+    client.Connect();
+    ASSERT_TRUE(proxytest::waitFor([&] { return processes.size() == 2; }));
+    EXPECT_EQ(client.status(), kestro::STATUS_CONNECTED);
+    EXPECT_EQ(processes[0]->TokenID(), kestro::CONNECT_HANDCHAKE_TOKEN);
+    EXPECT_EQ(processes[1]->TokenID(), kestro::GET_PRICES_TOKEN);
+    EXPECT_EQ(processes[1]->ParameterValue(3), "1.26");
+    client.Disconnect(false);
+    EXPECT_TRUE(proxytest::waitFor([&] { return client.status() == kestro::STATUS_DISCONNECTED; }));
+}
