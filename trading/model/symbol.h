@@ -239,9 +239,11 @@ public:
     const std::shared_ptr<const platform::Clock> &clock() const { return m_clock; }
 
 private:
-    // Client bid and ask with the terms that both sides share.
-    struct ClientQuote;
-    ClientQuote clientQuote(const QVariant &vSpread, qint16 PriceOffset) const;
+    // Price offset of a client price in price units: the symbol's and the client's pips.
+    double offsetPrice(qint16 PriceOffset) const;
+    // SpreadFormula(vSpread) in pips, as its number text reads back.
+    double spreadPips(const QVariant &vSpread) const;
+    double storedPrice(double value) const;
 
     std::shared_ptr<const platform::Clock> m_clock;
 

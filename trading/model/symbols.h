@@ -88,6 +88,7 @@ public:
 
 private:
     std::shared_ptr<CSymbol> find(const QVariant &vntIndexKey) const;
+    void releaseAll();
 
     std::shared_ptr<const platform::Clock> m_clock;
     Collection m_col;
