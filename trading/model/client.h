@@ -4,6 +4,7 @@
 // children themselves and the node belong to CClients. Parent is a non-owning back reference.
 
 #include "trading/infrastructure/safe_object.h"
+#include "trading/infrastructure/trading_enums.h"
 #include "trading/model/order_types.h"
 #include "trading/model/symbol.h"
 
@@ -23,11 +24,6 @@ class CGenerals;
 class CSymbol;
 class CSymbols;
 
-enum ClientTypeEnum : qint32 {
-    CLIENT_TYPE = 1,
-    OFFICE_TYPE = 2,
-    OTHER_GROUPS_TYPE = 3,
-};
 
 enum LiquidationTypeEnum : qint32 {
     EQUITY_LIQUIDATION = 1,

@@ -68,11 +68,6 @@ double checkedResult(double value)
     return value;
 }
 
-bool isNullVariant(const QVariant &value)
-{
-    return value.typeId() == QMetaType::Nullptr;
-}
-
 bool isEmptyVariant(const QVariant &value)
 {
     return !value.isValid();

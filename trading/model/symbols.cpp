@@ -131,7 +131,7 @@ std::shared_ptr<CSymbol> CSymbols::Add(
 {
     auto sym = std::make_shared<CSymbol>(m_clock);
     try {
-        sym->setRefSymbol(Item(variantText(RefID)));
+        sym->setRefSymbol(Item(strictVariantText(RefID)));
         // The precision first, so that the prices below are kept at it.
         sym->setPipLocation(leadingInt16(PipLocation));
 
@@ -144,7 +144,7 @@ std::shared_ptr<CSymbol> CSymbols::Add(
         sym->setRefPriceCase(leadingInt16(RefPriceCase));
         sym->setPriceCase(leadingInt16(PriceCase));
         sym->setFactor(leadingNumberOf(Factor));
-        sym->setLastQuteTime(variantText(LastQuteTime));
+        sym->setLastQuteTime(strictVariantText(LastQuteTime));
 
         sym->setLow(leadingNumberOf(Low));
         sym->setHigh(leadingNumberOf(High));

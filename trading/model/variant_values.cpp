@@ -38,31 +38,12 @@ bool isNumberType(int typeId)
 
 } // namespace
 
-bool isNullVariant(const QVariant &value)
-{
-    return value.typeId() == QMetaType::Nullptr;
-}
-
-bool isEmptyVariant(const QVariant &value)
-{
-    return !value.isValid();
-}
-
 bool isEmptyText(const QVariant &value)
 {
     return !value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
 }
 
-bool isNumericVariant(const QVariant &value)
-{
-    if (isNumberType(value.typeId()))
-        return true;
-    if (value.typeId() == QMetaType::QString)
-        return platform::isNumeric(value.toString());
-    return false;
-}
-
-QString variantText(const QVariant &value)
+QString strictVariantText(const QVariant &value)
 {
     const int type = value.typeId();
     if (!value.isValid())
@@ -109,7 +90,7 @@ double leadingNumberOf(const QVariant &value)
 {
     if (isNullVariant(value))
         return 0.0;
-    return platform::leadingNumber(variantText(value));
+    return platform::leadingNumber(strictVariantText(value));
 }
 
 QVariant nvl(const QVariant &value, const QVariant &fallback)
