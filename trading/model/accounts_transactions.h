@@ -217,7 +217,7 @@ private:
     bool m_done = false;
     double m_liquidationValue = 0;
     // Accounts (by client and account id) whose last refresh on the price road failed.
-    QSet<QString> m_failingAccounts;
+    QSet<qint64> m_failingAccounts;
 };
 
 } // namespace kestro
