@@ -95,12 +95,17 @@ void writeTextLines(const QString &path, const QStringList &lines, FileAccess ac
         throw Fault(FaultKind::File, QStringLiteral("cannot write '%1': %2").arg(path, file.errorString()));
     if (access == FileAccess::OwnerOnly)
         file.setPermissions(kOwnerOnly);
+    bool written = true;
     for (const QString &line : lines) {
         if (file.write(encodeLine(line)) < 0) {
-            file.cancelWriting();
+            written = false;
             break;
         }
     }
+    // A short write (disk full, file size limit) surfaces only when the buffer is flushed, and
+    // QSaveFile would commit the truncated file anyway: flush first and give up on failure.
+    if (!written || !file.flush())
+        file.cancelWriting();
     if (!file.commit())
         throw Fault(FaultKind::File, QStringLiteral("cannot write '%1': %2").arg(path, file.errorString()));
 }
@@ -113,7 +118,7 @@ void appendTextLine(const QString &path, const QString &line, FileAccess access)
         throw Fault(FaultKind::File, QStringLiteral("cannot append to '%1': %2").arg(path, file.errorString()));
     if (!existed && access == FileAccess::OwnerOnly)
         file.setPermissions(kOwnerOnly);
-    if (file.write(encodeLine(line)) < 0)
+    if (file.write(encodeLine(line)) < 0 || !file.flush())
         throw Fault(FaultKind::File, QStringLiteral("cannot append to '%1': %2").arg(path, file.errorString()));
 }
 

@@ -41,7 +41,7 @@ bool holdsNumber(const QVariant &value)
     }
 }
 
-bool isNumeric(const QVariant &value)
+bool isNumericValue(const QVariant &value)
 {
     if (holdsNumber(value))
         return true;

@@ -13,7 +13,7 @@ bool isNullOrEmptyText(const QVariant &value);
 // A number type (booleans excluded).
 bool holdsNumber(const QVariant &value);
 // A number, or text that strict number conversion accepts. A date is not numeric.
-bool isNumeric(const QVariant &value);
+bool isNumericValue(const QVariant &value);
 // A date or time value (not text).
 bool holdsDate(const QVariant &value);
 // The text of a value: numbers as number text, booleans "True"/"False", dates day first

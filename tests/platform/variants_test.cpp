@@ -17,10 +17,10 @@ TEST(Variants, Kinds)
         EXPECT_FALSE(platform::isNullOrEmptyText(v));
 
     for (const QVariant &v : {QVariant(5), QVariant(2.5), QVariant(qint64(-3)), QVariant(QStringLiteral(" 1,234.5 "))})
-        EXPECT_TRUE(platform::isNumeric(v)) << v.toString().toStdString();
+        EXPECT_TRUE(platform::isNumericValue(v)) << v.toString().toStdString();
     for (const QVariant &v : {empty, null, QVariant(true), QVariant(QStringLiteral("12a")),
                               QVariant(QDateTime(QDate(2009, 3, 5), QTime(0, 0)))})
-        EXPECT_FALSE(platform::isNumeric(v)) << v.toString().toStdString();
+        EXPECT_FALSE(platform::isNumericValue(v)) << v.toString().toStdString();
 }
 
 TEST(Variants, Text)

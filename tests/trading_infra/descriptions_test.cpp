@@ -1,6 +1,7 @@
 #include "trading/infrastructure/generals.h"
 
 #include "platform/fault.h"
+#include "tests/support/manual_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -124,4 +125,18 @@ TEST(Descriptions, NvlAndStopLossMarker)
         EXPECT_EQ(CGenerals::SlTpDesc(unset), "") << unset.toString().toStdString();
     for (const QVariant &set : {QVariant(1.2345), QVariant(QStringLiteral("1.2")), QVariant(-1)})
         EXPECT_EQ(CGenerals::SlTpDesc(set), "M");
+}
+
+TEST(Descriptions, DateShapesKeepSlashAndColon)
+{
+    auto clock = std::make_shared<testsupport::ManualClock>(QDateTime(QDate(2009, 6, 1), QTime(8, 0)));
+    const CGenerals g(clock);
+    const QDateTime d(QDate(2009, 3, 5), QTime(14, 7, 9));
+    EXPECT_EQ(g.MonthDayYear(d), "05-03-09");
+    EXPECT_EQ(g.HourMinuteSecond(d), "14:07:09");
+    EXPECT_EQ(g.MonthDayYearTime(d), "05-03-09 14:07:09");
+    EXPECT_EQ(g.YearMonthDateFileName(d), "05-03-2009");
+    EXPECT_EQ(g.YearMonthDateTimeFileName(d), "05-03-2009 14-07-09");
+    EXPECT_EQ(g.FormatDateString(d), "Mar 05 14:07");
+    EXPECT_EQ(g.FormatDateString(d.addYears(-1)), "Mar 05  2008");
 }

@@ -4,9 +4,10 @@
 #include "platform/fault.h"
 #include "tests/support/manual_clock.h"
 
+#include "tests/trading_infra/fault_of.h"
+
 #include <gtest/gtest.h>
 
-#include <functional>
 
 using namespace kestro;
 using platform::Fault;
@@ -15,17 +16,6 @@ using platform::FaultKind;
 namespace {
 
 const QVariant Null = QVariant::fromValue(nullptr);
-
-FaultKind faultOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const Fault &f) {
-        return f.kind();
-    }
-    ADD_FAILURE() << "no fault raised";
-    return FaultKind::Object;
-}
 
 QString cells(std::initializer_list<const char *> texts)
 {

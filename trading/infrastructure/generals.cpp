@@ -2,14 +2,14 @@
 
 #include "platform/fault.h"
 #include "platform/numbers.h"
-#include "trading/infrastructure/variant_values.h"
+#include "platform/variants.h"
 
 #include <QScopeGuard>
 
 namespace kestro {
 
 CGenerals::CGenerals(std::shared_ptr<const platform::Clock> clock)
-    : m_clock(clock ? std::move(clock) : std::make_shared<platform::SystemClock>())
+    : qdg::CGenerals(clock), m_clock(clock ? std::move(clock) : std::make_shared<platform::SystemClock>())
 {
 }
 
@@ -104,10 +104,10 @@ QVariant CGenerals::TransactionDesc(TransactionTypeEnum vType)
 QString CGenerals::TransactionLogDesc(TransactionLogTypeEnum tType, qint16 SubType, const QVariant &Ticket2)
 {
     const auto ticketText = [&Ticket2] {
-        if (isNullValue(Ticket2))
+        if (platform::isNull(Ticket2))
             throw platform::Fault(platform::FaultKind::InvalidArgument,
                                   QStringLiteral("Invalid use of Null (ticket)"));
-        return valueText(Ticket2);
+        return platform::variantText(Ticket2);
     };
     switch (tType) {
     case NewPositionTransLog: return QStringLiteral("N");
@@ -117,11 +117,6 @@ QString CGenerals::TransactionLogDesc(TransactionLogTypeEnum tType, qint16 SubTy
     case LimitStopTransLog: return BuySellDesc(OperationTypeEnum(SubType), true);
     }
     return {};
-}
-
-QVariant CGenerals::NVL(const QVariant &Exp, const QVariant &NvlVal)
-{
-    return isNullOrEmptyText(Exp) ? NvlVal : Exp;
 }
 
 QString CGenerals::UserTypeDesc(UserTypeEnum UserType)
@@ -184,11 +179,15 @@ OperationTypeEnum CGenerals::BuySellRevCode(OperationTypeEnum b_s)
 
 QString CGenerals::SlTpDesc(const QVariant &sl_tp_number)
 {
-    if (isNullOrEmptyText(sl_tp_number))
+    if (platform::isNullOrEmptyText(sl_tp_number))
         return {};
     // A value that is not a number counts as set.
-    if (isNumericValue(sl_tp_number) && platform::toDouble(numberValueText(sl_tp_number)) == 0.0)
-        return {};
+    if (platform::isNumericValue(sl_tp_number)) {
+        const double value = platform::holdsNumber(sl_tp_number) ? sl_tp_number.toDouble()
+                                                                 : platform::toDouble(sl_tp_number.toString());
+        if (value == 0.0)
+            return {};
+    }
     return QStringLiteral("M");
 }
 

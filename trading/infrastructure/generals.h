@@ -1,13 +1,15 @@
 #pragma once
 // The trading library's general helper: display texts and codes of the trading enumerations,
-// NVL, the fixed date shapes (with "/" and ":" always literal) and the row and parameter
-// strings. The description and row members keep no state; the row members forward to the
-// free functions of row_codecs.h, which callers may also use directly.
+// NVL and the fixed date shapes of the general library's class (with "/" and ":" always
+// literal), and the row and parameter strings. The description and row members keep no state;
+// the row members forward to the free functions of row_codecs.h, which callers may also use
+// directly. The general class's Split is not part of this one.
 
 #include "trading/infrastructure/row_codecs.h"
 #include "trading/infrastructure/safe_object.h"
 #include "trading/infrastructure/trading_enums.h"
 
+#include "general/generals.h"
 #include "platform/clock.h"
 
 #include <QDateTime>
@@ -20,7 +22,7 @@
 
 namespace kestro {
 
-class CGenerals : public ISafeObject
+class CGenerals : public ISafeObject, private qdg::CGenerals
 {
 public:
     // The clock stamps order-audit rows and decides the current year; the system clock when none.
@@ -43,12 +45,18 @@ public:
                                      LogicalServerTypeEnum vSubType2);
     static QString OrderDescription(OrdersTypeEnum vType);
     static QString MarketOrderStatusDesc(MarketOrderStatusEnum vStatus);
+    using qdg::CGenerals::MonthDayYear;
+    using qdg::CGenerals::MonthDayYearTime;
+    using qdg::CGenerals::HourMinuteSecond;
+    using qdg::CGenerals::YearMonthDateFileName;
+    using qdg::CGenerals::YearMonthDateTimeFileName;
     static QString AccountTransDesc(AccountTransTypeEnum vType);
     static QVariant TransactionDesc(TransactionTypeEnum vType);
+    using qdg::CGenerals::FormatDateString;
     // Types 2 and 4 append the text of Ticket2; a Null Ticket2 raises a fault there.
     static QString TransactionLogDesc(TransactionLogTypeEnum tType, qint16 SubType, const QVariant &Ticket2);
     // NvlVal when Exp is Null, Empty or empty text; otherwise Exp (0 stays 0).
-    static QVariant NVL(const QVariant &Exp, const QVariant &NvlVal);
+    using qdg::CGenerals::NVL;
     static QString UserTypeDesc(UserTypeEnum UserType);
     static QString AccountHistoryDesc(AccountHistoryTypeEnum vType, qint16 SubType);
     static QString BuySellDesc(OperationTypeEnum b_s, bool WithLimitStop);

@@ -1,9 +1,11 @@
 #include "trading/infrastructure/row_codecs.h"
 
+#include "platform/date_format.h"
 #include "platform/fault.h"
 #include "platform/numbers.h"
+#include "platform/variants.h"
 #include "trading/infrastructure/generals.h"
-#include "trading/infrastructure/variant_values.h"
+#include "trading/infrastructure/string_values.h"
 
 namespace kestro {
 
@@ -56,13 +58,13 @@ QString joinCells(const QStringList &cells)
 // NVL(value, "") as text.
 QString textOrEmpty(const QVariant &value)
 {
-    return valueText(value);
+    return platform::variantText(value);
 }
 
 // NVL(value, 0) as text.
 QString textOrZero(const QVariant &value)
 {
-    return isNullOrEmptyText(value) ? QStringLiteral("0") : valueText(value);
+    return platform::isNullOrEmptyText(value) ? QStringLiteral("0") : platform::variantText(value);
 }
 
 // A comma list read as groups of `groupSize` pieces. The group count is the piece count
@@ -122,27 +124,27 @@ QStringList splitRowCells(const QString &row)
 
 QString posRowString(const PosRowArgs &a)
 {
-    if (isNullValue(a.account))
+    if (platform::isNull(a.account))
         nullFault("account");
-    if (isNullValue(a.side))
+    if (platform::isNull(a.side))
         nullFault("side");
-    const double account = platform::leadingNumber(valueText(a.account));
-    const auto side = OperationTypeEnum(platform::roundToInt32(platform::leadingNumber(valueText(a.side))));
+    const double account = platform::leadingNumber(platform::variantText(a.account));
+    const auto side = OperationTypeEnum(platform::roundToInt32(platform::leadingNumber(platform::variantText(a.side))));
     return joinCells({
-        numberValueText(a.client),
+        CStringValues::NumberToString(a.client),
         platform::numberText(account),
-        numberValueText(a.ticket),
+        CStringValues::NumberToString(a.ticket),
         a.time,
         CGenerals::BuySellDesc(side, false),
-        numberValueText(a.lots),
+        CStringValues::NumberToString(a.lots),
         textOrEmpty(a.symbolId).trimmed(),
-        numberValueText(a.price),
+        CStringValues::NumberToString(a.price),
         CGenerals::SlTpDesc(a.stopLoss),
         CGenerals::SlTpDesc(a.takeProfit),
-        numberValueText(a.checked),
-        numberValueText(a.originalLots),
+        CStringValues::NumberToString(a.checked),
+        CStringValues::NumberToString(a.originalLots),
         textOrEmpty(a.symbolName),
-        numberValueText(a.openInterest),
+        CStringValues::NumberToString(a.openInterest),
         textOrEmpty(a.method),
         textOrEmpty(a.note),
     });
@@ -174,10 +176,10 @@ void splitPosRow(const QString &row, PosRow &out)
 QString orderRowString(const OrderRowArgs &a)
 {
     return joinCells({
-        numberValueText(a.ticket),
+        CStringValues::NumberToString(a.ticket),
         a.time,
-        valueText(a.side),
-        numberValueText(a.lots),
+        platform::variantText(a.side),
+        CStringValues::NumberToString(a.lots),
         textOrEmpty(a.symbolId).trimmed(),
         textOrEmpty(a.price),
         textOrEmpty(a.kind),
@@ -209,13 +211,13 @@ QString orderAuditRowString(const OrderAuditRowArgs &a, const QDateTime &now)
         platform::numberText(a.status),
         textOrZero(a.ioId),
         textOrZero(a.cpIoId).trimmed(),
-        now.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
-        valueText(a.newBuy).trimmed(),
-        valueText(a.newSell).trimmed(),
-        valueText(a.amount).trimmed(),
-        valueText(a.symbolId).trimmed(),
-        valueText(a.oldBuy).trimmed(),
-        valueText(a.oldSell).trimmed(),
+        platform::formatDateTime(now, u"dd/mm/yyyy hh:nn:ss"),
+        platform::variantText(a.newBuy).trimmed(),
+        platform::variantText(a.newSell).trimmed(),
+        platform::variantText(a.amount).trimmed(),
+        platform::variantText(a.symbolId).trimmed(),
+        platform::variantText(a.oldBuy).trimmed(),
+        platform::variantText(a.oldSell).trimmed(),
         platform::numberText(qint32(a.side)),
         a.comment,
     });
@@ -235,20 +237,20 @@ void splitOrderAuditRow(const QString &row, OrderAuditRow &out)
 QString historyRowString(const HistoryRowArgs &a)
 {
     return joinCells({
-        numberValueText(a.ticket),
+        CStringValues::NumberToString(a.ticket),
         a.time,
-        valueText(a.type),
-        numberValueText(a.symbolId),
-        numberValueText(a.lots),
-        numberValueText(a.side),
+        platform::variantText(a.type),
+        CStringValues::NumberToString(a.symbolId),
+        CStringValues::NumberToString(a.lots),
+        CStringValues::NumberToString(a.side),
         a.openTime,
-        numberValueText(a.openPrice),
-        numberValueText(a.closePrice),
-        numberValueText(a.accTransAmount),
-        numberValueText(a.comm),
-        numberValueText(a.interest),
-        numberValueText(a.checked),
-        numberValueText(a.refPrice),
+        CStringValues::NumberToString(a.openPrice),
+        CStringValues::NumberToString(a.closePrice),
+        CStringValues::NumberToString(a.accTransAmount),
+        CStringValues::NumberToString(a.comm),
+        CStringValues::NumberToString(a.interest),
+        CStringValues::NumberToString(a.checked),
+        CStringValues::NumberToString(a.refPrice),
         textOrEmpty(a.profit),
         a.symbolName,
         a.method,
