@@ -10,6 +10,7 @@
 #include "trading/infrastructure/safe_object.h"
 #include "trading/infrastructure/trading_enums.h"
 #include "trading/model/account.h"
+#include "trading/model/orders.h"
 #include "trading/model/client.h"
 #include "trading/model/symbol.h"
 

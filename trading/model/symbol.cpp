@@ -126,12 +126,12 @@ double CSymbol::Price(int OpType) const
 
 void CSymbol::setName(const QVariant &value)
 {
-    m_name = strictVariantText(value);
+    m_name = variantText(value);
 }
 
 void CSymbol::setDescription(const QVariant &value)
 {
-    m_description = strictVariantText(value);
+    m_description = variantText(value);
 }
 
 void CSymbol::setPipLocation(const QVariant &value)

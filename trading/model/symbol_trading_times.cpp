@@ -37,7 +37,7 @@ QTime variantTime(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QTime)
         return value.toTime();
-    return requireTime(strictVariantText(value));
+    return requireTime(variantText(value));
 }
 
 } // namespace

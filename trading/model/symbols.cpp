@@ -86,7 +86,7 @@ std::shared_ptr<CSymbol> CSymbols::Add(
 {
     auto sym = std::make_shared<CSymbol>(m_clock);
     try {
-        sym->setRefSymbol(Item(strictVariantText(RefID)));
+        sym->setRefSymbol(Item(variantText(RefID)));
         // The precision first, so that the prices below are kept at it.
         sym->setPipLocation(leadingInt16(PipLocation));
 
@@ -99,7 +99,7 @@ std::shared_ptr<CSymbol> CSymbols::Add(
         sym->setRefPriceCase(leadingInt16(RefPriceCase));
         sym->setPriceCase(leadingInt16(PriceCase));
         sym->setFactor(leadingNumberOf(Factor));
-        sym->setLastQuteTime(strictVariantText(LastQuteTime));
+        sym->setLastQuteTime(variantText(LastQuteTime));
 
         sym->setLow(leadingNumberOf(Low));
         sym->setHigh(leadingNumberOf(High));

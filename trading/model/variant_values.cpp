@@ -15,12 +15,27 @@ namespace {
 
 } // namespace
 
+bool isNullVariant(const QVariant &value)
+{
+    return platform::isNull(value);
+}
+
+bool isEmptyVariant(const QVariant &value)
+{
+    return !value.isValid();
+}
+
 bool isEmptyText(const QVariant &value)
 {
     return !value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
 }
 
-QString strictVariantText(const QVariant &value)
+bool isNumericVariant(const QVariant &value)
+{
+    return platform::isNumericValue(value);
+}
+
+QString variantText(const QVariant &value)
 {
     if (platform::isNull(value))
         invalidUseOfNull();
@@ -53,7 +68,7 @@ double leadingNumberOf(const QVariant &value)
 {
     if (isNullVariant(value))
         return 0.0;
-    return platform::leadingNumber(strictVariantText(value));
+    return platform::leadingNumber(variantText(value));
 }
 
 QVariant nvl(const QVariant &value, const QVariant &fallback)
