@@ -1,0 +1,204 @@
+// The accounts engine's price road: which accounts a price change refreshes, their figures,
+// summaries updates, parameter changes, and a failing account kept to itself.
+
+#include "engine_fixture.h"
+
+namespace kestro::test {
+namespace {
+
+class PriceRoad : public EngineFixture
+{
+protected:
+    PriceRoad()
+    {
+        addTrader(3);
+        addTrader(4);
+        addTrader(5);
+        addAccount(3, 10);
+        addAccount(4, 20);
+        addAccount(5, 30);
+        // 10: buy 1 EURUSD at 1.1000. 20: sell 2 GBPUSD at 1.3000, buy 1 EURUSD at 1.1000.
+        // 30: only AUDUSD.
+        engine.AddNewOpenPosition(3, 10, 100, EURUSD, 1, 1.1, BuyType, 0, QString(), QString(), true);
+        engine.AddNewOpenPosition(4, 20, 200, GBPUSD, 2, 1.3, SellType, 0, QString(), QString(), true);
+        engine.AddNewOpenPosition(4, 20, 201, EURUSD, 1, 1.1, BuyType, 0, QString(), QString(), true);
+        engine.AddNewOpenPosition(5, 30, 300, AUDUSD, 1, 0.65, BuyType, 0, QString(), QString(), true);
+    }
+
+    std::vector<qint32> reported() const
+    {
+        std::vector<qint32> ids;
+        for (const Figures &f : updates)
+            ids.push_back(f.accountId);
+        return ids;
+    }
+};
+
+TEST_F(PriceRoad, RefreshesExactlyTheAccountsHoldingTheSymbol)
+{
+    tick(EURUSD, 1.1050, 1.1052);
+    ASSERT_EQ(reported(), (std::vector<qint32>{10, 20}));
+
+    const Figures &a = updates[0];
+    EXPECT_DOUBLE_EQ(a.floating, 500);
+    EXPECT_DOUBLE_EQ(a.balance, 10000);
+    EXPECT_DOUBLE_EQ(a.credit, 100);
+    EXPECT_DOUBLE_EQ(a.equity, 10600);
+    EXPECT_DOUBLE_EQ(a.marginRequirement, 500);
+    EXPECT_DOUBLE_EQ(a.marginLevel, 10600.0 / 500);
+    EXPECT_DOUBLE_EQ(a.effectiveMargin, 10600);
+    EXPECT_EQ(a.openPositions, 1);
+
+    // All positions of the account count, not only those on the changed symbol: the sell of
+    // 2 GBPUSD closes at the client ask 1.3002 (2 pips above the bid).
+    const Figures &b = updates[1];
+    EXPECT_DOUBLE_EQ(b.floating, 500 - 40);
+    EXPECT_EQ(b.openPositions, 2);
+    EXPECT_DOUBLE_EQ(engine.Account(4, 20)->SummeryInfo()->FloatingProfitLoss(), 460);
+
+    updates.clear();
+    tick(GBPUSD, 1.2990, 1.2993);
+    ASSERT_EQ(reported(), std::vector<qint32>{20});
+    EXPECT_DOUBLE_EQ(updates[0].floating, 500 + 160);
+
+    updates.clear();
+    addSymbol(9, USD, 2, 2.0002);
+    tick(9, 2.1, 2.1002);
+    EXPECT_TRUE(updates.empty()) << "nobody holds the symbol";
+}
+
+TEST_F(PriceRoad, ClosedMarketStillRefreshesInClientSideExecution)
+{
+    symbols->Item(QStringLiteral("2"))->SymbolTradingTimes->setClosed(true);
+    tick(EURUSD, 1.1010, 1.1012);
+    EXPECT_EQ(reported(), (std::vector<qint32>{10, 20}));
+}
+
+TEST_F(PriceRoad, SymbolWithoutIndexIsAnError)
+{
+    const auto eur = symbols->Item(QStringLiteral("2"));
+    eur->setRef1(nullptr);
+    EXPECT_THROW(engine.DealWithChangedSymbolPrices(eur), platform::Fault);
+}
+
+TEST_F(PriceRoad, FailingAccountKeepsItsFiguresAndTheOthersAreRefreshed)
+{
+    // Client 6 has no parameters for the money symbol, so its EURUSD position cannot be
+    // converted. It sits between the two healthy accounts in the symbol's index.
+    engine.Unload();
+    addTrader(3);
+    addClient(6, paramList({{EURUSD}}));
+    addTrader(4);
+    addAccount(3, 10);
+    addAccount(6, 60);
+    addAccount(4, 20);
+    for (auto [client, account] : {std::pair{3, 10}, std::pair{6, 60}, std::pair{4, 20}})
+        engine.AddNewOpenPosition(client, account, account, EURUSD, 1, 1.1, BuyType, 0, QString(), QString(), true);
+
+    tick(EURUSD, 1.1050, 1.1052);
+    tick(EURUSD, 1.1060, 1.1062);
+    EXPECT_EQ(reported(), (std::vector<qint32>{10, 20, 10, 20}));
+    EXPECT_DOUBLE_EQ(engine.Account(6, 60)->SummeryInfo()->FloatingProfitLoss(), 0);
+    ASSERT_EQ(logs.size(), 1u) << "the fault is reported once, not on every price";
+    EXPECT_TRUE(logs[0].contains(QStringLiteral("60")));
+
+    // The missing parameter arrives: the account is refreshed again, and a later fault would
+    // be reported anew.
+    engine.ClientParametersChanged(6, paramList({{USD}}), 1);
+    updates.clear();
+    tick(EURUSD, 1.1070, 1.1072);
+    EXPECT_EQ(reported(), (std::vector<qint32>{10, 60, 20}));
+    EXPECT_DOUBLE_EQ(updates[1].floating, 700);
+}
+
+TEST_F(PriceRoad, UpdateAccountSummariesStoresAndReportsOnce)
+{
+    const auto account = engine.Account(3, 10);
+    engine.UpdateAccountSummaries(3, 10, -7, 800, 50, 20000, 300, 10, true, -2);
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_TRUE(account->LockLiquidate());
+    const CSummaries &s = *account->SummeryInfo();
+    EXPECT_DOUBLE_EQ(s.TotalCommission(), -7);
+    EXPECT_DOUBLE_EQ(s.MarginRequirement(), 800);
+    EXPECT_DOUBLE_EQ(s.NetProfit(), 50);
+    EXPECT_DOUBLE_EQ(s.TotalDeposit(), 20000);
+    EXPECT_DOUBLE_EQ(s.Credit(), 300);
+    EXPECT_DOUBLE_EQ(s.PreviousMargin(), 10);
+    EXPECT_DOUBLE_EQ(s.TotalInterest(), -2);
+    EXPECT_DOUBLE_EQ(updates[0].balance, 20000 + 10 + 50 - 7 - 2);
+
+    engine.UpdateAccountSummaries(3, 99, 0, 0, 0, 0, 0, 0, false, 0);
+    EXPECT_EQ(updates.size(), 1u);
+    EXPECT_THROW(engine.UpdateAccountSummaries(3, 10, QStringLiteral("x"), 0, 0, 0, 0, 0, false, 0),
+                 platform::Fault);
+    EXPECT_FALSE(account->LockLiquidate());
+    EXPECT_EQ(updates.size(), 1u);
+}
+
+TEST_F(PriceRoad, RefreshListViewReportsEveryAccount)
+{
+    engine.RefreshListView();
+    EXPECT_EQ(reported(), (std::vector<qint32>{10, 20, 30}));
+}
+
+TEST_F(PriceRoad, NodeParameterChanges)
+{
+    const auto node = engine.Clients()->Item(QStringLiteral("3"));
+    struct Case
+    {
+        qint16 type;
+        QString value;
+        bool interest;
+        LiquidationTypeEnum liqType;
+        double liqPoint;
+    };
+    const Case cases[] = {
+        {102, QStringLiteral("1"), true, EQUITY_LIQUIDATION, 0},
+        {102, QStringLiteral("2"), false, EQUITY_LIQUIDATION, 0},
+        {103, QStringLiteral("2"), false, MARGIN_LEVEL_LIQUIDATION, 0},
+        {104, QStringLiteral("55.5"), false, MARGIN_LEVEL_LIQUIDATION, 55.5},
+        {105, QStringLiteral("9"), false, MARGIN_LEVEL_LIQUIDATION, 55.5},
+    };
+    for (const Case &c : cases) {
+        engine.ClientOneParameterChanged(3, 0, c.type, c.value);
+        EXPECT_EQ(node->EnableInterest(), c.interest) << c.type;
+        EXPECT_EQ(node->LiquidationType(), c.liqType) << c.type;
+        EXPECT_DOUBLE_EQ(node->LiquidationPoint(), c.liqPoint) << c.type;
+    }
+    EXPECT_THROW(engine.ClientOneParameterChanged(3, 0, 104, QStringLiteral("lots")), platform::Fault);
+
+    engine.setJustAccounts(true);
+    engine.ClientOneParameterChanged(3, 0, 102, QStringLiteral("1"));
+    engine.GeneralClientParametersChanged(3, QString(), QStringLiteral("117"), QStringLiteral("2"));
+    engine.ClientParametersChanged(3, paramList({{EURUSD, QStringLiteral("9")}}), 1);
+    EXPECT_FALSE(node->EnableInterest());
+    EXPECT_EQ(node->CommCalcType(), ON_OPEN_TYPE);
+    EXPECT_EQ(node->SymbolParam(EURUSD)->Spread().toString(), QStringLiteral("2"));
+}
+
+TEST_F(PriceRoad, CommissionOnCloseTakesEffectAtTheNextRefresh)
+{
+    // Commission 10 per lot, charged on close: the open buy's floating result carries it.
+    engine.ClientParametersChanged(3, paramList({{EURUSD, QStringLiteral("2"), 10}}), 1);
+    engine.ClientParametersChanged(3, QStringLiteral("   "), 1);
+    tick(EURUSD, 1.1050, 1.1052);
+    EXPECT_DOUBLE_EQ(updates[0].floating, 500);
+
+    engine.GeneralClientParametersChanged(3, QString(), QStringLiteral("117"), QStringLiteral("2"));
+    EXPECT_EQ(engine.Clients()->Item(QStringLiteral("3"))->CommCalcType(), ON_CLOSE_TYPE);
+    updates.clear();
+    tick(EURUSD, 1.1050, 1.1052);
+    EXPECT_DOUBLE_EQ(updates[0].floating, 490);
+}
+
+TEST_F(PriceRoad, SpreadChangeTakesEffectAtTheNextPrice)
+{
+    // The sell of GBPUSD closes at the client ask: a 5-pip spread costs 3 pips more per lot.
+    engine.ClientParametersChanged(4, paramList({{GBPUSD, QStringLiteral("5")}}), 1);
+    tick(GBPUSD, 1.3000, 1.3003);
+    ASSERT_EQ(reported(), std::vector<qint32>{20});
+    EXPECT_DOUBLE_EQ(updates[0].floating, -100);
+}
+
+} // namespace
+} // namespace kestro::test

@@ -1,0 +1,176 @@
+// The accounts engine's price road: a changed symbol refreshes the accounts that hold it, and
+// the upkeep of account figures and node parameters.
+
+#include "trading/model/accounts_transactions.h"
+
+#include "platform/fault.h"
+#include "platform/numbers.h"
+#include "trading/model/account.h"
+#include "trading/model/account_refs.h"
+#include "trading/model/accounts.h"
+#include "trading/model/client_param.h"
+#include "trading/model/clients.h"
+#include "trading/model/cur_account.h"
+#include "trading/model/engine_values.h"
+#include "trading/model/open_position.h"
+#include "trading/model/summaries.h"
+#include "trading/model/symbol_trading_times.h"
+#include "trading/model/symbols.h"
+
+namespace kestro {
+
+void CAccountsTransactions::DealWithChangedSymbolPrices(const std::shared_ptr<CSymbol> &vSymbol)
+{
+    if (!vSymbol)
+        throw platform::Fault(platform::FaultKind::Object, QStringLiteral("No symbol given"));
+    const std::shared_ptr<CCurAccount> index = SymbolIndexOf(*vSymbol);
+    if (isServerSide())
+        runServerHitChecks(vSymbol, *index);
+
+    // The accounts as they stood when the road began: a listener may delete one, or unload
+    // the whole tree, while its event runs.
+    for (const auto &ref : index->AccountsHavePositions()->NewEnum()) {
+        const std::shared_ptr<CAccount> account = ref->Account();
+        if (!account)
+            continue;
+        refreshIsolated(account);
+        if (isServerSide() && !account->isReleased() && vSymbol->SymbolTradingTimes->TradeIsOpen())
+            CheckLiquidation(account);
+    }
+}
+
+void CAccountsTransactions::refreshIsolated(const std::shared_ptr<CAccount> &account)
+{
+    // Only the computation is guarded: a fault thrown by a listener still reaches the caller.
+    const QString key = accountKey(account->ClientID(), account->AccountID());
+    double flt = 0;
+    try {
+        flt = AccountFloatingProfitLoss(*account);
+    } catch (const platform::Fault &fault) {
+        if (!m_failingAccounts.contains(key)) {
+            m_failingAccounts.insert(key);
+            QString msg = QStringLiteral("Figures of account %1 cannot be refreshed: %2")
+                              .arg(account->AccountID())
+                              .arg(fault.message());
+            qint16 level = 1;
+            AddLogEntry.raise(msg, level);
+        }
+        return;
+    }
+    m_failingAccounts.remove(key);
+    account->SummeryInfo()->setFloatingProfitLoss(flt);
+    if (!account->isReleased())
+        raiseAccountFigures(UpdateListView, *account);
+}
+
+void CAccountsTransactions::SummariesChanged(const std::shared_ptr<CAccount> &vAccInfo)
+{
+    RefreshFloatingProfitLoss(vAccInfo);
+    // A listener of the summaries may have deleted the account meanwhile.
+    if (!vAccInfo->isReleased())
+        raiseAccountFigures(UpdateListView, *vAccInfo);
+}
+
+double CAccountsTransactions::RefreshFloatingProfitLoss(const std::shared_ptr<CAccount> &vAccInfo)
+{
+    if (!vAccInfo)
+        throw platform::Fault(platform::FaultKind::Object, QStringLiteral("No account given"));
+    const double flt = AccountFloatingProfitLoss(*vAccInfo);
+    vAccInfo->SummeryInfo()->setFloatingProfitLoss(flt);
+    return flt;
+}
+
+double CAccountsTransactions::AccountFloatingProfitLoss(const CAccount &account) const
+{
+    const std::shared_ptr<CClient> node = account.Client();
+    if (!node || !account.OpenPositions())
+        throw platform::Fault(platform::FaultKind::Object,
+                              QStringLiteral("Account %1 is not in the client tree").arg(account.AccountID()));
+    return account.OpenPositions()->TotalFloatingProfitLoss(node->CommCalcType());
+}
+
+void CAccountsTransactions::RefreshListView()
+{
+    for (const auto &node : m_clients->NewEnum()) {
+        if (node->isReleased())
+            continue;
+        for (const auto &account : node->Accounts()->NewEnum()) {
+            if (!account->isReleased())
+                refreshIsolated(account);
+        }
+    }
+}
+
+void CAccountsTransactions::UpdateAccountSummaries(const QVariant &cl_no, const QVariant &acc_no,
+                                                   const QVariant &TotComm, const QVariant &MarginReq,
+                                                   const QVariant &NetProfit, const QVariant &TotDep,
+                                                   const QVariant &TotCr, const QVariant &PrvMargin,
+                                                   bool LockLiquidation, const QVariant &TotInt)
+{
+    const std::shared_ptr<CAccount> account = Account(leadingInt32(cl_no), leadingInt32(acc_no));
+    if (!account)
+        return;
+    account->setLockLiquidate(LockLiquidation);
+    account->SummeryInfo()->SetValues(PrvMargin, TotDep, TotComm, MarginReq, NetProfit, TotCr, TotInt);
+    if (account->isReleased())
+        return;
+    SummariesChanged(account);
+    if (!account->isReleased())
+        CheckLiquidation(account);
+}
+
+void CAccountsTransactions::ClientParametersChanged(qint32 vClientId, const QString &Pars,
+                                                    qint16 ClientOrServer)
+{
+    if (m_justAccounts)
+        return;
+    if (const std::shared_ptr<CClient> node = clientNode(vClientId))
+        UpdateParameters(Pars, node, ClientOrServer);
+}
+
+void CAccountsTransactions::UpdateParameters(const QString &vChangedPars,
+                                             const std::shared_ptr<CClient> &vClient,
+                                             qint16 ClientOrServer)
+{
+    if (vChangedPars.trimmed().isEmpty())
+        return;
+    if (!vClient || !m_symbols)
+        throw platform::Fault(platform::FaultKind::Object,
+                              QStringLiteral("Client parameters need a client and the symbol collection"));
+    vClient->RefreshClientParams(vChangedPars, *m_symbols, m_generals, false, ClientOrServer);
+}
+
+void CAccountsTransactions::ClientOneParameterChanged(qint32 vClientId, qint32 /*SymID*/,
+                                                      qint16 vType, const QString &vVal)
+{
+    if (m_justAccounts)
+        return;
+    const std::shared_ptr<CClient> node = clientNode(vClientId);
+    if (!node)
+        return;
+    switch (vType) {
+    case EnableInterestType:
+        node->setEnableInterest(platform::toDouble(vVal) == 1);
+        break;
+    case LiquidationTypeType:
+        node->setLiquidationType(LiquidationTypeEnum(platform::toInt32(vVal)));
+        break;
+    case LiquidationPointType:
+        node->setLiquidationPoint(platform::toDouble(vVal));
+        break;
+    default:
+        break;
+    }
+}
+
+void CAccountsTransactions::GeneralClientParametersChanged(qint32 vClientId, QString /*vSymID*/,
+                                                           QString vType, QString vVal)
+{
+    if (m_justAccounts)
+        return;
+    const std::shared_ptr<CClient> node = clientNode(vClientId);
+    if (node && platform::toDouble(vType) == CommissionCalculationType)
+        node->setCommCalcType(CommCalcTypeEnum(platform::toInt32(vVal)));
+}
+
+} // namespace kestro

@@ -1,0 +1,223 @@
+#pragma once
+// The accounts engine: the in-memory book of one logged-in session. It holds the client tree
+// with its accounts, positions, orders, alerts and per-symbol parameters, shares its owner's
+// symbol collection, and keeps each symbol's reverse index in step so that a price change
+// touches only the accounts that hold the symbol. It does no input or output and sends
+// nothing: its owner feeds it rows and price changes and listens to its events.
+
+#include "platform/clock.h"
+#include "platform/event.h"
+#include "trading/infrastructure/safe_object.h"
+#include "trading/infrastructure/trading_enums.h"
+#include "trading/model/account.h"
+#include "trading/model/client.h"
+#include "trading/model/symbol.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace kestro {
+
+class CAccount;
+class CAlert;
+class CClients;
+class CCurAccount;
+class CGenerals;
+class COpenPosition;
+class COrder;
+class CSymbols;
+
+enum ExecutionModeEnum : qint32 {
+    SERVER_SIDE_EXECUTION = 1,
+    CLIENT_SIDE_EXECUTION = 2,
+};
+
+class CAccountsTransactions : public ISafeObject
+{
+public:
+    // The clock dates orders that arrive as rows; the system clock when none is given.
+    explicit CAccountsTransactions(std::shared_ptr<const platform::Clock> clock = {});
+    ~CAccountsTransactions() override;
+    CAccountsTransactions(const CAccountsTransactions &) = delete;
+    CAccountsTransactions &operator=(const CAccountsTransactions &) = delete;
+
+    // ---- Model, loading and lookups
+
+    const std::shared_ptr<CSymbols> &Symbols() const { return m_symbols; }
+    void setSymbols(std::shared_ptr<CSymbols> value) { m_symbols = std::move(value); }
+    const std::shared_ptr<CClients> &Clients() const { return m_clients; }
+    // Only SERVER_SIDE_EXECUTION selects server-side execution; any other value is client-side.
+    ExecutionModeEnum ExecutionSide() const { return m_executionSide; }
+    void setExecutionSide(ExecutionModeEnum value) { m_executionSide = value; }
+    void setGenerals(std::shared_ptr<CGenerals> value);
+    bool JustAccounts() const { return m_justAccounts; }
+    void setJustAccounts(bool value) { m_justAccounts = value; }
+
+    void InitializeNeededData(const std::shared_ptr<CSymbols> &SymInfo, ExecutionModeEnum execType);
+    // Gives an empty client tree; the old tree is torn down and no symbol's reverse index
+    // keeps an entry into it.
+    void Unload();
+    void RefreshSymbols(const std::shared_ptr<CSymbols> &Symbols);
+    void SetParamsRefParams();
+
+    std::shared_ptr<CClient> AddNewClient(const QVariant &cl_no, const QVariant &theSpread,
+                                          const QVariant &ParentID, ClientTypeEnum vClientType,
+                                          bool vEnableInterest, LiquidationTypeEnum LiqType,
+                                          double LiqPoint, const QString &FirstName,
+                                          const QString &SecondName, const QString &ThirdName,
+                                          const QString &LastName, const QString &Username,
+                                          qint16 ClientOrServer, CommCalcTypeEnum CommCalcType);
+    std::shared_ptr<CAccount> AddNewAccount(const QVariant &cl_no, const QVariant &acc_no,
+                                            const QVariant &accType, const QVariant &demoAcc,
+                                            const QVariant &TotComm, const QVariant &MarginReq,
+                                            const QVariant &NetProfit, const QVariant &TotDep,
+                                            const QVariant &TotCr, const QVariant &PrvMargin,
+                                            const QVariant &DontLiquidate, const QVariant &TotInt,
+                                            bool Locked, bool MarginAccount, bool Loading);
+    void UpdateAccount(qint32 vClient, qint32 vAccount, AccountTypeEnum vType, bool vDemo,
+                       bool vLocked, bool vLiquidated);
+    void DeleteClient(qint32 cl_no);
+    void DeleteAccount(qint32 cl_no, qint32 acc_no);
+
+    std::shared_ptr<CAccount> Account(qint32 ClientID, qint32 AccountID) const;
+    std::shared_ptr<CAccount> AccountByAccountID(qint32 Account) const;
+    qint32 AccountsCount() const;
+
+    // Removes the symbol from the collection and from every node's parameters; gives the
+    // removed symbol (no object when it was not listed).
+    std::shared_ptr<CSymbol> DeleteSymbol(const QVariant &ID);
+    std::shared_ptr<CSymbol> NewSymbol(
+        const QVariant &TickPips, const QVariant &RefCase, const QVariant &PriceCase,
+        const QVariant &Factor, const QVariant &LastQTime, const QVariant &Low, const QVariant &High,
+        const QVariant &Bid, const QVariant &Ask, bool isDisplay, bool isUsed,
+        const QVariant &RefSymbolID, const QVariant &PipLocation, SymbolTypeEnum SymbolType,
+        const QVariant &SymbolName, const QVariant &ID, const QVariant &OpenDay,
+        const QVariant &OpenTime, const QVariant &CloseDay, const QVariant &CloseTime,
+        const QVariant &DailyCloseTime1, const QVariant &DailyOpenTime1,
+        const QVariant &DailyCloseTime2, const QVariant &DailyOpenTime2,
+        const QVariant &DailyCloseTime3, const QVariant &DailyOpenTime3, bool Closed,
+        const QVariant &DDEItems, bool MoveIfClosed, const QVariant &HighType,
+        const QVariant &LowType, bool GiveHLQuote, bool StopFeed, const QVariant &PriceOffset,
+        const QVariant &SpreadOffset, const QVariant &Bank, bool StopTrade,
+        const QVariant &StopTradeSeconds, SpreadCalTypeEnum SpreadType, const QString &ExpDate,
+        double DayOpenPrice, double DayClosePrice);
+
+    // ---- Prices, floating profit and summaries
+
+    // Refreshes and reports every account that holds an open position on the symbol. An
+    // account whose figures cannot be computed keeps its last figures; the others are still
+    // refreshed, and the fault is logged once until that account refreshes again.
+    void DealWithChangedSymbolPrices(const std::shared_ptr<CSymbol> &vSymbol);
+    void SummariesChanged(const std::shared_ptr<CAccount> &vAccInfo);
+    double RefreshFloatingProfitLoss(const std::shared_ptr<CAccount> &vAccInfo);
+    void RefreshListView();
+    void UpdateAccountSummaries(const QVariant &cl_no, const QVariant &acc_no, const QVariant &TotComm,
+                                const QVariant &MarginReq, const QVariant &NetProfit,
+                                const QVariant &TotDep, const QVariant &TotCr,
+                                const QVariant &PrvMargin, bool LockLiquidation,
+                                const QVariant &TotInt);
+    void ClientParametersChanged(qint32 vClientId, const QString &Pars, qint16 ClientOrServer);
+    void UpdateParameters(const QString &vChangedPars, const std::shared_ptr<CClient> &vClient,
+                          qint16 ClientOrServer);
+    void ClientOneParameterChanged(qint32 vClientId, qint32 SymID, qint16 vType, const QString &vVal);
+    void GeneralClientParametersChanged(qint32 vClientId, QString vSymID, QString vType, QString vVal);
+
+    // ---- Position and order upkeep
+
+    std::shared_ptr<COpenPosition> AddNewOpenPosition(const QVariant &cl_no, const QVariant &acc_no,
+                                                      const QVariant &io_id, const QVariant &io_cur_no,
+                                                      const QVariant &theLots, const QVariant &Price,
+                                                      const QVariant &theType, const QVariant &vInt,
+                                                      const QString &PosTime, const QString &Note,
+                                                      bool Loading);
+    std::shared_ptr<COpenPosition> DefineOpenPosRow(qint32 vClient, qint32 vAccount, qint32 Ticket,
+                                                    const QString &OpenPosRow);
+    void UpdateOpenPosition(qint32 cl_no, qint32 acc_no, const QVariant &io_id, double lots,
+                            double Price, OperationTypeEnum BuySell, qint32 vCur, double vInt,
+                            const QString &PosTime, const QString &vNote);
+    void DeleteOpenPosition(qint32 cl_no, qint32 acc_no, const QVariant &io_id);
+    void ClosePosition(qint32 cl_no, qint32 acc_no, qint32 io_id, double closedLots);
+    void CloseAllPositions(qint32 cl_no, qint32 acc_no);
+    std::shared_ptr<COrder> AddNewOrder(qint32 cl_no, qint32 acc_no, qint32 OrderId,
+                                        OrdersTypeEnum OrderType, OperationTypeEnum operationType,
+                                        qint32 IoID, double lots, qint32 cur_no, double LimitPrice,
+                                        double slPrice, double tpPrice, qint16 status,
+                                        double hitPrice, const QDateTime &hitDate,
+                                        const QString &OrderTime);
+    std::shared_ptr<COrder> DefineOrder(qint32 vClient, qint32 vAccount, const QString &OrderRow);
+    std::shared_ptr<COrder> DeleteOrder(qint32 cl_no, qint32 acc_no, qint32 id_no);
+    void OrderStatusChanged(qint32 vClient, qint32 vAccount, qint32 OrderId);
+    void OrderRejected(MarketOrLimitOrderEnum vType, qint32 vClient, qint32 vAccount, qint32 OrderId,
+                       qint32 vTicket);
+    void CloseResultReceived(qint32 ReturnVal, qint32 vClient, qint32 vAccount, qint32 Ticket);
+
+    void Deallocate() override;
+
+    // ---- Events. Arguments travel by reference; only Done and SecondHit of RaiseHitOrder
+    // are read back (server-side execution).
+
+    platform::Event<qint32 &, qint32 &> SendLiquidateAccount;
+    // cl_no, acc_no, Balance, flt, Credit, Equity, MarginReq, marginLevel, EffMargin, OpenPositions
+    platform::Event<qint32 &, qint32 &, double &, double &, double &, double &, double &, double &,
+                    double &, qint32 &>
+        NewAccountSummeriesData;
+    // The same ten values as NewAccountSummeriesData, whenever an account's figures are refreshed.
+    platform::Event<qint32 &, qint32 &, double &, double &, double &, double &, double &, double &,
+                    double &, qint32 &>
+        UpdateListView;
+    platform::Event<qint32 &, qint32 &> DeleteFromListView;
+    // OrderType, Order, AccInfo, SecondHit, Done, SLorTP
+    platform::Event<OrdersTypeEnum &, std::shared_ptr<COrder> &, std::shared_ptr<CAccount> &, bool &,
+                    bool &, qint16 &>
+        RaiseHitOrder;
+    platform::Event<std::shared_ptr<CAlert> &, std::shared_ptr<CClient> &> RaiseHitAlert;
+    // vClient, vAccount, vTicket, vSymID, vClosePrice, vRefPrice, vLots, EffMargin
+    platform::Event<qint32 &, qint32 &, qint32 &, qint32 &, double &, double &, double &, double &>
+        SendLiqPosition;
+    platform::Event<qint32 &> ParametersChanged;
+    platform::Event<QString &, qint16 &> AddLogEntry;
+    platform::Event<qint32 &, qint32 &, qint32 &, double &> ChangePosInterest;
+    platform::Event<qint32 &, qint32 &, double &> ChangeTotInterest;
+
+private:
+    bool isServerSide() const { return m_executionSide == SERVER_SIDE_EXECUTION; }
+    std::shared_ptr<CClient> clientNode(qint32 clientId) const;
+    std::shared_ptr<CSymbol> symbolById(qint32 symbolId) const;
+
+    // Reverse-index upkeep.
+    void IndexAccountPosition(qint32 symbolId, const std::shared_ptr<CAccount> &account);
+    void IndexAccountOrder(qint32 symbolId, const std::shared_ptr<CAccount> &account);
+    void IndexClientAlert(qint32 symbolId, const std::shared_ptr<CClient> &node);
+    static std::shared_ptr<CCurAccount> SymbolIndexOf(const CSymbol &symbol);
+    void NotifyAccountDeleted(qint32 clientId, qint32 accountId);
+    void NotifyClientDeleted(qint32 clientId);
+    void clearSymbolIndexes();
+
+    void RaiseParametersChanged();
+    void RaiseNewAccountSummaries(qint32 clientId, qint32 accountId);
+    double AccountFloatingProfitLoss(const CAccount &account) const;
+    // SummariesChanged for one account of a loop over many: a fault stays with that account.
+    void refreshIsolated(const std::shared_ptr<CAccount> &account);
+    void DeletePositionOrders(const std::shared_ptr<CAccount> &account, qint32 ticket);
+
+    // Server-side execution: the checks the price road and the summaries update run there.
+    void runServerHitChecks(const std::shared_ptr<CSymbol> &symbol, const CCurAccount &index);
+    void CheckLiquidation(const std::shared_ptr<CAccount> &account);
+
+    std::shared_ptr<const platform::Clock> m_clock;
+    std::shared_ptr<CGenerals> m_generals;
+    std::shared_ptr<CClients> m_clients;
+    std::shared_ptr<CSymbols> m_symbols;
+    ExecutionModeEnum m_executionSide = ExecutionModeEnum(0);
+    bool m_justAccounts = false;
+    bool m_done = false;
+    double m_liquidationValue = 0;
+    // Accounts (by client and account id) whose last refresh on the price road failed.
+    QSet<QString> m_failingAccounts;
+};
+
+} // namespace kestro

@@ -1,0 +1,127 @@
+#include "trading/model/client.h"
+
+#include "platform/fault.h"
+#include "trading/model/accounts.h"
+#include "trading/model/alerts.h"
+#include "trading/model/client_param.h"
+#include "trading/model/client_parameter_list.h"
+#include "trading/model/client_refs.h"
+#include "trading/model/model_numbers.h"
+#include "trading/model/symbols.h"
+
+namespace kestro {
+
+CClient::CClient()
+    : m_accounts(std::make_shared<CAccounts>())
+    , m_childrenClients(std::make_shared<CClientRefs>())
+    , m_alerts(std::make_shared<CAlerts>())
+    , m_params(std::make_shared<CClientParams>())
+{
+}
+
+CClient::~CClient()
+{
+    CClient::Deallocate();
+}
+
+std::shared_ptr<CClient> CClient::Parent() const
+{
+    auto parent = m_parent.lock();
+    if (parent && parent->isReleased())
+        return {};
+    return parent;
+}
+
+QString CClient::FullName() const
+{
+    QString name = m_firstName;
+    for (const QString *part : {&m_secondName, &m_thirdName, &m_lastName}) {
+        if (!part->isEmpty())
+            name += u' ' + *part;
+    }
+    return name;
+}
+
+std::shared_ptr<CClientParam> CClient::SymbolParam(qint32 SymbolID) const
+{
+    return m_params ? m_params->Item(idKey(SymbolID)) : nullptr;
+}
+
+std::shared_ptr<CClientParam> CClient::AddParam(const QVariant &Spread, qint16 SourcePlus, double Commission,
+                                                double MaxLots, double MinLots, double LimitOff, double StopOff,
+                                                qint16 PriceOffset, const std::shared_ptr<CSymbol> &Symbol,
+                                                bool DontModifiy, bool ForSureAdd, qint16 ClientOrServer)
+{
+    if (!Symbol)
+        objectNotSet();
+    std::shared_ptr<CClientParam> param;
+    if (!ForSureAdd)
+        param = m_params->Item(idKey(Symbol->ID()));
+    if (!param) {
+        param = m_params->Add(Spread, SourcePlus, Commission, MaxLots, MinLots, LimitOff, StopOff, PriceOffset,
+                              Symbol, ClientOrServer);
+        if (param)
+            DontModifiy = true; // just created with these values
+        else if (ForSureAdd)
+            param = m_params->Item(idKey(Symbol->ID())); // a list naming one symbol twice: the repeat updates
+    }
+    if (!param)
+        objectNotSet();
+    if (!DontModifiy) {
+        param->setSpread(Spread);
+        param->setSourcePlus(SourcePlus);
+        param->setCommission(Commission);
+        param->setMaxLots(MaxLots);
+        param->setMinLots(MinLots);
+        param->setLimitOffset(LimitOff);
+        param->setStopOffset(StopOff);
+        param->setPriceOffset(PriceOffset);
+    }
+    param->setSymbol(Symbol);
+    return param;
+}
+
+void CClient::RefreshClientParams(const QString &Params, const CSymbols &Symbols,
+                                  const std::shared_ptr<CGenerals> &Generals, bool ForSureAdd, qint16 ClientOrServer)
+{
+    Q_UNUSED(Generals); // the list is read by splitClientParameterList until the shared codec takes over
+    const QList<ClientParameterEntry> entries = splitClientParameterList(Params);
+    for (const ClientParameterEntry &e : entries) {
+        const auto symbol = Symbols.Item(idKey(e.symbolId));
+        if (!symbol)
+            continue;
+        AddParam(e.spread, e.sourcePlus, e.commission, e.maxLots, e.minLots, e.limitOffset, e.stopOffset,
+                 e.priceOffset, symbol, false, ForSureAdd, ClientOrServer);
+    }
+    m_params->SetParamsRefParams();
+}
+
+void CClient::RefreshSymbols(const CSymbols &Symbols)
+{
+    if (m_alerts) {
+        for (const auto &alert : m_alerts->NewEnum())
+            alert->setSymbol(Symbols.Item(idKey(alert->SymbolID())));
+    }
+    if (m_params) {
+        for (const auto &symbol : Symbols.Items()) {
+            if (const auto param = m_params->Item(idKey(symbol->ID())))
+                param->setSymbol(symbol);
+        }
+    }
+}
+
+void CClient::InitializeParams(const CSymbols &, qint16)
+{
+}
+
+void CClient::Deallocate()
+{
+    m_released = true;
+    SafeRelease(m_accounts);
+    SafeRelease(m_alerts);
+    SafeRelease(m_childrenClients);
+    SafeRelease(m_params);
+    m_parent.reset();
+}
+
+} // namespace kestro

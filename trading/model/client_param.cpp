@@ -1,0 +1,138 @@
+#include "trading/model/client_param.h"
+
+#include "platform/fault.h"
+#include "trading/model/model_numbers.h"
+#include "trading/model/symbol.h"
+
+namespace kestro {
+
+// The bare placeholder: reads nothing, keeps nothing.
+CClientParam::~CClientParam() = default;
+double CClientParam::CommissionValue(double) const { return 0; }
+double CClientParam::ClosePriceWithSpread(OperationTypeEnum) const { return 0; }
+double CClientParam::BidWithSpread() const { return 0; }
+double CClientParam::AskWithSpread() const { return 0; }
+double CClientParam::PriceWithSpread(OperationTypeEnum) const { return 0; }
+QVariant CClientParam::Spread() const { return {}; }
+void CClientParam::setSpread(const QVariant &) {}
+qint16 CClientParam::SourcePlus() const { return 0; }
+void CClientParam::setSourcePlus(qint16) {}
+double CClientParam::Commission() const { return 0; }
+void CClientParam::setCommission(double) {}
+double CClientParam::MaxLots() const { return 0; }
+void CClientParam::setMaxLots(double) {}
+double CClientParam::MinLots() const { return 0; }
+void CClientParam::setMinLots(double) {}
+double CClientParam::LimitOffset() const { return 0; }
+void CClientParam::setLimitOffset(double) {}
+double CClientParam::StopOffset() const { return 0; }
+void CClientParam::setStopOffset(double) {}
+std::shared_ptr<CSymbol> CClientParam::Symbol() const { return {}; }
+void CClientParam::setSymbol(std::shared_ptr<CSymbol>) {}
+std::shared_ptr<CClientParam> CClientParam::Parent() const { return {}; }
+void CClientParam::setParent(const std::shared_ptr<CClientParam> &) {}
+qint16 CClientParam::PriceOffset() const { return 0; }
+void CClientParam::setPriceOffset(qint16) {}
+
+ClientParamStore::~ClientParamStore()
+{
+    ClientParamStore::Deallocate();
+}
+
+const CSymbol &ClientParamStore::symbol() const
+{
+    if (!m_symbol)
+        objectNotSet();
+    return *m_symbol;
+}
+
+double ClientParamStore::CommissionValue(double lots) const
+{
+    return checkedResult(m_commission * lots);
+}
+
+double ClientParamStore::ClosePriceWithSpread(OperationTypeEnum vBuySell) const
+{
+    return symbol().ClosePriceWithSpread2(m_spread, m_sourcePlus, m_priceOffset, vBuySell);
+}
+
+double ClientParamStore::BidWithSpread() const
+{
+    return symbol().BidWithSpread2(m_spread, m_sourcePlus, m_priceOffset);
+}
+
+double ClientParamStore::AskWithSpread() const
+{
+    return symbol().AskWithSpread2(m_spread, m_sourcePlus, m_priceOffset);
+}
+
+double ClientParamStore::PriceWithSpread(OperationTypeEnum BuySell) const
+{
+    return symbol().PriceWithSpread2(m_spread, m_sourcePlus, m_priceOffset, BuySell);
+}
+
+void ClientParamStore::setSpread(const QVariant &v)
+{
+    const bool blank = isEmptyVariant(v) || isNullVariant(v)
+        || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+    m_spread = blank || !isNumericVariant(v) ? QVariant::fromValue(nullptr) : v;
+}
+
+void ClientParamStore::Deallocate()
+{
+    m_symbol.reset();
+    m_parent.reset();
+}
+
+double displayPrecisionPrice(const CClientParam *param, double v)
+{
+    const auto symbol = param ? param->Symbol() : nullptr;
+    if (!symbol)
+        objectNotSet();
+    return symbol->DisplayPrice(v);
+}
+
+CClientParams::~CClientParams()
+{
+    CClientParams::Deallocate();
+}
+
+void CClientParams::SetParamsRefParams()
+{
+    for (const auto &param : m_items) {
+        const auto symbol = param->Symbol();
+        if (!symbol)
+            objectNotSet();
+        param->setParent(m_items.Item(idKey(symbol->RefID())));
+    }
+}
+
+std::shared_ptr<CClientParam> CClientParams::Add(const QVariant &Spread, qint16 SourcePlus, double Commission,
+                                                 double MaxLots, double MinLots, double LimitOffset,
+                                                 double StopOffset, qint16 PriceOffset,
+                                                 const std::shared_ptr<CSymbol> &Symbol, qint16 ClientOrServer)
+{
+    if (!Symbol)
+        return {};
+    const QString key = idKey(Symbol->ID());
+    if (m_items.Contains(key))
+        return {};
+    std::shared_ptr<CClientParam> param;
+    if (ClientOrServer == 1)
+        param = std::make_shared<CClientParamCl>();
+    else
+        param = std::make_shared<CClientParamSvr>();
+    param->setSymbol(Symbol);
+    param->setStopOffset(StopOffset);
+    param->setLimitOffset(LimitOffset);
+    param->setMinLots(MinLots);
+    param->setMaxLots(MaxLots);
+    param->setCommission(Commission);
+    param->setSpread(Spread);
+    param->setSourcePlus(SourcePlus);
+    param->setPriceOffset(PriceOffset);
+    m_items.Add(param, key);
+    return param;
+}
+
+} // namespace kestro

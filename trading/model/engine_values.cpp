@@ -1,0 +1,58 @@
+#include "trading/model/engine_values.h"
+
+#include "platform/numbers.h"
+#include "platform/variants.h"
+#include "trading/model/account.h"
+#include "trading/model/open_position.h"
+#include "trading/model/summaries.h"
+
+namespace kestro {
+
+QString accountKey(qint32 clientId, qint32 accountId)
+{
+    return idText(clientId) + QLatin1Char('/') + idText(accountId);
+}
+
+double leadingDouble(const QVariant &value)
+{
+    return platform::leadingNumber(platform::variantText(value));
+}
+
+qint32 leadingInt32(const QVariant &value)
+{
+    return platform::roundToInt32(leadingDouble(value));
+}
+
+qint16 leadingInt16(const QVariant &value)
+{
+    return platform::roundToInt16(leadingDouble(value));
+}
+
+double strictDouble(const QVariant &value)
+{
+    return platform::toDouble(platform::variantText(value));
+}
+
+qint32 strictInt32(const QVariant &value)
+{
+    return platform::roundToInt32(strictDouble(value));
+}
+
+AccountFigures accountFigures(const CAccount &account)
+{
+    const CSummaries &s = *account.SummeryInfo();
+    AccountFigures f;
+    f.clientId = account.ClientID();
+    f.accountId = account.AccountID();
+    f.balance = s.Balance();
+    f.floating = s.FloatingProfitLoss();
+    f.credit = s.Credit();
+    f.equity = s.Equity();
+    f.marginRequirement = s.MarginRequirement();
+    f.marginLevel = s.marginLevel();
+    f.effectiveMargin = s.EffectiveMargin();
+    f.openPositions = account.OpenPositions()->Count();
+    return f;
+}
+
+} // namespace kestro

@@ -1,0 +1,104 @@
+#include "trading/model/open_position.h"
+
+#include "platform/fault.h"
+#include "trading/model/client_param.h"
+#include "trading/model/model_numbers.h"
+
+namespace kestro {
+
+const CClientParam &COpenPosition::param() const
+{
+    if (!m_symbolParam)
+        objectNotSet();
+    return *m_symbolParam;
+}
+
+void COpenPosition::setPrice(double v)
+{
+    m_price = displayPrecisionPrice(m_symbolParam.get(), v);
+}
+
+double COpenPosition::ClosePrice() const
+{
+    return param().ClosePriceWithSpread(m_typeNo);
+}
+
+double COpenPosition::RefClosePrice() const
+{
+    const auto parent = param().Parent();
+    if (!parent)
+        objectNotSet();
+    return parent->ClosePriceWithSpread(m_typeNo);
+}
+
+double COpenPosition::Commission() const
+{
+    return -param().CommissionValue(m_lots);
+}
+
+double COpenPosition::FloatingProfitLoss(CommCalcTypeEnum vCommCalcType) const
+{
+    const double closePrice = ClosePrice();
+    const double commission = param().CommissionValue(m_lots);
+    const double refPrice = RefClosePrice();
+    const auto symbol = param().Symbol();
+    if (!symbol)
+        objectNotSet();
+    const double profit = symbol->DealProfit(m_price, closePrice, m_lots, m_typeNo, m_interest, commission,
+                                             vCommCalcType, refPrice, true);
+    return roundHalfEven(checkedResult(profit), 2);
+}
+
+double COpenPosition::AddInterest(qint16 vDayFactor, double YearlyBuyRate, double YearlySellRate, qint16 YearDays)
+{
+    const auto symbol = param().Symbol();
+    if (!symbol)
+        objectNotSet();
+    if (YearDays == 0)
+        throw platform::Fault(platform::FaultKind::Overflow, QStringLiteral("Division by zero"));
+    const double rate = m_typeNo == BuyType ? YearlyBuyRate : YearlySellRate;
+    double amount = checkedResult(rate * (vDayFactor * m_lots * symbol->Factor()) / YearDays);
+    amount = roundHalfEven(amount, 2);
+    m_interest = checkedResult(m_interest + amount);
+    return amount;
+}
+
+COpenPositions::~COpenPositions()
+{
+    COpenPositions::Deallocate();
+}
+
+double COpenPositions::TotalFloatingProfitLoss(CommCalcTypeEnum vCommCalcType) const
+{
+    double total = 0;
+    for (const auto &position : m_items)
+        total += position->FloatingProfitLoss(vCommCalcType);
+    return checkedResult(total);
+}
+
+std::shared_ptr<COpenPosition> COpenPositions::Add(double Price, const std::shared_ptr<CClientParam> &vSymbol,
+                                                   double lots, OperationTypeEnum Type_no, qint32 Ticket,
+                                                   const std::shared_ptr<CAccount> &Account, double Interest,
+                                                   const QString &PosTime)
+{
+    const QString key = idKey(Ticket);
+    if (m_items.Contains(key))
+        return {};
+    try {
+        auto position = std::make_shared<COpenPosition>();
+        position->setSymbolParam(vSymbol);
+        position->setPrice(Price);
+        position->setLots(lots);
+        position->setType_no(Type_no);
+        position->setTicket(Ticket);
+        position->setInterest(Interest);
+        position->setPosTime(PosTime);
+        position->setAccount(Account);
+        m_items.Add(position, key);
+        return position;
+    } catch (const platform::Fault &) {
+        return {};
+    }
+}
+
+} // namespace kestro

@@ -1,0 +1,95 @@
+#include "trading/model/summaries.h"
+
+#include "trading/model/model_numbers.h"
+
+#include <cmath>
+
+namespace kestro {
+
+CSummaries::CSummaries()
+{
+    Init();
+}
+
+void CSummaries::SetValues(const QVariant &PrevMargin, const QVariant &TotDep, const QVariant &TotComm,
+                           const QVariant &MarginReq, const QVariant &NetProfit, const QVariant &TotCredit,
+                           const QVariant &TotInt)
+{
+    m_previousMargin = variantToDouble(PrevMargin);
+    m_totalDeposit = variantToDouble(TotDep);
+    m_totalCommission = variantToDouble(TotComm);
+    m_totalInterest = variantToDouble(TotInt);
+    m_marginRequirement = variantToDouble(MarginReq);
+    m_netProfit = variantToDouble(NetProfit);
+    m_credit = variantToDouble(TotCredit);
+    DataChanged.raise();
+}
+
+void CSummaries::Init()
+{
+    m_previousMargin = m_totalDeposit = m_totalCommission = m_totalInterest = 0;
+    m_marginRequirement = m_netProfit = m_credit = 0;
+    m_floatingProfitLoss = m_floatingValue = 0;
+}
+
+void CSummaries::FloatingProfitLossChanged(double ChangeValue, bool ReflectInterface)
+{
+    m_floatingProfitLoss = checkedResult(m_floatingProfitLoss + ChangeValue);
+    if (ReflectInterface)
+        DataChanged.raise();
+}
+
+void CSummaries::ValueChanged(double ChangeValue, bool ReflectInterface)
+{
+    m_floatingValue = checkedResult(m_floatingValue + ChangeValue);
+    if (ReflectInterface)
+        DataChanged.raise();
+}
+
+void CSummaries::setFloatingProfitLoss(double v)
+{
+    m_floatingProfitLoss = v;
+    DataChanged.raise();
+}
+
+void CSummaries::setFloatingValue(double v)
+{
+    m_floatingValue = v;
+    DataChanged.raise();
+}
+
+double CSummaries::Balance() const
+{
+    return checkedResult(TotalDeposit() + PreviousMargin() + NetProfit() + TotalCommission() + TotalInterest());
+}
+
+double CSummaries::Cash() const
+{
+    return checkedResult(MarginRequirement() + Balance());
+}
+
+double CSummaries::Equity() const
+{
+    return checkedResult(FloatingProfitLoss() + Balance() + Credit());
+}
+
+double CSummaries::marginLevel() const
+{
+    if (MarginRequirement() == 0)
+        return 1.0;
+    return checkedResult(Equity() / std::fabs(MarginRequirement()));
+}
+
+double CSummaries::EffectiveMargin() const
+{
+    const double raw = MarginAccount() ? MarginRequirement() + Equity()
+                                       : (Credit() + Balance()) + MarginRequirement();
+    return roundHalfEven(checkedResult(raw), 2);
+}
+
+void CSummaries::Deallocate()
+{
+    // Owns no other objects.
+}
+
+} // namespace kestro

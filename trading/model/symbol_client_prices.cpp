@@ -1,0 +1,152 @@
+// CSymbol: spreads, client prices and deal profit.
+
+#include "trading/model/symbol.h"
+
+#include "platform/fault.h"
+#include "trading/model/price_format.h"
+#include "trading/model/variant_values.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kestro {
+
+namespace {
+
+// A quote as the side's quotation case uses it: the price, or its inverse (0 stays 0).
+double quoted(double price, qint16 priceCase)
+{
+    if (priceCase == 1)
+        return price;
+    return price == 0 ? 0.0 : 1.0 / price;
+}
+
+// A number as its 15-digit text reads back; whole numbers (the usual spreads) are kept as is.
+double asNumberTextReadsBack(double value)
+{
+    if (value == std::trunc(value) && std::fabs(value) < 1e15)
+        return value;
+    return numberTextValue(value);
+}
+
+} // namespace
+
+QVariant CSymbol::SpreadFormula(const QVariant &vSpread) const
+{
+    if (isNullVariant(vSpread))
+        return vSpread;
+    return QVariant(variantNumber(vSpread) + m_spreadOffset);
+}
+
+void CSymbol::setSpread(const QVariant &value)
+{
+    if (isEmptyText(value) || !isNumericVariant(value))
+        m_spread = QVariant::fromValue(nullptr);
+    else
+        m_spread = value;
+}
+
+double CSymbol::spreadPips(const QVariant &vSpread) const
+{
+    return asNumberTextReadsBack(variantNumber(vSpread) + m_spreadOffset);
+}
+
+double CSymbol::offsetPrice(qint16 PriceOffset) const
+{
+    const int pips = int(m_priceOffset) + int(PriceOffset);
+    if (pips < std::numeric_limits<qint16>::min() || pips > std::numeric_limits<qint16>::max())
+        throw platform::Fault(platform::FaultKind::Overflow,
+                              QStringLiteral("Price offset %1 is out of the 16-bit range").arg(pips));
+    return Pips(pips);
+}
+
+double CSymbol::BidWithSpread2(const QVariant &vSpread, qint16 vSourcePlus, qint16 PriceOffset) const
+{
+    if (m_id == 1)
+        return 1.0;
+    const double pip = Pips(1);
+    const double offset = offsetPrice(PriceOffset);
+    if (m_spreadType == FromBidSpread)
+        return Bid() + offset;
+    if (isNullVariant(vSpread))
+        return storedPrice(Bid() - std::nearbyint(vSourcePlus / 2.0 + 0.1) * pip + offset);
+    const double spread = spreadPips(vSpread);
+    return storedPrice(LastPrice() - (spread - std::floor(spread / 2)) * pip + offset);
+}
+
+double CSymbol::AskWithSpread2(const QVariant &vSpread, qint16 vSourcePlus, qint16 PriceOffset) const
+{
+    if (m_id == 1)
+        return 1.0;
+    const double pip = Pips(1);
+    const double offset = offsetPrice(PriceOffset);
+    const bool noSpread = isNullVariant(vSpread);
+    if (m_spreadType == FromBidSpread) {
+        if (noSpread)
+            return storedPrice(Ask() + vSourcePlus * pip + offset);
+        return storedPrice(Bid() + spreadPips(vSpread) * pip + offset);
+    }
+    if (noSpread)
+        return storedPrice(Ask() + std::floor(vSourcePlus / 2.0) * pip + offset);
+    return storedPrice(LastPrice() + std::floor(spreadPips(vSpread) / 2) * pip + offset);
+}
+
+double CSymbol::PriceWithSpread2(const QVariant &vSpread, qint16 vSourcePlus, qint16 PriceOffset,
+                                 int OpType) const
+{
+    return OpType == 1 ? AskWithSpread2(vSpread, vSourcePlus, PriceOffset)
+                       : BidWithSpread2(vSpread, vSourcePlus, PriceOffset);
+}
+
+double CSymbol::ClosePriceWithSpread2(const QVariant &vSpread, qint16 vSourcePlus,
+                                      qint16 PriceOffset, int vBuySell) const
+{
+    return vBuySell == 1 ? BidWithSpread2(vSpread, vSourcePlus, PriceOffset)
+                         : AskWithSpread2(vSpread, vSourcePlus, PriceOffset);
+}
+
+// The symbol-level prices pass Spread(), which already holds SpreadOffset; the computation adds
+// it again, so a symbol-level spread counts its offset twice.
+double CSymbol::BidWithSpread() const
+{
+    return BidWithSpread2(Spread(), m_sourcePlus, m_clientPriceOffset);
+}
+
+double CSymbol::AskWithSpread() const
+{
+    return AskWithSpread2(Spread(), m_sourcePlus, m_clientPriceOffset);
+}
+
+double CSymbol::PriceWithSpread(int OpType) const
+{
+    return PriceWithSpread2(Spread(), m_sourcePlus, m_clientPriceOffset, OpType);
+}
+
+double CSymbol::ClosePriceWithSpread(int vBuySell) const
+{
+    return vBuySell == 1 ? BidWithSpread() : AskWithSpread();
+}
+
+double CSymbol::DealProfit(double Price, double close_price, double lots, int BuySell,
+                           double Interest, double RemainOpenComm, CommCalcTypeEnum CommCalcType,
+                           double RefPrice, bool ComputeCommInt) const
+{
+    double refPrice = RefPrice;
+    if (RefPrice == -1) {
+        const auto ref = RefSymbol();
+        if (!ref)
+            throw platform::Fault(platform::FaultKind::Object,
+                                  QStringLiteral("Symbol %1 has no reference symbol").arg(m_id));
+        refPrice = ref->ClosePriceWithSpread(BuySell);
+    }
+    double commission = 0, interest = 0;
+    if (CommCalcType == ON_CLOSE_TYPE && ComputeCommInt) {
+        commission = std::fabs(RemainOpenComm);
+        interest = Interest;
+    }
+    const double raw = (quoted(close_price, m_priceCase) - quoted(Price, m_priceCase))
+                       * quoted(refPrice, m_refPriceCase) * lots * BuySell * m_factor;
+    return raw - commission + interest;
+}
+
+} // namespace kestro

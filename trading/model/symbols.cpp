@@ -1,0 +1,291 @@
+#include "trading/model/symbols.h"
+
+#include "platform/fault.h"
+#include "platform/numbers.h"
+#include "trading/model/symbol_trading_times.h"
+#include "trading/model/variant_values.h"
+
+#include <QStringList>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace kestro {
+
+namespace {
+
+QString keyOf(qint32 id)
+{
+    return QString::number(id);
+}
+
+// A row value through the leading-number reading, then rounded to 16 bits.
+qint16 leadingInt16(const QVariant &value)
+{
+    return platform::roundToInt16(leadingNumberOf(value));
+}
+
+struct SymbolParameters
+{
+    qint32 symbolId = 0;
+    QString spread;
+    qint16 sourcePlus = 0;
+    double limitOffset = 0;
+    double stopOffset = 0;
+    double commission = 0;
+    double maxLots = 0;
+    double minLots = 0;
+    qint16 priceOffset = 0;
+};
+
+// A client-parameter list: nine comma-separated values per symbol (id, spread, source plus,
+// limit offset, stop offset, commission, max lots, min lots, price offset). Empty text is an
+// empty list; a count that is not a multiple of nine raises a Subscript fault.
+std::vector<SymbolParameters> readParameterList(const QString &text)
+{
+    std::vector<SymbolParameters> list;
+    if (text.trimmed().isEmpty())
+        return list;
+    const QStringList pieces = text.split(u',');
+    constexpr int kValuesPerSymbol = 9;
+    if (pieces.size() % kValuesPerSymbol != 0)
+        throw platform::Fault(platform::FaultKind::Subscript,
+                              QStringLiteral("A parameter list holds nine values per symbol, not %1 in all")
+                                  .arg(pieces.size()));
+    for (qsizetype k = 0; k < pieces.size(); k += kValuesPerSymbol) {
+        SymbolParameters p;
+        p.symbolId = platform::toInt32(pieces[k]);
+        p.spread = pieces[k + 1];
+        p.sourcePlus = platform::toInt16(pieces[k + 2]);
+        p.limitOffset = platform::toDouble(pieces[k + 3]);
+        p.stopOffset = platform::toDouble(pieces[k + 4]);
+        p.commission = platform::toDouble(pieces[k + 5]);
+        p.maxLots = platform::toDouble(pieces[k + 6]);
+        p.minLots = platform::leadingNumber(pieces[k + 7]);
+        p.priceOffset = platform::roundToInt16(platform::leadingNumber(pieces[k + 8]));
+        list.push_back(p);
+    }
+    return list;
+}
+
+} // namespace
+
+CSymbols::CSymbols(std::shared_ptr<const platform::Clock> clock)
+    : m_clock(std::move(clock))
+{
+}
+
+CSymbols::~CSymbols()
+{
+    Deallocate();
+}
+
+void CSymbols::Deallocate()
+{
+    if (m_destroyObjects)
+        releaseAll();
+    m_col.Clear();
+}
+
+void CSymbols::releaseAll()
+{
+    const Collection symbols = std::exchange(m_col, Collection());
+    for (auto symbol : symbols)
+        SafeRelease(symbol);
+}
+
+std::shared_ptr<CSymbol> CSymbols::AddByObject(const std::shared_ptr<CSymbol> &Sym)
+{
+    if (!Sym)
+        throw platform::Fault(platform::FaultKind::Object, QStringLiteral("No symbol to add"));
+    m_col.Add(Sym, keyOf(Sym->ID()));
+    return Sym;
+}
+
+void CSymbols::ClearSymbols()
+{
+    // Releases every symbol front to back, as removing the first entry again and again would,
+    // in one pass and without a 16-bit count.
+    releaseAll();
+}
+
+std::shared_ptr<CSymbol> CSymbols::Add(
+    const QVariant &Spread, qint16 SourcePlus, const QVariant &TickPips,
+    const QVariant &RefPriceCase, const QVariant &PriceCase, const QVariant &Factor,
+    const QVariant &LastQuteTime, const QVariant &Low, const QVariant &High, const QVariant &Bid,
+    const QVariant &Ask, const QVariant &Last, bool isDisplay, bool isUsed, const QVariant &RefID,
+    const QVariant &PipLocation, SymbolTypeEnum SymbolType, const QVariant &Name,
+    const QVariant &ID, const QString &OpenDay, const QString &OpenTime, const QString &CloseDay,
+    const QString &CloseTime, const QVariant &DailyCloseTime1, const QVariant &DailyOpenTime1,
+    const QVariant &DailyCloseTime2, const QVariant &DailyOpenTime2,
+    const QVariant &DailyCloseTime3, const QVariant &DailyOpenTime3, bool Closed,
+    const QString &DDEItems, bool MoveIfClosed, HighLowComputeTypeEnum HighType,
+    HighLowComputeTypeEnum LowType, bool GiveQuoteHL, bool StopFeed, qint16 PriceOffset,
+    qint16 SpreadOffset, qint16 SortOrder, qint16 AmountUnitID, const QString &Bank,
+    bool StopTrade, qint16 StopTradeSeconds, const QVariant &ParentID, double MWColor,
+    bool Requotable, MarketOrderTypeEnum MOType, const QString &Description,
+    SpreadCalTypeEnum SpreadType, bool JustClose, bool BuyOnly, bool HasPriv,
+    const QString &ExpDate, double DayOpen, double DayClose, std::shared_ptr<CCurAccount> Ref1,
+    std::shared_ptr<void> Ref2, std::shared_ptr<void> Ref3, std::shared_ptr<void> Ref4)
+{
+    auto sym = std::make_shared<CSymbol>(m_clock);
+    try {
+        sym->setRefSymbol(Item(strictVariantText(RefID)));
+        // The precision first, so that the prices below are kept at it.
+        sym->setPipLocation(leadingInt16(PipLocation));
+
+        if (isEmptyText(nvl(Spread, QString())))
+            sym->setSpread(Spread);
+        else
+            sym->setSpread(leadingNumberOf(Spread));
+        sym->setSourcePlus(SourcePlus);
+        sym->setTickPips(leadingNumberOf(TickPips));
+        sym->setRefPriceCase(leadingInt16(RefPriceCase));
+        sym->setPriceCase(leadingInt16(PriceCase));
+        sym->setFactor(leadingNumberOf(Factor));
+        sym->setLastQuteTime(strictVariantText(LastQuteTime));
+
+        sym->setLow(leadingNumberOf(Low));
+        sym->setHigh(leadingNumberOf(High));
+        sym->setBid(leadingNumberOf(Bid));
+        sym->setAsk(leadingNumberOf(Ask));
+        sym->setLast(leadingNumberOf(Last));
+
+        sym->setIsDisplay(isDisplay);
+        sym->setIsUsed(isUsed);
+        sym->setRefID(RefID);
+        sym->setSymbolType(SymbolType);
+        sym->setName(Name);
+        // The id comes after the prices: the id-1 rule of the price setters does not apply to
+        // the row's own prices.
+        if (ID.typeId() == QMetaType::QString)
+            sym->setID(platform::toInt32(ID.toString()));
+        else
+            sym->setID(platform::roundToInt32(variantNumber(ID)));
+
+        sym->setDDESymbols(DDEItems);
+        sym->setMoveIfClosed(MoveIfClosed);
+        sym->setHighType(HighType);
+        sym->setLowType(LowType);
+        sym->setGiveQuoteFromNewHighLow(GiveQuoteHL);
+        sym->setStopFeed(StopFeed);
+        sym->setPriceOffset(PriceOffset);
+        sym->setSpreadOffset(SpreadOffset);
+        sym->setSortOrder(SortOrder);
+        sym->setAmountUnitID(AmountUnitID);
+        sym->setBank(Bank);
+        sym->setStopTradeIfNoPrices(StopTrade);
+        sym->setStopTradeAfterSeconds(StopTradeSeconds);
+        sym->setParentID(ParentID);
+        sym->setRequotable(Requotable);
+        sym->setMWColor(MWColor);
+        sym->setMarketOrderType(MOType);
+        sym->setDescription(Description);
+        sym->setSpreadType(SpreadType);
+        sym->setJustClose(JustClose);
+        sym->setBuyOnly(BuyOnly);
+        sym->setHasPriv(HasPriv);
+        sym->setDayClosePrice(DayClose);
+        sym->setDayOpenPrice(DayOpen);
+        sym->setExpiryDate(ExpDate);
+
+        sym->setRef1(std::move(Ref1));
+        sym->setRef2(std::move(Ref2));
+        sym->setRef3(std::move(Ref3));
+        sym->setRef4(std::move(Ref4));
+
+        CSymbolTradingTimes &times = *sym->SymbolTradingTimes;
+        times.setOpenDay(OpenDay);
+        times.setOpenTime(OpenTime);
+        times.setCloseDay(CloseDay);
+        times.setCloseTime(CloseTime);
+        times.setDailyCloseTime1(DailyCloseTime1);
+        times.setDailyOpenTime1(DailyOpenTime1);
+        times.setDailyCloseTime2(DailyCloseTime2);
+        times.setDailyOpenTime2(DailyOpenTime2);
+        times.setDailyCloseTime3(DailyCloseTime3);
+        times.setDailyOpenTime3(DailyOpenTime3);
+        times.setClosed(Closed);
+
+        return AddByObject(sym);
+    } catch (const std::exception &) {
+        // The row is refused; the half-built symbol lets go of what it was given.
+        SafeRelease(sym);
+        return {};
+    }
+}
+
+std::shared_ptr<CSymbol> CSymbols::find(const QVariant &vntIndexKey) const
+{
+    try {
+        if (vntIndexKey.typeId() == QMetaType::QString)
+            return m_col.Item(vntIndexKey.toString());
+        if (isNullVariant(vntIndexKey) || isEmptyVariant(vntIndexKey))
+            return {};
+        return m_col.ItemAt(platform::roundToInt64(variantNumber(vntIndexKey)));
+    } catch (const platform::Fault &) {
+        return {};
+    }
+}
+
+std::shared_ptr<CSymbol> CSymbols::Item(const QVariant &vntIndexKey) const
+{
+    return find(vntIndexKey);
+}
+
+std::shared_ptr<CSymbol> CSymbols::ItemByIndex(const QVariant &vntIndexKey) const
+{
+    return find(vntIndexKey);
+}
+
+void CSymbols::Remove(const QVariant &vntIndexKey)
+{
+    try {
+        auto sym = find(vntIndexKey);
+        if (!sym)
+            return;
+        const QString key = keyOf(sym->ID());
+        SafeRelease(sym);
+        m_col.Remove(key);
+    } catch (const platform::Fault &) {
+        // Removal is quiet by contract.
+    }
+}
+
+void CSymbols::SetSymbolsRefSymbols()
+{
+    for (const auto &sym : m_col)
+        sym->setRefSymbol(m_col.Item(keyOf(sym->RefID())));
+}
+
+void CSymbols::UpdateParameters(const QString &vPars)
+{
+    // The whole list is read before any symbol changes: a bad list changes nothing.
+    const std::vector<SymbolParameters> list = readParameterList(vPars);
+    for (const SymbolParameters &p : list) {
+        const auto sym = m_col.Item(keyOf(p.symbolId));
+        if (!sym)
+            continue;
+        sym->setSpread(p.spread);
+        sym->setSourcePlus(p.sourcePlus);
+        sym->setCommission(p.commission);
+        sym->setMaxLots(p.maxLots);
+        sym->setMinLots(p.minLots);
+        sym->setLimitOffset(p.limitOffset);
+        sym->setStopOffset(p.stopOffset);
+        sym->setPriceOffset(p.priceOffset);
+    }
+}
+
+qint32 CSymbols::SymbolsCount(SymbolTypeEnum SymType) const
+{
+    qint32 count = 0;
+    for (const auto &sym : m_col) {
+        if (sym->SymbolType() == SymType)
+            ++count;
+    }
+    return count;
+}
+
+} // namespace kestro
