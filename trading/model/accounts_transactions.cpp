@@ -136,7 +136,7 @@ std::shared_ptr<CAccount> CAccountsTransactions::AddNewAccount(
         const qint32 clientId = leadingInt32(cl_no);
         const auto type = AccountTypeEnum(strictInt32(CGenerals::NVL(accType, 1)));
         const bool demo = strictDouble(CGenerals::NVL(demoAcc, 0)) == 1;
-        const bool dontLiquidate = platform::isNumeric(DontLiquidate) && strictDouble(DontLiquidate) == 1;
+        const bool dontLiquidate = platform::isNumericValue(DontLiquidate) && strictDouble(DontLiquidate) == 1;
 
         const std::shared_ptr<CAccount> account = node->Accounts()->Add(
             node, summaries, accountId, clientId, type, demo, dontLiquidate, Locked);
