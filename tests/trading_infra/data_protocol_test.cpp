@@ -30,7 +30,7 @@ TEST(DataProtocol, RequestAndResponseLayout)
     CDataProtocol p;
     const QString token = p.TokenDescription(RESULT_LOST_TOKEN);
     EXPECT_EQ(p.Request(RESULT_LOST_TOKEN, {"7"}), token + "s?<-1&h,G)_7+3!"); // sid -1 until set
-    p.setSid(12);
+    p.SetSid(12);
     EXPECT_EQ(p.Request(RESULT_LOST_TOKEN, {"7"}), token + "s?<12&h,G)_7+3!");
     EXPECT_EQ(p.Response(RESULT_LOST_TOKEN, {"a", "", "b"}), token + "s?<G)_aG)_G)_b+3!");
     // The list ends at the first not-specified marker, whatever follows.
@@ -99,49 +99,49 @@ TEST(DataProtocol, SplitBufferKeepsTheTail)
 {
     CDataProtocol p;
     QStringList rows;
-    EXPECT_EQ(p.SplitBuffer("a+3!b+3!c", rows), 2);
-    EXPECT_EQ(rows, QStringList({"a", "b"}));
+    // One leading terminator is dropped; a second one right behind it ends an empty message.
+    EXPECT_EQ(p.SplitBuffer("+3!+3!a+3!b+3!c", rows), 3);
+    EXPECT_EQ(rows, QStringList({"", "a", "b", ""}));
     EXPECT_EQ(p.SplitBuffer("d+", rows), 0);
-    EXPECT_TRUE(rows.isEmpty());
+    EXPECT_EQ(rows, QStringList({""}));
     // The terminator arrives in two halves.
     EXPECT_EQ(p.SplitBuffer("3!", rows), 1);
-    EXPECT_EQ(rows, QStringList({"cd"}));
+    EXPECT_EQ(rows, QStringList({"cd", ""}));
     EXPECT_EQ(p.SplitBuffer("", rows), 0);
-
-    // One leading terminator is dropped; a second one right behind it ends an empty message.
-    EXPECT_EQ(p.SplitBuffer("+3!+3!x+3!", rows), 2);
-    EXPECT_EQ(rows, QStringList({"", "x"}));
 
     EXPECT_EQ(p.SplitBuffer("half", rows), 0);
     p.ClearBuffer();
     EXPECT_EQ(p.SplitBuffer("y+3!", rows), 1);
-    EXPECT_EQ(rows, QStringList({"y"}));
+    EXPECT_EQ(rows, QStringList({"y", ""}));
 }
 
 TEST(DataProtocol, SplitBufferGivesTheSameMessagesHoweverTheStreamIsCut)
 {
     CDataProtocol writer;
-    writer.setSid(5);
+    writer.SetSid(5);
     const QString stream = writer.Request(LOGIN_TOKEN, {"u", "p"}) + writer.Response(RESULT_TOKEN, {"R,@x"})
                            + writer.Response(NO_ROWS_TOKEN) + "tail";
+    auto feed = [](CDataProtocol &p, const QString &text, QStringList &all) {
+        QStringList rows;
+        const qint32 n = p.SplitBuffer(text, rows);
+        all << rows.first(n);
+    };
     QStringList whole;
-    CDataProtocol().SplitBuffer(stream, whole);
+    CDataProtocol one;
+    feed(one, stream, whole);
     ASSERT_EQ(whole.size(), 3);
+    EXPECT_EQ(one.TokenID(whole[1]), RESULT_TOKEN);
     for (qsizetype cut = 0; cut <= stream.size(); ++cut) {
         CDataProtocol p;
-        QStringList rows, all;
-        p.SplitBuffer(stream.left(cut), rows);
-        all << rows;
-        p.SplitBuffer(stream.mid(cut), rows);
-        all << rows;
+        QStringList all;
+        feed(p, stream.left(cut), all);
+        feed(p, stream.mid(cut), all);
         EXPECT_EQ(all, whole) << cut;
     }
     CDataProtocol p;
-    QStringList rows, all;
-    for (QChar c : stream) {
-        p.SplitBuffer(QString(c), rows);
-        all << rows;
-    }
+    QStringList all;
+    for (QChar c : stream)
+        feed(p, QString(c), all);
     EXPECT_EQ(all, whole);
 }
 

@@ -81,6 +81,6 @@ TEST(GlobalVar, DefaultLots)
 {
     CGlobalVar v;
     EXPECT_DOUBLE_EQ(v.DefaultLots(), 1);
-    v.setValidLotsLocation(-2);
+    v.SetValidLotsLocation(-2);
     EXPECT_DOUBLE_EQ(v.DefaultLots(), 100);
 }

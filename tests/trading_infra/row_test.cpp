@@ -1,7 +1,7 @@
 // Rows of cells: building with a delimiter and splitting on it.
 
 #include "trading/infrastructure/row.h"
-#include "trading/infrastructure/variant_text.h"
+#include "trading/infrastructure/variant_values.h"
 
 #include "test_helpers.h"
 
@@ -12,17 +12,17 @@ using namespace kestro;
 TEST(Row, BuildsCellByCell)
 {
     CRow row;
-    EXPECT_TRUE(isNullVariant(row.RowVal()));
-    row.AddCell(nullVariant());
-    EXPECT_TRUE(isNullVariant(row.RowVal()));
+    EXPECT_TRUE(isNullValue(row.RowVal()));
+    row.AddCell(QVariant::fromValue(nullptr));
+    EXPECT_TRUE(isNullValue(row.RowVal()));
     row.AddCell(QVariant(1.5)); // the first cell stays as given
     EXPECT_EQ(row.RowVal(), QVariant(1.5));
     row.AddCell(QStringLiteral("b"));
-    row.AddCell(nullVariant());
+    row.AddCell(QVariant::fromValue(nullptr));
     row.AddCell(QVariant(7));
     EXPECT_EQ(row.RowVal().toString(), "1.5R,@bR,@R,@7");
     row.NewRow();
-    EXPECT_TRUE(isNullVariant(row.RowVal()));
+    EXPECT_TRUE(isNullValue(row.RowVal()));
 }
 
 TEST(Row, SplitsOnTheDelimiter)
@@ -48,7 +48,7 @@ TEST(Row, OtherDelimiter)
 {
     CRow row;
     EXPECT_EQ(row.Delimiter(), "R,@");
-    row.setDelimiter(",");
+    row.SetDelimiter(",");
     row.AddCell(QStringLiteral("a"));
     row.AddCell(QStringLiteral("b"));
     EXPECT_EQ(row.RowVal().toString(), "a,b");

@@ -138,10 +138,10 @@ TEST(Session, SplitBufferKeepsTheIncompleteTail)
 {
     CSession session;
     QStringList rows;
-    EXPECT_EQ(session.SplitBuffer(QStringLiteral("ab+3!c"), rows), 1);
-    EXPECT_EQ(rows, QStringList{QStringLiteral("ab")});
-    EXPECT_EQ(session.SplitBuffer(QStringLiteral("d+3!"), rows), 1);
-    EXPECT_EQ(rows, QStringList{QStringLiteral("cd")});
+    ASSERT_EQ(session.SplitBuffer(QStringLiteral("ab+3!c"), rows), 1);
+    EXPECT_EQ(rows.first(), QStringLiteral("ab"));
+    ASSERT_EQ(session.SplitBuffer(QStringLiteral("d+3!"), rows), 1);
+    EXPECT_EQ(rows.first(), QStringLiteral("cd"));
 }
 
 // ---- Privilege table

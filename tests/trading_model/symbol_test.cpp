@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <random>
 
 using kestro::CSymbol;
 
@@ -246,4 +248,24 @@ TEST(Symbol, DeallocateDropsReferencesAndMayRunTwice)
     EXPECT_EQ(sym.SymbolTradingTimes, nullptr);
     EXPECT_EQ(slot.use_count(), 1);
     EXPECT_NE(ref->SymbolTradingTimes, nullptr); // the reference symbol is not deallocated
+}
+
+TEST(Symbol, DisplayPriceIsTheNumberTheTextShows)
+{
+    // The stored number is computed without text; it must equal the text read back, including
+    // values whose nudged remainder lies right at half a unit.
+    std::mt19937_64 random(20260105);
+    std::uniform_real_distribution<double> prices(0, 2000);
+    for (qint16 loc : {-7, -5, -4, -3, -2, -1, 0, 1, 2, 100}) {
+        const auto sym = symbolAt(loc);
+        const double unit = std::pow(10.0, loc == 100 ? -8 : loc);
+        for (int i = 0; i < 20000; ++i) {
+            double p = prices(random);
+            if (i % 2) // just beside the rounding boundary: 0.4 unit before nudging
+                p = (std::floor(p / unit) + 0.4) * unit + (i % 4 - 2) * 1e-17 * p;
+            const QString text = sym->FormatPrice(p);
+            ASSERT_EQ(sym->DisplayPrice(p), text.toDouble())
+                << loc << " " << qPrintable(QString::number(p, 'g', 17)) << " " << qPrintable(text);
+        }
+    }
 }

@@ -7,6 +7,8 @@
 #include "trading/infrastructure/safe_object.h"
 #include "trading/infrastructure/tokens_enum.h"
 
+#include "general/framing.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -43,9 +45,9 @@ public:
     QString TokenEnd() const;
 
     // --- stream ---
-    // Appends the received text to the buffer and moves every complete message (without its
-    // terminator) into Rows, which holds just those; the incomplete tail stays buffered.
-    // Returns the number of complete messages.
+    // Appends the received text to the buffer and puts the complete messages, without their
+    // terminators, into Rows[0 .. n-1], followed by one empty element; returns n. The
+    // incomplete tail stays buffered.
     qint32 SplitBuffer(const QString &RecievedBuffer, QStringList &Rows);
     void ClearBuffer();
 
@@ -66,7 +68,7 @@ public:
     qint32 RequestSID(const QString &Cmd) const;
 
     qint32 sid() const { return m_sid; }
-    void setSid(qint32 sid) { m_sid = sid; }
+    void SetSid(qint32 sid) { m_sid = sid; }
 
     QString ErrorMsg(qint32 err) const;
     QString InvalidParameter() const;
@@ -84,16 +86,13 @@ public:
     void Deallocate() override;
 
 private:
-    QString parameterList(const QStringList &params) const;
+    QString message(qint32 tkn, bool withSid, const QStringList &params) const;
     QString errorResponse(qint32 err) const;
     QString tokenStringOfCommand(const QString &cmd) const;
 
     std::shared_ptr<CRow> m_rowString;
     qint32 m_sid = -1;
-    QString m_buffer;
-    // Where the next search for a terminator starts in the buffer: everything before it was
-    // searched already, so the stream is scanned once however it arrives.
-    qsizetype m_scanFrom = 0;
+    qdg::framing::FrameSplitter m_splitter;
 };
 
 } // namespace kestro

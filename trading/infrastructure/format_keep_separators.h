@@ -1,17 +1,23 @@
 #pragma once
-// Date formatting for the trading library's date members: "/" and ":" in the format come out
-// as those very characters. The platform's formatting already writes them literally (the
-// process's separators are fixed), so this names the guarantee the callers rely on.
+// Date formatting in which a "/" or ":" of the format stands in the result as that very
+// character, whatever separators the formatting would put there.
 
 #include "platform/date_format.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
+#include <QVariant>
 
 namespace kestro {
 
-inline QString FormatKeepSeparators(const QDateTime &value, QStringView format)
+// Formats a date, a date and time, a time, or a day number (days since 30 December 1899) with
+// the classic format tokens (Sunday first day of the week, the week of 1 January first week of
+// the year). A TypeMismatch fault for any other kind of value.
+QString FormatKeepSeparators(const QVariant &value, const QString &format);
+
+// A date and time as it is: the platform's formatting already writes "/" and ":" literally.
+inline QString FormatKeepSeparators(const QDateTime &value, const QString &format)
 {
     return platform::formatDateTime(value, format);
 }

@@ -20,25 +20,25 @@ public:
     void SetValues(const QString &StrVals);
 
     bool MultiSessionsAllowed() const { return m_multiSessionsAllowed; }
-    void setMultiSessionsAllowed(bool value) { m_multiSessionsAllowed = value; }
+    void SetMultiSessionsAllowed(bool value) { m_multiSessionsAllowed = value; }
     qint16 PriceChangedTimer() const { return m_priceChangedTimer; }
-    void setPriceChangedTimer(qint16 value) { m_priceChangedTimer = value; }
+    void SetPriceChangedTimer(qint16 value) { m_priceChangedTimer = value; }
     qint16 ValidLotsLocation() const { return m_validLotsLocation; }
-    void setValidLotsLocation(qint16 value) { m_validLotsLocation = value; }
+    void SetValidLotsLocation(qint16 value) { m_validLotsLocation = value; }
     bool CustumizeTradeMsg() const { return m_custumizeTradeMsg; }
-    void setCustumizeTradeMsg(bool value) { m_custumizeTradeMsg = value; }
+    void SetCustumizeTradeMsg(bool value) { m_custumizeTradeMsg = value; }
     QString FirstWhiteLabeledOffice() const { return m_firstWhiteLabeledOffice; }
-    void setFirstWhiteLabeledOffice(const QString &value) { m_firstWhiteLabeledOffice = value; }
+    void SetFirstWhiteLabeledOffice(const QString &value) { m_firstWhiteLabeledOffice = value; }
     qint32 DealerTreePriv() const { return m_dealerTreePriv; }
-    void setDealerTreePriv(qint32 value) { m_dealerTreePriv = value; }
+    void SetDealerTreePriv(qint32 value) { m_dealerTreePriv = value; }
     qint32 ClientConnectTimer() const { return m_clientConnectTimer; }
-    void setClientConnectTimer(qint32 value) { m_clientConnectTimer = value; }
+    void SetClientConnectTimer(qint32 value) { m_clientConnectTimer = value; }
     qint32 ClientTimeoutTimer() const { return m_clientTimeoutTimer; }
-    void setClientTimeoutTimer(qint32 value) { m_clientTimeoutTimer = value; }
+    void SetClientTimeoutTimer(qint32 value) { m_clientTimeoutTimer = value; }
     // 1 / 10^ValidLotsLocation: the smallest lot step.
     double DefaultLots() const;
     QString WebSecurityID() const { return m_webSecurityID; }
-    void setWebSecurityID(const QString &value) { m_webSecurityID = value; }
+    void SetWebSecurityID(const QString &value) { m_webSecurityID = value; }
     // Hours from GMT.
     double ServerGMT() const { return m_serverGMT; }
 

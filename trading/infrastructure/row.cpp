@@ -1,15 +1,16 @@
 #include "trading/infrastructure/row.h"
 
-#include "trading/infrastructure/framing_markers.h"
-#include "trading/infrastructure/variant_text.h"
+#include "trading/infrastructure/variant_values.h"
+
+#include "general/framing.h"
 
 #include "platform/fault.h"
 
 namespace kestro {
 
 CRow::CRow()
-    : m_delimiter(markers::CellDelimiter)
-    , m_rowVal(nullVariant())
+    : m_delimiter(qdg::framing::CellDelimiter.toString())
+    , m_rowVal(QVariant::fromValue(nullptr))
 {
 }
 
@@ -40,15 +41,15 @@ QString CRow::Item(qint32 Index) const
 
 void CRow::NewRow()
 {
-    m_rowVal = nullVariant();
+    m_rowVal = QVariant::fromValue(nullptr);
 }
 
 void CRow::AddCell(const QVariant &CellVal)
 {
-    if (isNullVariant(m_rowVal))
+    if (isNullValue(m_rowVal))
         m_rowVal = CellVal;
     else
-        m_rowVal = variantText(m_rowVal) + m_delimiter + variantText(CellVal);
+        m_rowVal = valueText(m_rowVal) + m_delimiter + valueText(CellVal);
 }
 
 } // namespace kestro

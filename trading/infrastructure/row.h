@@ -30,7 +30,7 @@ public:
     // delimiter and the cell's text (a Null cell appends nothing after the delimiter).
     void AddCell(const QVariant &CellVal);
     QString Delimiter() const { return m_delimiter; }
-    void setDelimiter(const QString &delimiter) { m_delimiter = delimiter; }
+    void SetDelimiter(const QString &delimiter) { m_delimiter = delimiter; }
     // Null when the row has no cell yet.
     QVariant RowVal() const { return m_rowVal; }
 

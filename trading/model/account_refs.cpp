@@ -15,10 +15,7 @@ QString CAccountRef::IndexKey() const
 
 std::shared_ptr<CAccount> CAccountRef::Account() const
 {
-    auto account = m_account.lock();
-    if (account && account->isReleased())
-        return {};
-    return account;
+    return liveTarget(m_account);
 }
 
 std::shared_ptr<CAccountRef> CAccountRefs::Add(const std::shared_ptr<CAccount> &Account)

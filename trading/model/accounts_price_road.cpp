@@ -42,7 +42,7 @@ void CAccountsTransactions::DealWithChangedSymbolPrices(const std::shared_ptr<CS
 void CAccountsTransactions::refreshIsolated(const std::shared_ptr<CAccount> &account)
 {
     // Only the computation is guarded: a fault thrown by a listener still reaches the caller.
-    const QString key = accountKey(account->ClientID(), account->AccountID());
+    const qint64 key = accountKey(account->ClientID(), account->AccountID());
     double flt = 0;
     try {
         flt = AccountFloatingProfitLoss(*account);
@@ -57,7 +57,8 @@ void CAccountsTransactions::refreshIsolated(const std::shared_ptr<CAccount> &acc
         }
         return;
     }
-    m_failingAccounts.remove(key);
+    if (!m_failingAccounts.isEmpty())
+        m_failingAccounts.remove(key);
     account->SummeryInfo()->setFloatingProfitLoss(flt);
     if (!account->isReleased())
         raiseAccountFigures(UpdateListView, *account);
@@ -169,7 +170,7 @@ void CAccountsTransactions::GeneralClientParametersChanged(qint32 vClientId, QSt
     if (m_justAccounts)
         return;
     const std::shared_ptr<CClient> node = clientNode(vClientId);
-    if (node && platform::toDouble(vType) == CommissionCalculationType)
+    if (node && platform::toDouble(vType) == double(CommissionCalculationType))
         node->setCommCalcType(CommCalcTypeEnum(platform::toInt32(vVal)));
 }
 

@@ -11,6 +11,7 @@
 #include "trading/infrastructure/trading_enums.h"
 #include "trading/model/account.h"
 #include "trading/model/alerts.h"
+#include "trading/model/orders.h"
 #include "trading/model/client.h"
 #include "trading/model/symbol.h"
 
@@ -253,7 +254,7 @@ private:
     bool m_done = false;
     double m_liquidationValue = 0;
     // Accounts (by client and account id) whose last refresh on the price road failed.
-    QSet<QString> m_failingAccounts;
+    QSet<qint64> m_failingAccounts;
 };
 
 } // namespace kestro

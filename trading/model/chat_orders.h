@@ -6,7 +6,7 @@
 #include "trading/infrastructure/safe_object.h"
 #include "trading/infrastructure/trading_enums.h"
 #include "trading/model/keyed_set.h"
-#include "trading/model/order_types.h"
+#include "trading/model/orders.h"
 
 #include <QDateTime>
 #include <QString>

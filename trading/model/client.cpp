@@ -1,12 +1,13 @@
 #include "trading/model/client.h"
 
 #include "platform/fault.h"
+#include "trading/infrastructure/row_codecs.h"
 #include "trading/model/accounts.h"
 #include "trading/model/alerts.h"
 #include "trading/model/client_param.h"
-#include "trading/model/client_parameter_list.h"
 #include "trading/model/client_refs.h"
 #include "trading/model/model_numbers.h"
+#include "trading/model/reference_set.h"
 #include "trading/model/symbols.h"
 
 namespace kestro {
@@ -26,10 +27,7 @@ CClient::~CClient()
 
 std::shared_ptr<CClient> CClient::Parent() const
 {
-    auto parent = m_parent.lock();
-    if (parent && parent->isReleased())
-        return {};
-    return parent;
+    return liveTarget(m_parent);
 }
 
 QString CClient::FullName() const
@@ -84,14 +82,17 @@ std::shared_ptr<CClientParam> CClient::AddParam(const QVariant &Spread, qint16 S
 void CClient::RefreshClientParams(const QString &Params, const CSymbols &Symbols,
                                   const std::shared_ptr<CGenerals> &Generals, bool ForSureAdd, qint16 ClientOrServer)
 {
-    Q_UNUSED(Generals); // the list is read by splitClientParameterList until the shared codec takes over
-    const QList<ClientParameterEntry> entries = splitClientParameterList(Params);
-    for (const ClientParameterEntry &e : entries) {
-        const auto symbol = Symbols.Item(idKey(e.symbolId));
+    // The same reading as CGenerals::SplitClientParameters, which keeps no state between lists.
+    Q_UNUSED(Generals);
+    ClientParameterArrays list;
+    const qint32 count = splitClientParameters(Params, list);
+    for (qint32 i = 0; i < count; ++i) {
+        const auto symbol = Symbols.Item(idKey(list.symbolId[i]));
         if (!symbol)
             continue;
-        AddParam(e.spread, e.sourcePlus, e.commission, e.maxLots, e.minLots, e.limitOffset, e.stopOffset,
-                 e.priceOffset, symbol, false, ForSureAdd, ClientOrServer);
+        AddParam(list.spread[i], list.sourcePlus[i], list.commission[i], list.maxLots[i], list.minLots[i],
+                 list.limitOffset[i], list.stopOffset[i], list.priceOffset[i], symbol, false, ForSureAdd,
+                 ClientOrServer);
     }
     m_params->SetParamsRefParams();
 }

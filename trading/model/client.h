@@ -5,7 +5,6 @@
 
 #include "trading/infrastructure/safe_object.h"
 #include "trading/infrastructure/trading_enums.h"
-#include "trading/model/order_types.h"
 #include "trading/model/symbol.h"
 
 #include <QString>
@@ -23,7 +22,6 @@ class CClientRefs;
 class CGenerals;
 class CSymbol;
 class CSymbols;
-
 
 enum LiquidationTypeEnum : qint32 {
     EQUITY_LIQUIDATION = 1,

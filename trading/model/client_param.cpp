@@ -2,6 +2,7 @@
 
 #include "platform/fault.h"
 #include "trading/model/model_numbers.h"
+#include "trading/model/variant_values.h"
 #include "trading/model/symbol.h"
 
 namespace kestro {

@@ -8,7 +8,7 @@
 // a server needs (its lot limits and offsets read 0).
 
 #include "trading/model/keyed_set.h"
-#include "trading/model/order_types.h"
+#include "trading/infrastructure/trading_enums.h"
 
 #include <QVariant>
 

@@ -16,10 +16,7 @@ QString CClientRef::IndexKey() const
 
 std::shared_ptr<CClient> CClientRef::Client() const
 {
-    auto client = m_client.lock();
-    if (client && client->isReleased())
-        return {};
-    return client;
+    return liveTarget(m_client);
 }
 
 std::shared_ptr<CClientRef> CClientRefs::Add(const std::shared_ptr<CClient> &Client)

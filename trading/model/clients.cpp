@@ -4,6 +4,7 @@
 #include "trading/model/accounts.h"
 #include "trading/model/client_refs.h"
 #include "trading/model/model_numbers.h"
+#include "trading/model/variant_values.h"
 
 namespace kestro {
 
@@ -25,7 +26,7 @@ std::shared_ptr<CClient> CClients::parentOf(const QVariant &ParentID) const
 {
     if (isNullVariant(ParentID))
         return {};
-    return Item(variantKey(ParentID));
+    return Item(variantText(ParentID));
 }
 
 std::shared_ptr<CClient> CClients::Add(qint32 ClientID, const QString &Spreads, const QVariant &ParentID,

@@ -8,11 +8,6 @@
 
 namespace kestro {
 
-QString accountKey(qint32 clientId, qint32 accountId)
-{
-    return idText(clientId) + QLatin1Char('/') + idText(accountId);
-}
-
 double leadingDouble(const QVariant &value)
 {
     return platform::leadingNumber(platform::variantText(value));

@@ -11,8 +11,11 @@ class CAccount;
 
 // Decimal text of an id without a leading blank: the key of every keyed collection.
 inline QString idText(qint32 id) { return QString::number(id); }
-// The engine's own key of an account: client and account id.
-QString accountKey(qint32 clientId, qint32 accountId);
+// The engine's own key of an account: client and account id in one number.
+inline qint64 accountKey(qint32 clientId, qint32 accountId)
+{
+    return (qint64(clientId) << 32) | quint32(accountId);
+}
 
 // Leading-number reading of the value's text (a number passes through its number text).
 double leadingDouble(const QVariant &value);

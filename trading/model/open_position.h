@@ -4,7 +4,7 @@
 // current quotes and the client's parameters on every call, so nothing goes stale.
 
 #include "trading/model/keyed_set.h"
-#include "trading/model/order_types.h"
+#include "trading/infrastructure/trading_enums.h"
 #include "trading/model/symbol.h"
 
 #include <QString>

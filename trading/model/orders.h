@@ -3,7 +3,7 @@
 // take-profit orders of open positions.
 
 #include "trading/model/keyed_set.h"
-#include "trading/model/order_types.h"
+#include "trading/infrastructure/trading_enums.h"
 
 #include <QDateTime>
 #include <QString>
@@ -11,6 +11,14 @@
 namespace kestro {
 
 class CClientParam;
+
+// The kind of order that a hit, a rejection or a dealer record concerns.
+enum MarketOrLimitOrderEnum : qint32 {
+    MarketOrderType = 1,
+    LimitOrderType = 2,
+    SLOrderType = 3,
+    TPOrderType = 4,
+};
 
 class COrder
 {

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace kestro {
@@ -75,11 +76,52 @@ double nudged(double price, int vPipLoc)
     return price + pipsToPrice(0.1, vPipLoc);
 }
 
+// Powers of ten for the pip locations prices use, as std::pow gives them.
+constexpr int kTabledPower = 22; // 10^22 is the largest power of ten a double holds exactly
+struct PowersOfTen
+{
+    double values[2 * kTabledPower + 1];
+    PowersOfTen()
+    {
+        for (int i = -kTabledPower; i <= kTabledPower; ++i)
+            values[i + kTabledPower] = std::pow(10.0, i);
+    }
+};
+
+double powerOfTen(int exponent)
+{
+    static const PowersOfTen table;
+    if (exponent >= -kTabledPower && exponent <= kTabledPower)
+        return table.values[exponent + kTabledPower];
+    return std::pow(10.0, exponent);
+}
+
+// x rounded to `decimals` places as its exact binary value rounds (halves to even), which is
+// the number its fixed text reads back as. Nothing when the fast arithmetic cannot be exact.
+std::optional<double> roundedExactly(double x, int decimals)
+{
+    if (decimals > kTabledPower)
+        return std::nullopt;
+    const double scale = powerOfTen(decimals); // exact
+    const double product = x * scale;
+    if (!(product >= 0 && product < 0x1p52)) // negatives take the text road
+        return std::nullopt;
+    const double error = std::fma(x, scale, -product); // x * scale == product + error exactly
+    const double whole = std::floor(product);
+    const double fromHalf = (product - whole) - 0.5; // exact near the half, where it matters
+    double k = whole;
+    if (fromHalf + error > 0 || (fromHalf == 0 && error == 0 && std::fmod(whole, 2.0) != 0))
+        k = whole + 1;
+    // k and scale are exact, so the quotient is the double nearest to the decimal k / 10^d.
+    const double value = k / scale;
+    return value == 0.0 ? 0.0 : value;
+}
+
 } // namespace
 
 double pipsToPrice(double vPips, int vPipLoc)
 {
-    const double unit = std::pow(10.0, vPipLoc);
+    const double unit = powerOfTen(vPipLoc);
     const double result = vPips * unit;
     if (!std::isfinite(unit) || (std::isfinite(vPips) && !std::isfinite(result)))
         throw platform::Fault(platform::FaultKind::Overflow,
@@ -100,7 +142,11 @@ double priceTextValue(double price, int vPipLoc)
     requireFinite(price);
     if (vPipLoc == kUnformattedPipLocation)
         return numberTextValue(price);
-    const double v = FixedChars(nudged(price, vPipLoc), std::abs(vPipLoc)).value();
+    const double x = nudged(price, vPipLoc);
+    const int decimals = std::abs(vPipLoc);
+    if (const auto fast = roundedExactly(x, decimals))
+        return *fast;
+    const double v = FixedChars(x, decimals).value();
     return v == 0.0 ? 0.0 : v;
 }
 

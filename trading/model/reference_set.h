@@ -7,6 +7,17 @@
 
 namespace kestro {
 
+// The object behind a non-owning reference, or no object once it is freed or its owner has
+// run its release step (objects that can leave their owner tell so through isReleased()).
+template <typename T>
+std::shared_ptr<T> liveTarget(const std::weak_ptr<T> &ref)
+{
+    auto target = ref.lock();
+    if (target && target->isReleased())
+        return {};
+    return target;
+}
+
 template <typename Ref>
 class ReferenceSet : public ISafeObject
 {

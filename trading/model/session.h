@@ -77,7 +77,8 @@ public:
     void setAPILogin(bool v) { m_apiLogin = v; }
     const std::shared_ptr<CSecurity> &Security() const { return m_security; }
     // Adds the received text to this connection's buffer and puts the complete messages in
-    // Rows; returns their number. An incomplete tail waits for the next call.
+    // Rows as the framing's SplitBuffer does; returns their number. An incomplete tail waits
+    // for the next call.
     qint32 SplitBuffer(const QString &RecievedBuffer, QStringList &Rows);
     qint32 SelectedClientID() const { return m_selectedClientId; }
     void setSelectedClientID(qint32 v) { m_selectedClientId = v; }

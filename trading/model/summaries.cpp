@@ -1,6 +1,7 @@
 #include "trading/model/summaries.h"
 
 #include "trading/model/model_numbers.h"
+#include "trading/model/variant_values.h"
 
 #include <cmath>
 
@@ -15,13 +16,13 @@ void CSummaries::SetValues(const QVariant &PrevMargin, const QVariant &TotDep, c
                            const QVariant &MarginReq, const QVariant &NetProfit, const QVariant &TotCredit,
                            const QVariant &TotInt)
 {
-    m_previousMargin = variantToDouble(PrevMargin);
-    m_totalDeposit = variantToDouble(TotDep);
-    m_totalCommission = variantToDouble(TotComm);
-    m_totalInterest = variantToDouble(TotInt);
-    m_marginRequirement = variantToDouble(MarginReq);
-    m_netProfit = variantToDouble(NetProfit);
-    m_credit = variantToDouble(TotCredit);
+    m_previousMargin = variantNumber(PrevMargin);
+    m_totalDeposit = variantNumber(TotDep);
+    m_totalCommission = variantNumber(TotComm);
+    m_totalInterest = variantNumber(TotInt);
+    m_marginRequirement = variantNumber(MarginReq);
+    m_netProfit = variantNumber(NetProfit);
+    m_credit = variantNumber(TotCredit);
     DataChanged.raise();
 }
 

@@ -2,10 +2,10 @@
 
 #include "trading/model/model_clock.h"
 #include "platform/fault.h"
+#include "platform/date_reading.h"
 #include "platform/numbers.h"
 #include "trading/model/price_format.h"
 #include "trading/model/symbol_trading_times.h"
-#include "trading/model/time_text.h"
 #include "trading/model/variant_values.h"
 
 #include <cmath>
@@ -126,12 +126,12 @@ double CSymbol::Price(int OpType) const
 
 void CSymbol::setName(const QVariant &value)
 {
-    m_name = strictVariantText(value);
+    m_name = variantText(value);
 }
 
 void CSymbol::setDescription(const QVariant &value)
 {
-    m_description = strictVariantText(value);
+    m_description = variantText(value);
 }
 
 void CSymbol::setPipLocation(const QVariant &value)
@@ -189,17 +189,19 @@ void CSymbol::setDayClosePrice(double value)
 QString CSymbol::LastQuteDateTime() const
 {
     const QDateTime now = m_clock->now();
-    const auto time = readTimeOfDay(m_lastQuteTime);
-    if (!time)
+    // Today's date with the quote's time, read the way the server's date texts are read.
+    const auto read = platform::readDateText(now.toString(QStringLiteral("dd/MM/yyyy ")) + m_lastQuteTime);
+    if (!read)
         throw platform::Fault(platform::FaultKind::TypeMismatch,
-                              QStringLiteral("'%1' is not a time").arg(m_lastQuteTime));
-    QDateTime candidate(now.date(), *time);
+                              QStringLiteral("'%1' is not a time of day").arg(m_lastQuteTime));
+    const QTime time = read->time();
+    QDateTime candidate = *read;
     constexpr qint64 tenHours = 10 * 3600;
     const qint64 apart = now.secsTo(candidate);
     if (apart > tenHours)
-        candidate = QDateTime(now.date().addDays(-1), *time);
+        candidate = QDateTime(now.date().addDays(-1), time);
     else if (apart < -tenHours)
-        candidate = QDateTime(now.date().addDays(1), *time);
+        candidate = QDateTime(now.date().addDays(1), time);
     return candidate.toString(kDateTimeShape);
 }
 
@@ -222,7 +224,7 @@ bool CSymbol::ValidateStopTradeIfNoPrices(const QString &ClientLastQTime) const
 {
     if (!m_stopTradeIfNoPrices)
         return true;
-    const auto quoteTime = readDateTime(ClientLastQTime);
+    const auto quoteTime = platform::readDateText(ClientLastQTime);
     if (!quoteTime)
         return false;
     const QDateTime now = m_clock->now();

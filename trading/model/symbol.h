@@ -24,11 +24,12 @@ namespace kestro {
 class CCurAccount;
 class CSymbolTradingTimes;
 
-enum SymbolTypeEnum { symbol_type = 1, Group_Type = 2 };
-enum SpreadCalTypeEnum { FromBidSpread = 1, FromAvgSpread = 2 };
-enum HighLowComputeTypeEnum { FromBid = 1, FromAsk = 2 };
-enum MarketOrderTypeEnum { AtPriceMO = 1, AtMarketMO = 2 };
-enum CommCalcTypeEnum { ON_OPEN_TYPE = 1, ON_CLOSE_TYPE = 2 };
+// 32-bit enumerations: any value the server sends is a valid value.
+enum SymbolTypeEnum : qint32 { symbol_type = 1, Group_Type = 2 };
+enum SpreadCalTypeEnum : qint32 { FromBidSpread = 1, FromAvgSpread = 2 };
+enum HighLowComputeTypeEnum : qint32 { FromBid = 1, FromAsk = 2 };
+enum MarketOrderTypeEnum : qint32 { AtPriceMO = 1, AtMarketMO = 2 };
+enum CommCalcTypeEnum : qint32 { ON_OPEN_TYPE = 1, ON_CLOSE_TYPE = 2 };
 
 class CSymbol : public ISafeObject
 {

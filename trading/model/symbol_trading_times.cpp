@@ -1,8 +1,8 @@
 #include "trading/model/symbol_trading_times.h"
 
 #include "trading/model/model_clock.h"
+#include "platform/date_reading.h"
 #include "platform/fault.h"
-#include "trading/model/time_text.h"
 #include "trading/model/variant_values.h"
 
 #include <QDateTime>
@@ -27,17 +27,17 @@ QVariant nullVariant()
 // The time of day a text names, or a TypeMismatch fault.
 QTime requireTime(const QString &text)
 {
-    const auto time = readTimeOfDay(text);
-    if (!time)
+    const auto read = platform::readDateText(text);
+    if (!read)
         throw platform::Fault(platform::FaultKind::TypeMismatch, QStringLiteral("'%1' is not a time").arg(text));
-    return *time;
+    return read->time();
 }
 
 QTime variantTime(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QTime)
         return value.toTime();
-    return requireTime(strictVariantText(value));
+    return requireTime(variantText(value));
 }
 
 } // namespace
@@ -71,7 +71,7 @@ QVariant CSymbolTradingTimes::timeOfDayOrNull(const QVariant &value)
     case QMetaType::QDate:
         return value.toDate().isValid() ? QVariant(QTime(0, 0)) : nullVariant();
     case QMetaType::QString:
-        if (const auto dateTime = readDateTime(value.toString()))
+        if (const auto dateTime = platform::readDateText(value.toString()))
             return QVariant(dateTime->time());
         return nullVariant();
     default:

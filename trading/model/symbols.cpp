@@ -2,14 +2,12 @@
 
 #include "platform/fault.h"
 #include "platform/numbers.h"
+#include "trading/infrastructure/row_codecs.h"
 #include "trading/model/symbol_trading_times.h"
 #include "trading/model/variant_values.h"
 
-#include <QStringList>
-
 #include <cmath>
 #include <utility>
-#include <vector>
 
 namespace kestro {
 
@@ -24,49 +22,6 @@ QString keyOf(qint32 id)
 qint16 leadingInt16(const QVariant &value)
 {
     return platform::roundToInt16(leadingNumberOf(value));
-}
-
-struct SymbolParameters
-{
-    qint32 symbolId = 0;
-    QString spread;
-    qint16 sourcePlus = 0;
-    double limitOffset = 0;
-    double stopOffset = 0;
-    double commission = 0;
-    double maxLots = 0;
-    double minLots = 0;
-    qint16 priceOffset = 0;
-};
-
-// A client-parameter list: nine comma-separated values per symbol (id, spread, source plus,
-// limit offset, stop offset, commission, max lots, min lots, price offset). Empty text is an
-// empty list; a count that is not a multiple of nine raises a Subscript fault.
-std::vector<SymbolParameters> readParameterList(const QString &text)
-{
-    std::vector<SymbolParameters> list;
-    if (text.trimmed().isEmpty())
-        return list;
-    const QStringList pieces = text.split(u',');
-    constexpr int kValuesPerSymbol = 9;
-    if (pieces.size() % kValuesPerSymbol != 0)
-        throw platform::Fault(platform::FaultKind::Subscript,
-                              QStringLiteral("A parameter list holds nine values per symbol, not %1 in all")
-                                  .arg(pieces.size()));
-    for (qsizetype k = 0; k < pieces.size(); k += kValuesPerSymbol) {
-        SymbolParameters p;
-        p.symbolId = platform::toInt32(pieces[k]);
-        p.spread = pieces[k + 1];
-        p.sourcePlus = platform::toInt16(pieces[k + 2]);
-        p.limitOffset = platform::toDouble(pieces[k + 3]);
-        p.stopOffset = platform::toDouble(pieces[k + 4]);
-        p.commission = platform::toDouble(pieces[k + 5]);
-        p.maxLots = platform::toDouble(pieces[k + 6]);
-        p.minLots = platform::leadingNumber(pieces[k + 7]);
-        p.priceOffset = platform::roundToInt16(platform::leadingNumber(pieces[k + 8]));
-        list.push_back(p);
-    }
-    return list;
 }
 
 } // namespace
@@ -131,7 +86,7 @@ std::shared_ptr<CSymbol> CSymbols::Add(
 {
     auto sym = std::make_shared<CSymbol>(m_clock);
     try {
-        sym->setRefSymbol(Item(strictVariantText(RefID)));
+        sym->setRefSymbol(Item(variantText(RefID)));
         // The precision first, so that the prices below are kept at it.
         sym->setPipLocation(leadingInt16(PipLocation));
 
@@ -144,7 +99,7 @@ std::shared_ptr<CSymbol> CSymbols::Add(
         sym->setRefPriceCase(leadingInt16(RefPriceCase));
         sym->setPriceCase(leadingInt16(PriceCase));
         sym->setFactor(leadingNumberOf(Factor));
-        sym->setLastQuteTime(strictVariantText(LastQuteTime));
+        sym->setLastQuteTime(variantText(LastQuteTime));
 
         sym->setLow(leadingNumberOf(Low));
         sym->setHigh(leadingNumberOf(High));
@@ -262,19 +217,20 @@ void CSymbols::SetSymbolsRefSymbols()
 void CSymbols::UpdateParameters(const QString &vPars)
 {
     // The whole list is read before any symbol changes: a bad list changes nothing.
-    const std::vector<SymbolParameters> list = readParameterList(vPars);
-    for (const SymbolParameters &p : list) {
-        const auto sym = m_col.Item(keyOf(p.symbolId));
+    ClientParameterArrays p;
+    const qint32 n = splitClientParameters(vPars, p);
+    for (qint32 i = 0; i < n; ++i) {
+        const auto sym = m_col.Item(keyOf(p.symbolId[i]));
         if (!sym)
             continue;
-        sym->setSpread(p.spread);
-        sym->setSourcePlus(p.sourcePlus);
-        sym->setCommission(p.commission);
-        sym->setMaxLots(p.maxLots);
-        sym->setMinLots(p.minLots);
-        sym->setLimitOffset(p.limitOffset);
-        sym->setStopOffset(p.stopOffset);
-        sym->setPriceOffset(p.priceOffset);
+        sym->setSpread(p.spread[i]);
+        sym->setSourcePlus(p.sourcePlus[i]);
+        sym->setCommission(p.commission[i]);
+        sym->setMaxLots(p.maxLots[i]);
+        sym->setMinLots(p.minLots[i]);
+        sym->setLimitOffset(p.limitOffset[i]);
+        sym->setStopOffset(p.stopOffset[i]);
+        sym->setPriceOffset(p.priceOffset[i]);
     }
 }
 

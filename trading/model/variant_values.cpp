@@ -2,34 +2,11 @@
 
 #include "platform/fault.h"
 #include "platform/numbers.h"
-
-#include <QDateTime>
+#include "platform/variants.h"
 
 namespace kestro {
 
 namespace {
-
-bool isNumberType(int typeId)
-{
-    switch (typeId) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
 
 [[noreturn]] void invalidUseOfNull()
 {
@@ -38,33 +15,31 @@ bool isNumberType(int typeId)
 
 } // namespace
 
+bool isNullVariant(const QVariant &value)
+{
+    return platform::isNull(value);
+}
+
+bool isEmptyVariant(const QVariant &value)
+{
+    return !value.isValid();
+}
+
 bool isEmptyText(const QVariant &value)
 {
     return !value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
 }
 
-QString strictVariantText(const QVariant &value)
+bool isNumericVariant(const QVariant &value)
 {
-    const int type = value.typeId();
-    if (!value.isValid())
-        return {};
-    if (type == QMetaType::Nullptr)
+    return platform::isNumericValue(value);
+}
+
+QString variantText(const QVariant &value)
+{
+    if (platform::isNull(value))
         invalidUseOfNull();
-    if (type == QMetaType::QString)
-        return value.toString();
-    if (type == QMetaType::Bool)
-        return platform::booleanText(value.toBool());
-    if (type == QMetaType::Double || type == QMetaType::Float)
-        return platform::numberText(value.toDouble());
-    if (isNumberType(type))
-        return platform::numberText(value.toLongLong());
-    if (type == QMetaType::QTime)
-        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
-    if (type == QMetaType::QDateTime)
-        return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    if (type == QMetaType::QDate)
-        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    return value.toString();
+    return platform::variantText(value);
 }
 
 double variantNumber(const QVariant &value)
@@ -74,9 +49,12 @@ double variantNumber(const QVariant &value)
         return 0.0;
     if (type == QMetaType::Nullptr)
         invalidUseOfNull();
+    // The usual kinds are read in place, without a conversion call.
     if (type == QMetaType::Double)
-        return value.toDouble();
-    if (isNumberType(type))
+        return *static_cast<const double *>(value.constData());
+    if (type == QMetaType::Int)
+        return *static_cast<const int *>(value.constData());
+    if (platform::holdsNumber(value))
         return value.toDouble();
     if (type == QMetaType::Bool)
         return value.toBool() ? -1.0 : 0.0;
@@ -90,7 +68,7 @@ double leadingNumberOf(const QVariant &value)
 {
     if (isNullVariant(value))
         return 0.0;
-    return platform::leadingNumber(strictVariantText(value));
+    return platform::leadingNumber(variantText(value));
 }
 
 QVariant nvl(const QVariant &value, const QVariant &fallback)

@@ -15,7 +15,7 @@ bool isEmptyText(const QVariant &value);
 bool isNumericVariant(const QVariant &value);
 // The value's text: numbers in the fixed number text, booleans "True"/"False", Empty "".
 // Null has no text: a TypeMismatch fault.
-QString strictVariantText(const QVariant &value);
+QString variantText(const QVariant &value);
 // Strict conversion to a number: Empty is 0, booleans -1/0, text must be a whole number text;
 // Null and other kinds raise a TypeMismatch fault.
 double variantNumber(const QVariant &value);

@@ -1,0 +1,139 @@
+#pragma once
+// The wire format of one message, as free functions over text views, and the stream splitter.
+//
+//   request:  token string "s?<" session id "&h," parameters "+3!"
+//   response: token string "s?<" parameters "+3!"
+//   parameters: "G)_" before each parameter text
+//
+// No length field, no escaping: values must not hold "+3!" or "G)_", so the writers refuse them.
+// Both message-object variants (general and trading) build on these pieces.
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace qdg::framing {
+
+inline constexpr QStringView TokenEnd = u"s?<";
+inline constexpr QStringView SessionIdEnd = u"&h,";
+inline constexpr QStringView ParameterMark = u"G)_";
+inline constexpr QStringView MessageEnd = u"+3!";
+inline constexpr QStringView NotSpecified = u"!&NS&!";
+inline constexpr QStringView InvalidParameter = u"%$#InVaLID";
+inline constexpr QStringView CellDelimiter = u"R,@";
+inline constexpr qint32 NoSessionId = -100;
+
+// ---- searching ----
+
+// First c in [p, end), or end. Eight characters per step where SSE2 is there; inline because
+// the framing calls it for every marker of every message.
+inline const char16_t *findChar(const char16_t *p, const char16_t *end, char16_t c)
+{
+#if defined(__SSE2__)
+    const __m128i needle = _mm_set1_epi16(short(c));
+    for (; end - p >= 8; p += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(chunk, needle));
+        if (mask)
+            return p + (__builtin_ctz(unsigned(mask)) >> 1);
+    }
+#endif
+    for (; p < end; ++p) {
+        if (*p == c)
+            return p;
+    }
+    return end;
+}
+
+// Position of marker in text at or after from; -1 when absent. Scans for the marker's
+// character at `anchor` (pick one that values rarely hold) and checks the rest where it matches.
+inline qsizetype findMarker(QStringView text, QStringView marker, qsizetype from = 0, qsizetype anchor = 0)
+{
+    const qsizetype starts = text.size() - marker.size() + 1; // possible start positions
+    if (from >= starts)
+        return -1;
+    const char16_t *base = text.utf16();
+    const char16_t *m = marker.utf16();
+    const char16_t *p = base + from + anchor;
+    const char16_t *end = base + starts + anchor;
+    while ((p = findChar(p, end, m[anchor])) != end) {
+        const char16_t *start = p - anchor;
+        qsizetype i = 0;
+        while (i < marker.size() && start[i] == m[i])
+            ++i;
+        if (i == marker.size())
+            return start - base;
+        ++p;
+    }
+    return -1;
+}
+
+// ---- reading ----
+
+// Position of the first "s?<", letter case ignored; -1 when there is none.
+qsizetype tokenEndPosition(QStringView message);
+
+// The text before the first "s?<" (letter case ignored); a null view when there is none.
+QStringView tokenPart(QStringView message);
+// The session id between the first "s?<" and the first "&h," (exact case): the leading number of
+// that text, rounded halves to even. NoSessionId when a marker is missing or the id is empty.
+// Throws platform::Fault (Overflow) when the number is outside 32 bits.
+qint32 sessionIdOf(QStringView message);
+// Parameter n, counted from 1; n = 0 gives the empty text, n beyond the last parameter (or a
+// message without parameters) gives InvalidParameter. Throws platform::Fault (Subscript) for n < 0.
+QString parameterValue(QStringView message, qsizetype n);
+
+// Calls visit(QStringView) with each parameter in order until it returns false.
+template <typename Visit>
+void forEachParameter(QStringView message, Visit &&visit)
+{
+    qsizetype at = findMarker(message, ParameterMark);
+    while (at >= 0) {
+        const qsizetype start = at + ParameterMark.size();
+        at = findMarker(message, ParameterMark, start);
+        const QStringView value = message.sliced(start, (at < 0 ? message.size() : at) - start);
+        if (!visit(value))
+            return;
+    }
+}
+
+// ---- writing ----
+
+// True when value holds a marker that would split the message or shift its parameters.
+bool holdsFramingMarker(QStringView value);
+// The parameters that get written: those before the first NotSpecified (exact case).
+// Throws platform::Fault (InvalidArgument) when more than maxCount are given or when a written
+// one holds "+3!" or "G)_"; nothing is built then.
+qsizetype checkedParameterCount(const QStringList &params, qsizetype maxCount);
+// "G)_" + text for each of the first `count` parameters.
+void appendParameters(QString &out, const QStringList &params, qsizetype count);
+
+// ---- stream ----
+
+// Cuts the received stream at every "+3!". Linear in the bytes received: each call scans only
+// what arrived since the last one, and any cut of a stream into receipts gives the same messages.
+// A terminator at the very beginning of the stream (after creation or clear()) is dropped once.
+class FrameSplitter
+{
+public:
+    // Shares the receipt instead of copying it when nothing is pending.
+    void append(const QString &received);
+    // The next complete message without its terminator; false when none is complete yet.
+    // The view stays valid until the next append() or clear().
+    bool next(QStringView &message);
+    // The received text not yet handed out (the incomplete tail once next() returned false).
+    QStringView pending() const { return QStringView(m_buffer).sliced(m_head); }
+    void clear();
+
+private:
+    QString m_buffer;
+    qsizetype m_head = 0; // first character not handed out
+    qsizetype m_scan = 0; // no terminator starts between m_head and here
+    bool m_atStreamStart = true;
+};
+
+} // namespace qdg::framing

@@ -1,0 +1,266 @@
+#include "general/process.h"
+
+#include "platform/fault.h"
+#include "platform/numbers.h"
+
+#include <QObject>
+#include <QTime>
+#include <QVariantMap>
+
+#include <random>
+
+namespace qdg {
+
+namespace {
+
+constexpr qsizetype MaxStoredParameters = 32767;
+
+template <typename Connection>
+Connection &connectionOf(Connection *child)
+{
+    if (!child)
+        throw platform::Fault(platform::FaultKind::Object, QStringLiteral("the message has no connection"));
+    return *child;
+}
+
+// The "SID" member of the object kept in the connection's tag: a QObject property or a map entry.
+QVariant tagSid(const platform::ISocketConnection *child)
+{
+    const QVariant tag = connectionOf(child).tag();
+    QVariant sid;
+    if (tag.typeId() == QMetaType::QVariantMap)
+        sid = tag.toMap().value(QStringLiteral("SID"));
+    else if (tag.typeId() == QMetaType::QVariantHash)
+        sid = tag.toHash().value(QStringLiteral("SID"));
+    else if (const QObject *object = tag.value<QObject *>())
+        sid = object->property("SID");
+    if (!sid.isValid())
+        throw platform::Fault(platform::FaultKind::Object,
+                              QStringLiteral("the connection's tag holds no object with a SID"));
+    return sid;
+}
+
+QString tagSidText(const platform::ISocketConnection *child)
+{
+    const QVariant sid = tagSid(child);
+    return sid.typeId() == QMetaType::Double ? platform::numberText(sid.toDouble()) : sid.toString();
+}
+
+} // namespace
+
+CProcess::CProcess() = default;
+
+void CProcess::DefineProcessByCommand(qint16 processLogLevel, const QString &cmd)
+{
+    m_command = cmd;
+    m_processLogLevel = processLogLevel;
+    m_tokenId = m_protocol.TokenID(cmd);
+    m_commandSid = m_protocol.RequestSID(cmd);
+    if (m_tokenId != 0) {
+        ParseParameters();
+        if (MustLog())
+            DescribeProcess();
+    } else {
+        ClearParameters();
+    }
+}
+
+void CProcess::DefineRequestByToken(qint32 vSID, qint16 processLogLevel, qint16 token, const QStringList &params)
+{
+    DefineMessage(vSID, processLogLevel, token, params);
+}
+
+void CProcess::DefineResponseByToken(qint16 processLogLevel, qint16 token, const QStringList &params)
+{
+    DefineMessage(std::nullopt, processLogLevel, token, params);
+}
+
+void CProcess::DefineMessage(std::optional<qint32> requestSid, qint16 processLogLevel, qint16 token,
+                             const QStringList &params)
+{
+    // A refused parameter list leaves the message as it was.
+    const qsizetype count = framing::checkedParameterCount(params, MaxParameters);
+    if (requestSid)
+        m_protocol.SetSID(*requestSid);
+    QString text = requestSid ? m_protocol.Request(token, params) : m_protocol.Response(token, params);
+    m_tokenId = token;
+    m_processLogLevel = processLogLevel;
+    StoreParameters(params, count);
+    if (MustLog())
+        DescribeProcess();
+    m_messageText = std::move(text);
+}
+
+void CProcess::StoreParameters(const QStringList &params, qsizetype count)
+{
+    ClearParameters();
+    for (qsizetype i = 0; i < count; ++i)
+        AddParameter(params[i]);
+}
+
+void CProcess::ParseParameters()
+{
+    ClearParameters();
+    m_paramText = m_command;
+    const QChar *base = m_paramText.constData();
+    // A parameter whose own text is the missing-parameter marker ends the list there.
+    framing::forEachParameter(m_paramText, [&](QStringView value) {
+        if (value == framing::InvalidParameter)
+            return false;
+        AddParameterSpan(value.data() - base, value.size());
+        return true;
+    });
+}
+
+void CProcess::ClearParameters()
+{
+    m_paramText = QString();
+    m_paramSpans.resize(0);
+}
+
+void CProcess::AddParameter(QStringView value)
+{
+    const qsizetype start = m_paramText.size();
+    m_paramText += value;
+    AddParameterSpan(start, value.size());
+}
+
+void CProcess::AddParameterSpan(qsizetype start, qsizetype size)
+{
+    if (m_paramSpans.size() >= MaxStoredParameters)
+        throw platform::Fault(platform::FaultKind::Overflow,
+                              QStringLiteral("a message holds at most %1 parameters").arg(MaxStoredParameters));
+    m_paramSpans.append(Span{start, size});
+}
+
+QStringView CProcess::StoredParameter(qsizetype i) const
+{
+    const Span &span = m_paramSpans[i];
+    return QStringView(m_paramText).sliced(span.start, span.size);
+}
+
+void CProcess::DescribeProcess()
+{
+    m_publicLabel = m_protocol.TokenPublicDesc(m_tokenId);
+    QStringList entries;
+    entries.reserve(m_paramSpans.size());
+    for (qsizetype i = 0; i < m_paramSpans.size(); ++i)
+        entries.append(QStringLiteral("P%1=(%2)").arg(i + 1).arg(StoredParameter(i)));
+    m_parameterListing = entries.join(QStringLiteral(" , "));
+}
+
+QString CProcess::ProcessDescription() const
+{
+    return u'\'' + m_publicLabel + QStringLiteral("' ") + m_parameterListing;
+}
+
+bool CProcess::ValidateSID() const
+{
+    const QVariant sid = tagSid(m_child.get());
+    if (m_commandSid == framing::NoSessionId || m_commandSid == -1)
+        return false;
+    bool ok = false;
+    const double value = sid.toDouble(&ok);
+    if (!ok)
+        throw platform::Fault(platform::FaultKind::TypeMismatch,
+                              QStringLiteral("the connection's SID is not a number"));
+    return value == double(m_commandSid);
+}
+
+QString CProcess::IQueueNode_ID() const
+{
+    return tagSidText(m_child.get());
+}
+
+QString CProcess::IQueueNode_toString() const
+{
+    return QStringLiteral("From:") + connectionOf(m_child.get()).peerAddress() + QStringLiteral(" Process:")
+        + m_command;
+}
+
+QString CProcess::ParameterValue(qint16 index) const
+{
+    if (index > Parameters())
+        return CDataProtocol::InvalidParameter();
+    if (index < 1)
+        throw platform::Fault(platform::FaultKind::Subscript,
+                              QStringLiteral("parameter index %1 is below 1").arg(index));
+    return StoredParameter(index - 1).toString();
+}
+
+SendResultEnum CProcess::Send(platform::ISocketConnection *child) const
+{
+    try {
+        platform::ISocketConnection &connection = connectionOf(child);
+        if (connection.localPort() == 0)
+            return SendResultEnum::SentFailedZeroPort;
+        connection.send(m_coder.Code(m_messageText));
+        return SendResultEnum::SentSuccessfully;
+    } catch (const std::exception &) {
+        return SendResultEnum::SentFailedError;
+    }
+}
+
+void CProcess::DifineRow(const QString &row)
+{
+    TextSplitter &cells = m_protocol.RowString.DartStrings;
+    cells.clear();
+    cells.load(row);
+}
+
+qint16 CProcess::RowCellsCount() const
+{
+    const qsizetype count = m_protocol.RowString.DartStrings.count();
+    if (count > MaxStoredParameters)
+        throw platform::Fault(platform::FaultKind::Overflow, QStringLiteral("a row holds %1 cells").arg(count));
+    return qint16(count);
+}
+
+QString CProcess::RowCell(qint16 index) const
+{
+    return m_protocol.RowString.DartStrings.piece(index);
+}
+
+void CProcess::SendResult(const QStringList &values)
+{
+    if (values.size() > MaxResultValues)
+        throw platform::Fault(platform::FaultKind::InvalidArgument,
+                              QStringLiteral("a result takes at most %1 values").arg(MaxResultValues));
+    DefineResponseByToken(5, RESULT_TOKEN, values);
+    Send(m_child.get());
+}
+
+QString CProcess::SessionDescriptions(const platform::ISocketConnection *child)
+{
+    try {
+        const QString sid = tagSidText(child);
+        return u'<' + sid + QStringLiteral("> ") + child->peerAddress() + u'(' + QString::number(child->localPort())
+            + u')';
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
+void CProcess::AddRandomParameters()
+{
+    const qsizetype count = m_paramSpans.size();
+    for (qsizetype i = 0; i < count; ++i)
+        AddParameter(RandomText());
+}
+
+QString CProcess::RandomText()
+{
+    // Every draw reseeds from the time of day, so draws within one clock tick are equal.
+    const auto draw = [] {
+        std::minstd_rand generator(quint32(QTime::currentTime().msecsSinceStartOfDay()) + 1u);
+        return std::uniform_real_distribution<double>(0.0, 1.0)(generator);
+    };
+    const int length = int(draw() * 30) + 1;
+    QString text;
+    text.reserve(length);
+    for (int i = 0; i < length; ++i)
+        text += QChar::fromLatin1(char(int(draw() * 150) + 35));
+    return text;
+}
+
+} // namespace qdg

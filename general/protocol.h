@@ -1,0 +1,112 @@
+#pragma once
+// CDataProtocol writes and reads single messages and splits the received stream into them;
+// CRow builds and splits the cells of one result row. One protocol object per message object.
+
+#include "general/framing.h"
+#include "general/itokens.h"
+#include "general/low_level_tokens.h"
+#include "general/text_splitter.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <array>
+#include <memory>
+
+namespace qdg {
+
+class CRow
+{
+public:
+    CRow();
+
+    // Splitter for the cells of a row, its delimiter set to CellDelimiter().
+    TextSplitter DartStrings;
+
+    // Back to an empty row (RowVal() Null).
+    void NewRow();
+    // Appends a cell: the first one is kept as given; later ones join the text with "R,@".
+    // A Null cell adds nothing after the delimiter; numbers take their usual text form.
+    void AddCell(const QVariant &cellVal);
+    static QString CellDelimiter() { return framing::CellDelimiter.toString(); }
+    // Null (QVariant::fromValue(nullptr)) until the first cell.
+    QVariant RowVal() const { return m_rowVal; }
+
+private:
+    QVariant m_rowVal;
+};
+
+class CDataProtocol
+{
+public:
+    // p1 to p50: a request or response carries at most this many parameters.
+    static constexpr qsizetype MaxParameters = 50;
+
+    CDataProtocol();
+
+    CRow RowString;
+
+    // Appends received text to the receive buffer and puts the complete messages, without their
+    // terminators, into rows[0 .. n-1], followed by one empty element; returns n.
+    qint32 SplitBuffer(const QString &recievedBuffer, QStringList &rows);
+    void ClearBuffer();
+    // The receive buffer: the incomplete tail of the stream.
+    QString PendingText() const { return m_splitter.pending().toString(); }
+
+    // Token id of a message: the table's answer for its token string; the built-in ids when the
+    // table answers negative (or no table is set); 0 for a message without "s?<".
+    qint16 TokenID(QStringView cmd) const;
+
+    // Parameters: p1, p2, ... up to the first "!&NS&!"; at most MaxParameters entries.
+    // A written parameter holding "+3!" or "G)_" is refused with platform::Fault
+    // (InvalidArgument) and nothing is built.
+    QString Request(qint16 tkn, const QStringList &params) const; // with the current SID()
+    QString Response(qint16 tkn, const QStringList &params) const;
+    QString Parameters(const QStringList &params) const;
+    // An ERROR_TOKEN response whose only parameter is the code.
+    QString Error(qint32 err) const;
+
+    // Parameter n of a message, counted from 1 (see framing::parameterValue).
+    QString ParameterValue(QStringView cmd, qint32 n) const;
+    // Session id of a message; -100 when it has none.
+    qint32 RequestSID(QStringView cmd) const;
+
+    qint32 SID() const { return m_sid; }
+    void SetSID(qint32 sid) { m_sid = sid; }
+
+    static QString ErrorMSG(qint32 err);
+    static QString InvalidParameter() { return framing::InvalidParameter.toString(); }
+    static QString ParameterDefaultValue() { return framing::NotSpecified.toString(); }
+
+    // The application token table, shared with the session and the other message objects.
+    std::shared_ptr<const ITokens> Tokens() const { return m_tokens; }
+    // The table's answers are taken as fixed while it is set.
+    void SetTokens(std::shared_ptr<const ITokens> tokens);
+    // Human-readable label of a token for log lines; empty without a table.
+    QString TokenPublicDesc(qint16 token) const;
+
+    // Wire string of an id: built-in for 0 to 99 (16 to 99 empty), the table's for 100 and
+    // more; the UNDEFINED string for negative ids, a failing table or no table.
+    QString TokenStringOfId(qint16 id) const;
+
+private:
+    // Token string of a message: the text before "s?<" when it is a built-in string or one the
+    // table knows (tableId then holds the table's id), else the UNDEFINED string.
+    QStringView TokenStringOfCommand(QStringView cmd, qint16 &tableId) const;
+    QString Message(qint16 tkn, bool withSid, const QStringList &params) const;
+    // The table's id of a token string; recent answers are kept, as a stream repeats a few kinds.
+    qint16 TableTokenID(QStringView token) const;
+
+    qint32 m_sid = -1;
+    std::shared_ptr<const ITokens> m_tokens;
+    framing::FrameSplitter m_splitter;
+    struct CachedToken
+    {
+        QString text;
+        qint16 id = 0;
+    };
+    mutable std::array<CachedToken, 16> m_tokenCache;
+};
+
+} // namespace qdg
