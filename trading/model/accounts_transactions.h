@@ -10,6 +10,7 @@
 #include "trading/infrastructure/safe_object.h"
 #include "trading/infrastructure/trading_enums.h"
 #include "trading/model/account.h"
+#include "trading/model/alerts.h"
 #include "trading/model/orders.h"
 #include "trading/model/client.h"
 #include "trading/model/symbol.h"
@@ -25,6 +26,7 @@ namespace kestro {
 
 class CAccount;
 class CAlert;
+class CClientParam;
 class CClients;
 class CCurAccount;
 class CGenerals;
@@ -35,6 +37,12 @@ class CSymbols;
 enum ExecutionModeEnum : qint32 {
     SERVER_SIDE_EXECUTION = 1,
     CLIENT_SIDE_EXECUTION = 2,
+};
+
+// How an alert reaches its client; accepted when an alert is added and not kept.
+enum AlertTypeEnum : qint32 {
+    SoundAlertType = 1,
+    SMSAlertType = 2,
 };
 
 class CAccountsTransactions : public ISafeObject
@@ -156,6 +164,23 @@ public:
                        qint32 vTicket);
     void CloseResultReceived(qint32 ReturnVal, qint32 vClient, qint32 vAccount, qint32 Ticket);
 
+    // ---- Server-side execution. The checks mark what they find and raise events; acting on a
+    // hit is the listener's part.
+
+    // Tests the account's waiting orders on the parameter's symbol.
+    void CheckOrdersHit(const std::shared_ptr<CAccount> &AccountRefInfo,
+                        const std::shared_ptr<CClientParam> &SymbolParam);
+    // Tests the node's alerts on the parameter's symbol.
+    void CheckAlertsHit(const std::shared_ptr<CClient> &vClient, const std::shared_ptr<CClientParam> &SymbolParam);
+    // Books one period's interest on every open position on the symbol, for nodes that earn it.
+    void CalculateInterest(qint32 vSymID, qint16 vDayFactor, double YearlyBuyRate, double YearlySellRate,
+                           qint16 YearDays);
+    void AddNewAlert(qint32 cl_no, qint32 ID, qint32 CurID, AlertConditionsEnum CondType, double vVal,
+                     AlertTypeEnum AlertType, bool Enabled);
+    // A node that is not in the tree raises a fault.
+    void DeleteAlert(qint32 ClientID, qint32 ID);
+    void UpdateAlert(qint32 ID, qint32 vClient, qint32 CurID, AlertConditionsEnum CondType, double vVal);
+
     void Deallocate() override;
 
     // ---- Events. Arguments travel by reference; only Done and SecondHit of RaiseHitOrder
@@ -208,6 +233,17 @@ private:
     // Server-side execution: the checks the price road and the summaries update run there.
     void runServerHitChecks(const std::shared_ptr<CSymbol> &symbol, const CCurAccount &index);
     void CheckLiquidation(const std::shared_ptr<CAccount> &account);
+    void LiquidateAccount(const std::shared_ptr<CAccount> &account);
+    static qint32 PendingHitOrderID(const CAccount &account);
+    bool CheckLimitOrderHit(const std::shared_ptr<COrder> &order, const std::shared_ptr<CAccount> &account,
+                            bool &secondHit, const CClientParam &p);
+    bool CheckSlTpHit(const std::shared_ptr<COrder> &order, const std::shared_ptr<CAccount> &account,
+                      bool &secondHit, const CClientParam &p);
+    void CheckAlertHit(const std::shared_ptr<CAlert> &alert, const std::shared_ptr<CClient> &node,
+                       const CClientParam &p);
+    bool raiseHitOrder(OrdersTypeEnum type, const std::shared_ptr<COrder> &order,
+                       const std::shared_ptr<CAccount> &account, bool &secondHit, qint16 slOrTp);
+    void raiseLog(QString text);
 
     std::shared_ptr<const platform::Clock> m_clock;
     std::shared_ptr<CGenerals> m_generals;
