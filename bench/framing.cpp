@@ -2,10 +2,12 @@
 // handshakes, row counts), against a plain memchr scan of the same text for the terminator.
 // The stream arrives as text receipts of 8 KB (16-bit characters, as the socket component hands
 // them over); every throughput counts stream bytes (one per character).
-// Prints both throughputs and their ratio after the Google Benchmark table.
+// Prints the throughputs and their ratio to the memchr scan after the Google Benchmark table, by
+// CPU time and by wall clock.
 
 #include "general/framing.h"
 #include "general/process.h"
+#include "general/protocol.h"
 #include "tests/general/sample_tokens.h"
 
 #include <benchmark/benchmark.h>
@@ -117,10 +119,13 @@ void BM_SplitAndParse(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * streamBytes().size());
 }
 
-// The framing layer alone: splitter and readers over views, no copies.
+// The framing layer alone: the same reading over views of the receipts, without the row copies
+// SplitBuffer hands out and without the message object.
 void BM_SplitAndReadViews(benchmark::State &state)
 {
     const QStringList &input = receipts();
+    qdg::CDataProtocol protocol;
+    protocol.SetTokens(std::make_shared<testsupport::SampleTokens>());
     for (auto _ : state) {
         qdg::framing::FrameSplitter splitter;
         qint64 checksum = 0;
@@ -128,12 +133,10 @@ void BM_SplitAndReadViews(benchmark::State &state)
         for (const QString &receipt : input) {
             splitter.append(receipt);
             while (splitter.next(message)) {
-                checksum += qdg::lowlevel::idOfString(qdg::framing::tokenPart(message));
-                checksum += qdg::framing::sessionIdOf(message);
-                qdg::framing::forEachParameter(message, [&](QStringView value) {
-                    checksum += value.size();
-                    return true;
-                });
+                qsizetype parameters = 0;
+                const auto marks = qdg::framing::scanMessage(message, [&](qsizetype) { ++parameters; });
+                checksum += protocol.TokenID(message, marks.tokenEnd) + qdg::framing::sessionIdOf(message, marks)
+                    + parameters;
             }
         }
         benchmark::DoNotOptimize(checksum);
@@ -145,20 +148,28 @@ BENCHMARK(BM_MemchrScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SplitAndParse)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SplitAndReadViews)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps each benchmark's throughput for the summary.
+// Keeps each benchmark's throughput for the summary, by wall-clock and by CPU time (all of them
+// run on one thread, so CPU time is the work done, whatever else loads the machine).
 class SummaryReporter : public benchmark::ConsoleReporter
 {
 public:
+    struct Rates
+    {
+        double real = 0; // bytes per second
+        double cpu = 0;
+    };
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.real_accumulated_time > 0)
-                throughput[run.benchmark_name()] =
-                    double(streamBytes().size()) * double(run.iterations) / run.real_accumulated_time;
+            if (run.run_type != Run::RT_Iteration || run.real_accumulated_time <= 0 || run.cpu_accumulated_time <= 0)
+                continue;
+            const double bytes = double(streamBytes().size()) * double(run.iterations);
+            throughput[run.benchmark_name()] = {bytes / run.real_accumulated_time, bytes / run.cpu_accumulated_time};
         }
     }
-    std::map<std::string, double> throughput; // bytes per second
+    std::map<std::string, Rates> throughput;
 };
 
 } // namespace
@@ -169,12 +180,16 @@ int main(int argc, char **argv)
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto mb = [](double bytesPerSecond) { return bytesPerSecond / (1024.0 * 1024.0); };
-    const double scan = reporter.throughput["BM_MemchrScan/real_time"];
+    const SummaryReporter::Rates scan = reporter.throughput["BM_MemchrScan/real_time"];
+    std::cout << "memchr scans the same UTF-16 receipts the splitter reads (2 bytes a character); "
+                 "MiB/s count stream bytes (1 a character)\n";
     for (const char *name : {"BM_SplitAndParse/real_time", "BM_SplitAndReadViews/real_time"}) {
-        const double rate = reporter.throughput[name];
-        if (scan > 0 && rate > 0)
-            std::cout << name << ": " << mb(rate) << " MiB/s, memchr " << mb(scan) << " MiB/s, ratio "
-                      << 100.0 * rate / scan << "%\n";
+        const SummaryReporter::Rates rate = reporter.throughput[name];
+        if (scan.cpu > 0 && rate.cpu > 0)
+            std::cout << name << ": CPU time " << mb(rate.cpu) << " MiB/s, memchr " << mb(scan.cpu)
+                      << " MiB/s, ratio " << 100.0 * rate.cpu / scan.cpu << "%; wall clock " << mb(rate.real)
+                      << " MiB/s, memchr " << mb(scan.real) << " MiB/s, ratio " << 100.0 * rate.real / scan.real
+                      << "%\n";
     }
     benchmark::Shutdown();
     return 0;

@@ -74,6 +74,67 @@ inline qsizetype findMarker(QStringView text, QStringView marker, qsizetype from
 
 // ---- reading ----
 
+// Where the markers of one message sit; -1 for a marker that is absent.
+struct MessageMarks
+{
+    qsizetype tokenEnd = -1;      // first "s?<", letter case of the s ignored (see tokenEndPosition)
+    qsizetype exactTokenEnd = -1; // first "s?<" as written
+    qsizetype sessionIdEnd = -1;  // first "&h,"
+};
+
+// Reads a message in one pass: returns its marks and calls onParameterMark(position) for every
+// "G)_" in order (they cannot overlap, so these are the marks forEachParameter steps through).
+template <typename OnParameterMark>
+MessageMarks scanMessage(QStringView message, OnParameterMark &&onParameterMark)
+{
+    MessageMarks marks;
+    const char16_t *base = message.utf16();
+    const qsizetype size = message.size();
+    // Every marker is checked at its rarest-looking character: '?' of "s?<", '&' of "&h,", 'G' of "G)_".
+    const auto check = [&](qsizetype i) {
+        const char16_t c = base[i];
+        if (i + 1 >= size)
+            return;
+        if (c == u'?') {
+            if (i >= 1 && base[i + 1] == u'<') {
+                const char16_t s = base[i - 1];
+                if (s == u's' && marks.exactTokenEnd < 0)
+                    marks.exactTokenEnd = i - 1;
+                if ((s == u's' || s == u'S') && marks.tokenEnd < 0)
+                    marks.tokenEnd = i - 1;
+            }
+        } else if (i + 2 < size) {
+            if (c == u'&') {
+                if (base[i + 1] == u'h' && base[i + 2] == u',' && marks.sessionIdEnd < 0)
+                    marks.sessionIdEnd = i;
+            } else if (base[i + 1] == u')' && base[i + 2] == u'_') {
+                onParameterMark(i);
+            }
+        }
+    };
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i question = _mm_set1_epi16(short(u'?'));
+    const __m128i ampersand = _mm_set1_epi16(short(u'&'));
+    const __m128i g = _mm_set1_epi16(short(u'G'));
+    for (; size - i >= 8; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(base + i));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(chunk, question),
+                                                       _mm_cmpeq_epi16(chunk, ampersand)),
+                                          _mm_cmpeq_epi16(chunk, g));
+        // One bit for each 16-bit lane: the low byte's.
+        for (unsigned mask = unsigned(_mm_movemask_epi8(hits)) & 0x5555u; mask; mask &= mask - 1)
+            check(i + (__builtin_ctz(mask) >> 1));
+    }
+#endif
+    for (; i < size; ++i) {
+        const char16_t c = base[i];
+        if (c == u'?' || c == u'&' || c == u'G')
+            check(i);
+    }
+    return marks;
+}
+
 // Position of the first "s?<", letter case ignored; -1 when there is none.
 qsizetype tokenEndPosition(QStringView message);
 
@@ -83,6 +144,8 @@ QStringView tokenPart(QStringView message);
 // that text, rounded halves to even. NoSessionId when a marker is missing or the id is empty.
 // Throws platform::Fault (Overflow) when the number is outside 32 bits.
 qint32 sessionIdOf(QStringView message);
+// The same, from the marks scanMessage found in message.
+qint32 sessionIdOf(QStringView message, const MessageMarks &marks);
 // Parameter n, counted from 1; n = 0 gives the empty text, n beyond the last parameter (or a
 // message without parameters) gives InvalidParameter. Throws platform::Fault (Subscript) for n < 0.
 QString parameterValue(QStringView message, qsizetype n);
@@ -120,19 +183,28 @@ void appendParameters(QString &out, const QStringList &params, qsizetype count);
 class FrameSplitter
 {
 public:
-    // Shares the receipt instead of copying it when nothing is pending.
+    // Shares the receipt instead of copying it when nothing is pending; when a message is
+    // pending, only the part of the receipt up to its terminator is copied to it.
     void append(const QString &received);
     // The next complete message without its terminator; false when none is complete yet.
     // The view stays valid until the next append() or clear().
     bool next(QStringView &message);
     // The received text not yet handed out (the incomplete tail once next() returned false).
-    QStringView pending() const { return QStringView(m_buffer).sliced(m_head); }
+    QString pending() const;
     void clear();
 
 private:
+    // Drops what was handed out and appends text to the unread tail.
+    void joinTail(QStringView text);
+
     QString m_buffer;
     qsizetype m_head = 0; // first character not handed out
     qsizetype m_scan = 0; // no terminator starts between m_head and here
+    // The receipt that is read in place once m_buffer (which then ends with a terminator) is read
+    // out, from m_followingFrom on.
+    QString m_following;
+    qsizetype m_followingFrom = 0;
+    QString m_readOut; // the text of the last view handed out, after a switch to m_following
     bool m_atStreamStart = true;
 };
 

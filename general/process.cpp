@@ -15,6 +15,12 @@ namespace {
 
 constexpr qsizetype MaxStoredParameters = 32767;
 
+[[noreturn]] void throwTooManyParameters()
+{
+    throw platform::Fault(platform::FaultKind::Overflow,
+                          QStringLiteral("a message holds at most %1 parameters").arg(MaxStoredParameters));
+}
+
 } // namespace
 
 CProcess::CProcess() = default;
@@ -23,15 +29,40 @@ void CProcess::DefineProcessByCommand(qint16 processLogLevel, const QString &cmd
 {
     m_command = cmd;
     m_processLogLevel = processLogLevel;
-    m_tokenId = m_protocol.TokenID(cmd);
-    m_commandSid = m_protocol.RequestSID(cmd);
-    if (m_tokenId != 0) {
-        ParseParameters();
-        if (MustLog())
-            DescribeProcess();
-    } else {
+    // Parameter values stay spans of the command itself.
+    ClearParameters();
+    m_paramsInCommand = true;
+    const QStringView text(m_command);
+    // A parameter whose own text is the missing-parameter marker ends the list there.
+    bool listEnded = false;
+    qsizetype valueStart = -1;
+    const auto endValue = [&](qsizetype end) {
+        if (valueStart < 0 || listEnded)
+            return;
+        const qsizetype size = end - valueStart;
+        if (text.sliced(valueStart, size) == framing::InvalidParameter)
+            listEnded = true;
+        else
+            m_paramSpans.append(Span{valueStart, size});
+    };
+    const framing::MessageMarks marks = framing::scanMessage(text, [&](qsizetype mark) {
+        endValue(mark);
+        valueStart = mark + framing::ParameterMark.size();
+    });
+    endValue(text.size());
+
+    m_tokenId = m_protocol.TokenID(text, marks.tokenEnd);
+    m_commandSid = framing::sessionIdOf(text, marks);
+    if (m_tokenId == 0) {
         ClearParameters();
+        return;
     }
+    if (m_paramSpans.size() > MaxStoredParameters) {
+        m_paramSpans.resize(MaxStoredParameters);
+        throwTooManyParameters();
+    }
+    if (MustLog())
+        DescribeProcess();
 }
 
 void CProcess::DefineRequestByToken(qint32 vSID, qint16 processLogLevel, qint16 token, const QStringList &params)
@@ -67,23 +98,10 @@ void CProcess::StoreParameters(const QStringList &params, qsizetype count)
         AddParameter(params[i]);
 }
 
-void CProcess::ParseParameters()
-{
-    ClearParameters();
-    m_paramText = m_command;
-    const QChar *base = m_paramText.constData();
-    // A parameter whose own text is the missing-parameter marker ends the list there.
-    framing::forEachParameter(m_paramText, [&](QStringView value) {
-        if (value == framing::InvalidParameter)
-            return false;
-        AddParameterSpan(value.data() - base, value.size());
-        return true;
-    });
-}
-
 void CProcess::ClearParameters()
 {
     m_paramText = QString();
+    m_paramsInCommand = false;
     m_paramSpans.resize(0);
 }
 
@@ -97,15 +115,14 @@ void CProcess::AddParameter(QStringView value)
 void CProcess::AddParameterSpan(qsizetype start, qsizetype size)
 {
     if (m_paramSpans.size() >= MaxStoredParameters)
-        throw platform::Fault(platform::FaultKind::Overflow,
-                              QStringLiteral("a message holds at most %1 parameters").arg(MaxStoredParameters));
+        throwTooManyParameters();
     m_paramSpans.append(Span{start, size});
 }
 
 QStringView CProcess::StoredParameter(qsizetype i) const
 {
     const Span &span = m_paramSpans[i];
-    return QStringView(m_paramText).sliced(span.start, span.size);
+    return QStringView(m_paramsInCommand ? m_command : m_paramText).sliced(span.start, span.size);
 }
 
 void CProcess::DescribeProcess()

@@ -101,7 +101,6 @@ private:
     // A request when requestSid is given, else a response.
     void DefineMessage(std::optional<qint32> requestSid, qint16 processLogLevel, qint16 token, const QStringList &params);
     void StoreParameters(const QStringList &params, qsizetype count);
-    void ParseParameters();
     void ClearParameters();
     // Stores a value (appended to the parameter text).
     void AddParameter(QStringView value);
@@ -113,13 +112,14 @@ private:
     static QString RandomText();
 
     // Parameter values are kept as spans of one text: the received command itself when parsing
-    // (no copy per value), the values joined when building.
+    // (no copy per value), the values joined in m_paramText when building.
     struct Span
     {
         qsizetype start;
         qsizetype size;
     };
     QString m_paramText;
+    bool m_paramsInCommand = false;
     QList<Span> m_paramSpans;
     std::shared_ptr<platform::ISocketConnection> m_child;
     QString m_command;

@@ -64,19 +64,6 @@ void CDataProtocol::SetTokens(std::shared_ptr<const ITokens> tokens)
     m_tokenCache = {};
 }
 
-qint16 CDataProtocol::TableTokenID(QStringView token) const
-{
-    if (token.isEmpty())
-        return m_tokens->TokenID(QString());
-    CachedToken &slot = m_tokenCache[(token.front().unicode() ^ token.back().unicode()) % m_tokenCache.size()];
-    if (slot.text.isNull() || slot.text != token) {
-        QString text = token.toString();
-        slot.id = m_tokens->TokenID(text);
-        slot.text = std::move(text);
-    }
-    return slot.id;
-}
-
 qint32 CDataProtocol::SplitBuffer(const QString &recievedBuffer, QStringList &rows)
 {
     m_splitter.append(recievedBuffer);
@@ -94,17 +81,15 @@ void CDataProtocol::ClearBuffer()
     m_splitter.clear();
 }
 
-QStringView CDataProtocol::TokenStringOfCommand(QStringView cmd, qint16 &tableId) const
+QStringView CDataProtocol::KnownTokenString(QStringView token, qint16 &tableId) const
 {
     tableId = NotAsked;
-    const qsizetype end = framing::tokenEndPosition(cmd);
-    if (end < 0)
+    if (token.isNull())
         return lowlevel::undefinedString();
-    const QStringView token = cmd.first(end);
     if (lowlevel::idOfString(token) >= 1)
         return token;
     if (m_tokens) {
-        tableId = TableTokenID(token);
+        tableId = m_tokens->TokenID(token.toString());
         if (tableId >= 1)
             return token;
     }
@@ -112,17 +97,40 @@ QStringView CDataProtocol::TokenStringOfCommand(QStringView cmd, qint16 &tableId
     return lowlevel::undefinedString();
 }
 
-qint16 CDataProtocol::TokenID(QStringView cmd) const
+qint16 CDataProtocol::ResolveTokenID(QStringView token) const
 {
     qint16 id = NotAsked;
-    const QStringView token = TokenStringOfCommand(cmd, id);
+    const QStringView known = KnownTokenString(token, id);
     // A table that already named the string is not asked twice.
     if (id == NotAsked && m_tokens)
-        id = TableTokenID(token);
+        id = m_tokens->TokenID(known.toString());
     if (id >= 0)
         return id;
-    const qint16 builtIn = lowlevel::idOfStringWithUndefined(token);
+    const qint16 builtIn = lowlevel::idOfStringWithUndefined(known);
     return builtIn >= 0 ? builtIn : id;
+}
+
+qint16 CDataProtocol::TokenID(QStringView cmd) const
+{
+    return TokenID(cmd, framing::tokenEndPosition(cmd));
+}
+
+qint16 CDataProtocol::TokenID(QStringView cmd, qsizetype tokenEnd) const
+{
+    if (tokenEnd <= 0) // no token string, or an empty one
+        return ResolveTokenID(tokenEnd < 0 ? QStringView() : cmd.first(0));
+    const QStringView token = cmd.first(tokenEnd);
+    const auto hash = [](QStringView t) {
+        return size_t(t.size()) * 31u + t.front().unicode() * 7u + t[t.size() / 2].unicode() * 3u
+            + t.back().unicode();
+    };
+    CachedToken &slot = m_tokenCache[hash(token) % m_tokenCache.size()];
+    if (slot.text.isNull() || slot.text != token) {
+        const qint16 id = ResolveTokenID(token);
+        slot.text = token.toString();
+        slot.id = id;
+    }
+    return slot.id;
 }
 
 QString CDataProtocol::TokenStringOfId(qint16 id) const

@@ -52,11 +52,13 @@ public:
     qint32 SplitBuffer(const QString &recievedBuffer, QStringList &rows);
     void ClearBuffer();
     // The receive buffer: the incomplete tail of the stream.
-    QString PendingText() const { return m_splitter.pending().toString(); }
+    QString PendingText() const { return m_splitter.pending(); }
 
     // Token id of a message: the table's answer for its token string; the built-in ids when the
     // table answers negative (or no table is set); 0 for a message without "s?<".
     qint16 TokenID(QStringView cmd) const;
+    // The same for a command whose "s?<" position (framing::tokenEndPosition) is already known.
+    qint16 TokenID(QStringView cmd, qsizetype tokenEnd) const;
 
     // Parameters: p1, p2, ... up to the first "!&NS&!"; at most MaxParameters entries.
     // A written parameter holding "+3!" or "G)_" is refused with platform::Fault
@@ -91,22 +93,24 @@ public:
     QString TokenStringOfId(qint16 id) const;
 
 private:
-    // Token string of a message: the text before "s?<" when it is a built-in string or one the
-    // table knows (tableId then holds the table's id), else the UNDEFINED string.
-    QStringView TokenStringOfCommand(QStringView cmd, qint16 &tableId) const;
+    // token (the text before "s?<", a null view when there is none) when it is a built-in string
+    // or one the table knows (tableId then holds the table's id), else the UNDEFINED string.
+    QStringView KnownTokenString(QStringView token, qint16 &tableId) const;
     QString Message(qint16 tkn, bool withSid, const QStringList &params) const;
-    // The table's id of a token string; recent answers are kept, as a stream repeats a few kinds.
-    qint16 TableTokenID(QStringView token) const;
+    // Token id of the text before "s?<" (a null view when there is none), asking the table.
+    qint16 ResolveTokenID(QStringView token) const;
 
     qint32 m_sid = -1;
     std::shared_ptr<const ITokens> m_tokens;
     framing::FrameSplitter m_splitter;
+    // Token ids of recent token strings, found by a hash of the string: a stream repeats a few
+    // kinds, and the id only depends on the string while the table stays set.
     struct CachedToken
     {
         QString text;
         qint16 id = 0;
     };
-    mutable std::array<CachedToken, 16> m_tokenCache;
+    mutable std::array<CachedToken, 32> m_tokenCache;
 };
 
 } // namespace qdg

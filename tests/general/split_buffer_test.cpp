@@ -106,3 +106,35 @@ TEST(SplitBuffer, LongMessagesInSmallReceipts)
     ASSERT_EQ(got.size(), 1);
     EXPECT_EQ(got[0].size(), big.size() - 1);
 }
+
+// The splitter read directly: receipts appended before the previous one is read out, and views
+// that must outlive the switch from one receipt to the next.
+TEST(FrameSplitter, ReceiptsAppendedBeforeReadingOutGiveTheSameMessages)
+{
+    const QString stream = recordedStream() + QStringLiteral("x+3!");
+    CDataProtocol whole;
+    const QStringList expected = messages(whole, stream);
+
+    for (qsizetype cut = 0; cut <= stream.size(); ++cut) {
+        for (qsizetype second = cut;; second = std::min(second + 7, stream.size())) {
+            qdg::framing::FrameSplitter splitter;
+            QStringList got;
+            QStringView message;
+            splitter.append(stream.left(cut));
+            while (splitter.next(message))
+                got.append(message.toString());
+            splitter.append(stream.mid(cut, second - cut));
+            if (second < stream.size())
+                splitter.append(stream.mid(second)); // the one before is not read out yet
+            QList<QStringView> views;
+            while (splitter.next(message))
+                views.append(message);
+            for (QStringView view : views) // still readable after every later next()
+                got.append(view.toString());
+            EXPECT_EQ(got, expected) << "cuts at " << cut << " and " << second;
+            EXPECT_EQ(splitter.pending(), whole.PendingText());
+            if (second == stream.size())
+                break;
+        }
+    }
+}
