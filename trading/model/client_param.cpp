@@ -52,24 +52,57 @@ double ClientParamStore::CommissionValue(double lots) const
     return checkedResult(m_commission * lots);
 }
 
+template <typename WithPips, typename WithVariant>
+double ClientParamStore::priced(WithPips pricedWithPips, WithVariant pricedWithVariant) const
+{
+    const CSymbol &sym = symbol();
+    if (m_spreadRead)
+        return pricedWithPips(sym, m_spreadPips);
+    return pricedWithVariant(sym, m_spread);
+}
+
 double ClientParamStore::ClosePriceWithSpread(OperationTypeEnum vBuySell) const
 {
-    return symbol().ClosePriceWithSpread2(m_spread, m_sourcePlus, m_priceOffset, vBuySell);
+    return priced(
+        [&](const CSymbol &s, std::optional<double> spread) {
+            return s.ClosePriceWithSpreadPips(spread, m_sourcePlus, m_priceOffset, vBuySell);
+        },
+        [&](const CSymbol &s, const QVariant &spread) {
+            return s.ClosePriceWithSpread2(spread, m_sourcePlus, m_priceOffset, vBuySell);
+        });
 }
 
 double ClientParamStore::BidWithSpread() const
 {
-    return symbol().BidWithSpread2(m_spread, m_sourcePlus, m_priceOffset);
+    return priced(
+        [&](const CSymbol &s, std::optional<double> spread) {
+            return s.BidWithSpreadPips(spread, m_sourcePlus, m_priceOffset);
+        },
+        [&](const CSymbol &s, const QVariant &spread) {
+            return s.BidWithSpread2(spread, m_sourcePlus, m_priceOffset);
+        });
 }
 
 double ClientParamStore::AskWithSpread() const
 {
-    return symbol().AskWithSpread2(m_spread, m_sourcePlus, m_priceOffset);
+    return priced(
+        [&](const CSymbol &s, std::optional<double> spread) {
+            return s.AskWithSpreadPips(spread, m_sourcePlus, m_priceOffset);
+        },
+        [&](const CSymbol &s, const QVariant &spread) {
+            return s.AskWithSpread2(spread, m_sourcePlus, m_priceOffset);
+        });
 }
 
 double ClientParamStore::PriceWithSpread(OperationTypeEnum BuySell) const
 {
-    return symbol().PriceWithSpread2(m_spread, m_sourcePlus, m_priceOffset, BuySell);
+    return priced(
+        [&](const CSymbol &s, std::optional<double> spread) {
+            return s.PriceWithSpreadPips(spread, m_sourcePlus, m_priceOffset, BuySell);
+        },
+        [&](const CSymbol &s, const QVariant &spread) {
+            return s.PriceWithSpread2(spread, m_sourcePlus, m_priceOffset, BuySell);
+        });
 }
 
 void ClientParamStore::setSpread(const QVariant &v)
@@ -77,6 +110,15 @@ void ClientParamStore::setSpread(const QVariant &v)
     const bool blank = isEmptyVariant(v) || isNullVariant(v)
         || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
     m_spread = blank || !isNumericVariant(v) ? QVariant::fromValue(nullptr) : v;
+    m_spreadPips.reset();
+    m_spreadRead = true;
+    if (isNullVariant(m_spread))
+        return;
+    try {
+        m_spreadPips = variantNumber(m_spread);
+    } catch (const platform::Fault &) {
+        m_spreadRead = false;
+    }
 }
 
 void ClientParamStore::Deallocate()

@@ -12,6 +12,8 @@
 
 #include <QVariant>
 
+#include <optional>
+
 namespace kestro {
 
 class CSymbol;
@@ -127,8 +129,16 @@ public:
 
 private:
     const CSymbol &symbol() const;
+    // Prices through pricedWithPips(symbol, spread number) when the spread's number was read
+    // when it was set, else through pricedWithVariant(symbol, spread variant).
+    template <typename WithPips, typename WithVariant>
+    double priced(WithPips pricedWithPips, WithVariant pricedWithVariant) const;
 
     QVariant m_spread;
+    // The spread's number, read once when it is set (no value for Null); m_spreadRead is false
+    // when the stored value could not be read, so the prices read it and fault as they did.
+    std::optional<double> m_spreadPips;
+    bool m_spreadRead = true;
     qint16 m_sourcePlus = 0;
     double m_commission = 0;
     qint16 m_priceOffset = 0;

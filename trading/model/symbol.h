@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 namespace platform {
 class Clock;
@@ -139,6 +140,15 @@ public:
 
     double ClosePrice(int vBuySell) const;
 
+    // The client prices above for a spread whose number the caller read in advance: no value
+    // is a Null spread. Same results as passing the variant the number was read from.
+    double BidWithSpreadPips(std::optional<double> vSpread, qint16 vSourcePlus, qint16 PriceOffset) const;
+    double AskWithSpreadPips(std::optional<double> vSpread, qint16 vSourcePlus, qint16 PriceOffset) const;
+    double PriceWithSpreadPips(std::optional<double> vSpread, qint16 vSourcePlus, qint16 PriceOffset,
+                               int OpType) const;
+    double ClosePriceWithSpreadPips(std::optional<double> vSpread, qint16 vSourcePlus, qint16 PriceOffset,
+                                    int vBuySell) const;
+
     // --- references and stored settings ---
     std::shared_ptr<CSymbol> RefSymbol() const { return m_oRefSymbol.lock(); }
     void setRefSymbol(const std::shared_ptr<CSymbol> &value) { m_oRefSymbol = value; }
@@ -242,8 +252,14 @@ public:
 private:
     // Price offset of a client price in price units: the symbol's and the client's pips.
     double offsetPrice(qint16 PriceOffset) const;
-    // SpreadFormula(vSpread) in pips, as its number text reads back.
-    double spreadPips(const QVariant &vSpread) const;
+    // SpreadFormula of a spread number in pips, as its number text reads back.
+    double spreadPips(double vSpread) const;
+    // The client prices over a spread reader (isNull(), number()): a variant is read only when
+    // the computation needs its number.
+    template <typename SpreadReader>
+    double bidWithSpread(const SpreadReader &vSpread, qint16 vSourcePlus, qint16 PriceOffset) const;
+    template <typename SpreadReader>
+    double askWithSpread(const SpreadReader &vSpread, qint16 vSourcePlus, qint16 PriceOffset) const;
     double storedPrice(double value) const;
 
     std::shared_ptr<const platform::Clock> m_clock;

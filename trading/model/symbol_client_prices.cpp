@@ -46,9 +46,9 @@ void CSymbol::setSpread(const QVariant &value)
         m_spread = value;
 }
 
-double CSymbol::spreadPips(const QVariant &vSpread) const
+double CSymbol::spreadPips(double vSpread) const
 {
-    return asNumberTextReadsBack(variantNumber(vSpread) + m_spreadOffset);
+    return asNumberTextReadsBack(vSpread + m_spreadOffset);
 }
 
 double CSymbol::offsetPrice(qint16 PriceOffset) const
@@ -60,7 +60,28 @@ double CSymbol::offsetPrice(qint16 PriceOffset) const
     return Pips(pips);
 }
 
-double CSymbol::BidWithSpread2(const QVariant &vSpread, qint16 vSourcePlus, qint16 PriceOffset) const
+namespace {
+
+// A spread variant, converted only when its number is asked for.
+struct VariantSpread
+{
+    const QVariant &value;
+    bool isNull() const { return isNullVariant(value); }
+    double number() const { return variantNumber(value); }
+};
+
+// A spread number read in advance; none is Null.
+struct NumberSpread
+{
+    std::optional<double> value;
+    bool isNull() const { return !value; }
+    double number() const { return *value; }
+};
+
+} // namespace
+
+template <typename SpreadReader>
+double CSymbol::bidWithSpread(const SpreadReader &vSpread, qint16 vSourcePlus, qint16 PriceOffset) const
 {
     if (m_id == 1)
         return 1.0;
@@ -68,27 +89,38 @@ double CSymbol::BidWithSpread2(const QVariant &vSpread, qint16 vSourcePlus, qint
     const double offset = offsetPrice(PriceOffset);
     if (m_spreadType == FromBidSpread)
         return Bid() + offset;
-    if (isNullVariant(vSpread))
+    if (vSpread.isNull())
         return storedPrice(Bid() - std::nearbyint(vSourcePlus / 2.0 + 0.1) * pip + offset);
-    const double spread = spreadPips(vSpread);
+    const double spread = spreadPips(vSpread.number());
     return storedPrice(LastPrice() - (spread - std::floor(spread / 2)) * pip + offset);
 }
 
-double CSymbol::AskWithSpread2(const QVariant &vSpread, qint16 vSourcePlus, qint16 PriceOffset) const
+template <typename SpreadReader>
+double CSymbol::askWithSpread(const SpreadReader &vSpread, qint16 vSourcePlus, qint16 PriceOffset) const
 {
     if (m_id == 1)
         return 1.0;
     const double pip = Pips(1);
     const double offset = offsetPrice(PriceOffset);
-    const bool noSpread = isNullVariant(vSpread);
+    const bool noSpread = vSpread.isNull();
     if (m_spreadType == FromBidSpread) {
         if (noSpread)
             return storedPrice(Ask() + vSourcePlus * pip + offset);
-        return storedPrice(Bid() + spreadPips(vSpread) * pip + offset);
+        return storedPrice(Bid() + spreadPips(vSpread.number()) * pip + offset);
     }
     if (noSpread)
         return storedPrice(Ask() + std::floor(vSourcePlus / 2.0) * pip + offset);
-    return storedPrice(LastPrice() + std::floor(spreadPips(vSpread) / 2) * pip + offset);
+    return storedPrice(LastPrice() + std::floor(spreadPips(vSpread.number()) / 2) * pip + offset);
+}
+
+double CSymbol::BidWithSpread2(const QVariant &vSpread, qint16 vSourcePlus, qint16 PriceOffset) const
+{
+    return bidWithSpread(VariantSpread{vSpread}, vSourcePlus, PriceOffset);
+}
+
+double CSymbol::AskWithSpread2(const QVariant &vSpread, qint16 vSourcePlus, qint16 PriceOffset) const
+{
+    return askWithSpread(VariantSpread{vSpread}, vSourcePlus, PriceOffset);
 }
 
 double CSymbol::PriceWithSpread2(const QVariant &vSpread, qint16 vSourcePlus, qint16 PriceOffset,
@@ -103,6 +135,30 @@ double CSymbol::ClosePriceWithSpread2(const QVariant &vSpread, qint16 vSourcePlu
 {
     return vBuySell == 1 ? BidWithSpread2(vSpread, vSourcePlus, PriceOffset)
                          : AskWithSpread2(vSpread, vSourcePlus, PriceOffset);
+}
+
+double CSymbol::BidWithSpreadPips(std::optional<double> vSpread, qint16 vSourcePlus, qint16 PriceOffset) const
+{
+    return bidWithSpread(NumberSpread{vSpread}, vSourcePlus, PriceOffset);
+}
+
+double CSymbol::AskWithSpreadPips(std::optional<double> vSpread, qint16 vSourcePlus, qint16 PriceOffset) const
+{
+    return askWithSpread(NumberSpread{vSpread}, vSourcePlus, PriceOffset);
+}
+
+double CSymbol::PriceWithSpreadPips(std::optional<double> vSpread, qint16 vSourcePlus, qint16 PriceOffset,
+                                    int OpType) const
+{
+    return OpType == 1 ? AskWithSpreadPips(vSpread, vSourcePlus, PriceOffset)
+                       : BidWithSpreadPips(vSpread, vSourcePlus, PriceOffset);
+}
+
+double CSymbol::ClosePriceWithSpreadPips(std::optional<double> vSpread, qint16 vSourcePlus,
+                                         qint16 PriceOffset, int vBuySell) const
+{
+    return vBuySell == 1 ? BidWithSpreadPips(vSpread, vSourcePlus, PriceOffset)
+                         : AskWithSpreadPips(vSpread, vSourcePlus, PriceOffset);
 }
 
 // The symbol-level prices pass Spread(), which already holds SpreadOffset; the computation adds
