@@ -34,6 +34,8 @@ std::shared_ptr<CClientParam> CClientParam::Parent() const { return {}; }
 void CClientParam::setParent(const std::shared_ptr<CClientParam> &) {}
 qint16 CClientParam::PriceOffset() const { return 0; }
 void CClientParam::setPriceOffset(qint16) {}
+const CSymbol *CClientParam::symbolObject() const { return nullptr; }
+const CClientParam *CClientParam::parentObject() const { return nullptr; }
 
 ClientParamStore::~ClientParamStore()
 {
@@ -125,6 +127,7 @@ void ClientParamStore::Deallocate()
 {
     m_symbol.reset();
     m_parent.reset();
+    m_parentObject = nullptr;
 }
 
 double displayPrecisionPrice(const CClientParam *param, double v)

@@ -96,6 +96,11 @@ public:
     virtual void setParent(const std::shared_ptr<CClientParam> &v);
     virtual qint16 PriceOffset() const;
     virtual void setPriceOffset(qint16 v);
+
+    // Symbol() and Parent() without taking a share in them, for the pricing loops: valid until
+    // the parameters change. Null when not set.
+    virtual const CSymbol *symbolObject() const;
+    virtual const CClientParam *parentObject() const;
 };
 
 // What both stored variants keep and how they price through their symbol.
@@ -120,9 +125,15 @@ public:
     std::shared_ptr<CSymbol> Symbol() const override { return m_symbol; }
     void setSymbol(std::shared_ptr<CSymbol> v) override { m_symbol = std::move(v); }
     std::shared_ptr<CClientParam> Parent() const override { return m_parent.lock(); }
-    void setParent(const std::shared_ptr<CClientParam> &v) override { m_parent = v; }
+    void setParent(const std::shared_ptr<CClientParam> &v) override
+    {
+        m_parent = v;
+        m_parentObject = v.get();
+    }
     qint16 PriceOffset() const override { return m_priceOffset; }
     void setPriceOffset(qint16 v) override { m_priceOffset = v; }
+    const CSymbol *symbolObject() const override { return m_symbol.get(); }
+    const CClientParam *parentObject() const override { return m_parent.expired() ? nullptr : m_parentObject; }
 
     // Drops the symbol and the parent; the numbers stay.
     void Deallocate() override;
@@ -144,6 +155,7 @@ private:
     qint16 m_priceOffset = 0;
     std::shared_ptr<CSymbol> m_symbol;
     std::weak_ptr<CClientParam> m_parent;
+    const CClientParam *m_parentObject = nullptr; // what m_parent points at while it lives
 };
 
 class CClientParamCl : public ClientParamStore

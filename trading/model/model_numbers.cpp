@@ -1,6 +1,7 @@
 #include "trading/model/model_numbers.h"
 
 #include "platform/fault.h"
+#include "trading/model/price_format.h"
 
 #include <cmath>
 
@@ -10,7 +11,7 @@ double roundHalfEven(double value, int decimals)
 {
     if (!std::isfinite(value))
         return value;
-    const double scale = std::pow(10.0, decimals);
+    const double scale = powerOfTen(decimals);
     const double scaled = value * scale;
     if (!std::isfinite(scaled))
         return value; // too large to carry any decimals

@@ -25,7 +25,7 @@ double COpenPosition::ClosePrice() const
 
 double COpenPosition::RefClosePrice() const
 {
-    const auto parent = param().Parent();
+    const CClientParam *parent = param().parentObject();
     if (!parent)
         objectNotSet();
     return parent->ClosePriceWithSpread(m_typeNo);
@@ -41,7 +41,7 @@ double COpenPosition::FloatingProfitLoss(CommCalcTypeEnum vCommCalcType) const
     const double closePrice = ClosePrice();
     const double commission = param().CommissionValue(m_lots);
     const double refPrice = RefClosePrice();
-    const auto symbol = param().Symbol();
+    const CSymbol *symbol = param().symbolObject();
     if (!symbol)
         objectNotSet();
     const double profit = symbol->DealProfit(m_price, closePrice, m_lots, m_typeNo, m_interest, commission,

@@ -88,6 +88,8 @@ struct PowersOfTen
     }
 };
 
+} // namespace
+
 double powerOfTen(int exponent)
 {
     static const PowersOfTen table;
@@ -95,6 +97,8 @@ double powerOfTen(int exponent)
         return table.values[exponent + kTabledPower];
     return std::pow(10.0, exponent);
 }
+
+namespace {
 
 // x rounded to `decimals` places as its exact binary value rounds (halves to even), which is
 // the number its fixed text reads back as. Nothing when the fast arithmetic cannot be exact.

@@ -10,6 +10,8 @@ inline constexpr int kUnformattedPipLocation = 100;
 
 // The value at 15 significant digits, as its plain number text reads back.
 double numberTextValue(double value);
+// 10^exponent exactly as std::pow gives it; a table for the exponents prices use.
+double powerOfTen(int exponent);
 // vPips * 10^vPipLoc; an Overflow fault when that leaves the double range.
 double pipsToPrice(double vPips, int vPipLoc);
 // The price plus a tenth of a pip, with |vPipLoc| decimals: a remainder of 0.4 pip or more
