@@ -100,13 +100,11 @@ double powerOfTen(int exponent)
 
 namespace {
 
-// x rounded to `decimals` places as its exact binary value rounds (halves to even), which is
-// the number its fixed text reads back as. Nothing when the fast arithmetic cannot be exact.
-std::optional<double> roundedExactly(double x, int decimals)
+// x rounded to as many places as scale (10^places, at most 10^22: exact) has zeros, as its
+// exact binary value rounds (halves to even), which is the number its fixed text reads back
+// as. Nothing when the fast arithmetic cannot be exact.
+std::optional<double> roundedExactly(double x, double scale)
 {
-    if (decimals > kTabledPower)
-        return std::nullopt;
-    const double scale = powerOfTen(decimals); // exact
     const double product = x * scale;
     if (!(product >= 0 && product < 0x1p52)) // negatives take the text road
         return std::nullopt;
@@ -148,10 +146,29 @@ double priceTextValue(double price, int vPipLoc)
         return numberTextValue(price);
     const double x = nudged(price, vPipLoc);
     const int decimals = std::abs(vPipLoc);
-    if (const auto fast = roundedExactly(x, decimals))
-        return *fast;
+    if (decimals <= kTabledPower) {
+        if (const auto fast = roundedExactly(x, powerOfTen(decimals)))
+            return *fast;
+    }
     const double v = FixedChars(x, decimals).value();
     return v == 0.0 ? 0.0 : v;
+}
+
+PipPrecision::PipPrecision(int vPipLoc)
+    : m_pipLoc(vPipLoc)
+    , m_unit(powerOfTen(vPipLoc))
+    , m_scale(powerOfTen(std::abs(vPipLoc)))
+    , m_exact(vPipLoc != kUnformattedPipLocation && std::isfinite(m_unit) && std::abs(vPipLoc) <= kTabledPower)
+{
+}
+
+double PipPrecision::textValue(double price) const
+{
+    if (m_exact && std::isfinite(price)) {
+        if (const auto fast = roundedExactly(price + pips(0.1), m_scale))
+            return *fast;
+    }
+    return priceTextValue(price, m_pipLoc);
 }
 
 QString fixedDecimalsText(double value, int decimals)

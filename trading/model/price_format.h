@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <cmath>
+
 namespace kestro {
 
 inline constexpr int kUnformattedPipLocation = 100;
@@ -19,6 +21,29 @@ double pipsToPrice(double vPips, int vPipLoc);
 QString priceText(double price, int vPipLoc);
 // The number priceText shows, read back.
 double priceTextValue(double price, int vPipLoc);
+// pipsToPrice and priceTextValue at one pip location, with its powers of ten looked up once:
+// the same numbers, and the same faults when they are asked for.
+class PipPrecision
+{
+public:
+    explicit PipPrecision(int vPipLoc = 0);
+
+    double pips(double vPips) const
+    {
+        const double result = vPips * m_unit;
+        if (!std::isfinite(m_unit) || (std::isfinite(vPips) && !std::isfinite(result)))
+            return pipsToPrice(vPips, m_pipLoc); // raises the fault
+        return result;
+    }
+    double textValue(double price) const;
+
+private:
+    int m_pipLoc;
+    double m_unit;  // 10^vPipLoc
+    double m_scale; // 10^|vPipLoc|, when the exact rounding can use it
+    bool m_exact;   // formatted, a finite pip and a tabled number of decimals
+};
+
 // value with exactly `decimals` decimals, leading zero, no grouping, never "-0.00".
 QString fixedDecimalsText(double value, int decimals);
 // value rounded to maxDig decimals (halves to even), written with the fewest decimals that

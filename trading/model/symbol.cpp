@@ -62,11 +62,6 @@ void CSymbol::Deallocate()
 
 // --- pips and price text ---
 
-double CSymbol::Pips(double vPips) const
-{
-    return PipsFormula(vPips, m_pipLocation);
-}
-
 double CSymbol::PipsFormula(double vPips, qint16 vPipLoc) const
 {
     return pipsToPrice(vPips, vPipLoc);
@@ -109,12 +104,7 @@ QString CSymbol::MyFormatNumber(const QVariant &vNumber, qint16 minDig, qint16 M
 
 double CSymbol::DisplayPrice(double Price) const
 {
-    return priceTextValue(Price, m_pipLocation);
-}
-
-double CSymbol::storedPrice(double value) const
-{
-    return priceTextValue(value, m_pipLocation);
+    return storedPrice(Price);
 }
 
 // --- quotes ---
@@ -137,6 +127,7 @@ void CSymbol::setDescription(const QVariant &value)
 void CSymbol::setPipLocation(const QVariant &value)
 {
     m_pipLocation = toInt16(value);
+    m_pipPrecision = PipPrecision(m_pipLocation);
 }
 
 void CSymbol::setRefID(const QVariant &value)

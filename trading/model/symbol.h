@@ -9,6 +9,7 @@
 // other side.
 
 #include "trading/infrastructure/safe_object.h"
+#include "trading/model/price_format.h"
 
 #include <QString>
 #include <QVariant>
@@ -56,7 +57,7 @@ public:
     std::shared_ptr<CSymbolTradingTimes> SymbolTradingTimes;
 
     // --- pips and price text ---
-    double Pips(double vPips) const;
+    double Pips(double vPips) const { return m_pipPrecision.pips(vPips); }
     double PipsFormula(double vPips, qint16 vPipLoc) const;
     QString FormatPrice(const QVariant &Price) const;
     QString FormatPrice(double Price) const;
@@ -260,7 +261,7 @@ private:
     double bidWithSpread(const SpreadReader &vSpread, qint16 vSourcePlus, qint16 PriceOffset) const;
     template <typename SpreadReader>
     double askWithSpread(const SpreadReader &vSpread, qint16 vSourcePlus, qint16 PriceOffset) const;
-    double storedPrice(double value) const;
+    double storedPrice(double value) const { return m_pipPrecision.textValue(value); }
 
     std::shared_ptr<const platform::Clock> m_clock;
 
@@ -269,6 +270,7 @@ private:
     QString m_description;
     SymbolTypeEnum m_symbolType = SymbolTypeEnum(0);
     qint16 m_pipLocation = 0;
+    PipPrecision m_pipPrecision{0}; // follows m_pipLocation
     qint32 m_refId = 0;
     bool m_isUsed = false;
     bool m_isDisplay = false;
