@@ -3,8 +3,8 @@
 #include "trading/model/symbol.h"
 
 #include "platform/fault.h"
+#include "platform/variants.h"
 #include "trading/model/price_format.h"
-#include "trading/model/variant_values.h"
 
 #include <cmath>
 #include <limits>
@@ -33,14 +33,14 @@ double asNumberTextReadsBack(double value)
 
 QVariant CSymbol::SpreadFormula(const QVariant &vSpread) const
 {
-    if (isNullVariant(vSpread))
+    if (platform::isNull(vSpread))
         return vSpread;
-    return QVariant(variantNumber(vSpread) + m_spreadOffset);
+    return QVariant(platform::variantNumber(vSpread) + m_spreadOffset);
 }
 
 void CSymbol::setSpread(const QVariant &value)
 {
-    if (isEmptyText(value) || !isNumericVariant(value))
+    if (platform::isEmptyText(value) || !platform::isNumericValue(value))
         m_spread = QVariant::fromValue(nullptr);
     else
         m_spread = value;
@@ -48,7 +48,7 @@ void CSymbol::setSpread(const QVariant &value)
 
 double CSymbol::spreadPips(const QVariant &vSpread) const
 {
-    return asNumberTextReadsBack(variantNumber(vSpread) + m_spreadOffset);
+    return asNumberTextReadsBack(platform::variantNumber(vSpread) + m_spreadOffset);
 }
 
 double CSymbol::offsetPrice(qint16 PriceOffset) const
@@ -68,7 +68,7 @@ double CSymbol::BidWithSpread2(const QVariant &vSpread, qint16 vSourcePlus, qint
     const double offset = offsetPrice(PriceOffset);
     if (m_spreadType == FromBidSpread)
         return Bid() + offset;
-    if (isNullVariant(vSpread))
+    if (platform::isNull(vSpread))
         return storedPrice(Bid() - std::nearbyint(vSourcePlus / 2.0 + 0.1) * pip + offset);
     const double spread = spreadPips(vSpread);
     return storedPrice(LastPrice() - (spread - std::floor(spread / 2)) * pip + offset);
@@ -80,7 +80,7 @@ double CSymbol::AskWithSpread2(const QVariant &vSpread, qint16 vSourcePlus, qint
         return 1.0;
     const double pip = Pips(1);
     const double offset = offsetPrice(PriceOffset);
-    const bool noSpread = isNullVariant(vSpread);
+    const bool noSpread = platform::isNull(vSpread);
     if (m_spreadType == FromBidSpread) {
         if (noSpread)
             return storedPrice(Ask() + vSourcePlus * pip + offset);
