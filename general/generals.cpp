@@ -1,6 +1,7 @@
 #include "general/generals.h"
 
 #include "platform/date_format.h"
+#include "platform/variants.h"
 
 namespace qdg {
 
@@ -43,9 +44,7 @@ QString CGenerals::FormatDateString(const QDateTime &d) const
 
 QVariant CGenerals::NVL(const QVariant &Exp, const QVariant &NvlVal)
 {
-    const bool missing = !Exp.isValid() || Exp.isNull()
-                         || (Exp.typeId() == QMetaType::QString && Exp.toString().isEmpty());
-    return missing ? NvlVal : Exp;
+    return platform::nvl(Exp, NvlVal);
 }
 
 void CGenerals::Split(const QString &Strings, QStringList &vArray, const QString &Delimiter)

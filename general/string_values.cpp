@@ -100,7 +100,7 @@ QString CStringValues::NumberToString(const QVariant &Num) const
 {
     if (platform::isNullOrEmptyText(Num) || !platform::isNumericValue(Num))
         return {};
-    return platform::numberText(platform::leadingNumber(platform::variantText(Num)));
+    return platform::numberText(platform::leadingNumberOf(Num));
 }
 
 QVariant CStringValues::NumberToVariant(const QVariant &Num) const
@@ -126,7 +126,7 @@ QString CStringValues::ToCurrencyVal(const QVariant &vVal, bool ShowComma) const
 {
     if (platform::isNullOrEmptyText(vVal) || !platform::isNumericValue(vVal))
         return {};
-    return platform::fixedText(platform::leadingNumber(platform::variantText(vVal)), 2, ShowComma);
+    return platform::fixedText(platform::leadingNumberOf(vVal), 2, ShowComma);
 }
 
 QString CStringValues::DateToString(const QVariant &vDate, const QString &vFormat) const

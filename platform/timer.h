@@ -22,6 +22,15 @@ public:
         setEnabled(true);
     }
 
+    // A new interval; a running timer starts it at once, a stopped one stays stopped.
+    void changeInterval(int msec)
+    {
+        const bool running = enabled();
+        setEnabled(false);
+        setInterval(msec);
+        setEnabled(running);
+    }
+
     Event<> tick;
 };
 

@@ -1,15 +1,30 @@
 #include "platform/variants.h"
 
 #include "platform/date_format.h"
+#include "platform/fault.h"
 #include "platform/numbers.h"
 
 #include <QDateTime>
 
 namespace platform {
 
+namespace {
+
+[[noreturn]] void invalidUseOfNull()
+{
+    throw Fault(FaultKind::TypeMismatch, QStringLiteral("Invalid use of Null"));
+}
+
+} // namespace
+
 bool isNull(const QVariant &value)
 {
     return value.typeId() == QMetaType::Nullptr;
+}
+
+bool isEmptyText(const QVariant &value)
+{
+    return !value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
 }
 
 bool isNullOrEmptyText(const QVariant &value)
@@ -73,6 +88,44 @@ QString variantText(const QVariant &value)
         return formatDateTime(dt, dt.time() == QTime(0, 0) ? u"dd/mm/yyyy" : u"dd/mm/yyyy hh:nn:ss");
     }
     return value.toString();
+}
+
+QString strictVariantText(const QVariant &value)
+{
+    if (isNull(value))
+        invalidUseOfNull();
+    return variantText(value);
+}
+
+double variantNumber(const QVariant &value)
+{
+    const int type = value.typeId();
+    if (!value.isValid())
+        return 0.0;
+    if (type == QMetaType::Nullptr)
+        invalidUseOfNull();
+    // The usual kinds are read in place, without a conversion call.
+    if (type == QMetaType::Double)
+        return *static_cast<const double *>(value.constData());
+    if (type == QMetaType::Int)
+        return *static_cast<const int *>(value.constData());
+    if (holdsNumber(value))
+        return value.toDouble();
+    if (type == QMetaType::Bool)
+        return value.toBool() ? -1.0 : 0.0;
+    if (type == QMetaType::QString)
+        return toDouble(value.toString());
+    throw Fault(FaultKind::TypeMismatch, QStringLiteral("A %1 is not a number").arg(QLatin1String(value.typeName())));
+}
+
+double leadingNumberOf(const QVariant &value)
+{
+    return leadingNumber(variantText(value));
+}
+
+QVariant nvl(const QVariant &value, const QVariant &fallback)
+{
+    return isNull(value) || isEmptyText(value) ? fallback : value;
 }
 
 } // namespace platform

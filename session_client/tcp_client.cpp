@@ -97,11 +97,7 @@ int CTcpClient::HandshakeMsgTimer() const
 
 void CTcpClient::SetHandshakeMsgTimer(int msec)
 {
-    // A running watchdog takes the new interval at once.
-    const bool running = m_oHandshakeMsgTimer->enabled();
-    m_oHandshakeMsgTimer->setEnabled(false);
-    m_oHandshakeMsgTimer->setInterval(msec);
-    m_oHandshakeMsgTimer->setEnabled(running);
+    m_oHandshakeMsgTimer->changeInterval(msec);
 }
 
 void CTcpClient::SetAutoReloginOption(bool on)

@@ -1,27 +1,12 @@
 #include "platform/fault.h"
 #include "platform/qt_socket_connection.h"
+#include "tests/support/spin.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
-#include <functional>
-
 using platform::QtSocketConnection;
-
-namespace {
-
-bool waitFor(const std::function<bool()> &done, int msec = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < msec)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    return done();
-}
-
-} // namespace
+using testsupport::spinUntil;
 
 TEST(QtSocketConnection, LoopbackConnectSendReceiveClose)
 {
@@ -35,8 +20,8 @@ TEST(QtSocketConnection, LoopbackConnectSendReceiveClose)
     client.received.connect([&] { received += client.receive(); });
     EXPECT_EQ(client.localPort(), 0);
     client.connectTo(QStringLiteral("127.0.0.1"), server.serverPort());
-    ASSERT_TRUE(waitFor([&] { return client.state() == platform::StateConnected && server.hasPendingConnections(); }));
-    ASSERT_TRUE(waitFor([&] { return states.contains(platform::StateConnected); }));
+    ASSERT_TRUE(spinUntil([&] { return client.state() == platform::StateConnected && server.hasPendingConnections(); }));
+    ASSERT_TRUE(spinUntil([&] { return states.contains(platform::StateConnected); }));
     EXPECT_FALSE(client.blocked());
     EXPECT_NE(client.localPort(), 0);
     EXPECT_EQ(client.peerAddress(), "127.0.0.1");
@@ -48,9 +33,9 @@ TEST(QtSocketConnection, LoopbackConnectSendReceiveClose)
     // Latin-1: one byte a character, the high half included.
     const QString text = QStringLiteral("ab\u00e9+3!") + QChar(0xff);
     client.send(text);
-    ASSERT_TRUE(waitFor([&] { return atServer == text; }));
+    ASSERT_TRUE(spinUntil([&] { return atServer == text; }));
     accepted.send(QStringLiteral("reply"));
-    ASSERT_TRUE(waitFor([&] { return received == "reply"; }));
+    ASSERT_TRUE(spinUntil([&] { return received == "reply"; }));
 
     // A close is reported after the call returns, never inside it.
     bool inCall = true;
@@ -59,7 +44,7 @@ TEST(QtSocketConnection, LoopbackConnectSendReceiveClose)
     client.close();
     inCall = false;
     EXPECT_FALSE(reportedDuringCall);
-    ASSERT_TRUE(waitFor([&] { return !states.isEmpty() && states.last() == platform::StateClosed; }));
+    ASSERT_TRUE(spinUntil([&] { return !states.isEmpty() && states.last() == platform::StateClosed; }));
 }
 
 TEST(QtSocketConnection, RefusedConnectionEndsClosed)
@@ -73,6 +58,6 @@ TEST(QtSocketConnection, RefusedConnectionEndsClosed)
     int events = 0;
     client.stateChanged.connect([&] { ++events; });
     client.connectTo(QStringLiteral("127.0.0.1"), port);
-    ASSERT_TRUE(waitFor([&] { return events > 0 && client.state() == platform::StateClosed; }));
+    ASSERT_TRUE(spinUntil([&] { return events > 0 && client.state() == platform::StateClosed; }));
     EXPECT_THROW(client.connectTo(QStringLiteral("127.0.0.1"), 70000), platform::Fault);
 }

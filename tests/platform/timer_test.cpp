@@ -62,6 +62,23 @@ TEST(FakeTimer, IntervalChangeTakesEffectOnNextEnable)
     EXPECT_EQ(at, (QList<qint64>{1000, 1300, 1600}));
 }
 
+TEST(FakeTimer, ChangeIntervalKeepsRunningOrStopped)
+{
+    ManualClock clock;
+    FakeTimer t(clock);
+    QList<qint64> at;
+    t.tick.connect([&] { at << clock.elapsedMsecs(); });
+    t.changeInterval(1000);
+    EXPECT_FALSE(t.enabled());
+    t.setEnabled(true);
+    clock.advance(800);
+    t.changeInterval(300); // the new interval starts now
+    EXPECT_TRUE(t.enabled());
+    clock.advance(600);
+    EXPECT_EQ(t.interval(), 300);
+    EXPECT_EQ(at, (QList<qint64>{1100, 1400}));
+}
+
 TEST(FakeTimer, IntervalZeroOrLessNeverTicks)
 {
     ManualClock clock;

@@ -6,14 +6,14 @@
 
 #include "platform/qt_socket_connection.h"
 #include "platform/qt_timer.h"
+#include "tests/support/spin.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 using namespace sessiontest;
+using testsupport::spinUntil;
 
 namespace {
 
@@ -34,15 +34,6 @@ private:
     platform::QtTimer m_inner;
     int m_interval = 0;
 };
-
-bool waitFor(const std::function<bool()> &done)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    return done();
-}
 
 // Accepts connections, answers every login with "OK", and records what it received.
 class LoginServer
@@ -111,14 +102,14 @@ TEST(SessionLoopback, LogsInKeepsAliveAndLogsInAgainAfterTheServerCloses)
     session.DisconnectNoHandshakeMsg.connect([&] { events << "watchdog"; });
 
     session.Login();
-    ASSERT_TRUE(waitFor([&] { return session.LogedOn(); }));
+    ASSERT_TRUE(spinUntil([&] { return session.LogedOn(); }));
     EXPECT_EQ(server.logins, QStringList{clientRequest(qdg::LOGIN_TOKEN, 0, {"bob", "pw", "CLIENTAPI"})});
     EXPECT_EQ(events, QStringList({"up", "LoggedOn(9)"}));
     server.send(serverMessage(qdg::CONNECT_HANDCHAKE_TOKEN));
 
     server.closeCurrent();
-    ASSERT_TRUE(waitFor([&] { return events.contains("down"); }));
-    ASSERT_TRUE(waitFor([&] { return session.LogedOn() && server.logins.size() == 2; }));
+    ASSERT_TRUE(spinUntil([&] { return events.contains("down"); }));
+    ASSERT_TRUE(spinUntil([&] { return session.LogedOn() && server.logins.size() == 2; }));
     EXPECT_EQ(server.accepted, 2);
     EXPECT_EQ(server.logins.last(), clientRequest(qdg::LOGIN_TOKEN, 55, {"bob", "pw", "CLIENTAPI"}));
     EXPECT_EQ(events, QStringList({"up", "LoggedOn(9)", "down", "up", "LoggedOn(9)"}));

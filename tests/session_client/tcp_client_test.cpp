@@ -4,11 +4,13 @@
 #include "platform/fault.h"
 #include "session_client/tcp_client.h"
 #include "tests/support/fake_runtime.h"
+#include "tests/support/recording_runtime.h"
 
 #include <gtest/gtest.h>
 #include <set>
 
 using testsupport::FakeConnection;
+using testsupport::RecordingRuntime;
 
 namespace {
 
@@ -31,22 +33,6 @@ protected:
     FakeConnection *conn = nullptr;
     QList<int> states;
     QStringList messages;
-};
-
-// Records the timers a runtime creates, so a test can read their intervals.
-struct RecordingRuntime
-{
-    explicit RecordingRuntime(testsupport::FakeRuntime &fake) : rt(fake.runtime())
-    {
-        auto inner = rt.createTimer;
-        rt.createTimer = [this, inner] {
-            auto t = inner();
-            timers.push_back(t.get());
-            return t;
-        };
-    }
-    platform::Runtime rt;
-    std::vector<platform::ITimer *> timers;
 };
 
 } // namespace

@@ -121,7 +121,11 @@ void TestTradingServer::OnMessage(const QString &command)
     for (qint16 i = 1; i <= m_receiver.Parameters(); ++i)
         params.append(m_receiver.ParameterValue(i));
     const QString received = Describe(token, params);
-    m_transcript.append(QStringLiteral("<< ") + received);
+    // The transcript is printed by hand runs: a login's password is not shown.
+    QStringList shown = params;
+    if (token == qdg::LOGIN_TOKEN && shown.size() > 1)
+        shown[1] = QStringLiteral("***");
+    m_transcript.append(QStringLiteral("<< ") + Describe(token, shown));
     if (stopped())
         return Fail(QStringLiteral("received '%1' after the end of the script").arg(received));
     const ScriptStep &step = m_script.steps[m_next];

@@ -1,6 +1,5 @@
 #include "tests/trading_infra/local_proxy.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
@@ -35,15 +34,6 @@ bool accepts(quint16 port)
 }
 
 } // namespace
-
-bool waitFor(const std::function<bool()> &done)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    return done();
-}
 
 QString LocalProxy::start(Kind kind, const QString &user, const QString &password)
 {

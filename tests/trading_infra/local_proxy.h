@@ -8,13 +8,9 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
-#include <functional>
 #include <memory>
 
 namespace proxytest {
-
-// Runs the event loop until done() holds or ten seconds pass; returns done().
-bool waitFor(const std::function<bool()> &done);
 
 class LocalProxy
 {

@@ -4,12 +4,14 @@
 #include "trading/infrastructure/q_client.h"
 
 #include "tests/support/fake_runtime.h"
+#include "tests/support/spin.h"
 #include "tests/trading_infra/local_proxy.h"
 #include "tests/trading_infra/test_helpers.h"
 
 #include <QTcpSocket>
 
 using kestro::CQClient;
+using testsupport::spinUntil;
 
 namespace {
 
@@ -107,11 +109,11 @@ TEST(QClient, EndToEndThroughALoopbackServer)
     client.SetServerAddress(QStringLiteral("127.0.0.1"));
     client.SetServerPort(server.serverPort());
     client.Connect();
-    ASSERT_TRUE(proxytest::waitFor([&] { return processes.size() == 2; }));
+    ASSERT_TRUE(spinUntil([&] { return processes.size() == 2; }));
     EXPECT_EQ(client.status(), kestro::STATUS_CONNECTED);
     EXPECT_EQ(processes[0]->TokenID(), kestro::CONNECT_HANDCHAKE_TOKEN);
     EXPECT_EQ(processes[1]->TokenID(), kestro::GET_PRICES_TOKEN);
     EXPECT_EQ(processes[1]->ParameterValue(3), "1.26");
     client.Disconnect(false);
-    EXPECT_TRUE(proxytest::waitFor([&] { return client.status() == kestro::STATUS_DISCONNECTED; }));
+    EXPECT_TRUE(spinUntil([&] { return client.status() == kestro::STATUS_DISCONNECTED; }));
 }

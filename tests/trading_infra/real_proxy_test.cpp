@@ -4,12 +4,13 @@
 
 #include "trading/infrastructure/tcp_client.h"
 
+#include "tests/support/spin.h"
 #include "tests/trading_infra/local_proxy.h"
 #include "tests/trading_infra/test_helpers.h"
 
 using kestro::CTcpClient;
 using proxytest::LocalProxy;
-using proxytest::waitFor;
+using testsupport::spinUntil;
 
 namespace {
 
@@ -40,13 +41,13 @@ void expectRoundTrip(const LocalProxy &proxy, kestro::ProxyTypeEnum type, const 
     client.SetProxyUsername(user);
     client.SetProxyPassword(password);
     client.Connect();
-    ASSERT_TRUE(waitFor([&] { return client.status() == kestro::STATUS_CONNECTED; })) << "proxy type " << type;
+    ASSERT_TRUE(spinUntil([&] { return client.status() == kestro::STATUS_CONNECTED; })) << "proxy type " << type;
     client.Send(QStringLiteral("ping G)_1+3!"));
-    ASSERT_TRUE(waitFor([&] { return !received.isEmpty(); }));
+    ASSERT_TRUE(spinUntil([&] { return !received.isEmpty(); }));
     EXPECT_EQ(received, QStringList{"ping G)_1"});
     EXPECT_EQ(echo.accepted, 1);
     client.Disconnect(false);
-    EXPECT_TRUE(waitFor([&] { return client.status() == kestro::STATUS_DISCONNECTED; }));
+    EXPECT_TRUE(spinUntil([&] { return client.status() == kestro::STATUS_DISCONNECTED; }));
 }
 
 // Runs a proxy test to its end; returns the tester's result and puts its text in `text`.
@@ -59,7 +60,7 @@ qint32 runTest(kestro::ProxyTester &tester, quint16 proxyPort, qint32 type, quin
         return -2;
     }
     qint32 result = -1;
-    waitFor([&] { return (result = tester.ZvGetTestProxyResult(text)) != -1; });
+    spinUntil([&] { return (result = tester.ZvGetTestProxyResult(text)) != -1; });
     return result;
 }
 

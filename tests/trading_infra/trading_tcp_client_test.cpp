@@ -4,12 +4,14 @@
 #include "trading/infrastructure/tcp_client.h"
 
 #include "tests/support/fake_runtime.h"
+#include "tests/support/recording_runtime.h"
 #include "tests/trading_infra/test_helpers.h"
 
 #include <set>
 
 using kestro::CTcpClient;
 using testsupport::FakeConnection;
+using testsupport::RecordingRuntime;
 
 namespace {
 
@@ -41,22 +43,6 @@ public:
     QStringList calls;
     int polls = 0;
     int closes = 0;
-};
-
-// Records the timers a runtime creates (connect, watchdog, send, proxy test, in that order).
-struct RecordingRuntime
-{
-    explicit RecordingRuntime(testsupport::FakeRuntime &fake) : rt(fake.runtime())
-    {
-        auto inner = rt.createTimer;
-        rt.createTimer = [this, inner] {
-            auto t = inner();
-            timers.push_back(t.get());
-            return t;
-        };
-    }
-    platform::Runtime rt;
-    std::vector<platform::ITimer *> timers;
 };
 
 class TradingTcpClientTest : public ::testing::Test

@@ -1,7 +1,7 @@
 #include "trading/model/symbol.h"
 
 #include "platform/fault.h"
-#include "trading/model/variant_values.h"
+#include "platform/variants.h"
 
 #include <gtest/gtest.h>
 
@@ -117,12 +117,12 @@ TEST(SymbolClientPrices, SymbolLevelSpreadCountsItsOffsetTwice)
     EXPECT_NEAR(sym->NetChangeWithSpread(), 0.1, 1e-9);
 
     sym->setSpread(QStringLiteral("x"));
-    EXPECT_TRUE(kestro::isNullVariant(sym->Spread()));
+    EXPECT_TRUE(platform::isNull(sym->Spread()));
     sym->setSpread(QString());
-    EXPECT_TRUE(kestro::isNullVariant(sym->Spread()));
+    EXPECT_TRUE(platform::isNull(sym->Spread()));
     sym->setSpread(QStringLiteral("4"));
     EXPECT_EQ(sym->Spread().toDouble(), 5.0);
-    EXPECT_TRUE(kestro::isNullVariant(sym->SpreadFormula(null())));
+    EXPECT_TRUE(platform::isNull(sym->SpreadFormula(null())));
 }
 
 TEST(SymbolClientPrices, PriceOffsetBeyondSixteenBitsOverflows)

@@ -1,8 +1,8 @@
 #include "trading/model/symbol.h"
 
 #include "platform/fault.h"
+#include "platform/variants.h"
 #include "tests/support/manual_clock.h"
-#include "trading/model/variant_values.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ TEST(Symbol, NewSymbolDefaults)
     EXPECT_EQ(sym.Ask(), 1.0);
     EXPECT_EQ(sym.LastQuteTime(), "01/01/1900 00:00:00");
     EXPECT_EQ(sym.StopTradeAfterSeconds(), 60);
-    EXPECT_TRUE(kestro::isNullVariant(sym.Spread()));
+    EXPECT_TRUE(platform::isNull(sym.Spread()));
     EXPECT_EQ(sym.SpreadType(), kestro::FromBidSpread);
     EXPECT_EQ(sym.HighType(), kestro::FromBid);
     EXPECT_NE(sym.SymbolTradingTimes, nullptr);

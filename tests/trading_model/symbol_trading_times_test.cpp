@@ -1,8 +1,8 @@
 #include "trading/model/symbol_trading_times.h"
 
 #include "platform/fault.h"
+#include "platform/variants.h"
 #include "tests/support/manual_clock.h"
-#include "trading/model/variant_values.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +121,7 @@ TEST_F(TradingTimes, SettersNormaliseWhatTheyStore)
     EXPECT_THROW(times.setOpenTime(QString()), platform::Fault);
     EXPECT_EQ(times.OpenTime(), "21:30:00");
 
-    EXPECT_TRUE(kestro::isNullVariant(times.DailyCloseTime1())); // a new object
+    EXPECT_TRUE(platform::isNull(times.DailyCloseTime1())); // a new object
     times.setDailyCloseTime1(QStringLiteral("10:15"));
     EXPECT_EQ(times.DailyCloseTime1().toTime(), QTime(10, 15));
     times.setDailyCloseTime1(QStringLiteral("05/01/2026 10:20:30"));
@@ -130,7 +130,7 @@ TEST_F(TradingTimes, SettersNormaliseWhatTheyStore)
     EXPECT_EQ(times.DailyCloseTime1().toTime(), QTime(8, 45));
     for (const QVariant &v : {QVariant(QStringLiteral("lunch")), QVariant(QString()), null(), QVariant(), QVariant(3)}) {
         times.setDailyCloseTime1(v);
-        EXPECT_TRUE(kestro::isNullVariant(times.DailyCloseTime1())) << v.toString().toStdString();
+        EXPECT_TRUE(platform::isNull(times.DailyCloseTime1())) << v.toString().toStdString();
     }
 }
 

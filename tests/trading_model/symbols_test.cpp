@@ -1,9 +1,9 @@
 #include "trading/model/symbols.h"
 
 #include "platform/fault.h"
+#include "platform/variants.h"
 #include "tests/trading_model/symbol_rows.h"
 #include "trading/model/symbol_trading_times.h"
-#include "trading/model/variant_values.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +79,7 @@ TEST(Symbols, AddStoresEveryValueOfTheRow)
     EXPECT_EQ(sym->Ref2(), ref2);
     EXPECT_EQ(sym->SymbolTradingTimes->OpenDay(), "FRIDAY");
     EXPECT_EQ(sym->SymbolTradingTimes->OpenTime(), "21:30:00");
-    EXPECT_TRUE(kestro::isNullVariant(sym->SymbolTradingTimes->DailyCloseTime2()));
+    EXPECT_TRUE(platform::isNull(sym->SymbolTradingTimes->DailyCloseTime2()));
     EXPECT_TRUE(sym->SymbolTradingTimes->Closed());
 }
 
@@ -98,7 +98,7 @@ TEST(Symbols, SpreadOfARow)
         row.Spread = c.given;
         const auto sym = addRow(symbols, row);
         ASSERT_NE(sym, nullptr);
-        EXPECT_EQ(kestro::isNullVariant(sym->Spread()), c.isNull) << c.given.toString().toStdString();
+        EXPECT_EQ(platform::isNull(sym->Spread()), c.isNull) << c.given.toString().toStdString();
         if (!c.isNull) {
             EXPECT_EQ(sym->Spread().toDouble(), c.value);
         }
@@ -243,7 +243,7 @@ TEST(Symbols, UpdateParametersCopiesTheListOntoNamedSymbols)
     const auto a = addSymbol(symbols, 5);
     const auto b = addSymbol(symbols, 6);
     symbols.UpdateParameters(QStringLiteral("   "));
-    EXPECT_TRUE(kestro::isNullVariant(a->Spread()));
+    EXPECT_TRUE(platform::isNull(a->Spread()));
 
     symbols.UpdateParameters(QStringLiteral("5,3,2,10,20,1.5,50,0,4,"
                                             "77,1,1,1,1,1,1,1,1,"
@@ -256,7 +256,7 @@ TEST(Symbols, UpdateParametersCopiesTheListOntoNamedSymbols)
     EXPECT_EQ(a->MaxLots(), 50);
     EXPECT_EQ(a->MinLots(), 0.1);
     EXPECT_EQ(a->PriceOffset(), 4);
-    EXPECT_TRUE(kestro::isNullVariant(b->Spread()));
+    EXPECT_TRUE(platform::isNull(b->Spread()));
     EXPECT_EQ(b->MinLots(), 0.01);
     EXPECT_EQ(b->PriceOffset(), -2);
 

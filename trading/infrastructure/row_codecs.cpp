@@ -128,8 +128,8 @@ QString posRowString(const PosRowArgs &a)
         nullFault("account");
     if (platform::isNull(a.side))
         nullFault("side");
-    const double account = platform::leadingNumber(platform::variantText(a.account));
-    const auto side = OperationTypeEnum(platform::roundToInt32(platform::leadingNumber(platform::variantText(a.side))));
+    const double account = platform::leadingNumberOf(a.account);
+    const auto side = OperationTypeEnum(platform::roundToInt32(platform::leadingNumberOf(a.side)));
     return joinCells({
         CStringValues::NumberToString(a.client),
         platform::numberText(account),

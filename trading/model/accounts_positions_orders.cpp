@@ -46,7 +46,7 @@ std::shared_ptr<COpenPosition> CAccountsTransactions::AddNewOpenPosition(
     IndexAccountPosition(symbolId, account);
 
     const std::shared_ptr<COpenPosition> position = account->OpenPositions()->Add(
-        leadingDouble(Price), node->SymbolParam(symbolId), leadingDouble(theLots),
+        platform::leadingNumberOf(Price), node->SymbolParam(symbolId), platform::leadingNumberOf(theLots),
         OperationTypeEnum(leadingInt32(theType)), leadingInt32(io_id), account,
         strictDouble(CGenerals::NVL(vInt, 0)), PosTime);
     if (position)
@@ -213,8 +213,8 @@ std::shared_ptr<COrder> CAccountsTransactions::DefineOrder(qint32 vClient, qint3
     DeleteOrder(vClient, vAccount, orderId);
     return AddNewOrder(vClient, vAccount, orderId,
                        kind == QLatin1String("LO") ? LimitOrdersType : SlTpType,
-                       OperationTypeEnum(leadingInt32(side)), leadingInt32(ticket), leadingDouble(lots),
-                       leadingInt32(symbolId), leadingDouble(price), leadingDouble(sl), leadingDouble(tp),
+                       OperationTypeEnum(leadingInt32(side)), leadingInt32(ticket), platform::leadingNumberOf(lots),
+                       leadingInt32(symbolId), platform::leadingNumberOf(price), platform::leadingNumberOf(sl), platform::leadingNumberOf(tp),
                        0, 0, m_clock->now(), time);
 }
 

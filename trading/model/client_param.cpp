@@ -1,8 +1,8 @@
 #include "trading/model/client_param.h"
 
 #include "platform/fault.h"
+#include "platform/variants.h"
 #include "trading/model/model_numbers.h"
-#include "trading/model/variant_values.h"
 #include "trading/model/symbol.h"
 
 namespace kestro {
@@ -109,15 +109,15 @@ double ClientParamStore::PriceWithSpread(OperationTypeEnum BuySell) const
 
 void ClientParamStore::setSpread(const QVariant &v)
 {
-    const bool blank = isEmptyVariant(v) || isNullVariant(v)
+    const bool blank = platform::isEmpty(v) || platform::isNull(v)
         || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
-    m_spread = blank || !isNumericVariant(v) ? QVariant::fromValue(nullptr) : v;
+    m_spread = blank || !platform::isNumericValue(v) ? QVariant::fromValue(nullptr) : v;
     m_spreadPips.reset();
     m_spreadRead = true;
-    if (isNullVariant(m_spread))
+    if (platform::isNull(m_spread))
         return;
     try {
-        m_spreadPips = variantNumber(m_spread);
+        m_spreadPips = platform::variantNumber(m_spread);
     } catch (const platform::Fault &) {
         m_spreadRead = false;
     }

@@ -1,10 +1,10 @@
 #include "trading/model/clients.h"
 
 #include "platform/fault.h"
+#include "platform/variants.h"
 #include "trading/model/accounts.h"
 #include "trading/model/client_refs.h"
 #include "trading/model/model_numbers.h"
-#include "trading/model/variant_values.h"
 
 namespace kestro {
 
@@ -24,9 +24,9 @@ CClients::~CClients()
 
 std::shared_ptr<CClient> CClients::parentOf(const QVariant &ParentID) const
 {
-    if (isNullVariant(ParentID))
+    if (platform::isNull(ParentID))
         return {};
-    return Item(variantText(ParentID));
+    return Item(platform::strictVariantText(ParentID));
 }
 
 std::shared_ptr<CClient> CClients::Add(qint32 ClientID, const QString &Spreads, const QVariant &ParentID,
@@ -71,7 +71,7 @@ std::shared_ptr<CClient> CClients::Add(qint32 ClientID, const QString &Spreads, 
 void CClients::SetClientsParents()
 {
     for (const auto &node : NewEnum()) {
-        if (isNullVariant(node->ParentID()))
+        if (platform::isNull(node->ParentID()))
             continue;
         if (const auto parent = parentOf(node->ParentID())) {
             node->setParent(parent);

@@ -8,19 +8,14 @@
 
 namespace kestro {
 
-double leadingDouble(const QVariant &value)
-{
-    return platform::leadingNumber(platform::variantText(value));
-}
-
 qint32 leadingInt32(const QVariant &value)
 {
-    return platform::roundToInt32(leadingDouble(value));
+    return platform::roundToInt32(platform::leadingNumberOf(value));
 }
 
 qint16 leadingInt16(const QVariant &value)
 {
-    return platform::roundToInt16(leadingDouble(value));
+    return platform::roundToInt16(platform::leadingNumberOf(value));
 }
 
 double strictDouble(const QVariant &value)

@@ -17,9 +17,7 @@ inline qint64 accountKey(qint32 clientId, qint32 accountId)
     return (qint64(clientId) << 32) | quint32(accountId);
 }
 
-// Leading-number reading of the value's text (a number passes through its number text).
-double leadingDouble(const QVariant &value);
-// The same, rounded to a whole number (halves to even); Overflow outside the type's range.
+// Leading-number reading of the value's text (platform::leadingNumberOf), rounded to a whole number (halves to even); Overflow outside the type's range.
 qint32 leadingInt32(const QVariant &value);
 qint16 leadingInt16(const QVariant &value);
 // Strict conversion of a number or numeric text; a fault for anything else.

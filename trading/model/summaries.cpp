@@ -1,7 +1,7 @@
 #include "trading/model/summaries.h"
 
+#include "platform/variants.h"
 #include "trading/model/model_numbers.h"
-#include "trading/model/variant_values.h"
 
 #include <cmath>
 
@@ -16,13 +16,13 @@ void CSummaries::SetValues(const QVariant &PrevMargin, const QVariant &TotDep, c
                            const QVariant &MarginReq, const QVariant &NetProfit, const QVariant &TotCredit,
                            const QVariant &TotInt)
 {
-    m_previousMargin = variantNumber(PrevMargin);
-    m_totalDeposit = variantNumber(TotDep);
-    m_totalCommission = variantNumber(TotComm);
-    m_totalInterest = variantNumber(TotInt);
-    m_marginRequirement = variantNumber(MarginReq);
-    m_netProfit = variantNumber(NetProfit);
-    m_credit = variantNumber(TotCredit);
+    m_previousMargin = platform::variantNumber(PrevMargin);
+    m_totalDeposit = platform::variantNumber(TotDep);
+    m_totalCommission = platform::variantNumber(TotComm);
+    m_totalInterest = platform::variantNumber(TotInt);
+    m_marginRequirement = platform::variantNumber(MarginReq);
+    m_netProfit = platform::variantNumber(NetProfit);
+    m_credit = platform::variantNumber(TotCredit);
     DataChanged.raise();
 }
 

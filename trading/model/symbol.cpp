@@ -6,7 +6,7 @@
 #include "platform/numbers.h"
 #include "trading/model/price_format.h"
 #include "trading/model/symbol_trading_times.h"
-#include "trading/model/variant_values.h"
+#include "platform/variants.h"
 
 #include <cmath>
 #include <limits>
@@ -21,14 +21,14 @@ qint16 toInt16(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QString)
         return platform::toInt16(value.toString());
-    return platform::roundToInt16(variantNumber(value));
+    return platform::roundToInt16(platform::variantNumber(value));
 }
 
 qint32 toInt32(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QString)
         return platform::toInt32(value.toString());
-    return platform::roundToInt32(variantNumber(value));
+    return platform::roundToInt32(platform::variantNumber(value));
 }
 
 } // namespace
@@ -81,9 +81,9 @@ QString CSymbol::FormatPrice(double Price) const
 
 QString CSymbol::FormatPriceFormula(const QVariant &Price, qint16 vPipLoc) const
 {
-    if (isNullVariant(Price) || isEmptyText(Price) || !isNumericVariant(Price))
+    if (platform::isNull(Price) || platform::isEmptyText(Price) || !platform::isNumericValue(Price))
         return {};
-    const double value = variantNumber(Price);
+    const double value = platform::variantNumber(Price);
     if (!std::isfinite(value))
         return {};
     return priceText(value, vPipLoc);
@@ -91,7 +91,7 @@ QString CSymbol::FormatPriceFormula(const QVariant &Price, qint16 vPipLoc) const
 
 QString CSymbol::AvgFormatPrice(const QVariant &Price) const
 {
-    if (isNullVariant(Price) || isEmptyText(Price))
+    if (platform::isNull(Price) || platform::isEmptyText(Price))
         return {};
     const int digits = std::abs(int(m_pipLocation));
     return MyFormatNumber(Price, qint16(digits), qint16(digits + 4));
@@ -99,7 +99,7 @@ QString CSymbol::AvgFormatPrice(const QVariant &Price) const
 
 QString CSymbol::MyFormatNumber(const QVariant &vNumber, qint16 minDig, qint16 MaxDig) const
 {
-    return shortestDecimalsText(variantNumber(vNumber), minDig, MaxDig);
+    return shortestDecimalsText(platform::variantNumber(vNumber), minDig, MaxDig);
 }
 
 double CSymbol::DisplayPrice(double Price) const
@@ -116,12 +116,12 @@ double CSymbol::Price(int OpType) const
 
 void CSymbol::setName(const QVariant &value)
 {
-    m_name = variantText(value);
+    m_name = platform::strictVariantText(value);
 }
 
 void CSymbol::setDescription(const QVariant &value)
 {
-    m_description = variantText(value);
+    m_description = platform::strictVariantText(value);
 }
 
 void CSymbol::setPipLocation(const QVariant &value)
@@ -198,7 +198,7 @@ QString CSymbol::LastQuteDateTime() const
 
 void CSymbol::setTickPips(const QVariant &value)
 {
-    m_tickPips = variantNumber(value);
+    m_tickPips = platform::variantNumber(value);
 }
 
 double CSymbol::BidAskSpread() const

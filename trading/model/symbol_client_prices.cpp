@@ -3,8 +3,8 @@
 #include "trading/model/symbol.h"
 
 #include "platform/fault.h"
+#include "platform/variants.h"
 #include "trading/model/price_format.h"
-#include "trading/model/variant_values.h"
 
 #include <cmath>
 #include <limits>
@@ -33,14 +33,14 @@ double asNumberTextReadsBack(double value)
 
 QVariant CSymbol::SpreadFormula(const QVariant &vSpread) const
 {
-    if (isNullVariant(vSpread))
+    if (platform::isNull(vSpread))
         return vSpread;
-    return QVariant(variantNumber(vSpread) + m_spreadOffset);
+    return QVariant(platform::variantNumber(vSpread) + m_spreadOffset);
 }
 
 void CSymbol::setSpread(const QVariant &value)
 {
-    if (isEmptyText(value) || !isNumericVariant(value))
+    if (platform::isEmptyText(value) || !platform::isNumericValue(value))
         m_spread = QVariant::fromValue(nullptr);
     else
         m_spread = value;
@@ -66,8 +66,8 @@ namespace {
 struct VariantSpread
 {
     const QVariant &value;
-    bool isNull() const { return isNullVariant(value); }
-    double number() const { return variantNumber(value); }
+    bool isNull() const { return platform::isNull(value); }
+    double number() const { return platform::variantNumber(value); }
 };
 
 // A spread number read in advance; none is Null.

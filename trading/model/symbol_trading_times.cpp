@@ -3,7 +3,7 @@
 #include "trading/model/model_clock.h"
 #include "platform/date_reading.h"
 #include "platform/fault.h"
-#include "trading/model/variant_values.h"
+#include "platform/variants.h"
 
 #include <QDateTime>
 
@@ -37,7 +37,7 @@ QTime variantTime(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QTime)
         return value.toTime();
-    return requireTime(variantText(value));
+    return requireTime(platform::strictVariantText(value));
 }
 
 } // namespace
@@ -119,7 +119,7 @@ QString CSymbolTradingTimes::CurrentHourMinute() const
 bool CSymbolTradingTimes::IsInPeriod(const QVariant &curTime, const QVariant &Loc2From,
                                      const QVariant &Loc2To) const
 {
-    if (isNullVariant(Loc2From) || isNullVariant(Loc2To))
+    if (platform::isNull(Loc2From) || platform::isNull(Loc2To))
         return false;
     const QTime current = variantTime(curTime);
     return variantTime(Loc2From) <= current && current <= variantTime(Loc2To);
@@ -152,7 +152,7 @@ bool CSymbolTradingTimes::TradeIsOpen() const
     const QVariant now(CurrentHourMinute());
     bool open = true;
     for (int k = 0; k < 3; ++k) {
-        if (!isNullVariant(m_dailyClose[k]) && IsInPeriod(now, m_dailyClose[k], m_dailyOpen[k]))
+        if (!platform::isNull(m_dailyClose[k]) && IsInPeriod(now, m_dailyClose[k], m_dailyOpen[k]))
             open = false;
     }
     return open;

@@ -2,9 +2,10 @@
 
 #include "platform/fault.h"
 #include "platform/numbers.h"
+#include "platform/variants.h"
 #include "trading/infrastructure/row_codecs.h"
+#include "trading/model/engine_values.h"
 #include "trading/model/symbol_trading_times.h"
-#include "trading/model/variant_values.h"
 
 #include <cmath>
 #include <utility>
@@ -16,12 +17,6 @@ namespace {
 QString keyOf(qint32 id)
 {
     return QString::number(id);
-}
-
-// A row value through the leading-number reading, then rounded to 16 bits.
-qint16 leadingInt16(const QVariant &value)
-{
-    return platform::roundToInt16(leadingNumberOf(value));
 }
 
 } // namespace
@@ -86,26 +81,26 @@ std::shared_ptr<CSymbol> CSymbols::Add(
 {
     auto sym = std::make_shared<CSymbol>(m_clock);
     try {
-        sym->setRefSymbol(Item(variantText(RefID)));
+        sym->setRefSymbol(Item(platform::strictVariantText(RefID)));
         // The precision first, so that the prices below are kept at it.
         sym->setPipLocation(leadingInt16(PipLocation));
 
-        if (isEmptyText(nvl(Spread, QString())))
+        if (platform::isEmptyText(platform::nvl(Spread, QString())))
             sym->setSpread(Spread);
         else
-            sym->setSpread(leadingNumberOf(Spread));
+            sym->setSpread(platform::leadingNumberOf(Spread));
         sym->setSourcePlus(SourcePlus);
-        sym->setTickPips(leadingNumberOf(TickPips));
+        sym->setTickPips(platform::leadingNumberOf(TickPips));
         sym->setRefPriceCase(leadingInt16(RefPriceCase));
         sym->setPriceCase(leadingInt16(PriceCase));
-        sym->setFactor(leadingNumberOf(Factor));
-        sym->setLastQuteTime(variantText(LastQuteTime));
+        sym->setFactor(platform::leadingNumberOf(Factor));
+        sym->setLastQuteTime(platform::strictVariantText(LastQuteTime));
 
-        sym->setLow(leadingNumberOf(Low));
-        sym->setHigh(leadingNumberOf(High));
-        sym->setBid(leadingNumberOf(Bid));
-        sym->setAsk(leadingNumberOf(Ask));
-        sym->setLast(leadingNumberOf(Last));
+        sym->setLow(platform::leadingNumberOf(Low));
+        sym->setHigh(platform::leadingNumberOf(High));
+        sym->setBid(platform::leadingNumberOf(Bid));
+        sym->setAsk(platform::leadingNumberOf(Ask));
+        sym->setLast(platform::leadingNumberOf(Last));
 
         sym->setIsDisplay(isDisplay);
         sym->setIsUsed(isUsed);
@@ -117,7 +112,7 @@ std::shared_ptr<CSymbol> CSymbols::Add(
         if (ID.typeId() == QMetaType::QString)
             sym->setID(platform::toInt32(ID.toString()));
         else
-            sym->setID(platform::roundToInt32(variantNumber(ID)));
+            sym->setID(platform::roundToInt32(platform::variantNumber(ID)));
 
         sym->setDDESymbols(DDEItems);
         sym->setMoveIfClosed(MoveIfClosed);
@@ -176,9 +171,9 @@ std::shared_ptr<CSymbol> CSymbols::find(const QVariant &vntIndexKey) const
     try {
         if (vntIndexKey.typeId() == QMetaType::QString)
             return m_col.Item(vntIndexKey.toString());
-        if (isNullVariant(vntIndexKey) || isEmptyVariant(vntIndexKey))
+        if (platform::isNull(vntIndexKey) || platform::isEmpty(vntIndexKey))
             return {};
-        return m_col.ItemAt(platform::roundToInt64(variantNumber(vntIndexKey)));
+        return m_col.ItemAt(platform::roundToInt64(platform::variantNumber(vntIndexKey)));
     } catch (const platform::Fault &) {
         return {};
     }
