@@ -52,7 +52,7 @@ protected:
     {
         auto scripted = std::make_unique<ScriptedTester>();
         tester = scripted.get();
-        client = std::make_unique<CTcpClient>(fake.runtime(), std::move(scripted));
+        client = std::make_unique<CTcpClient>(recording.rt, std::move(scripted));
         conn = fake.connection(0);
         client->SetServerAddress(QStringLiteral("srv"));
         client->state.connect([this](kestro::TCPClientStatusType &s) { states << int(s); });
@@ -72,6 +72,7 @@ protected:
     }
 
     testsupport::FakeRuntime fake;
+    RecordingRuntime recording{fake}; // timers.at(0) is the connect timer
     ScriptedTester *tester = nullptr;
     std::unique_ptr<CTcpClient> client;
     FakeConnection *conn = nullptr;
@@ -192,7 +193,10 @@ TEST_F(TradingTcpClientTest, WatchdogDropsASilentConnectionAndAnyDataFeedsIt)
     EXPECT_EQ(states, (QList<int>{0, 1}));
     EXPECT_TRUE(client->isConnecting()) << "the watchdog asks for a reconnect";
     const int attempts = conn->connectCalls;
-    fake.clock().advance(11000);
+    const int delay = recording.timers.at(0)->interval();
+    fake.clock().advance(delay - 1);
+    EXPECT_EQ(conn->connectCalls, attempts);
+    fake.clock().advance(1);
     EXPECT_EQ(conn->connectCalls, attempts + 1);
 
     // Without the watchdog type nothing drops the connection.
