@@ -182,7 +182,8 @@ int main(int argc, char **argv)
     const auto mb = [](double bytesPerSecond) { return bytesPerSecond / (1024.0 * 1024.0); };
     const SummaryReporter::Rates scan = reporter.throughput["BM_MemchrScan/real_time"];
     std::cout << "memchr scans the same UTF-16 receipts the splitter reads (2 bytes a character); "
-                 "MiB/s count stream bytes (1 a character)\n";
+                 "MiB/s count stream bytes (1 a character); framing loops: "
+              << qdg::framing::kernel::instructionSet() << "\n";
     for (const char *name : {"BM_SplitAndParse/real_time", "BM_SplitAndReadViews/real_time"}) {
         const SummaryReporter::Rates rate = reporter.throughput[name];
         if (scan.cpu > 0 && rate.cpu > 0)

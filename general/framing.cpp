@@ -3,6 +3,8 @@
 #include "platform/fault.h"
 #include "platform/numbers.h"
 
+#include <cstring>
+
 namespace qdg::framing {
 
 qsizetype tokenEndPosition(QStringView message)
@@ -100,36 +102,11 @@ void appendParameters(QString &out, const QStringList &params, qsizetype count)
     }
 }
 
-namespace {
-
-// First "+3!" that lies wholly in [p, end); nullptr when there is none. Matches all three
-// characters eight positions at a time, so a '+' inside a token string costs nothing.
-const char16_t *findTerminator(const char16_t *p, const char16_t *end)
-{
-#if defined(__SSE2__)
-    const __m128i plus = _mm_set1_epi16(short(u'+'));
-    const __m128i three = _mm_set1_epi16(short(u'3'));
-    const __m128i bang = _mm_set1_epi16(short(u'!'));
-    for (; end - p >= 10; p += 8) {
-        const auto at = [p](int offset) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + offset)); };
-        const __m128i match = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi16(at(0), plus), _mm_cmpeq_epi16(at(1), three)),
-                                            _mm_cmpeq_epi16(at(2), bang));
-        if (const int mask = _mm_movemask_epi8(match))
-            return p + (__builtin_ctz(unsigned(mask)) >> 1);
-    }
-#endif
-    for (; end - p >= 3; ++p) {
-        if (p[0] == u'+' && p[1] == u'3' && p[2] == u'!')
-            return p;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 void FrameSplitter::append(const QString &received)
 {
     m_readOut = QString();
+    // Found terminators are positions in the buffer, which may move now.
+    m_endCount = m_nextEnd = 0;
     if (!m_following.isNull()) {
         // Appended again before the last receipt was read out: the two are joined.
         joinTail(QStringView(m_following).sliced(m_followingFrom));
@@ -159,9 +136,10 @@ void FrameSplitter::append(const QString &received)
             end = at + MessageEnd.size() - size;
     }
     if (end < 0) {
-        const char16_t *base = QStringView(received).utf16();
-        if (const char16_t *found = findTerminator(base, base + received.size()))
-            end = found - base + MessageEnd.size();
+        std::ptrdiff_t from = 0;
+        std::ptrdiff_t found = 0;
+        if (kernel::findTerminators(QStringView(received).utf16(), received.size(), from, &found, 1) == 1)
+            end = found + MessageEnd.size();
     }
     if (end < 0) {
         joinTail(received);
@@ -177,7 +155,15 @@ void FrameSplitter::joinTail(QStringView text)
 {
     if (m_head > 0) {
         // Drop what was handed out; only the unread tail moves, so each character moves once.
-        m_buffer.remove(0, m_head);
+        if (m_buffer.isDetached()) {
+            m_buffer.remove(0, m_head);
+        } else {
+            // Still the caller's receipt: removing from it would first copy all of it.
+            QString tail;
+            tail.reserve(m_buffer.size() - m_head + text.size());
+            tail += QStringView(m_buffer).sliced(m_head);
+            m_buffer = std::move(tail);
+        }
         m_scan = std::max<qsizetype>(0, m_scan - m_head);
         m_head = 0;
     }
@@ -186,6 +172,19 @@ void FrameSplitter::joinTail(QStringView text)
 
 bool FrameSplitter::next(QStringView &message)
 {
+    if (m_nextEnd == m_endCount && !findEnds())
+        return false;
+    const qsizetype at = m_ends[m_nextEnd++];
+    message = QStringView(m_buffer).sliced(m_head, at - m_head);
+    m_head = at + MessageEnd.size();
+    // Past the last terminator found, the text up to where that search stopped holds none.
+    m_scan = m_nextEnd == m_endCount ? std::max(m_head, m_endsScan) : m_head;
+    return true;
+}
+
+bool FrameSplitter::findEnds()
+{
+    m_endCount = m_nextEnd = 0;
     if (m_head == m_buffer.size() && !m_following.isNull()) {
         m_readOut = std::move(m_buffer);
         m_buffer = std::move(m_following);
@@ -202,19 +201,46 @@ bool FrameSplitter::next(QStringView &message)
             m_scan = m_head;
         }
     }
-    const char16_t *base = buffer.utf16();
-    const qsizetype from = std::max(m_scan, m_head);
-    const char16_t *found = findTerminator(base + from, base + buffer.size());
-    if (!found) {
+    if (m_ends.empty())
+        m_ends.resize(EndsBatch);
+    std::ptrdiff_t from = std::max(m_scan, m_head);
+    m_endCount = qsizetype(kernel::findTerminators(buffer.utf16(), buffer.size(), from, m_ends.data(), EndsBatch));
+    m_endsScan = from;
+    if (m_endCount == 0) {
         // The last two characters may start a terminator whose rest is still on its way.
-        m_scan = std::max(from, buffer.size() - (MessageEnd.size() - 1));
+        m_scan = std::max<qsizetype>(m_scan, from);
         return false;
     }
-    const qsizetype at = found - base;
-    message = buffer.sliced(m_head, at - m_head);
-    m_head = at + MessageEnd.size();
-    m_scan = m_head;
     return true;
+}
+
+void assignInPlace(QString &target, QStringView text)
+{
+    if (text.utf16() == reinterpret_cast<const char16_t *>(target.constData()) && text.size() == target.size())
+        return;
+    target.resize(text.size());
+    std::memmove(static_cast<void *>(target.data()), text.utf16(), size_t(text.size()) * sizeof(char16_t));
+}
+
+qsizetype FrameSplitter::splitInto(const QString &received, QStringList &rows)
+{
+    append(received);
+    qsizetype n = 0;
+    QStringView message;
+    while (next(message)) {
+        if (n < rows.size())
+            assignInPlace(rows[n], message);
+        else
+            rows.append(message.toString());
+        ++n;
+    }
+    if (n < rows.size()) {
+        rows[n].truncate(0);
+        rows.resize(n + 1);
+    } else {
+        rows.append(QString());
+    }
+    return n;
 }
 
 QString FrameSplitter::pending() const
@@ -232,6 +258,7 @@ void FrameSplitter::clear()
     m_readOut = QString();
     m_head = 0;
     m_scan = 0;
+    m_endCount = m_nextEnd = 0;
     m_atStreamStart = true;
 }
 

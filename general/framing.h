@@ -12,6 +12,10 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <vector>
+
+#include "general/marker_scan_types.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -87,52 +91,13 @@ struct MessageMarks
 template <typename OnParameterMark>
 MessageMarks scanMessage(QStringView message, OnParameterMark &&onParameterMark)
 {
-    MessageMarks marks;
-    const char16_t *base = message.utf16();
-    const qsizetype size = message.size();
-    // Every marker is checked at its rarest-looking character: '?' of "s?<", '&' of "&h,", 'G' of "G)_".
-    const auto check = [&](qsizetype i) {
-        const char16_t c = base[i];
-        if (i + 1 >= size)
-            return;
-        if (c == u'?') {
-            if (i >= 1 && base[i + 1] == u'<') {
-                const char16_t s = base[i - 1];
-                if (s == u's' && marks.exactTokenEnd < 0)
-                    marks.exactTokenEnd = i - 1;
-                if ((s == u's' || s == u'S') && marks.tokenEnd < 0)
-                    marks.tokenEnd = i - 1;
-            }
-        } else if (i + 2 < size) {
-            if (c == u'&') {
-                if (base[i + 1] == u'h' && base[i + 2] == u',' && marks.sessionIdEnd < 0)
-                    marks.sessionIdEnd = i;
-            } else if (base[i + 1] == u')' && base[i + 2] == u'_') {
-                onParameterMark(i);
-            }
-        }
-    };
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    const __m128i question = _mm_set1_epi16(short(u'?'));
-    const __m128i ampersand = _mm_set1_epi16(short(u'&'));
-    const __m128i g = _mm_set1_epi16(short(u'G'));
-    for (; size - i >= 8; i += 8) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(base + i));
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(chunk, question),
-                                                       _mm_cmpeq_epi16(chunk, ampersand)),
-                                          _mm_cmpeq_epi16(chunk, g));
-        // One bit for each 16-bit lane: the low byte's.
-        for (unsigned mask = unsigned(_mm_movemask_epi8(hits)) & 0x5555u; mask; mask &= mask - 1)
-            check(i + (__builtin_ctz(mask) >> 1));
-    }
-#endif
-    for (; i < size; ++i) {
-        const char16_t c = base[i];
-        if (c == u'?' || c == u'&' || c == u'G')
-            check(i);
-    }
-    return marks;
+    kernel::MarkScan scan;
+    do {
+        kernel::scanMarks(message.utf16(), message.size(), scan);
+        for (std::ptrdiff_t i = 0; i < scan.count; ++i)
+            onParameterMark(qsizetype(scan.parameterMarks[i]));
+    } while (scan.resumeAt < message.size());
+    return MessageMarks{qsizetype(scan.tokenEnd), qsizetype(scan.exactTokenEnd), qsizetype(scan.sessionIdEnd)};
 }
 
 // Position of the first "s?<", letter case ignored; -1 when there is none.
@@ -177,6 +142,10 @@ void appendParameters(QString &out, const QStringList &params, qsizetype count);
 
 // ---- stream ----
 
+// Writes text over target, keeping target's buffer when it is not shared and large enough: a
+// string reused for message after message then costs no allocation.
+void assignInPlace(QString &target, QStringView text);
+
 // Cuts the received stream at every "+3!". Linear in the bytes received: each call scans only
 // what arrived since the last one, and any cut of a stream into receipts gives the same messages.
 // A terminator at the very beginning of the stream (after creation or clear()) is dropped once.
@@ -189,6 +158,11 @@ public:
     // The next complete message without its terminator; false when none is complete yet.
     // The view stays valid until the next append() or clear().
     bool next(QStringView &message);
+    // Appends received and writes every complete message into rows[0 .. n-1], followed by one
+    // empty element; returns n. The strings rows already holds are written over in place, so a
+    // list kept from one receipt to the next costs no allocation per message; a row the caller
+    // copied keeps its text (the copy is shared and gets detached, not overwritten).
+    qsizetype splitInto(const QString &received, QStringList &rows);
     // The received text not yet handed out (the incomplete tail once next() returned false).
     QString pending() const;
     void clear();
@@ -196,6 +170,12 @@ public:
 private:
     // Drops what was handed out and appends text to the unread tail.
     void joinTail(QStringView text);
+    // Finds the next terminators of the buffer (switching to the following receipt when the
+    // buffer is read out); false when there is none yet.
+    bool findEnds();
+
+    // Terminators are found a batch at a time, in one pass over the buffer.
+    static constexpr std::ptrdiff_t EndsBatch = 64;
 
     QString m_buffer;
     qsizetype m_head = 0; // first character not handed out
@@ -206,6 +186,12 @@ private:
     qsizetype m_followingFrom = 0;
     QString m_readOut; // the text of the last view handed out, after a switch to m_following
     bool m_atStreamStart = true;
+    // Positions of terminators found ahead in m_buffer; m_ends[m_nextEnd] is the next one. The
+    // search that found them read up to m_endsScan.
+    std::vector<std::ptrdiff_t> m_ends;
+    qsizetype m_endCount = 0;
+    qsizetype m_nextEnd = 0;
+    qsizetype m_endsScan = 0;
 };
 
 } // namespace qdg::framing

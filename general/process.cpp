@@ -27,7 +27,9 @@ CProcess::CProcess() = default;
 
 void CProcess::DefineProcessByCommand(qint16 processLogLevel, const QString &cmd)
 {
-    m_command = cmd;
+    // A copy into the buffer kept from the last command, rather than a share of cmd: no
+    // allocation and no reference counting per message.
+    framing::assignInPlace(m_command, cmd);
     m_processLogLevel = processLogLevel;
     // Parameter values stay spans of the command itself.
     ClearParameters();
@@ -100,7 +102,8 @@ void CProcess::StoreParameters(const QStringList &params, qsizetype count)
 
 void CProcess::ClearParameters()
 {
-    m_paramText = QString();
+    if (!m_paramText.isNull())
+        m_paramText = QString();
     m_paramsInCommand = false;
     m_paramSpans.resize(0);
 }

@@ -2,6 +2,8 @@
 
 #include "platform/numbers.h"
 
+#include <cstring>
+
 namespace qdg {
 
 namespace {
@@ -66,14 +68,7 @@ void CDataProtocol::SetTokens(std::shared_ptr<const ITokens> tokens)
 
 qint32 CDataProtocol::SplitBuffer(const QString &recievedBuffer, QStringList &rows)
 {
-    m_splitter.append(recievedBuffer);
-    rows.clear();
-    QStringView message;
-    while (m_splitter.next(message))
-        rows.append(message.toString());
-    const auto complete = qint32(rows.size());
-    rows.append(QString());
-    return complete;
+    return qint32(m_splitter.splitInto(recievedBuffer, rows));
 }
 
 void CDataProtocol::ClearBuffer()
@@ -125,7 +120,11 @@ qint16 CDataProtocol::TokenID(QStringView cmd, qsizetype tokenEnd) const
             + t.back().unicode();
     };
     CachedToken &slot = m_tokenCache[hash(token) % m_tokenCache.size()];
-    if (slot.text.isNull() || slot.text != token) {
+    // memcmp: the strings are short and of equal size when they match, where Qt's general
+    // comparison costs more than the rest of the lookup.
+    const bool cached = !slot.text.isNull() && slot.text.size() == token.size()
+        && std::memcmp(slot.text.constData(), token.utf16(), size_t(token.size()) * sizeof(char16_t)) == 0;
+    if (!cached) {
         const qint16 id = ResolveTokenID(token);
         slot.text = token.toString();
         slot.id = id;

@@ -145,7 +145,9 @@ void CTcpClient::onSocketReceive()
 {
     const std::weak_ptr<char> alive = m_life;
     try {
-        QStringList rows;
+        // Taken out while listeners run: one that runs an event loop may get here again, and
+        // must not write over the rows being handed out.
+        QStringList rows = std::move(m_rows);
         const qint32 count = m_process->SplitBuffer(m_oTCP->receive(), rows);
         for (qint32 i = 0; i < count; ++i) {
             Receive.raise(rows.at(i));
@@ -154,6 +156,7 @@ void CTcpClient::onSocketReceive()
             if (alive.expired() || m_oTCP->state() != platform::StateConnected)
                 return;
         }
+        m_rows = std::move(rows);
     } catch (const std::exception &) {
         if (alive.expired())
             return;

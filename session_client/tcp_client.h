@@ -7,6 +7,7 @@
 #include "platform/runtime.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace qdg {
@@ -83,6 +84,8 @@ private:
     std::unique_ptr<platform::ITimer> m_oHandshakeMsgTimer;
     // Lets the receive loop notice that a listener destroyed this object.
     std::shared_ptr<char> m_life = std::make_shared<char>();
+    // The row list of the last receipt, kept so that its strings' buffers serve the next one.
+    QStringList m_rows;
 };
 
 } // namespace qdc

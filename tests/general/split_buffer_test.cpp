@@ -138,3 +138,29 @@ TEST(FrameSplitter, ReceiptsAppendedBeforeReadingOutGiveTheSameMessages)
         }
     }
 }
+
+// Many messages in one receipt (more than the splitter finds in one search), through a row list
+// that is kept from one receipt to the next, as the connection keeps it.
+TEST(SplitBuffer, KeptRowListGivesEveryMessageAndLeavesCopiesAlone)
+{
+    QString receipt;
+    QStringList expected;
+    for (int i = 0; i < 300; ++i) {
+        expected.append(QStringLiteral("Ts?<G)_%1").arg(QString(i % 17, u'v')));
+        receipt += expected.last() + QStringLiteral("+3!");
+    }
+    CDataProtocol p;
+    QStringList rows;
+    ASSERT_EQ(p.SplitBuffer(receipt, rows), 300);
+    const QString kept = rows[299]; // a copy the caller holds on to
+    rows.removeLast();
+    EXPECT_EQ(rows, expected);
+
+    // Fewer rows than the list holds, then more: no stale row, no lost one.
+    ASSERT_EQ(p.SplitBuffer("a+3!bb+3!", rows), 2);
+    EXPECT_EQ(rows, QStringList({"a", "bb", ""}));
+    ASSERT_EQ(p.SplitBuffer(receipt, rows), 300);
+    rows.removeLast();
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(kept, expected[299]);
+}

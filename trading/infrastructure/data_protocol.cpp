@@ -53,14 +53,7 @@ QString CDataProtocol::TokenEnd() const
 
 qint32 CDataProtocol::SplitBuffer(const QString &RecievedBuffer, QStringList &Rows)
 {
-    m_splitter.append(RecievedBuffer);
-    Rows.clear();
-    QStringView message;
-    while (m_splitter.next(message))
-        Rows.append(message.toString());
-    const auto complete = qint32(Rows.size());
-    Rows.append(QString());
-    return complete;
+    return qint32(m_splitter.splitInto(RecievedBuffer, Rows));
 }
 
 void CDataProtocol::ClearBuffer()

@@ -262,7 +262,8 @@ void CTcpClient::onSocketReceive()
     if (alive.expired())
         return;
     HandshakeMsgRecieved(); // any data is a sign of life here
-    QStringList rows;
+    // Taken out while listeners run: one that runs an event loop may get here again.
+    QStringList rows = std::move(m_rows);
     const qint32 count = m_oDataProtocol.SplitBuffer(text, rows);
     for (qint32 i = 0; i < count; ++i) {
         QString row = rows.at(i);
@@ -270,6 +271,7 @@ void CTcpClient::onSocketReceive()
         if (alive.expired())
             return;
     }
+    m_rows = std::move(rows);
 }
 
 void CTcpClient::onSendTick()

@@ -13,6 +13,7 @@
 #include "platform/runtime.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -146,6 +147,8 @@ private:
     bool m_inSendTick = false;
     // Lets a handler notice that a listener destroyed this object.
     std::shared_ptr<char> m_life = std::make_shared<char>();
+    // The row list of the last receipt, kept so that its strings' buffers serve the next one.
+    QStringList m_rows;
 };
 
 } // namespace kestro

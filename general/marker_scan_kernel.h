@@ -1,0 +1,253 @@
+#pragma once
+// The vector loops behind the framing's searches, written once over a small set of vector
+// operations and compiled once per instruction set (marker_scan_baseline.cpp, _avx2.cpp,
+// _avx512.cpp).
+//
+// Everything here has internal linkage and this header includes nothing but the standard and
+// intrinsics headers: a translation unit built for a wider instruction set must not hand the
+// linker an inline function that other translation units would then share.
+
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+#include "general/marker_scan_types.h"
+
+namespace qdg::framing::kernel {
+namespace {
+
+// Each set: Lanes 16-bit characters a vector; eq() gives a lane mask, both()/either() combine
+// masks, bits() turns one into an integer with BitsPerLane bits a lane.
+#if defined(__AVX512BW__)
+#define MARVANE_SCAN_VECTORS 1
+struct Vectors
+{
+    using Vec = __m512i;
+    using Mask = __mmask32;
+    static constexpr std::ptrdiff_t Lanes = 32;
+    static constexpr int BitsPerLane = 1;
+    static Vec load(const char16_t *p) { return _mm512_loadu_si512(p); }
+    static Vec splat(char16_t c) { return _mm512_set1_epi16(short(c)); }
+    static Mask eq(Vec a, Vec b) { return _mm512_cmpeq_epi16_mask(a, b); }
+    static Mask both(Mask a, Mask b) { return a & b; }
+    static Mask either(Mask a, Mask b) { return a | b; }
+    static std::uint32_t bits(Mask m) { return m; }
+};
+#elif defined(__AVX2__)
+#define MARVANE_SCAN_VECTORS 1
+struct Vectors
+{
+    using Vec = __m256i;
+    using Mask = __m256i;
+    static constexpr std::ptrdiff_t Lanes = 16;
+    static constexpr int BitsPerLane = 2;
+    static Vec load(const char16_t *p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p)); }
+    static Vec splat(char16_t c) { return _mm256_set1_epi16(short(c)); }
+    static Mask eq(Vec a, Vec b) { return _mm256_cmpeq_epi16(a, b); }
+    static Mask both(Mask a, Mask b) { return _mm256_and_si256(a, b); }
+    static Mask either(Mask a, Mask b) { return _mm256_or_si256(a, b); }
+    // Two bits for each lane that holds all ones; only the even one is kept.
+    static std::uint32_t bits(Mask m) { return std::uint32_t(_mm256_movemask_epi8(m)) & 0x55555555u; }
+};
+#elif defined(__SSE2__)
+#define MARVANE_SCAN_VECTORS 1
+struct Vectors
+{
+    using Vec = __m128i;
+    using Mask = __m128i;
+    static constexpr std::ptrdiff_t Lanes = 8;
+    static constexpr int BitsPerLane = 2;
+    static Vec load(const char16_t *p) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p)); }
+    static Vec splat(char16_t c) { return _mm_set1_epi16(short(c)); }
+    static Mask eq(Vec a, Vec b) { return _mm_cmpeq_epi16(a, b); }
+    static Mask both(Mask a, Mask b) { return _mm_and_si128(a, b); }
+    static Mask either(Mask a, Mask b) { return _mm_or_si128(a, b); }
+    static std::uint32_t bits(Mask m) { return std::uint32_t(_mm_movemask_epi8(m)) & 0x5555u; }
+};
+#endif
+
+#if defined(MARVANE_SCAN_VECTORS)
+// Lane of the lowest bit of a bits() result.
+inline std::ptrdiff_t firstLane(std::uint32_t bits)
+{
+    return std::ptrdiff_t(__builtin_ctz(bits)) / Vectors::BitsPerLane;
+}
+
+// The bits() of the lanes below `lanes`.
+inline std::uint32_t lanesBelow(std::ptrdiff_t lanes)
+{
+    const std::ptrdiff_t shift = lanes * Vectors::BitsPerLane;
+    return shift >= 32 ? ~0u : (1u << shift) - 1;
+}
+#endif
+
+// ---- terminators ----
+
+#if defined(MARVANE_SCAN_VECTORS)
+// Lanes at which a terminator starts, for the Lanes positions from p (reads Lanes + 2 characters).
+inline std::uint32_t terminatorStarts(const char16_t *p)
+{
+    return Vectors::bits(Vectors::both(Vectors::both(Vectors::eq(Vectors::load(p), Vectors::splat(u'+')),
+                                                     Vectors::eq(Vectors::load(p + 1), Vectors::splat(u'3'))),
+                                       Vectors::eq(Vectors::load(p + 2), Vectors::splat(u'!'))));
+}
+#endif
+
+std::ptrdiff_t findTerminatorsIn(const char16_t *text, std::ptrdiff_t size, std::ptrdiff_t &from,
+                                 std::ptrdiff_t *out, std::ptrdiff_t capacity)
+{
+    std::ptrdiff_t count = 0;
+    std::ptrdiff_t i = from;
+    // A terminator can start at size - 3 at the latest; terminators never overlap.
+    const std::ptrdiff_t starts = size - 2; // positions [i, starts) can hold a whole terminator
+#if defined(MARVANE_SCAN_VECTORS)
+    const auto take = [&](std::ptrdiff_t at, std::uint32_t bits) {
+        for (; bits; bits &= bits - 1) {
+            out[count++] = at + firstLane(bits);
+            if (count == capacity) {
+                from = out[count - 1] + 3;
+                return false;
+            }
+        }
+        return true;
+    };
+    if (starts - i >= Vectors::Lanes) {
+        for (; starts - i >= Vectors::Lanes; i += Vectors::Lanes) {
+            if (!take(i, terminatorStarts(text + i)))
+                return count;
+        }
+        if (i < starts) {
+            // The rest with one more vector ending at the last start; lanes already read are
+            // masked off.
+            const std::ptrdiff_t last = starts - Vectors::Lanes;
+            if (!take(last, terminatorStarts(text + last) & ~lanesBelow(i - last)))
+                return count;
+        }
+        from = starts;
+        return count;
+    }
+#endif
+    for (; i < starts; ++i) {
+        if (text[i] == u'+' && text[i + 1] == u'3' && text[i + 2] == u'!') {
+            out[count++] = i;
+            if (count == capacity) {
+                from = i + 3;
+                return count;
+            }
+            i += 2;
+        }
+    }
+    if (i > from)
+        from = i;
+    return count;
+}
+
+// ---- message markers ----
+
+// Takes the marker whose three characters start at i (its last two are known to be those of a
+// marker); false when the batch of parameter marks is full (resumeAt is then i).
+inline bool takeMarker(const char16_t *text, std::ptrdiff_t i, MarkScan &scan)
+{
+    const char16_t first = text[i];
+    switch (text[i + 1]) {
+    case u')': // "G)_", by far the most frequent
+        if (first == u'G') {
+            if (scan.count == MarkScan::Capacity) {
+                scan.resumeAt = i;
+                return false;
+            }
+            scan.parameterMarks[scan.count++] = i;
+        }
+        break;
+    case u'?': // "s?<", the s in either case; an exact one also counts as the first of either
+        if (first == u's' || first == u'S') {
+            if (scan.tokenEnd < 0)
+                scan.tokenEnd = i;
+            if (scan.exactTokenEnd < 0 && first == u's')
+                scan.exactTokenEnd = i;
+        }
+        break;
+    default: // "&h,"
+        if (first == u'&' && scan.sessionIdEnd < 0)
+            scan.sessionIdEnd = i;
+        break;
+    }
+    return true;
+}
+
+#if defined(MARVANE_SCAN_VECTORS)
+// Lanes at which a marker may start, for the Lanes positions from p: its second and third
+// characters are ")_", "?<" or "h," (reads Lanes + 2 characters). Values and token strings
+// rarely pair characters up so; takeMarker checks the first one.
+inline std::uint32_t markerCandidates(const char16_t *p)
+{
+    const auto second = Vectors::load(p + 1);
+    const auto third = Vectors::load(p + 2);
+    const auto pair = [&](char16_t b, char16_t c) {
+        return Vectors::both(Vectors::eq(second, Vectors::splat(b)), Vectors::eq(third, Vectors::splat(c)));
+    };
+    return Vectors::bits(Vectors::either(Vectors::either(pair(u')', u'_'), pair(u'?', u'<')), pair(u'h', u',')));
+}
+#endif
+
+void scanMarksIn(const char16_t *text, std::ptrdiff_t size, MarkScan &scan)
+{
+    scan.count = 0;
+    std::ptrdiff_t i = scan.resumeAt;
+    // Every marker has three characters, so one starts at size - 3 at the latest.
+    const std::ptrdiff_t starts = size - 2;
+#if defined(MARVANE_SCAN_VECTORS)
+    const auto take = [&](std::ptrdiff_t at, std::uint32_t bits) {
+        for (; bits; bits &= bits - 1) {
+            if (!takeMarker(text, at + firstLane(bits), scan))
+                return false;
+        }
+        return true;
+    };
+    if (starts - i >= Vectors::Lanes) {
+        for (; starts - i >= Vectors::Lanes; i += Vectors::Lanes) {
+            if (!take(i, markerCandidates(text + i)))
+                return;
+        }
+        if (i < starts) {
+            // The rest with one more vector ending at the last start; lanes already read are
+            // masked off.
+            const std::ptrdiff_t last = starts - Vectors::Lanes;
+            if (!take(last, markerCandidates(text + last) & ~lanesBelow(i - last)))
+                return;
+        }
+        scan.resumeAt = size;
+        return;
+    }
+#endif
+    for (; i < starts; ++i) {
+        const char16_t b = text[i + 1];
+        const char16_t c = text[i + 2];
+        if ((b == u')' && c == u'_') || (b == u'?' && c == u'<') || (b == u'h' && c == u',')) {
+            if (!takeMarker(text, i, scan))
+                return;
+        }
+    }
+    scan.resumeAt = size;
+}
+
+} // namespace
+} // namespace qdg::framing::kernel
+
+// The entry points of one instruction set's loops, in qdg::framing::kernel::set; each
+// marker_scan_<set>.cpp holds one.
+#define MARVANE_SCAN_ENTRY_POINTS(set)                                                                      \
+    namespace qdg::framing::kernel::set {                                                                   \
+    std::ptrdiff_t findTerminators(const char16_t *text, std::ptrdiff_t size, std::ptrdiff_t &from,         \
+                                   std::ptrdiff_t *out, std::ptrdiff_t capacity)                            \
+    {                                                                                                       \
+        return findTerminatorsIn(text, size, from, out, capacity);                                          \
+    }                                                                                                       \
+    void scanMarks(const char16_t *text, std::ptrdiff_t size, MarkScan &scan)                               \
+    {                                                                                                       \
+        scanMarksIn(text, size, scan);                                                                      \
+    }                                                                                                       \
+    }
