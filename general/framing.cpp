@@ -127,8 +127,12 @@ void FrameSplitter::append(const QString &received)
     }
     // The tail is an unfinished message: find where in the receipt its terminator ends. The
     // terminator may start in the tail's last two characters.
+    // Read through views: the buffer may still be the caller's receipt, which a non-const
+    // QString index would copy.
+    const QStringView buffer(m_buffer);
+    const QStringView next(received);
     const auto charAt = [&](qsizetype i) {
-        return i < size ? m_buffer[i] : (i - size < received.size() ? received[i - size] : QChar());
+        return i < size ? buffer[i] : (i - size < next.size() ? next[i - size] : QChar());
     };
     qsizetype end = -1;
     for (qsizetype at = std::max(m_scan, m_head); at < size && end < 0; ++at) {
