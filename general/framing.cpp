@@ -126,9 +126,8 @@ void FrameSplitter::append(const QString &received)
         return;
     }
     // The tail is an unfinished message: find where in the receipt its terminator ends. The
-    // terminator may start in the tail's last two characters.
-    // Read through views: the buffer may still be the caller's receipt, which a non-const
-    // QString index would copy.
+    // terminator may start in the tail's last two characters. Both are read through views: the
+    // buffer may still be the caller's receipt, which a non-const QString index would copy.
     const QStringView buffer(m_buffer);
     const QStringView next(received);
     const auto charAt = [&](qsizetype i) {
