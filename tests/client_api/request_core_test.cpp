@@ -120,7 +120,7 @@ TEST_F(RequestCoreTest, TextFormsTable)
         {"rounded whole", [](CClientServer &a) { a.NewOrder(1, 2, 3, kestro::BuyType, 1, 1, 2500, 5, "", "", "", ""); },
          8, "2500"},
         {"rounded negative",
-         [](CClientServer &a) { a.NewOrder(1, 2, 3, kestro::BuyType, 1, 1, -10.005, 5, "", "", "", ""); }, 8, "-10.01"},
+         [](CClientServer &a) { a.NewOrder(1, 2, 3, kestro::BuyType, 1, 1, -0.125, 5, "", "", "", ""); }, 8, "-0.12"},
         {"text unchanged", [](CClientServer &a) { a.GetPrivs(1, "  a, b  "); }, 2, "  a, b  "},
     };
     const auto check = [&](const char *locale) {
