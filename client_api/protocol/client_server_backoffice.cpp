@@ -57,6 +57,16 @@ P deliveryItem(qint32 SymID, const QString &ItemID, const QString &ItemImageLink
     return params;
 }
 
+// A dealer's decision on an order: the kind of order comes before the order id, the login
+// user after it.
+P dealerDecision(qint32 ClientID, qint32 AccountID, qint32 OrderID, kestro::MarketOrLimitOrderEnum MarketOrLimitOrder,
+                 qint32 vLoginUser)
+{
+    P params;
+    params.plain(ClientID).plain(AccountID).plain(MarketOrLimitOrder).plain(OrderID).plain(vLoginUser);
+    return params;
+}
+
 } // namespace
 
 void CClientServer::AddDeliveryItems(qint32 SymID, const QString &ItemID, const QString &ItemImageLink,
@@ -266,12 +276,11 @@ bool CClientServer::ChatOff(qint32 vLoginUser)
     return false;
 }
 
-// The dealer's requests put the kind of order before the order id, the login user after it.
 bool CClientServer::AcceptOrder(qint32 ClientID, qint32 AccountID, qint32 OrderID,
                                 kestro::MarketOrLimitOrderEnum MarketOrLimitOrder, qint32 vLoginUser)
 {
     Request(kestro::DLR_ACCEPT_MARKET_ORDER_TOKEN,
-            P().plain(ClientID).plain(AccountID).plain(MarketOrLimitOrder).plain(OrderID).plain(vLoginUser));
+            dealerDecision(ClientID, AccountID, OrderID, MarketOrLimitOrder, vLoginUser));
     return false;
 }
 
@@ -279,12 +288,8 @@ bool CClientServer::RejectOrder(qint32 ClientID, qint32 AccountID, qint32 OrderI
                                 kestro::MarketOrLimitOrderEnum MarketOrLimitOrder, qint32 vLoginUser,
                                 const QString &Comment)
 {
-    Request(kestro::DLR_REJECT_MARKET_ORDER_TOKEN, P().plain(ClientID)
-                                                       .plain(AccountID)
-                                                       .plain(MarketOrLimitOrder)
-                                                       .plain(OrderID)
-                                                       .plain(vLoginUser)
-                                                       .text(Comment));
+    Request(kestro::DLR_REJECT_MARKET_ORDER_TOKEN,
+            dealerDecision(ClientID, AccountID, OrderID, MarketOrLimitOrder, vLoginUser).text(Comment));
     return false;
 }
 
@@ -292,11 +297,8 @@ bool CClientServer::ChangeOrder(qint32 ClientID, qint32 AccountID, qint32 OrderI
                                 kestro::MarketOrLimitOrderEnum MarketOrLimitOrder, double NewPrice, bool Requotable,
                                 kestro::OperationTypeEnum BuySell, qint32 vLoginUser)
 {
-    Request(kestro::DLR_CHANGE_MARKET_ORDER_TOKEN, P().plain(ClientID)
-                                                       .plain(AccountID)
-                                                       .plain(MarketOrLimitOrder)
-                                                       .plain(OrderID)
-                                                       .plain(vLoginUser)
+    Request(kestro::DLR_CHANGE_MARKET_ORDER_TOKEN, dealerDecision(ClientID, AccountID, OrderID, MarketOrLimitOrder,
+                                                                  vLoginUser)
                                                        .real(NewPrice)
                                                        .flag(Requotable)
                                                        .plain(BuySell));

@@ -9,6 +9,18 @@ namespace orbiton {
 
 using P = RequestParameters;
 
+namespace {
+
+// The four requests of an account selection send the client id with a sign place.
+P accountSelection(qint32 ClientID, qint32 AccountID)
+{
+    P params;
+    params.withSignPlace(ClientID).plain(AccountID);
+    return params;
+}
+
+} // namespace
+
 void CClientServer::GetVariables(const QString &LoginType, qint32 LoginUser)
 {
     Request(kestro::GET_VARIABLES_TOKEN, P().text(LoginType).plain(LoginUser));
@@ -39,28 +51,27 @@ void CClientServer::StartMarket()
     Request(kestro::START_MARKET_TOKEN, P());
 }
 
-// The four requests of an account selection send the client id with a sign place.
 bool CClientServer::GetAccComplementData(qint32 ClientID, qint32 AccountID)
 {
-    Request(kestro::GET_ACCOUNT_COMPLEMENT_DATA_TOKEN, P().withSignPlace(ClientID).plain(AccountID));
+    Request(kestro::GET_ACCOUNT_COMPLEMENT_DATA_TOKEN, accountSelection(ClientID, AccountID));
     return false;
 }
 
 bool CClientServer::GetAccSummaries(qint32 ClientID, qint32 AccountID)
 {
-    Request(kestro::GET_SUMMARIES_TOKEN, P().withSignPlace(ClientID).plain(AccountID));
+    Request(kestro::GET_SUMMARIES_TOKEN, accountSelection(ClientID, AccountID));
     return false;
 }
 
 bool CClientServer::GetOpenPositions(qint32 ClientID, qint32 AccountID)
 {
-    Request(kestro::GETOPENPOS_TOKEN, P().withSignPlace(ClientID).plain(AccountID));
+    Request(kestro::GETOPENPOS_TOKEN, accountSelection(ClientID, AccountID));
     return false;
 }
 
 bool CClientServer::GetPendingOrders(qint32 ClientID, qint32 AccountID)
 {
-    Request(kestro::GET_PENDING_ORDERS_TOKEN, P().withSignPlace(ClientID).plain(AccountID));
+    Request(kestro::GET_PENDING_ORDERS_TOKEN, accountSelection(ClientID, AccountID));
     return false;
 }
 

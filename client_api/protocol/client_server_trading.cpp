@@ -18,17 +18,34 @@ bool dealerFlag(kestro::UserTypeEnum WhoType)
     return WhoType == kestro::DEALER_USER_TYPE;
 }
 
+// The order a requote answer concerns.
+P requotedOrder(qint32 ClientID, qint32 AccountID, qint32 OrderID)
+{
+    P params;
+    params.plain(ClientID).plain(AccountID).plain(OrderID);
+    return params;
+}
+
+// The cancellation of entry orders or of stop-loss/take-profit orders: one layout for both.
+P cancellation(qint32 ClientID, qint32 AccountID, const QString &OrIDs, kestro::UserTypeEnum WhoType, qint32 WhoID,
+               const QString &TransTag)
+{
+    P params;
+    params.plain(ClientID).plain(AccountID).text(OrIDs).plain(WhoType).plain(WhoID).flag(dealerFlag(WhoType)).text(TransTag);
+    return params;
+}
+
 } // namespace
 
 QVariant CClientServer::TimerExpired(qint32 ClientID, qint32 AccountID, qint32 OrderID)
 {
-    Request(kestro::TIMER_EXPIRED_TOKEN, P().plain(ClientID).plain(AccountID).plain(OrderID));
+    Request(kestro::TIMER_EXPIRED_TOKEN, requotedOrder(ClientID, AccountID, OrderID));
     return {};
 }
 
 QVariant CClientServer::ClientRejectOrder(qint32 ClientID, qint32 AccountID, qint32 OrderID)
 {
-    Request(kestro::REJECT_ORDER_TOKEN, P().plain(ClientID).plain(AccountID).plain(OrderID));
+    Request(kestro::REJECT_ORDER_TOKEN, requotedOrder(ClientID, AccountID, OrderID));
     return {};
 }
 
@@ -111,13 +128,7 @@ QVariant CClientServer::UpdateLimitOrder(qint32 ClientID, qint32 AccountID, qint
 QVariant CClientServer::DeleteLimitOrder(qint32 ClientID, qint32 AccountID, const QString &OrIDs,
                                          kestro::UserTypeEnum WhoType, qint32 WhoID, const QString &TransTag)
 {
-    Request(kestro::DELETE_LIMIT_ORDER_TOKEN, P().plain(ClientID)
-                                                  .plain(AccountID)
-                                                  .text(OrIDs)
-                                                  .plain(WhoType)
-                                                  .plain(WhoID)
-                                                  .flag(dealerFlag(WhoType))
-                                                  .text(TransTag));
+    Request(kestro::DELETE_LIMIT_ORDER_TOKEN, cancellation(ClientID, AccountID, OrIDs, WhoType, WhoID, TransTag));
     return {};
 }
 
@@ -166,13 +177,7 @@ QVariant CClientServer::UpdateSLTPOrder(qint32 ClientID, qint32 AccountID, qint3
 QVariant CClientServer::DeleteSLTPOrder(qint32 ClientID, qint32 AccountID, const QString &OrIDs,
                                         kestro::UserTypeEnum WhoType, qint32 WhoID, const QString &TransTag)
 {
-    Request(kestro::DELETE_SL_TP_ORDER_TOKEN, P().plain(ClientID)
-                                                  .plain(AccountID)
-                                                  .text(OrIDs)
-                                                  .plain(WhoType)
-                                                  .plain(WhoID)
-                                                  .flag(dealerFlag(WhoType))
-                                                  .text(TransTag));
+    Request(kestro::DELETE_SL_TP_ORDER_TOKEN, cancellation(ClientID, AccountID, OrIDs, WhoType, WhoID, TransTag));
     return {};
 }
 

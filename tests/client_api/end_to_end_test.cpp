@@ -5,10 +5,8 @@
 #include "tests/client_api/event_log.h"
 
 #include "platform/qt_socket_connection.h"
-#include "tests/support/spin.h"
-#include "tests/support/test_trading_server.h"
+#include "tests/support/server_wait.h"
 
-using testsupport::spinUntil;
 
 namespace {
 
@@ -35,14 +33,7 @@ protected:
         ASSERT_TRUE(server.loadScriptFile(QStringLiteral(MARVANE_TEST_DATA "/") + scriptName))
             << server.failure().toStdString();
     }
-    // Runs the event loop until the condition holds; a server failure ends the wait at once.
-    void waitFor(const std::function<bool()> &done)
-    {
-        ASSERT_TRUE(spinUntil([&] { return done() || !server.failure().isEmpty(); }))
-            << server.transcript().join('\n').toStdString();
-        ASSERT_TRUE(server.failure().isEmpty())
-            << server.failure().toStdString() << "\n" << server.transcript().join('\n').toStdString();
-    }
+    void waitFor(const std::function<bool()> &done) { testsupport::waitForServer(server, done); }
 
     testsupport::FakeRuntime fake;
     std::shared_ptr<kestro::CTokens> tokens = std::make_shared<kestro::CTokens>();
