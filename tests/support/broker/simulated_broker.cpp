@@ -368,6 +368,14 @@ int SimulatedBroker::close(const QString &user)
     return ForUser(user, [this](Connection &c) { Close(c, QStringLiteral("on cue")); });
 }
 
+int SimulatedBroker::expireSessions(const QString &user)
+{
+    return ForUser(user, [this](Connection &c) {
+        c.session.setSid(m_nextSid++);
+        c.session.Child()->setTag(sessionTag(c.session.sid()));
+    });
+}
+
 // Runs fn for every logged-on connection of user (of every user when user is empty).
 template <typename Fn>
 int SimulatedBroker::ForUser(const QString &user, Fn fn)

@@ -68,6 +68,9 @@ public:
     int pushRaw(const QString &user, const QString &text);
     // Closes every connection of user.
     int close(const QString &user);
+    // Gives user's connections a session id that was never announced, so that their next
+    // request is answered with ERROR -500.
+    int expireSessions(const QString &user);
 
     // A cue line: "push <user> <token> <params…>", "push-all <token> <params…>",
     // "push-raw <user> <text>", "close <user>"; tokens by name or number. False (error set)
