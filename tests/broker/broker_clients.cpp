@@ -33,10 +33,12 @@ TestSession::TestSession(quint16 port, const QString &user, const QString &passw
     session->SetServerPort(port);
     session->State.connect([this](bool up) { log << (up ? "up" : "down"); });
     session->InvalidUsernamePassword.connect([this] { log << "refused"; });
-    session->DisconnectMessageRecieved.connect([this](qint16 code) { log << QStringLiteral("Disconnect(%1)").arg(code); });
+    session->DisconnectMessageRecieved.connect(
+        [this](qint16 code) { log << QStringLiteral("Disconnect(%1)").arg(code); });
     session->ServerTime.connect([this](const QString &t) { log << "ServerTime(" + t + ")"; });
-    session->DataRecieved.connect(
-        [this](qint16 token, qint16, const QStringList &values) { pushes.append({token, false, false, values, {}}); });
+    session->DataRecieved.connect([this](qint16 token, qint16, const QStringList &values) {
+        pushes.append({token, false, false, values, {}});
+    });
 }
 
 bool TestSession::login()

@@ -20,9 +20,9 @@ namespace brokertest {
 struct Received
 {
     qint16 token = 0;
-    bool rows = false;   // a row answer
+    bool rows = false; // a row answer
     bool noRows = false;
-    QStringList values;  // one-row answer or push
+    QStringList values; // one-row answer or push
     qdc::ResultRows table;
 };
 

@@ -52,7 +52,10 @@ TEST(BrokerProgram, ChecksADataFile)
         {{"--check", folder.filePath("bad.broker")}, 2, "", "line 3: field \"deposit\": \"much\" is not a number\n"},
         // A bad file is never served.
         {{"--broker", folder.filePath("bad.broker")}, 2, "", "line 3: field \"deposit\": \"much\" is not a number\n"},
-        {{"--check", folder.filePath("missing.broker")}, 2, "", "cannot read " + folder.filePath("missing.broker") + "\n"},
+        {{"--check", folder.filePath("missing.broker")},
+         2,
+         "",
+         "cannot read " + folder.filePath("missing.broker") + "\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -57,8 +57,8 @@ TEST_F(BrokerServing, LoginIsAcceptedOnlyWithTheRightPassword)
         const char *password;
         bool accepted;
     };
-    for (const Case &c : {Case{"alice", "s3cret", true}, Case{"alice", "S3CRET", false}, Case{"mallory", "s3cret", false},
-                          Case{"alice", "", false}}) {
+    for (const Case &c : {Case{"alice", "s3cret", true}, Case{"alice", "S3CRET", false},
+                          Case{"mallory", "s3cret", false}, Case{"alice", "", false}}) {
         SCOPED_TRACE(std::string(c.user) + "/" + c.password);
         TestSession s(broker.port(), c.user, c.password);
         EXPECT_EQ(s.login(), c.accepted);
@@ -169,7 +169,8 @@ TEST_F(BrokerServing, AnswersOnlyWhatTheUserMaySee)
     EXPECT_TRUE(alice->ask(GETOPENPOS_TOKEN, {" 20", "201"})->noRows);
     EXPECT_TRUE(alice->ask(GET_PENDING_ORDERS_TOKEN, {" 20", "101"})->noRows);
     EXPECT_EQ(alice->ask(GET_ACCOUNT_COMPLEMENT_DATA_TOKEN, {" 20", "201"})->values.value(0), "-1");
-    EXPECT_EQ(alice->ask(GET_SUMMARIES_TOKEN, {" 20", "201"})->values, QStringList({"0", "0", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(alice->ask(GET_SUMMARIES_TOKEN, {" 20", "201"})->values,
+              QStringList({"0", "0", "0", "0", "0", "0", "0", "0"}));
 
     // The office sees its whole subtree, parents first; carol has no account.
     auto office = loggedOn("office", "backroom");
@@ -203,7 +204,8 @@ TEST_F(BrokerServing, PushesReachTheUsersTheyAreMeantFor)
     QString error;
     EXPECT_TRUE(broker.cue(R"(push bob 243 "a b" "")", error)) << error.toStdString();
     EXPECT_TRUE(broker.cue("push bob TIME_TOKEN 12:00:05", error)) << error.toStdString();
-    ASSERT_TRUE(spinUntil([&] { return alice->pushes.size() == 2 && bob->pushes.size() == 2 && bob->log.size() == 2; }));
+    ASSERT_TRUE(
+        spinUntil([&] { return alice->pushes.size() == 2 && bob->pushes.size() == 2 && bob->log.size() == 2; }));
     EXPECT_EQ(alice->pushes[0].token, MARKET_DATA_TOKEN);
     EXPECT_EQ(alice->pushes[0].values, QStringList{"T,2,1.1,1.2"});
     EXPECT_EQ(alice->pushes[1].token, NEW_HIGH_LOW_TOKEN);
@@ -222,7 +224,8 @@ TEST_F(BrokerServing, PushesReachTheUsersTheyAreMeantFor)
     EXPECT_TRUE(broker.cue("close alice", error));
     ASSERT_TRUE(spinUntil([&] {
         return bob->log.contains("Disconnect(3)") && alice->log == QStringList({"up", "down", "up"});
-    })) << bob->log.join(' ').toStdString() << " / " << alice->log.join(' ').toStdString();
+    })) << bob->log.join(' ').toStdString()
+        << " / " << alice->log.join(' ').toStdString();
     EXPECT_FALSE(bob->session->LogedOn());
     EXPECT_FALSE(broker.isOpen(0));
     EXPECT_EQ(broker.userOf(2), "alice");
@@ -272,8 +275,9 @@ TEST_F(BrokerServing, AWrongSessionIdIsAnsweredWithError500)
     auto alice = loggedOn("alice", "s3cret");
     EXPECT_EQ(broker.expireSessions("alice"), 1);
     alice->recorder->request(GET_VARIABLES_TOKEN, {"CLIENTAPI", "10"});
-    ASSERT_TRUE(spinUntil([&] { return alice->log == QStringList({"up", "down", "up"}); }))
-        << alice->log.join(' ').toStdString();
+    ASSERT_TRUE(spinUntil([&] {
+        return alice->log == QStringList({"up", "down", "up"});
+    })) << alice->log.join(' ').toStdString();
     EXPECT_EQ(tokensOf(broker.requestsOf("alice")).count(qdg::LOGIN_TOKEN), 2);
 }
 
@@ -288,7 +292,9 @@ TEST_F(BrokerServing, BadInputClosesOnlyItsOwnConnection)
     const Case cases[] = {
         {"unknown token", [](RawClient &raw) { raw.sendText("hello there+3!"); }},
         {"request before the login",
-         [](RawClient &raw) { raw.send(GET_VARIABLES_TOKEN, {"CLIENTAPI", "20"}, -1); }},
+         [](RawClient &raw) {
+             raw.send(GET_VARIABLES_TOKEN, {"CLIENTAPI", "20"}, -1);
+         }},
         {"number out of range",
          [](RawClient &raw) { raw.send(GET_CLIENTS_TOKEN, {"1e300"}, raw.login("bob", "hunter2").value_or(0)); }},
     };

@@ -30,17 +30,17 @@ QString clientParameterList(const QList<BrokerParam> &params)
 {
     QStringList values;
     for (const BrokerParam &p : params) {
-        values << number(p.symbol) << p.spread << number(p.sourcePlus) << number(p.limitOffset)
-               << number(p.stopOffset) << number(p.commission) << number(p.maxLots) << number(p.minLots)
-               << number(p.priceOffset);
+        values << number(p.symbol) << p.spread << number(p.sourcePlus) << number(p.limitOffset) << number(p.stopOffset)
+               << number(p.commission) << number(p.maxLots) << number(p.minLots) << number(p.priceOffset);
     }
     return values.join(u',');
 }
 
 QStringList variablesAnswer(const BrokerVariables &v)
 {
-    return {v.versions,           v.globals,          v.lastTickTime, number(v.gmtOffset), number(v.priceStep),
-            number(v.firstWhiteLabel), flag(v.readOnly), v.exceptionTokens};
+    return {v.versions,          v.globals,           v.lastTickTime,
+            number(v.gmtOffset), number(v.priceStep), number(v.firstWhiteLabel),
+            flag(v.readOnly),    v.exceptionTokens};
 }
 
 QStringList privilegesAnswer(const BrokerUser &user)
@@ -50,17 +50,13 @@ QStringList privilegesAnswer(const BrokerUser &user)
 
 QStringList complementAnswer(const BrokerData &data, const BrokerAccount *account)
 {
+    // An account the user may not see: refused, with nothing in it.
     if (!account)
-        return {QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QString(),
-                QStringLiteral("0"), QStringLiteral("0"), QString()};
-    return {QStringLiteral("1"),
-            number(account->client),
-            number(account->id),
-            number(account->initMargin),
-            account->openDate,
-            flag(account->checked),
-            flag(account->liquidated),
-            clientParameterList(data.paramsOf(account->client))};
+        return QStringList({"-1", "0", "0", "0", "", "0", "0", ""});
+    return {QStringLiteral("1"),       number(account->client),
+            number(account->id),       number(account->initMargin),
+            account->openDate,         flag(account->checked),
+            flag(account->liquidated), clientParameterList(data.paramsOf(account->client))};
 }
 
 QStringList summariesAnswer(const BrokerAccount *account)

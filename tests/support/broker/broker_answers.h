@@ -14,10 +14,10 @@ namespace testsupport {
 QString clientParameterList(const QList<BrokerParam> &params);
 
 // One-row answers.
-QStringList variablesAnswer(const BrokerVariables &v);                            // 306
-QStringList privilegesAnswer(const BrokerUser &user);                             // 132
+QStringList variablesAnswer(const BrokerVariables &v);                              // 306
+QStringList privilegesAnswer(const BrokerUser &user);                               // 132
 QStringList complementAnswer(const BrokerData &data, const BrokerAccount *account); // 224
-QStringList summariesAnswer(const BrokerAccount *account);                        // 106
+QStringList summariesAnswer(const BrokerAccount *account);                          // 106
 
 // Row answers, one list of cells per row.
 QList<QStringList> symbolRows(const BrokerData &data);                   // 104

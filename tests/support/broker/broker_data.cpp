@@ -104,8 +104,8 @@ struct Origins
 
 // Appends a record whose key must be new, noting its line.
 template <typename T>
-void addUnique(QList<T> &list, QList<int> &lines, QSet<qint64> &seen, qint64 key, T record, const Fields &f,
-               int line, const char *what)
+void addUnique(QList<T> &list, QList<int> &lines, QSet<qint64> &seen, qint64 key, T record, const Fields &f, int line,
+               const char *what)
 {
     if (seen.contains(key))
         f.fail(QStringLiteral("duplicate %1").arg(QLatin1String(what)));
@@ -319,8 +319,8 @@ private:
         BrokerParam p;
         p.client = f.whole("client");
         const QString symbol = f.text("symbol");
-        p.symbol = symbol == QLatin1String("*") ? AllSymbols
-                                                : Fields(n, {{QStringLiteral("symbol"), symbol}}).whole("symbol");
+        p.symbol =
+            symbol == QLatin1String("*") ? AllSymbols : Fields(n, {{QStringLiteral("symbol"), symbol}}).whole("symbol");
         p.spread = f.text("spread", p.spread);
         p.sourcePlus = f.whole("source_plus", p.sourcePlus);
         p.limitOffset = f.number("limit_offset", p.limitOffset);

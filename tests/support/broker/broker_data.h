@@ -177,8 +177,8 @@ struct BrokerData
 struct BrokerDataResult
 {
     std::optional<BrokerData> data;
-    int errorLine = 0;   // counted from 1; 0 when the file could not be read at all
-    QString error;       // "line <n>: <what is wrong>" or "cannot read <path>"
+    int errorLine = 0; // counted from 1; 0 when the file could not be read at all
+    QString error;     // "line <n>: <what is wrong>" or "cannot read <path>"
 };
 
 BrokerDataResult parseBrokerData(const QString &text);

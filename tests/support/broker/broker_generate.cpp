@@ -35,7 +35,8 @@ std::optional<BrokerGenerateOptions> BrokerGenerateOptions::fromWords(const QStr
                      : name == QLatin1String("orders")    ? &options.orders
                                                           : nullptr;
         if (!field || !ok || value < 0 || value > 1000000 || (field == &options.symbols && value < 1)) {
-            error = QStringLiteral("\"%1\": give users=<n> symbols=<n> (at least 1) positions=<n> orders=<n>").arg(word);
+            error =
+                QStringLiteral("\"%1\": give users=<n> symbols=<n> (at least 1) positions=<n> orders=<n>").arg(word);
             return std::nullopt;
         }
         *field = value;
@@ -89,16 +90,16 @@ QString generateBrokerData(const BrokerGenerateOptions &o)
             const double drift = 1 + (double(below(200)) - 100) / 10000;
             out << "position ticket=" << ticket++ << " account=" << account << " symbol=" << symbol
                 << " side=" << (below(2) == 0 ? 1 : -1) << " lots=" << (1 + below(20)) / 10.0
-                << " price=" << price(bids[symbol - 1] * drift, decimals[symbol - 1]) << " time=\"01/12/2026 10:"
-                << QString::number(below(60)).rightJustified(2, u'0') << ":00\"\n";
+                << " price=" << price(bids[symbol - 1] * drift, decimals[symbol - 1])
+                << " time=\"01/12/2026 10:" << QString::number(below(60)).rightJustified(2, u'0') << ":00\"\n";
         }
         for (int n = 0; n < o.orders; ++n) {
             const int symbol = o.symbols > 1 ? 2 + int(below(quint32(o.symbols - 1))) : 1;
             const bool buy = below(2) == 0;
             const double away = buy ? 0.98 : 1.02;
             out << "order id=" << orderId++ << " account=" << account << " symbol=" << symbol
-                << " kind=LO side=" << (buy ? 1 : -1) << " lots=1 price="
-                << price(bids[symbol - 1] * away, decimals[symbol - 1]) << "\n";
+                << " kind=LO side=" << (buy ? 1 : -1)
+                << " lots=1 price=" << price(bids[symbol - 1] * away, decimals[symbol - 1]) << "\n";
         }
     }
     out.flush();

@@ -35,8 +35,8 @@ struct SimulatedBroker::Connection
 {
     int index = 0;
     kestro::CSession session; // the socket is its Child
-    bool open = true;      // until the broker closes it or the socket reports it closed
-    bool released = false; // the closed socket has been let go
+    bool open = true;         // until the broker closes it or the socket reports it closed
+    bool released = false;    // the closed socket has been let go
     bool loggedOn = false;
     QList<BrokerRequest> requests;
     std::unique_ptr<kestro::CResponse> lastRows; // for rows the client reports lost
@@ -166,9 +166,14 @@ void SimulatedBroker::OnMessage(Connection &c, const QString &command)
             return Close(c, QStringLiteral("a request before the login"));
         } else {
             message.SetChild(c.session.Child());
-            if (!message.ValidateSID()) {
+            const bool knownSession = message.ValidateSID();
+            message.SetChild(nullptr);
+            if (!knownSession) {
                 SendOne(c, kestro::ERROR_TOKEN, {QString::number(InvalidSessionError)});
-                Note(QStringLiteral(">> #%1 ERROR %2: session id %3").arg(c.index).arg(InvalidSessionError).arg(message.CommandSID()));
+                Note(QStringLiteral(">> #%1 ERROR %2: session id %3")
+                         .arg(c.index)
+                         .arg(InvalidSessionError)
+                         .arg(message.CommandSID()));
             } else {
                 Answer(c, token);
             }
@@ -185,8 +190,12 @@ void SimulatedBroker::OnLogin(Connection &c)
     const QString name = message.ParameterValue(1);
     const BrokerUser *user = m_data.user(name);
     c.session.setUsername(name);
+    // A login on a connection that was logged on starts it afresh.
+    c.loggedOn = false;
+    c.handshake.reset();
+    c.marketFeed.reset();
+    c.session.setMarketStarted(false);
     if (!user || message.ParameterValue(2) != user->password) {
-        c.loggedOn = false;
         SendOne(c, kestro::RESULT_TOKEN, {QStringLiteral("Invalid username or password")});
         Note(QStringLiteral(">> #%1 login of \"%2\" refused").arg(c.index).arg(name));
         return;
@@ -196,15 +205,15 @@ void SimulatedBroker::OnLogin(Connection &c)
     c.session.setUserID(user->id);
     c.session.setUserType(kestro::CLIENT_USER_TYPE);
     c.session.setAPILogin(message.ParameterValue(3) == QLatin1String("CLIENTAPI"));
-    c.session.setMarketStarted(false);
     c.session.Child()->setTag(sessionTag(sid));
     c.loggedOn = true;
     const qint32 interval = m_data.variables.handshakeMs;
-    SendOne(c, kestro::RESULT_TOKEN, {QStringLiteral("OK"), QString::number(sid), QString::number(user->id),
-                                      QString::number(interval)});
+    SendOne(c, kestro::RESULT_TOKEN,
+            {QStringLiteral("OK"), QString::number(sid), QString::number(user->id), QString::number(interval)});
     c.handshake = std::make_unique<QTimer>();
     c.handshake->setInterval(interval);
-    QObject::connect(c.handshake.get(), &QTimer::timeout, [this, &c] { SendOne(c, kestro::CONNECT_HANDCHAKE_TOKEN, {}); });
+    QObject::connect(c.handshake.get(), &QTimer::timeout,
+                     [this, &c] { SendOne(c, kestro::CONNECT_HANDCHAKE_TOKEN, {}); });
     c.handshake->start();
     Note(QStringLiteral(">> #%1 login of \"%2\": session %3, user %4").arg(c.index).arg(name).arg(sid).arg(user->id));
 }
@@ -288,7 +297,9 @@ void SimulatedBroker::SendOne(Connection &c, qint16 token, const QStringList &pa
     try {
         m_writer->DefineResponseByToken(1, token, params);
     } catch (const std::exception &e) {
-        Note(QStringLiteral(">> #%1 cannot send %2: %3").arg(c.index).arg(Describe(token, params), QString::fromLocal8Bit(e.what())));
+        Note(QStringLiteral(">> #%1 cannot send %2: %3")
+                 .arg(c.index)
+                 .arg(Describe(token, params), QString::fromLocal8Bit(e.what())));
         return;
     }
     m_writer->Send(c.session.Child().get());
@@ -347,7 +358,10 @@ int SimulatedBroker::push(const QString &user, qint16 token, const QStringList &
         return 0;
     }
     const int reached = ForUser(user, [this](Connection &c) { m_writer->Send(c.session.Child().get()); });
-    Note(QStringLiteral(">> push to %1 (%2): %3").arg(user.isEmpty() ? QStringLiteral("all") : user).arg(reached).arg(Describe(token, params)));
+    Note(QStringLiteral(">> push to %1 (%2): %3")
+             .arg(user.isEmpty() ? QStringLiteral("all") : user)
+             .arg(reached)
+             .arg(Describe(token, params)));
     return reached;
 }
 

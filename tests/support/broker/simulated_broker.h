@@ -23,7 +23,7 @@ namespace kestro {
 class CEventManager;
 class CProcess;
 class CTokens;
-}
+} // namespace kestro
 
 namespace testsupport {
 
