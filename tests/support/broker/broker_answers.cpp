@@ -104,6 +104,8 @@ QList<QStringList> accountRows(const BrokerData &data, qint32 node)
 QList<QStringList> positionRows(const BrokerData &data, qint32 account)
 {
     const BrokerAccount *owner = data.account(account);
+    if (!owner)
+        return {};
     QList<QStringList> rows;
     for (const BrokerPosition &p : data.positions) {
         if (p.account != account)

@@ -13,8 +13,8 @@
 //              ref_price_case tick_pips requotable spread_type has_priv expiry day_open
 //              day_close last delivery]                 numbers are sent as written
 //   client     id [parent first second third last type user commission]
-//   param      client symbol ("*": every symbol) [spread source_plus limit_offset stop_offset
-//              commission max_lots min_lots price_offset]
+//   param      client symbol ("*": every symbol without a line of its own) [spread source_plus
+//              limit_offset stop_offset commission max_lots min_lots price_offset]
 //   account    id client [type demo locked margin init_margin open_date checked liquidated
 //              commission interest margin_req net_profit deposit credit prev_margin]
 //   position   ticket account symbol side lots price [time interest checked method note]
