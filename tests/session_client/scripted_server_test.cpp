@@ -5,11 +5,9 @@
 #include "tests/session_client/session_fixture.h"
 
 #include "platform/qt_socket_connection.h"
-#include "tests/support/spin.h"
-#include "tests/support/test_trading_server.h"
+#include "tests/support/server_wait.h"
 
 using namespace sessiontest;
-using testsupport::spinUntil;
 
 namespace {
 
@@ -45,14 +43,7 @@ protected:
         ASSERT_TRUE(server.loadScriptFile(QStringLiteral(MARVANE_TEST_DATA "/") + scriptName))
             << server.failure().toStdString();
     }
-    // Runs the event loop until the condition holds; a server failure ends the wait at once.
-    void waitFor(const std::function<bool()> &done)
-    {
-        ASSERT_TRUE(spinUntil([&] { return done() || !server.failure().isEmpty(); }))
-            << server.transcript().join('\n').toStdString();
-        ASSERT_TRUE(server.failure().isEmpty())
-            << server.failure().toStdString() << "\n" << server.transcript().join('\n').toStdString();
-    }
+    void waitFor(const std::function<bool()> &done) { testsupport::waitForServer(server, done); }
 
     testsupport::FakeRuntime fake;
     std::shared_ptr<TinyTokens> tokens = std::make_shared<TinyTokens>();

@@ -1,0 +1,105 @@
+#pragma once
+// Writes every event a CClientServer raises as one line, "Name(arg|arg|...)": texts as they
+// are, flags True/False, reals in their number text, rows as "[cell,cell;cell,cell]".
+
+#include "client_api/protocol/client_server.h"
+#include "platform/numbers.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <type_traits>
+#include <vector>
+
+namespace apitest {
+
+class EventLog
+{
+public:
+    explicit EventLog(orbiton::CClientServer &api)
+    {
+        listen(api.SymbolsRecieved, "SymbolsRecieved");
+        listen(api.DealersRecieved, "DealersRecieved");
+        listen(api.AccountsRecieved, "AccountsRecieved");
+        listen(api.ClientsRecieved, "ClientsRecieved");
+        listen(api.FloatingStatusRecieved, "FloatingStatusRecieved");
+        listen(api.PrivsRecieved, "PrivsRecieved");
+        listen(api.TransferResultRecieved, "TransferResultRecieved");
+        listen(api.AcceptResultReceived, "AcceptResultReceived");
+        listen(api.RejectResultReceived, "RejectResultReceived");
+        listen(api.ChangeResultReceived, "ChangeResultReceived");
+        listen(api.OpenPositionsRecieved, "OpenPositionsRecieved");
+        listen(api.AccountHistoryRecieved, "AccountHistoryRecieved");
+        listen(api.PendingOrdersRecieved, "PendingOrdersRecieved");
+        listen(api.SummariesResultReceived, "SummariesResultReceived");
+        listen(api.CompDataReceived, "CompDataReceived");
+        listen(api.VariablesRecieved, "VariablesRecieved");
+        listen(api.NewOrderResultRecieved, "NewOrderResultRecieved");
+        listen(api.CloseOrderResultRecieved, "CloseOrderResultRecieved");
+        listen(api.NewPosResultRecieved, "NewPosResultRecieved");
+        listen(api.ChangeSymbolSettingsResultRecieved, "ChangeSymbolSettingsResultRecieved");
+        listen(api.ChangeParamResultRecieved, "ChangeParamResultRecieved");
+        listen(api.CreateClientResultRecieved, "CreateClientResultRecieved");
+        listen(api.CreateOfficeResultRecieved, "CreateOfficeResultRecieved");
+        listen(api.CreateGroupResultRecieved, "CreateGroupResultRecieved");
+        listen(api.CreateAccountResultRecieved, "CreateAccountResultRecieved");
+        listen(api.ClosePosResultRecieved, "ClosePosResultRecieved");
+        listen(api.CloseByHedgeResultReceived, "CloseByHedgeResultReceived");
+        listen(api.NewLimitOrderResultRecieved, "NewLimitOrderResultRecieved");
+        listen(api.UpdateLimitOrderResultRecieved, "UpdateLimitOrderResultRecieved");
+        listen(api.DeleteLimitOrderResultRecieved, "DeleteLimitOrderResultRecieved");
+        listen(api.NewSLTPOrderResultRecieved, "NewSLTPOrderResultRecieved");
+        listen(api.UpdateSLTPOrderResultRecieved, "UpdateSLTPOrderResultRecieved");
+        listen(api.DeleteSLTPOrderResultRecieved, "DeleteSLTPOrderResultRecieved");
+        listen(api.AcceptOrderResultRecieved, "AcceptOrderResultRecieved");
+        listen(api.RejectOrderResultRecieved, "RejectOrderResultRecieved");
+        listen(api.TimerExpiredResultRecieved, "TimerExpiredResultRecieved");
+        listen(api.SendSMSResultReceived, "SendSMSResultReceived");
+        listen(api.SwitchOrderResultReceived, "SwitchOrderResultReceived");
+        listen(api.SwitchChatResultRecieved, "SwitchChatResultRecieved");
+        listen(api.DeliveryItemsRecieved, "DeliveryItemsRecieved");
+    }
+    ~EventLog()
+    {
+        for (auto &disconnect : m_disconnects)
+            disconnect();
+    }
+    EventLog(const EventLog &) = delete;
+    EventLog &operator=(const EventLog &) = delete;
+
+    int eventsListened() const { return int(m_disconnects.size()); }
+
+    QStringList entries;
+
+private:
+    static QString text(const QString &v) { return v; }
+    static QString text(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
+    static QString text(double v) { return platform::numberText(v); }
+    static QString text(const qdc::ResultRows &rows)
+    {
+        QStringList lines;
+        for (const QStringList &row : rows)
+            lines << row.join(QLatin1Char(','));
+        return QLatin1Char('[') + lines.join(QLatin1Char(';')) + QLatin1Char(']');
+    }
+    template <typename T>
+        requires std::is_integral_v<T> || std::is_enum_v<T>
+    static QString text(T v)
+    {
+        return QString::number(qint64(v));
+    }
+
+    template <typename... Args>
+    void listen(platform::Event<Args...> &event, const char *name)
+    {
+        auto connection = event.connect([this, name](Args... args) {
+            const QStringList parts{text(args)...};
+            entries << QStringLiteral("%1(%2)").arg(QLatin1String(name), parts.join(QLatin1Char('|')));
+        });
+        m_disconnects.push_back([connection]() mutable { connection.disconnect(); });
+    }
+
+    std::vector<std::function<void()>> m_disconnects;
+};
+
+} // namespace apitest
