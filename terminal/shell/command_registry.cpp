@@ -145,10 +145,14 @@ QAction *CommandRegistry::controlIn(const QWidget *bar, int id) const
 
 QAction *CommandRegistry::findControl(int barId, int id) const
 {
-    if (const QWidget *menu = findBar(barId, BarKind::ContextMenu))
-        return controlIn(menu, id);
-    if (const QWidget *bar = findBar(barId, BarKind::CommandBar))
-        return controlIn(bar, id);
+    // The named context menu, then the first command bar with that identifier; when neither
+    // holds the control, the first command bar that does.
+    for (BarKind kind : {BarKind::ContextMenu, BarKind::CommandBar}) {
+        if (const QWidget *bar = findBar(barId, kind)) {
+            if (QAction *found = controlIn(bar, id))
+                return found;
+        }
+    }
     for (const Bar &bar : m_bars) {
         if (bar.widget && bar.kind == BarKind::CommandBar) {
             if (QAction *found = controlIn(bar.widget, id))

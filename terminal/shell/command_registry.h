@@ -58,8 +58,8 @@ public:
     static void placeControl(QAction *control, bool beginGroup);
     QAction *addControl(QWidget *bar, const catalogue::Item &item, const QString &category = {}, int iconId = -1);
 
-    // The control of `id`: in the context menu `barId` when there is one, else in the first
-    // command bar `barId`, else in any command bar; sub-menus included. nullptr when none.
+    // The control of `id`: in the context menu `barId`, else in the first command bar `barId`,
+    // else in the first command bar that has one; sub-menus included. nullptr when none.
     QAction *findControl(int barId, int id) const;
 
     // A key binding on `window` that runs the command.
