@@ -141,7 +141,7 @@ RibbonWidget::RibbonWidget(QWidget *parent)
     top->addStretch(1);
 
     m_pages->setAutoFillBackground(true);
-    m_pages->setBackgroundRole(QPalette::Button);
+    m_pages->setBackgroundRole(QPalette::Midlight);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(2, 2, 2, 2);
     column->setSpacing(0);
