@@ -1,7 +1,7 @@
 #pragma once
-// The two lines of a layout file: line 1 the docking layout (the main window's saved state),
-// line 2 the command interface (ribbon or simple, and the ribbon's current tab), each as
-// Base64 text.
+// The two lines of a layout file, each Base64 text: line 1 the docking layout (the main
+// window's saved state), line 2 the command interface (ribbon or simple, and the ribbon's
+// current tab).
 
 #include <QByteArray>
 #include <QString>
@@ -17,6 +17,12 @@ struct InterfaceState
 
     friend bool operator==(const InterfaceState &, const InterfaceState &) = default;
 };
+
+// Line 1 carries the window's saved state with a version and a SHA-256 digest of it: the
+// window's own restore does not survive every damaged state, so a line whose digest does not
+// match is refused before the window sees it.
+QString encodeDockingState(const QByteArray &state);
+std::optional<QByteArray> decodeDockingState(const QString &line);
 
 QString encodeInterfaceState(const InterfaceState &state);
 // nullopt for text that is not Base64 or not a state of a known version.

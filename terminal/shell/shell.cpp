@@ -149,13 +149,13 @@ QStringList MDockableGeneral::layoutLines() const
     state.simple = isSimpleInterface();
     if (!state.simple && m_dockable)
         state.ribbonTab = std::max(0, m_dockable->RibbonBar->currentTab());
-    return {base64Line(m_window.saveState(layoutVersion)), encodeInterfaceState(state)};
+    return {encodeDockingState(m_window.saveState(layoutVersion)), encodeInterfaceState(state)};
 }
 
 void MDockableGeneral::restoreLayoutLines(const QStringList &lines)
 {
     if (!lines.isEmpty()) {
-        const std::optional<QByteArray> docking = fromBase64Line(lines.at(0));
+        const std::optional<QByteArray> docking = decodeDockingState(lines.at(0));
         if (docking && m_window.restoreState(*docking, layoutVersion)) {
             for (DockingPane *pane : m_dockable->panes())
                 pane->syncClosedFlag();

@@ -99,6 +99,24 @@ TEST(InterfaceState, EncodesAndRefusesWhatItDidNotWrite)
     }
 }
 
+TEST_F(ShellTest, DamagedDockingLineIsRefused)
+{
+    show();
+    rearrange(shell);
+    const std::vector<PaneState> before = arrangement(shell);
+    const QStringList good = shell.layoutLines();
+    // A docking state cut short: the window's own restore crashed on it.
+    const QByteArray cutShort = QByteArray::fromHex("000000ff00000001fd0000000300e40000000000c80000014efc0100000001"
+                                                    "fc00000000000000c80000007b00fffffffa0000000001000000");
+    const QByteArray envelope = QByteArray::fromBase64(good.at(0).toLatin1());
+    QByteArray flipped = envelope;
+    flipped[flipped.size() / 2] = char(flipped.at(flipped.size() / 2) ^ 0x20);
+    for (const QByteArray &damaged : {cutShort, envelope.left(envelope.size() - 7), flipped}) {
+        shell.restoreLayoutLines({base64Line(damaged), good.at(1)});
+        EXPECT_EQ(arrangement(shell), before);
+    }
+}
+
 TEST_F(ShellTest, SavedLayoutRestoresIntoAFreshShell)
 {
     show();
@@ -225,5 +243,7 @@ TEST(ShippedLayout, TwoBase64LinesThatRestore)
     QMainWindow window;
     MDockableGeneral shell(window, nullptr);
     shell.BuildShell();
-    EXPECT_TRUE(window.restoreState(*fromBase64Line(QString::fromLatin1(lines.at(0).chopped(1))), 1));
+    const std::optional<QByteArray> docking = decodeDockingState(QString::fromLatin1(lines.at(0).chopped(1)));
+    ASSERT_TRUE(docking.has_value());
+    EXPECT_TRUE(window.restoreState(*docking, 1));
 }
