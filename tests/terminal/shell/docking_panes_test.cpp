@@ -197,3 +197,13 @@ TEST_F(ShellTest, TradePanelCheckSummarisesFivePanes)
         shell.GetAction(missing)->setChecked(true);
     }
 }
+
+TEST_F(ShellTest, BuildShellHandsTheThemeToTheWindow)
+{
+    ASSERT_EQ(host.themes.size(), 1);
+    EXPECT_TRUE(host.themes.at(0).endsWith(QStringLiteral("/Manage/Office2007.dll|Office2007Black.ini"),
+                                           Qt::CaseInsensitive))
+        << host.themes.at(0).toStdString();
+    EXPECT_TRUE(host.themes.at(0).startsWith(folder.path()));
+    EXPECT_EQ(host.defaultShownCalls, 0);
+}
