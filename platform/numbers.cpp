@@ -2,6 +2,7 @@
 
 #include "platform/fault.h"
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -127,11 +128,17 @@ QString numberText(qint64 value)
     return QString::number(value);
 }
 
-QString numberTextWithSign(double value)
+namespace {
+
+QString withSignPlace(const QString &text)
 {
-    const QString t = numberText(value);
-    return t.startsWith(u'-') ? t : QLatin1Char(' ') + t;
+    return text.startsWith(u'-') ? text : QLatin1Char(' ') + text;
 }
+
+} // namespace
+
+QString numberTextWithSign(double value) { return withSignPlace(numberText(value)); }
+QString numberTextWithSign(qint64 value) { return withSignPlace(numberText(value)); }
 
 double leadingNumber(QStringView text)
 {
@@ -278,6 +285,26 @@ std::pair<std::string, std::string> roundedDigits(double value, int decimals)
 }
 
 } // namespace
+
+double roundHalfEven(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return value;
+    // Money and prices round to a few places: their powers of ten are looked up, as std::pow
+    // gives them, instead of computed per call.
+    constexpr int kTabled = 22; // 10^22 is the largest power of ten a double holds exactly
+    static const auto powers = [] {
+        std::array<double, kTabled + 1> p{};
+        for (int i = 0; i <= kTabled; ++i)
+            p[size_t(i)] = std::pow(10.0, i);
+        return p;
+    }();
+    const double scale = decimals >= 0 && decimals <= kTabled ? powers[size_t(decimals)] : std::pow(10.0, decimals);
+    const double scaled = value * scale;
+    if (!std::isfinite(scaled))
+        return value; // too large to carry any decimals
+    return std::nearbyint(scaled) / scale; // default rounding mode: halves to even
+}
 
 double roundHalfAwayFromZero(double value, int decimals)
 {

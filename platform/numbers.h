@@ -13,8 +13,10 @@ namespace platform {
 QString numberText(double value);
 QString numberText(qint64 value);
 inline QString numberText(int value) { return numberText(qint64(value)); }
-// The same with one blank in front of a non-negative number (" 5", "-5").
+// The same with one blank in front of a non-negative number (" 5", " 0", "-5").
 QString numberTextWithSign(double value);
+QString numberTextWithSign(qint64 value);
+inline QString numberTextWithSign(int value) { return numberTextWithSign(qint64(value)); }
 
 // Leading-number reading: skips blanks, tabs and line feeds, reads an optional sign, digits,
 // at most one ".", an optional exponent, and stops at the first other character.
@@ -39,6 +41,10 @@ qint64 roundToInt64(double value);
 // Boolean conversions: "True"/"False" in any letter case, or a number (non-zero is true).
 bool toBoolean(QStringView text);
 QString booleanText(bool value); // "True" / "False"
+
+// Rounds to `decimals` places with halves going to the even neighbour, on the binary value
+// (0.125 -> 0.12, 0.375 -> 0.38). Values too large to carry decimals come back unchanged.
+double roundHalfEven(double value, int decimals);
 
 // Rounds to `decimals` places, halves away from zero, on the value's 15-digit decimal form.
 double roundHalfAwayFromZero(double value, int decimals);

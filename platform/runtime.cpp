@@ -3,6 +3,8 @@
 #include "platform/qt_socket_connection.h"
 #include "platform/qt_timer.h"
 
+#include <QtDebug>
+
 namespace platform {
 
 Runtime Runtime::system()
@@ -12,6 +14,13 @@ Runtime Runtime::system()
         clock,
         [] { return std::make_unique<QtTimer>(); },
         [] { return std::make_unique<QtSocketConnection>(); },
+        // Without a window of its own the process has nowhere else to show a message.
+        [](const QString &text, const QString &title) {
+            if (title.isEmpty())
+                qWarning().noquote() << text;
+            else
+                qWarning().noquote() << title + QStringLiteral(": ") + text;
+        },
     };
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// The seams through which library objects get their clock, timers and socket connections.
-// Production code uses Runtime::system(); tests hand in a manual clock and fakes.
+// The seams through which library objects get their clock, timers, socket connections and
+// notifier. Production code uses Runtime::system(); tests hand in a manual clock and fakes.
 
 #include "platform/clock.h"
 #include "platform/socket_connection.h"
 #include "platform/timer.h"
 
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -16,6 +17,9 @@ struct Runtime
     std::shared_ptr<const Clock> clock;
     std::function<std::unique_ptr<ITimer>()> createTimer;
     std::function<std::unique_ptr<ISocketConnection>()> createConnection;
+    // Tells the user something (the message boxes a library raises). Returns at once; an empty
+    // title stands for the library's default caption.
+    std::function<void(const QString &text, const QString &title)> notify;
 
     static Runtime system();
 };

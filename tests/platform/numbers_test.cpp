@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 
 using namespace platform;
 
@@ -26,6 +27,9 @@ TEST(NumberText, Table)
     EXPECT_EQ(numberText(qint64(-42)), "-42");
     EXPECT_EQ(numberTextWithSign(5.0), " 5");
     EXPECT_EQ(numberTextWithSign(-5.0), "-5");
+    EXPECT_EQ(numberTextWithSign(0), " 0");
+    EXPECT_EQ(numberTextWithSign(-3), "-3");
+    EXPECT_EQ(numberTextWithSign(qint64(-2147483648LL)), "-2147483648");
 }
 
 TEST(LeadingNumber, Table)
@@ -101,6 +105,20 @@ TEST(Booleans, TextAndNumbers)
     EXPECT_THROW(toBoolean(u"yes"), Fault);
     EXPECT_EQ(booleanText(true), "True");
     EXPECT_EQ(booleanText(false), "False");
+}
+
+TEST(RoundHalfEven, HalvesGoToTheEvenNeighbourOfTheBinaryValue)
+{
+    const struct { double v; int decimals; double rounded; } cases[] = {
+        {0.125, 2, 0.12}, {0.375, 2, 0.38}, {-0.125, 2, -0.12}, {2500, 2, 2500}, {2.5, 0, 2}, {3.5, 0, 4},
+        {1.005, 2, 1.0},  // 1.005 is stored a little below the half
+        {1234.5678, 3, 1234.568}, {125, -1, 120}, {135, -1, 140},
+        {1e300, 10, 1e300}, // too large to carry decimals: unchanged
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(roundHalfEven(c.v, c.decimals), c.rounded) << c.v << " to " << c.decimals;
+    EXPECT_TRUE(std::isnan(roundHalfEven(std::nan(""), 2)));
+    EXPECT_EQ(roundHalfEven(-HUGE_VAL, 2), -HUGE_VAL);
 }
 
 TEST(FixedText, HalvesAwayFromZeroAndNoNegativeZero)

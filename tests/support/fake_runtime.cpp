@@ -33,7 +33,8 @@ public:
 } // namespace
 
 FakeRuntime::FakeRuntime()
-    : m_clock(std::make_shared<ManualClock>()), m_registry(std::make_shared<std::vector<FakeConnection *>>())
+    : m_clock(std::make_shared<ManualClock>()), m_registry(std::make_shared<std::vector<FakeConnection *>>()),
+      m_notices(std::make_shared<std::vector<Notice>>())
 {
 }
 
@@ -43,6 +44,7 @@ platform::Runtime FakeRuntime::runtime()
         m_clock,
         [clock = m_clock] { return std::make_unique<FakeTimer>(*clock); },
         [this] { return TrackedConnection::make(m_registry, m_autoConnect); },
+        [notices = m_notices](const QString &text, const QString &title) { notices->push_back({text, title}); },
     };
 }
 

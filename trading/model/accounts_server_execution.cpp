@@ -226,10 +226,10 @@ void CAccountsTransactions::CheckLiquidation(const std::shared_ptr<CAccount> &ac
     const CSummaries &figures = *account->SummeryInfo();
     switch (node->LiquidationType()) {
     case EQUITY_LIQUIDATION:
-        m_liquidationValue = roundHalfEven(figures.Equity(), 2);
+        m_liquidationValue = platform::roundHalfEven(figures.Equity(), 2);
         break;
     case MARGIN_LEVEL_LIQUIDATION:
-        m_liquidationValue = roundHalfEven(figures.marginLevel() * 100, 2);
+        m_liquidationValue = platform::roundHalfEven(figures.marginLevel() * 100, 2);
         break;
     default:
         return; // no liquidation rule of its own, so no liquidation

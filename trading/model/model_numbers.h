@@ -1,6 +1,6 @@
 #pragma once
-// Helpers shared by the trading model's records: keys of ids, banker's rounding of money
-// figures, overflow and missing-object faults.
+// Helpers shared by the trading model's records: keys of ids, overflow and missing-object
+// faults. Money figures round with platform::roundHalfEven.
 
 #include <QString>
 
@@ -8,9 +8,6 @@ namespace kestro {
 
 // The key of a 32-bit id: decimal text without a leading blank ("42", "-5").
 inline QString idKey(qint32 id) { return QString::number(id); }
-
-// Rounds to `decimals` places with halves going to the even neighbour, on the binary value.
-double roundHalfEven(double value, int decimals);
 
 // Raises the fault of a missing object (a reference that is not set).
 [[noreturn]] void objectNotSet();

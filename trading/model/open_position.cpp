@@ -1,6 +1,7 @@
 #include "trading/model/open_position.h"
 
 #include "platform/fault.h"
+#include "platform/numbers.h"
 #include "trading/model/client_param.h"
 #include "trading/model/model_numbers.h"
 
@@ -46,7 +47,7 @@ double COpenPosition::FloatingProfitLoss(CommCalcTypeEnum vCommCalcType) const
         objectNotSet();
     const double profit = symbol->DealProfit(m_price, closePrice, m_lots, m_typeNo, m_interest, commission,
                                              vCommCalcType, refPrice, true);
-    return roundHalfEven(checkedResult(profit), 2);
+    return platform::roundHalfEven(checkedResult(profit), 2);
 }
 
 double COpenPosition::AddInterest(qint16 vDayFactor, double YearlyBuyRate, double YearlySellRate, qint16 YearDays)
@@ -58,7 +59,7 @@ double COpenPosition::AddInterest(qint16 vDayFactor, double YearlyBuyRate, doubl
         throw platform::Fault(platform::FaultKind::Overflow, QStringLiteral("Division by zero"));
     const double rate = m_typeNo == BuyType ? YearlyBuyRate : YearlySellRate;
     double amount = checkedResult(rate * (vDayFactor * m_lots * symbol->Factor()) / YearDays);
-    amount = roundHalfEven(amount, 2);
+    amount = platform::roundHalfEven(amount, 2);
     m_interest = checkedResult(m_interest + amount);
     return amount;
 }

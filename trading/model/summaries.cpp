@@ -1,5 +1,6 @@
 #include "trading/model/summaries.h"
 
+#include "platform/numbers.h"
 #include "platform/variants.h"
 #include "trading/model/model_numbers.h"
 
@@ -85,7 +86,7 @@ double CSummaries::EffectiveMargin() const
 {
     const double raw = MarginAccount() ? MarginRequirement() + Equity()
                                        : (Credit() + Balance()) + MarginRequirement();
-    return roundHalfEven(checkedResult(raw), 2);
+    return platform::roundHalfEven(checkedResult(raw), 2);
 }
 
 void CSummaries::Deallocate()

@@ -1,11 +1,34 @@
 #include "tests/support/terminal/gallery.h"
 
+#include "terminal/shell/theme.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 namespace testsupport {
+
+namespace {
+
+// Widgets take the application's look when they are made, so the program's theme is applied
+// before the first test of any program that draws pictures.
+class ThemeEnvironment final : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+            marvane::applyDarkTheme(*app);
+    }
+};
+
+[[maybe_unused]] const auto *const themeEnvironment = ::testing::AddGlobalTestEnvironment(new ThemeEnvironment);
+
+} // namespace
 
 QString galleryFolder()
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Renders widgets into <build>/gallery/<platform name>/<name>.png, so that a person can look at
-// every window the tests build.
+// every window the tests build. A test program that links this applies the program's theme
+// before its first test.
 
 #include <QString>
 
