@@ -1,14 +1,19 @@
 // The production services where they can run in a test: addresses refused before any browser
-// starts, sounds that stay silent on bad files, and the terminal's context.
+// starts, the modal box, sounds that stay silent on bad files, and the terminal's context.
 
+#include "terminal/shell/modal_messenger.h"
 #include "terminal/shell/sound_player.h"
 #include "terminal/shell/url_opener.h"
 #include "tests/support/recording_runtime.h"
 #include "tests/support/terminal/test_terminal.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +73,23 @@ TEST(UrlOpener, OpensWebAddressesOnly)
         EXPECT_FALSE(opener.open(refused)) << refused;
     EXPECT_EQ(log.lines.size(), 4);
     EXPECT_TRUE(log.lines.first().contains("file:///etc/passwd"));
+}
+
+TEST(ModalMessenger, WaitsForTheOperatorAndShowsPlainText)
+{
+    QString shownText;
+    bool wasModal = false;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        wasModal = true;
+        shownText = box->text();
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        box->button(QMessageBox::Ok)->click();
+    });
+    QtModalMessenger().inform("<b>Session limit</b>", "Marvane");
+    EXPECT_TRUE(wasModal);
+    EXPECT_EQ(shownText, "<b>Session limit</b>");
 }
 
 TEST(SoundPlayer, MissingOrBrokenFilesStaySilent)
