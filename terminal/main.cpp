@@ -1,5 +1,6 @@
 // The terminal program: the application object, the dark theme and one terminal context.
 
+#include "terminal/sessions/message_notifier.h"
 #include "terminal/shell/services.h"
 #include "terminal/shell/terminal.h"
 #include "terminal/shell/theme.h"
@@ -16,6 +17,8 @@ int main(int argc, char **argv)
     marvane::applyDarkTheme(app);
 
     platform::Runtime runtime = platform::Runtime::system();
+    // The client API's messages appear in the terminal's own message window.
+    runtime.notify = marvane::messageWindowNotifier();
     marvane::Terminal terminal(std::move(runtime), std::make_shared<const platform::CredentialProtector>(),
                                marvane::Services::system());
     terminal.mainFrame().show();

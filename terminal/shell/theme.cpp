@@ -10,8 +10,8 @@ void applyDarkTheme(QApplication &app)
 {
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
-    const QColor window(45, 45, 48);
-    const QColor base(30, 30, 30);
+    const QColor window(60, 60, 63);
+    const QColor base(28, 28, 28);
     const QColor text(220, 220, 220);
     const QColor disabledText(127, 127, 127);
     const QColor highlight(38, 79, 120);

@@ -5,6 +5,7 @@
 #include "tests/support/terminal/test_terminal.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,17 @@ TEST_F(ReportModelTest, BatchesComeAtMostEvery16Ms)
     model.setText(1, 1, "c");
     t->refresh().inputHandled();
     EXPECT_EQ(changed.count(), 3);
+}
+
+TEST_F(ReportModelTest, TheEventLoopEndsTheBatchOnItsOwn)
+{
+    model.add("C1");
+    QSignalSpy changed(&model, &ReportModel::dataChanged);
+    model.setText(1, 1, "a");
+    model.setText(1, 2, "b");
+    EXPECT_TRUE(changed.wait(1000)); // the loop about to wait for input ends the batch
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(t->refresh().pending());
 }
 
 TEST_F(ReportModelTest, AModelDroppedDuringABatchIsSkipped)

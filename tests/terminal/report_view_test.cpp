@@ -122,6 +122,13 @@ TEST_F(ReportViewTest, PositionsStayTheStoresWhileSorted)
     EXPECT_EQ(checks[0][0].toInt(), 3);
     EXPECT_TRUE(model.checked(3));
     EXPECT_FALSE(model.checked(1));
+
+    model.setTextColor(3, 1, QColor(255, 0, 0));
+    model.setTextColor(2, 1, QColor(0, 200, 0));
+    model.setBold(2, 0, true);
+    t->refresh().runBatch();
+    const QString path = testsupport::saveToGallery(view, "report-view-checks");
+    EXPECT_EQ(QImage(path).size(), view.size() * view.devicePixelRatio());
 }
 
 TEST_F(ReportViewTest, MouseEventsAreForwardedAlsoBelowTheRows)

@@ -1,14 +1,20 @@
 // The production services where they can run in a test: addresses refused before any browser
-// starts, sounds that stay silent on bad files, and the terminal's context.
+// starts, the modal box, sounds that stay silent on bad files, and the terminal's context.
 
+#include "platform/qt_socket_connection.h"
+#include "terminal/shell/modal_messenger.h"
 #include "terminal/shell/sound_player.h"
 #include "terminal/shell/url_opener.h"
 #include "tests/support/recording_runtime.h"
 #include "tests/support/terminal/test_terminal.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +76,23 @@ TEST(UrlOpener, OpensWebAddressesOnly)
     EXPECT_TRUE(log.lines.first().contains("file:///etc/passwd"));
 }
 
+TEST(ModalMessenger, WaitsForTheOperatorAndShowsPlainText)
+{
+    QString shownText;
+    bool wasModal = false;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        wasModal = true;
+        shownText = box->text();
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        box->button(QMessageBox::Ok)->click();
+    });
+    QtModalMessenger().inform("<b>Session limit</b>", "Marvane");
+    EXPECT_TRUE(wasModal);
+    EXPECT_EQ(shownText, "<b>Session limit</b>");
+}
+
 TEST(SoundPlayer, MissingOrBrokenFilesStaySilent)
 {
     testsupport::TempDataFolder folder;
@@ -104,4 +127,9 @@ TEST(TerminalContext, TimersComeFromItsRuntimeAndFilesStayInTheTestFolder)
 
     second->services().sounds->play("x.wav");
     EXPECT_EQ(second.services().sounds->played, QStringList{"x.wav"});
+
+    // Real sockets for a loopback server, on the same fake clock.
+    testsupport::TestTerminal loopback(testsupport::TestTerminal::Connections::Loopback);
+    EXPECT_NE(dynamic_cast<platform::QtSocketConnection *>(loopback->runtime().createConnection().get()), nullptr);
+    EXPECT_EQ(loopback->runtime().clock.get(), &loopback.clock());
 }

@@ -19,6 +19,7 @@ TEST(LocalSettings, FixedSeparatorsAndNumberReading)
     EXPECT_EQ(settings.GetSystemCharacter(LOCALE_STHOUSAND), ",");
     EXPECT_EQ(settings.GetSystemCharacter(LOCALE_SDATE), "/");
     EXPECT_EQ(settings.GetSystemCharacter(LOCALE_STIME), ":");
+    EXPECT_EQ(settings.GetSystemCharacter(20), QString(256, ' ')); // no such setting
 
     const struct
     {

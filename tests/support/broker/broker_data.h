@@ -1,0 +1,187 @@
+#pragma once
+// What the simulated broker serves, read from a plain-text data file: one record a line,
+//
+//   <kind> field=value field=value ...
+//
+// values with blanks in double quotes, blank lines and lines starting with "#" skipped. Kinds:
+//
+//   variables  versions globals last_tick gmt_offset price_step first_white_label read_only
+//              exception_tokens handshake (ms)         all optional, at most one such line
+//   user       name password id [privs]                id: the client node whose subtree the
+//                                                      user sees
+//   symbol     id name [type pips ref used ask bid time high low factor price_case
+//              ref_price_case tick_pips requotable spread_type has_priv expiry day_open
+//              day_close last delivery]                 numbers are sent as written
+//   client     id [parent first second third last type user commission]
+//   param      client symbol ("*": every symbol without a line of its own) [spread source_plus
+//              limit_offset stop_offset commission max_lots min_lots price_offset]
+//   account    id client [type demo locked margin init_margin open_date checked liquidated
+//              commission interest margin_req net_profit deposit credit prev_margin]
+//   position   ticket account symbol side lots price [time interest checked method note]
+//   order      id account symbol kind side lots price [time position stop_loss take_profit
+//              status note]
+//   tick       after (ms after the market is started) prices (the price text pushed)
+//
+// A bad line (unknown kind or field, missing field, a number field that is not a number, a
+// duplicate id, a reference to an unknown record) refuses the whole file with its line number.
+
+#include "tests/support/symbol_list_row.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace testsupport {
+
+struct BrokerVariables
+{
+    QString versions = QStringLiteral("10,5,2");
+    // MultiSessionsAllowed, (ignored), PriceChangedTimer, ValidLotsLocation, CustumizeTradeMsg,
+    // ClientConnectTimer, ClientTimeoutTimer, WebSecurityID, ServerGMT.
+    QString globals = QStringLiteral("1,0,10,2,0,30,60,,0");
+    QString lastTickTime = QStringLiteral("00:00:00");
+    double gmtOffset = 0;
+    qint32 priceStep = 3;
+    qint32 firstWhiteLabel = 0;
+    bool readOnly = false;
+    QString exceptionTokens;
+    qint32 handshakeMs = 20000;
+};
+
+struct BrokerUser
+{
+    QString name;
+    QString password;
+    qint32 id = 0;
+    QString privs;
+};
+
+// A symbol: its id and the cells of its symbol-list row, as the file writes them.
+struct BrokerSymbol
+{
+    qint32 id = 0;
+    SymbolListRow row;
+};
+
+struct BrokerClient
+{
+    qint32 id = 0;
+    qint32 parent = 0;
+    QString first, second, third, last;
+    qint32 type = 1; // 1 client, 2 office, 3 other group
+    QString user;
+    qint32 commission = 1;
+};
+
+// One symbol's parameters of one client: the nine values the client receives per symbol.
+struct BrokerParam
+{
+    qint32 client = 0;
+    qint32 symbol = 0;
+    QString spread = QStringLiteral("0");
+    qint32 sourcePlus = 0;
+    double limitOffset = 0;
+    double stopOffset = 0;
+    double commission = 0;
+    double maxLots = 100;
+    double minLots = 0.1;
+    qint32 priceOffset = 0;
+};
+
+struct BrokerAccount
+{
+    qint32 id = 0;
+    qint32 client = 0;
+    qint32 type = 1;
+    bool demo = false;
+    bool locked = false;
+    bool margin = true;
+    double initMargin = 0;
+    QString openDate = QStringLiteral("01/01/2026");
+    bool checked = true;
+    bool liquidated = false;
+    // The summaries answer.
+    double commission = 0;
+    double interest = 0;
+    double marginReq = 0;
+    double netProfit = 0;
+    double deposit = 0;
+    double credit = 0;
+    double prevMargin = 0;
+};
+
+struct BrokerPosition
+{
+    qint32 ticket = 0;
+    qint32 account = 0;
+    qint32 symbol = 0;
+    qint32 side = 1; // 1 buy, -1 sell
+    double lots = 0;
+    double price = 0;
+    QString time = QStringLiteral("01/01/2026 00:00:00");
+    double interest = 0;
+    qint32 checked = 0;
+    QString method;
+    QString note;
+};
+
+struct BrokerOrder
+{
+    qint32 id = 0;
+    qint32 account = 0;
+    qint32 symbol = 0;
+    QString kind = QStringLiteral("LO"); // "LO" entry order, "ST" stop-loss/take-profit
+    qint32 side = 1;                     // 1 buy limit, -1 sell limit, 2 buy stop, -2 sell stop
+    double lots = 0;
+    double price = 0;
+    QString time = QStringLiteral("01/01/2026 00:00:00");
+    qint32 position = 0;
+    double stopLoss = -1;
+    double takeProfit = -1;
+    qint32 status = 1;
+    QString note;
+};
+
+struct BrokerTick
+{
+    qint32 afterMs = 0;
+    QString prices;
+};
+
+struct BrokerData
+{
+    BrokerVariables variables;
+    QList<BrokerUser> users;
+    QList<BrokerSymbol> symbols;
+    QList<BrokerClient> clients;
+    QList<BrokerParam> params;
+    QList<BrokerAccount> accounts;
+    QList<BrokerPosition> positions;
+    QList<BrokerOrder> orders;
+    QList<BrokerTick> ticks;
+
+    // "users <n> clients <n> accounts <n> symbols <n> positions <n> orders <n>"
+    QString summary() const;
+
+    const BrokerUser *user(const QString &name) const;
+    const BrokerClient *client(qint32 id) const;
+    const BrokerAccount *account(qint32 id) const;
+    // Node and every client below it, parents before children; empty for an unknown node.
+    QList<qint32> subtree(qint32 node) const;
+    // The client's parameters in file order.
+    QList<BrokerParam> paramsOf(qint32 client) const;
+};
+
+struct BrokerDataResult
+{
+    std::optional<BrokerData> data;
+    int errorLine = 0; // counted from 1; 0 when the file could not be read at all
+    QString error;     // "line <n>: <what is wrong>" or "cannot read <path>"
+};
+
+BrokerDataResult parseBrokerData(const QString &text);
+BrokerDataResult readBrokerDataFile(const QString &path);
+
+} // namespace testsupport

@@ -1,0 +1,455 @@
+#include "tests/support/broker/simulated_broker.h"
+
+#include "platform/numbers.h"
+#include "platform/qt_socket_connection.h"
+#include "tests/support/broker/broker_answers.h"
+#include "tests/support/broker/broker_words.h"
+#include "tests/support/token_names.h"
+#include "trading/infrastructure/event_manager.h"
+#include "trading/infrastructure/process.h"
+#include "trading/infrastructure/response.h"
+#include "trading/infrastructure/tokens.h"
+#include "trading/model/session.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace testsupport {
+
+namespace {
+
+// Far more than the default, so that hundreds of clients connecting at once are all taken.
+constexpr int ListenBacklog = 1024;
+constexpr qint32 InvalidSessionError = -500;
+constexpr qint32 UnknownCommandError = -501;
+
+QVariantMap sessionTag(qint32 sid)
+{
+    return {{QStringLiteral("sid"), sid}};
+}
+
+} // namespace
+
+struct SimulatedBroker::Connection
+{
+    int index = 0;
+    kestro::CSession session; // the socket is its Child
+    bool open = true;         // until the broker closes it or the socket reports it closed
+    bool released = false;    // the closed socket has been let go
+    bool loggedOn = false;
+    QList<BrokerRequest> requests;
+    std::unique_ptr<kestro::CResponse> lastRows; // for rows the client reports lost
+    std::unique_ptr<QTimer> handshake;
+    std::unique_ptr<QObject> marketFeed; // owns the pending tick pushes
+};
+
+SimulatedBroker::SimulatedBroker(BrokerData data)
+    : m_data(std::move(data)),
+      m_tokens(std::make_shared<kestro::CTokens>()),
+      m_reader(std::make_unique<kestro::CProcess>()),
+      m_writer(std::make_unique<kestro::CProcess>()),
+      m_events(std::make_shared<kestro::CEventManager>()),
+      m_context(std::make_unique<QObject>())
+{
+    m_listener.setListenBacklogSize(ListenBacklog);
+    QObject::connect(&m_listener, &QTcpServer::newConnection, m_context.get(), [this] { OnNewConnection(); });
+}
+
+SimulatedBroker::~SimulatedBroker()
+{
+    m_context.reset();
+    m_listener.close();
+    for (const auto &c : m_connections) {
+        c->handshake.reset();
+        c->marketFeed.reset();
+    }
+}
+
+bool SimulatedBroker::listen(quint16 port)
+{
+    return m_listener.listen(QHostAddress::LocalHost, port);
+}
+
+QList<BrokerRequest> SimulatedBroker::requests(int connection) const
+{
+    return connection >= 0 && connection < connectionCount() ? m_connections[size_t(connection)]->requests
+                                                             : QList<BrokerRequest>();
+}
+
+QString SimulatedBroker::userOf(int connection) const
+{
+    return connection >= 0 && connection < connectionCount() ? m_connections[size_t(connection)]->session.Username()
+                                                             : QString();
+}
+
+bool SimulatedBroker::isOpen(int connection) const
+{
+    return connection >= 0 && connection < connectionCount() && m_connections[size_t(connection)]->open;
+}
+
+bool SimulatedBroker::isLoggedOn(int connection) const
+{
+    return isOpen(connection) && m_connections[size_t(connection)]->loggedOn;
+}
+
+QList<BrokerRequest> SimulatedBroker::requestsOf(const QString &user) const
+{
+    QList<BrokerRequest> out;
+    for (const auto &c : m_connections) {
+        if (c->session.Username() == user)
+            out += c->requests;
+    }
+    return out;
+}
+
+void SimulatedBroker::OnNewConnection()
+{
+    while (QTcpSocket *accepted = m_listener.nextPendingConnection()) {
+        accepted->setParent(nullptr);
+        auto c = std::make_unique<Connection>();
+        c->index = connectionCount();
+        auto socket = std::make_shared<platform::QtSocketConnection>(std::unique_ptr<QTcpSocket>(accepted));
+        socket->setTag(sessionTag(-1));
+        Connection *raw = c.get();
+        socket->received.connect([this, raw] { OnReceived(*raw); });
+        socket->stateChanged.connect([this, raw] { OnStateChanged(*raw); });
+        c->session.setChild(std::move(socket));
+        c->session.setIP(c->session.Child()->peerAddress());
+        m_connections.push_back(std::move(c));
+    }
+}
+
+void SimulatedBroker::OnReceived(Connection &c)
+{
+    if (!c.open || !c.session.Child())
+        return;
+    QStringList commands;
+    const qint32 count = c.session.SplitBuffer(c.session.Child()->receive(), commands);
+    for (qint32 i = 0; i < count && c.open; ++i)
+        OnMessage(c, commands[i]);
+}
+
+void SimulatedBroker::OnStateChanged(Connection &c)
+{
+    if (c.released || !c.session.Child() || c.session.Child()->state() != platform::StateClosed)
+        return;
+    c.released = true;
+    c.open = false;
+    c.loggedOn = false;
+    c.handshake.reset();
+    c.marketFeed.reset();
+    c.lastRows.reset();
+    Note(QStringLiteral(">> #%1 closed").arg(c.index));
+    // The socket is raising this event: it is let go once the event is over.
+    QTimer::singleShot(0, m_context.get(), [&c] { c.session.setChild(nullptr); });
+}
+
+void SimulatedBroker::OnMessage(Connection &c, const QString &command)
+{
+    kestro::CProcess &message = *m_reader;
+    try {
+        message.DefineProcessByCommand(1, command);
+        const qint16 token = qint16(message.TokenID());
+        BrokerRequest request{token, {}};
+        for (qint16 i = 1; i <= message.Parameters(); ++i)
+            request.params.append(message.ParameterValue(i));
+        if (token == kestro::LOGIN_TOKEN && request.params.size() > 1)
+            request.params[1] = QStringLiteral("***");
+        c.requests.append(request);
+        Note(QStringLiteral("<< #%1 %2").arg(c.index).arg(Describe(token, request.params)));
+        if (token == kestro::UNDEFINED)
+            return Close(c, QStringLiteral("a message with an unknown token"));
+        if (token == kestro::LOGIN_TOKEN) {
+            OnLogin(c);
+        } else if (!c.loggedOn) {
+            return Close(c, QStringLiteral("a request before the login"));
+        } else {
+            message.SetChild(c.session.Child());
+            const bool knownSession = message.ValidateSID();
+            message.SetChild(nullptr);
+            if (!knownSession) {
+                SendOne(c, kestro::ERROR_TOKEN, {QString::number(InvalidSessionError)});
+                Note(QStringLiteral(">> #%1 ERROR %2: session id %3")
+                         .arg(c.index)
+                         .arg(InvalidSessionError)
+                         .arg(message.CommandSID()));
+            } else {
+                Answer(c, token);
+            }
+        }
+        Received.raise(c.index, request);
+    } catch (const std::exception &e) {
+        Close(c, QStringLiteral("a message that cannot be read (%1)").arg(QString::fromLocal8Bit(e.what())));
+    }
+}
+
+void SimulatedBroker::OnLogin(Connection &c)
+{
+    const kestro::CProcess &message = *m_reader;
+    const QString name = message.ParameterValue(1);
+    const BrokerUser *user = m_data.user(name);
+    c.session.setUsername(name);
+    // A login on a connection that was logged on starts it afresh.
+    c.loggedOn = false;
+    c.handshake.reset();
+    c.marketFeed.reset();
+    c.session.setMarketStarted(false);
+    if (!user || message.ParameterValue(2) != user->password) {
+        SendOne(c, kestro::RESULT_TOKEN, {QStringLiteral("Invalid username or password")});
+        Note(QStringLiteral(">> #%1 login of \"%2\" refused").arg(c.index).arg(name));
+        return;
+    }
+    const qint32 sid = m_nextSid++;
+    c.session.setSid(sid);
+    c.session.setUserID(user->id);
+    c.session.setUserType(kestro::CLIENT_USER_TYPE);
+    c.session.setAPILogin(message.ParameterValue(3) == QLatin1String("CLIENTAPI"));
+    c.session.Child()->setTag(sessionTag(sid));
+    c.loggedOn = true;
+    const qint32 interval = m_data.variables.handshakeMs;
+    SendOne(c, kestro::RESULT_TOKEN,
+            {QStringLiteral("OK"), QString::number(sid), QString::number(user->id), QString::number(interval)});
+    c.handshake = std::make_unique<QTimer>();
+    c.handshake->setInterval(interval);
+    QObject::connect(c.handshake.get(), &QTimer::timeout,
+                     [this, &c] { SendOne(c, kestro::CONNECT_HANDCHAKE_TOKEN, {}); });
+    c.handshake->start();
+    Note(QStringLiteral(">> #%1 login of \"%2\": session %3, user %4").arg(c.index).arg(name).arg(sid).arg(user->id));
+}
+
+void SimulatedBroker::Answer(Connection &c, qint16 token)
+{
+    const BrokerUser *user = m_data.user(c.session.Username());
+    switch (token) {
+    case kestro::RESULT_OK_TOKEN:
+        break;
+    case kestro::RESULT_LOST_TOKEN:
+        if (c.lastRows) {
+            c.lastRows->ResultNotRecieved(platform::leadingNumber(m_reader->ParameterValue(1)));
+            if (!c.lastRows->SendNotRecievedResults())
+                Note(QStringLiteral(">> #%1 cannot send row %2 again").arg(c.index).arg(m_reader->ParameterValue(1)));
+        }
+        break;
+    case kestro::GET_VARIABLES_TOKEN:
+        SendOne(c, kestro::RESULT_TOKEN, variablesAnswer(m_data.variables));
+        break;
+    case kestro::GET_PRIVS_TOKEN:
+        SendOne(c, kestro::RESULT_TOKEN, user ? privilegesAnswer(*user) : QStringList{QString(), QStringLiteral("0")});
+        break;
+    case kestro::GET_ALL_SYMBOLS_TOKEN:
+        SendRows(c, symbolRows(m_data));
+        break;
+    case kestro::GET_CLIENTS_TOKEN:
+        SendRows(c, VisibleNode(c, Whole(1)) ? clientRows(m_data, Whole(1)) : QList<QStringList>());
+        break;
+    case kestro::GET_ACCOUNTS2_TOKEN:
+        SendRows(c, VisibleNode(c, Whole(1)) ? accountRows(m_data, Whole(1)) : QList<QStringList>());
+        break;
+    case kestro::START_MARKET_TOKEN:
+        StartMarket(c);
+        SendOne(c, kestro::RESULT_TOKEN, {QStringLiteral("1")});
+        break;
+    case kestro::GET_ACCOUNT_COMPLEMENT_DATA_TOKEN: {
+        const BrokerAccount *account = VisibleAccount(c);
+        if (account)
+            c.session.setCurrentAccount(account->id);
+        SendOne(c, kestro::RESULT_TOKEN, complementAnswer(m_data, account));
+        break;
+    }
+    case kestro::GET_SUMMARIES_TOKEN:
+        SendOne(c, kestro::RESULT_TOKEN, summariesAnswer(VisibleAccount(c)));
+        break;
+    case kestro::GETOPENPOS_TOKEN: {
+        const BrokerAccount *account = VisibleAccount(c);
+        SendRows(c, account ? positionRows(m_data, account->id) : QList<QStringList>());
+        break;
+    }
+    case kestro::GET_PENDING_ORDERS_TOKEN: {
+        const BrokerAccount *account = VisibleAccount(c);
+        SendRows(c, account ? orderRows(m_data, account->id) : QList<QStringList>());
+        break;
+    }
+    default:
+        SendOne(c, kestro::ERROR_TOKEN, {QString::number(UnknownCommandError)});
+        Note(QStringLiteral(">> #%1 ERROR %2: not served").arg(c.index).arg(UnknownCommandError));
+        break;
+    }
+}
+
+void SimulatedBroker::StartMarket(Connection &c)
+{
+    if (c.session.MarketStarted())
+        return;
+    c.session.setMarketStarted(true);
+    c.marketFeed = std::make_unique<QObject>();
+    for (const BrokerTick &tick : std::as_const(m_data.ticks)) {
+        const QString prices = tick.prices;
+        QTimer::singleShot(tick.afterMs, c.marketFeed.get(),
+                           [this, &c, prices] { SendOne(c, kestro::MARKET_DATA_TOKEN, {prices}); });
+    }
+}
+
+void SimulatedBroker::SendOne(Connection &c, qint16 token, const QStringList &params)
+{
+    if (!c.open || !c.session.Child())
+        return;
+    try {
+        m_writer->DefineResponseByToken(1, token, params);
+    } catch (const std::exception &e) {
+        Note(QStringLiteral(">> #%1 cannot send %2: %3")
+                 .arg(c.index)
+                 .arg(Describe(token, params), QString::fromLocal8Bit(e.what())));
+        return;
+    }
+    m_writer->Send(c.session.Child().get());
+}
+
+void SimulatedBroker::SendRows(Connection &c, const QList<QStringList> &rows)
+{
+    auto result = std::make_unique<kestro::CResponse>();
+    result->SetChild(c.session.Child());
+    result->SetEventManager(m_events);
+    for (const QStringList &row : rows) {
+        for (const QString &cell : row)
+            result->AddCell(cell);
+        result->AddRow();
+    }
+    if (!result->Handle())
+        Note(QStringLiteral(">> #%1 the rows could not be sent").arg(c.index));
+    c.lastRows = std::move(result);
+}
+
+void SimulatedBroker::Close(Connection &c, const QString &why)
+{
+    Note(QStringLiteral(">> #%1 close: %2").arg(c.index).arg(why));
+    c.open = false;
+    c.loggedOn = false;
+    c.handshake.reset();
+    c.marketFeed.reset();
+    if (c.session.Child())
+        c.session.Child()->close();
+}
+
+const BrokerAccount *SimulatedBroker::VisibleAccount(const Connection &c) const
+{
+    const BrokerAccount *account = m_data.account(Whole(2));
+    if (!account || account->client != Whole(1) || !VisibleNode(c, account->client))
+        return nullptr;
+    return account;
+}
+
+bool SimulatedBroker::VisibleNode(const Connection &c, qint32 node) const
+{
+    return m_data.subtree(c.session.UserID()).contains(node);
+}
+
+qint32 SimulatedBroker::Whole(qint16 parameter) const
+{
+    return platform::roundToInt32(platform::leadingNumber(m_reader->ParameterValue(parameter)));
+}
+
+int SimulatedBroker::push(const QString &user, qint16 token, const QStringList &params)
+{
+    try {
+        m_writer->DefineResponseByToken(1, token, params);
+    } catch (const std::exception &e) {
+        Note(QStringLiteral(">> cannot push %1: %2").arg(Describe(token, params), QString::fromLocal8Bit(e.what())));
+        return 0;
+    }
+    const int reached = ForUser(user, [this](Connection &c) { m_writer->Send(c.session.Child().get()); });
+    Note(QStringLiteral(">> push to %1 (%2): %3")
+             .arg(user.isEmpty() ? QStringLiteral("all") : user)
+             .arg(reached)
+             .arg(Describe(token, params)));
+    return reached;
+}
+
+int SimulatedBroker::pushAll(qint16 token, const QStringList &params)
+{
+    return push(QString(), token, params);
+}
+
+int SimulatedBroker::pushRaw(const QString &user, const QString &text)
+{
+    const int reached = ForUser(user, [&text](Connection &c) { c.session.Child()->send(text); });
+    Note(QStringLiteral(">> raw to %1 (%2): %3").arg(user).arg(reached).arg(text));
+    return reached;
+}
+
+int SimulatedBroker::close(const QString &user)
+{
+    return ForUser(user, [this](Connection &c) { Close(c, QStringLiteral("on cue")); });
+}
+
+int SimulatedBroker::expireSessions(const QString &user)
+{
+    return ForUser(user, [this](Connection &c) {
+        c.session.setSid(m_nextSid++);
+        c.session.Child()->setTag(sessionTag(c.session.sid()));
+    });
+}
+
+// Runs fn for every logged-on connection of user (of every user when user is empty).
+template <typename Fn>
+int SimulatedBroker::ForUser(const QString &user, Fn fn)
+{
+    int reached = 0;
+    for (const auto &c : m_connections) {
+        if (c->open && c->loggedOn && c->session.Child() && (user.isEmpty() || c->session.Username() == user)) {
+            fn(*c);
+            ++reached;
+        }
+    }
+    return reached;
+}
+
+bool SimulatedBroker::cue(const QString &line, QString &error)
+{
+    QStringList words;
+    if (!splitBrokerWords(line, words, error))
+        return false;
+    const QString verb = words.value(0);
+    const auto tokenAt = [&](qsizetype i) -> std::optional<qint16> {
+        const auto token = tokenIdOfName(words.value(i), *m_tokens);
+        if (!token)
+            error = QStringLiteral("unknown token \"%1\"").arg(words.value(i));
+        return token;
+    };
+    if (verb == QLatin1String("push") && words.size() >= 3) {
+        const auto token = tokenAt(2);
+        return token && (push(words[1], *token, words.mid(3)), true);
+    }
+    if (verb == QLatin1String("push-all") && words.size() >= 2) {
+        const auto token = tokenAt(1);
+        return token && (pushAll(*token, words.mid(2)), true);
+    }
+    if (verb == QLatin1String("push-raw") && words.size() == 3) {
+        pushRaw(words[1], words[2]);
+        return true;
+    }
+    if (verb == QLatin1String("close") && words.size() == 2) {
+        close(words[1]);
+        return true;
+    }
+    error = QStringLiteral("not a cue: %1 (push <user> <token> <params…>, push-all <token> <params…>, "
+                           "push-raw <user> <text>, close <user>)")
+                .arg(line);
+    return false;
+}
+
+void SimulatedBroker::Note(const QString &line)
+{
+    m_transcript.append(line);
+    TranscriptLine.raise(line);
+}
+
+QString SimulatedBroker::Describe(qint16 token, const QStringList &params) const
+{
+    QStringList parts{tokenName(token, *m_tokens)};
+    for (const QString &p : params)
+        parts.append(quoteBrokerWord(p));
+    return parts.join(u' ');
+}
+
+} // namespace testsupport

@@ -1,0 +1,119 @@
+#pragma once
+// A simulated trading broker on the loopback interface, for end-to-end tests and hand runs of
+// the client API and the terminal. It speaks the trading library's token table over real TCP,
+// serves many connections at once (one kestro::CSession each), answers the login and the
+// loading requests from its BrokerData, sends the handshake at the interval its login answer
+// announced, records every request of every connection, and pushes on cue.
+//
+// Bad input is contained per connection: a message with an unknown token, a first message that
+// is not a login, or one that cannot be read closes that connection; a request whose session id
+// is not the one the broker gave is answered with ERROR -500. Other connections go on.
+
+#include "platform/event.h"
+#include "tests/support/broker/broker_data.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTcpServer>
+
+#include <memory>
+#include <vector>
+
+namespace kestro {
+class CEventManager;
+class CProcess;
+class CTokens;
+} // namespace kestro
+
+namespace testsupport {
+
+struct BrokerRequest
+{
+    qint16 token = 0;
+    QStringList params; // a login's password reads "***"
+};
+
+class SimulatedBroker
+{
+public:
+    explicit SimulatedBroker(BrokerData data);
+    ~SimulatedBroker();
+    SimulatedBroker(const SimulatedBroker &) = delete;
+    SimulatedBroker &operator=(const SimulatedBroker &) = delete;
+
+    // Listens on 127.0.0.1; port 0 lets the system choose. False when that fails.
+    bool listen(quint16 port = 0);
+    quint16 port() const { return m_listener.serverPort(); }
+
+    // The data served; a test may change it between logins.
+    BrokerData &data() { return m_data; }
+
+    // Connections accepted so far, numbered from 0 in the order of acceptance.
+    int connectionCount() const { return int(m_connections.size()); }
+    QList<BrokerRequest> requests(int connection) const;
+    // The user the connection logged in as (the last login's name when it was refused too).
+    QString userOf(int connection) const;
+    bool isOpen(int connection) const;
+    bool isLoggedOn(int connection) const;
+    // Every request of every connection that logged in (or tried to) as user, in order.
+    QList<BrokerRequest> requestsOf(const QString &user) const;
+    // "<< #<connection> TOKEN params" for requests, ">> ..." for what the broker did.
+    QStringList transcript() const { return m_transcript; }
+
+    // Pushes a message to every logged-on connection of user (push-all: of every user);
+    // returns how many connections it reached. A parameter holding a framing marker reaches none.
+    int push(const QString &user, qint16 token, const QStringList &params);
+    int pushAll(qint16 token, const QStringList &params);
+    // Sends text as it is (a malformed push).
+    int pushRaw(const QString &user, const QString &text);
+    // Closes every connection of user.
+    int close(const QString &user);
+    // Gives user's connections a session id that was never announced, so that their next
+    // request is answered with ERROR -500.
+    int expireSessions(const QString &user);
+
+    // A cue line: "push <user> <token> <params…>", "push-all <token> <params…>",
+    // "push-raw <user> <text>", "close <user>"; tokens by name or number. False (error set)
+    // for a line that is none of these.
+    bool cue(const QString &line, QString &error);
+
+    // Raised after each request has been answered: connection number and the request.
+    platform::Event<int, const BrokerRequest &> Received;
+    // Raised for every transcript line as it is written.
+    platform::Event<const QString &> TranscriptLine;
+
+private:
+    struct Connection;
+
+    void OnNewConnection();
+    void OnReceived(Connection &c);
+    void OnStateChanged(Connection &c);
+    void OnMessage(Connection &c, const QString &command);
+    void Answer(Connection &c, qint16 token);
+    void OnLogin(Connection &c);
+    void StartMarket(Connection &c);
+    void SendOne(Connection &c, qint16 token, const QStringList &params);
+    void SendRows(Connection &c, const QList<QStringList> &rows);
+    void Close(Connection &c, const QString &why);
+    // The account of a request (p1 client, p2 account) when the user may see it.
+    const BrokerAccount *VisibleAccount(const Connection &c) const;
+    bool VisibleNode(const Connection &c, qint32 node) const;
+    qint32 Whole(qint16 parameter) const;
+    void Note(const QString &line);
+    QString Describe(qint16 token, const QStringList &params) const;
+    template <typename Fn>
+    int ForUser(const QString &user, Fn fn);
+
+    BrokerData m_data;
+    std::shared_ptr<kestro::CTokens> m_tokens;
+    std::unique_ptr<kestro::CProcess> m_reader; // parses every received message
+    std::unique_ptr<kestro::CProcess> m_writer; // frames every one-row answer and push
+    std::shared_ptr<kestro::CEventManager> m_events;
+    std::vector<std::unique_ptr<Connection>> m_connections;
+    QStringList m_transcript;
+    qint32 m_nextSid = 1000;
+    QTcpServer m_listener;
+    std::unique_ptr<QObject> m_context; // owns the deferred work; goes first
+};
+
+} // namespace testsupport
