@@ -84,11 +84,8 @@ TEST(SessionLoopback, LogsInKeepsAliveAndLogsInAgainAfterTheServerCloses)
 {
     LoginServer server;
     ASSERT_NE(server.port(), 0);
-    platform::Runtime runtime{
-        platform::Runtime::system().clock,
-        [] { return std::make_unique<FastTimer>(); },
-        [] { return std::make_unique<platform::QtSocketConnection>(); },
-    };
+    platform::Runtime runtime = platform::Runtime::system();
+    runtime.createTimer = [] { return std::make_unique<FastTimer>(); };
     qdc::CQDClient session(runtime);
     session.SetTokens(std::make_shared<TinyTokens>());
     session.SetLoginUN(QStringLiteral("bob"));
