@@ -1,0 +1,75 @@
+// One price wave through a report list: a price cell written in each of 500 rows, then the
+// batch ends (one announcement, which a sorted view answers by sorting again). Reports the time
+// per wave with the view in the store's order and sorted by the price column; with repaint=1
+// the wave also includes the event loop's turn in which the view paints (offscreen raster).
+
+#include "terminal/shell/report_model.h"
+#include "terminal/shell/report_view.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+namespace {
+
+constexpr int Rows = 500;
+
+void priceWave(benchmark::State &state)
+{
+    const bool sorted = state.range(0) != 0;
+    marvane::RefreshScheduler scheduler(platform::Runtime::system());
+    marvane::ReportModel model(scheduler);
+    model.setHeaders({"Symbol", "Bid", "Ask", "Time"});
+    {
+        marvane::ReportModel::BulkLoad load(model);
+        for (int i = 1; i <= Rows; ++i) {
+            const int p = model.add(QStringLiteral("S%1").arg(i), QStringLiteral("SYM%1").arg(i));
+            model.setText(p, 1, QString::number(1 + i / 1000.0));
+        }
+    }
+    marvane::ReportView view;
+    view.setReportModel(&model);
+    view.resize(600, 800);
+    view.show();
+    if (sorted)
+        view.sortBy(1, Qt::DescendingOrder);
+    QCoreApplication::processEvents();
+
+    // The texts are made up front, so the wave measures the list and not number formatting.
+    std::vector<QString> prices[2];
+    for (int k = 0; k < 2; ++k)
+        for (int i = 1; i <= Rows; ++i)
+            prices[k].push_back(QString::number(1 + (k ? Rows - i : i) / 997.0, 'f', 5));
+
+    int wave = 0;
+    for (auto _ : state) {
+        const auto &texts = prices[wave++ & 1];
+        for (int p = 1; p <= Rows; ++p)
+            model.setText(p, 1, texts[size_t(p - 1)]);
+        scheduler.runBatch();
+        if (state.range(1))
+            QCoreApplication::processEvents();
+    }
+    state.SetLabel(std::string(sorted ? "sorted by price" : "store order") + (state.range(1) ? ", painted" : ""));
+}
+
+} // namespace
+
+BENCHMARK(priceWave)
+    ->ArgNames({"sorted", "repaint"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY")
+        && !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,26 @@
+// The terminal program: the application object, the dark theme and one terminal context.
+
+#include "terminal/sessions/message_notifier.h"
+#include "terminal/shell/services.h"
+#include "terminal/shell/terminal.h"
+#include "terminal/shell/theme.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    // The names under which the libraries keep their settings.
+    QApplication::setApplicationName(QStringLiteral("Marvane"));
+    QApplication::setOrganizationName(QStringLiteral("Marvane"));
+    marvane::applyDarkTheme(app);
+
+    platform::Runtime runtime = platform::Runtime::system();
+    // The client API's messages appear in the terminal's own message window.
+    runtime.notify = marvane::messageWindowNotifier();
+    marvane::Terminal terminal(std::move(runtime), std::make_shared<const platform::CredentialProtector>(),
+                               marvane::Services::system());
+    terminal.mainFrame().show();
+    return app.exec();
+}

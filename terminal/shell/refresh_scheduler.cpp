@@ -1,0 +1,80 @@
+#include "terminal/shell/refresh_scheduler.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace marvane {
+
+RefreshScheduler::RefreshScheduler(const platform::Runtime &runtime)
+    : m_clock(runtime.clock), m_timer(runtime.createTimer())
+{
+    m_timer->tick.connect([this] {
+        m_timer->setEnabled(false);
+        m_held = false;
+        runBatch();
+    });
+    if (auto *dispatcher = QAbstractEventDispatcher::instance())
+        m_aboutToBlock = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
+                                          [this] { inputHandled(); });
+}
+
+RefreshScheduler::~RefreshScheduler()
+{
+    QObject::disconnect(m_aboutToBlock);
+}
+
+void RefreshScheduler::request(RefreshClient *client)
+{
+    const bool first = m_clients.empty();
+    m_clients.push_back(client);
+    if (!first || m_held || !m_lastBatch.isValid())
+        return;
+    const qint64 since = m_lastBatch.msecsTo(m_clock->now());
+    if (since >= 0 && since < MinimumGapMs)
+        holdBack(MinimumGapMs - since);
+}
+
+void RefreshScheduler::withdraw(RefreshClient *client)
+{
+    m_clients.erase(std::remove(m_clients.begin(), m_clients.end(), client), m_clients.end());
+    if (m_flushing)
+        std::replace(m_flushing->begin(), m_flushing->end(), client, static_cast<RefreshClient *>(nullptr));
+}
+
+void RefreshScheduler::inputHandled()
+{
+    if (!m_held && !m_clients.empty())
+        runBatch();
+}
+
+void RefreshScheduler::runBatch()
+{
+    if (m_held) {
+        m_held = false;
+        m_timer->setEnabled(false);
+    }
+    m_lastBatch = m_clock->now();
+    if (m_clients.empty())
+        return;
+    ++m_batches;
+    // A client may ask again while announcing (a view that writes back); that starts the next batch.
+    // A client that goes away during the batch (a handler dropped its list) is skipped.
+    std::vector<RefreshClient *> clients = std::exchange(m_clients, {});
+    m_flushing = &clients;
+    for (RefreshClient *client : clients) {
+        if (client)
+            client->flushChanges();
+    }
+    m_flushing = nullptr;
+}
+
+void RefreshScheduler::holdBack(qint64 remainingMs)
+{
+    m_held = true;
+    m_timer->setInterval(int(remainingMs));
+    m_timer->setEnabled(true);
+}
+
+} // namespace marvane

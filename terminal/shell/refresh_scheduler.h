@@ -1,0 +1,64 @@
+#pragma once
+// Gathers the terminal's list writes into batches. A write marks its model changed and asks for
+// a batch; the batch ends once the event loop has handled the input that was waiting when it
+// was asked for (the dispatcher's about-to-block moment), and at most once per 16 ms: a timer
+// from the runtime holds back a batch that would come sooner. At the end of a batch every
+// model with changes announces them once.
+
+#include "platform/runtime.h"
+#include "platform/timer.h"
+
+#include <QDateTime>
+#include <QMetaObject>
+
+#include <memory>
+#include <vector>
+
+namespace marvane {
+
+class RefreshClient
+{
+public:
+    virtual ~RefreshClient() = default;
+    // Announces everything written since the last batch.
+    virtual void flushChanges() = 0;
+};
+
+class RefreshScheduler
+{
+public:
+    static constexpr int MinimumGapMs = 16;
+
+    explicit RefreshScheduler(const platform::Runtime &runtime);
+    ~RefreshScheduler();
+    RefreshScheduler(const RefreshScheduler &) = delete;
+    RefreshScheduler &operator=(const RefreshScheduler &) = delete;
+
+    // Asks for a batch in which `client` announces its changes. A client asks once per batch.
+    void request(RefreshClient *client);
+    // A client going away leaves the batch.
+    void withdraw(RefreshClient *client);
+
+    // The waiting input has been handled: ends the batch unless the 16 ms gap holds it back.
+    // The event loop calls this when it is about to block; tests call it directly.
+    void inputHandled();
+    // Ends the batch now, whatever the gap.
+    void runBatch();
+
+    bool pending() const { return !m_clients.empty(); }
+    int batches() const { return m_batches; }
+
+private:
+    void holdBack(qint64 remainingMs);
+
+    std::shared_ptr<const platform::Clock> m_clock;
+    std::unique_ptr<platform::ITimer> m_timer;
+    std::vector<RefreshClient *> m_clients;
+    std::vector<RefreshClient *> *m_flushing = nullptr; // the batch being announced
+    QDateTime m_lastBatch;
+    bool m_held = false;
+    int m_batches = 0;
+    QMetaObject::Connection m_aboutToBlock;
+};
+
+} // namespace marvane

@@ -1,0 +1,438 @@
+#include "terminal/shell/report_model.h"
+
+#include "platform/fault.h"
+#include "platform/numbers.h"
+
+#include <QFont>
+
+namespace marvane {
+
+namespace {
+
+QString foldedKey(const QString &key)
+{
+    return key.toCaseFolded();
+}
+
+[[noreturn]] void badPosition(int position)
+{
+    throw platform::Fault(platform::FaultKind::Subscript,
+                          QStringLiteral("No list row at position %1").arg(position));
+}
+
+} // namespace
+
+ReportModel::ReportModel(RefreshScheduler &scheduler, QObject *parent)
+    : QAbstractTableModel(parent), m_scheduler(scheduler)
+{
+}
+
+ReportModel::~ReportModel()
+{
+    m_scheduler.withdraw(this);
+}
+
+// --- columns and options
+
+void ReportModel::setHeaders(const QStringList &captions)
+{
+    if (captions.size() == m_headers.size()) {
+        m_headers = captions;
+        if (!captions.isEmpty())
+            emit headerDataChanged(Qt::Horizontal, 0, int(captions.size()) - 1);
+        return;
+    }
+    beginResetModel();
+    m_headers = captions;
+    for (auto &r : m_rows) {
+        if (r->cells.size() > size_t(captions.size()))
+            r->cells.resize(std::max<size_t>(1, captions.size()));
+    }
+    m_lastRow = -1;
+    endResetModel();
+}
+
+void ReportModel::setCheckBoxes(bool on)
+{
+    if (on == m_checkBoxes)
+        return;
+    beginResetModel();
+    m_checkBoxes = on;
+    endResetModel();
+}
+
+void ReportModel::setIconList(const QList<QIcon> &icons)
+{
+    m_icons = icons;
+    if (!m_rows.empty())
+        emit dataChanged(index(0, 0), index(count() - 1, 0), {Qt::DecorationRole});
+}
+
+// --- rows
+
+int ReportModel::add(const QString &key, const QString &text, int position)
+{
+    const int size = count();
+    if (position == 0)
+        position = size + 1;
+    if (position < 1 || position > size + 1)
+        badPosition(position);
+    const QString folded = foldedKey(key);
+    if (m_byKey.contains(folded))
+        return 0;
+
+    auto r = std::make_unique<Row>();
+    r->key = key;
+    r->cells.resize(1);
+    r->cells[0].text = text;
+    const int at = position - 1;
+    if (!m_bulk)
+        beginInsertRows({}, at, at);
+    m_byKey.insert(folded, r.get());
+    m_rows.insert(m_rows.begin() + at, std::move(r));
+    renumberFrom(at);
+    if (m_lastRow >= m_firstRow) {
+        if (at <= m_firstRow) {
+            ++m_firstRow;
+            ++m_lastRow;
+        } else if (at <= m_lastRow) {
+            ++m_lastRow;
+        }
+    }
+    if (!m_bulk)
+        endInsertRows();
+    return position;
+}
+
+int ReportModel::position(const QString &key) const
+{
+    const Row *r = m_byKey.value(foldedKey(key));
+    return r ? r->index + 1 : 0;
+}
+
+QString ReportModel::key(int position) const
+{
+    return row(position).key;
+}
+
+void ReportModel::remove(int position)
+{
+    const int at = row(position).index;
+    if (!m_bulk)
+        beginRemoveRows({}, at, at);
+    m_byKey.remove(foldedKey(m_rows[at]->key));
+    m_rows.erase(m_rows.begin() + at);
+    renumberFrom(at);
+    if (m_lastRow >= m_firstRow) {
+        if (at < m_firstRow) {
+            --m_firstRow;
+            --m_lastRow;
+        } else if (at <= m_lastRow) {
+            --m_lastRow; // the span may now be wider than needed, never narrower
+        }
+    }
+    if (!m_bulk)
+        endRemoveRows();
+}
+
+bool ReportModel::remove(const QString &key)
+{
+    const int at = position(key);
+    if (at == 0)
+        return false;
+    remove(at);
+    return true;
+}
+
+void ReportModel::clear()
+{
+    if (!m_bulk)
+        beginResetModel();
+    m_rows.clear();
+    m_byKey.clear();
+    m_lastRow = -1;
+    if (!m_bulk)
+        endResetModel();
+}
+
+// --- cells
+
+QString ReportModel::text(int position, int column) const
+{
+    checkColumn(column);
+    const Cell *c = cellOrNull(row(position).index, column);
+    return c ? c->text : QString();
+}
+
+void ReportModel::setText(int position, int column, const QString &text)
+{
+    Cell &c = cell(position, column);
+    if (c.text == text)
+        return;
+    c.text = text;
+    c.sortKind = Cell::SortKind::Unknown;
+    markChanged(position - 1, column);
+}
+
+QColor ReportModel::textColor(int position, int column) const
+{
+    checkColumn(column);
+    const Cell *c = cellOrNull(row(position).index, column);
+    return c ? c->colour : QColor();
+}
+
+void ReportModel::setTextColor(int position, int column, const QColor &colour)
+{
+    // Black is the ordinary text colour, which the palette gives (light on the dark theme).
+    const QColor stored = colour == QColor(Qt::black) ? QColor() : colour;
+    Cell &c = cell(position, column);
+    if (c.colour == stored)
+        return;
+    c.colour = stored;
+    markChanged(position - 1, column);
+}
+
+bool ReportModel::bold(int position, int column) const
+{
+    checkColumn(column);
+    const Cell *c = cellOrNull(row(position).index, column);
+    return c && c->bold;
+}
+
+void ReportModel::setBold(int position, int column, bool on)
+{
+    Cell &c = cell(position, column);
+    if (c.bold == on)
+        return;
+    c.bold = on;
+    markChanged(position - 1, column);
+}
+
+// --- row attributes
+
+bool ReportModel::checked(int position) const
+{
+    return row(position).checked;
+}
+
+void ReportModel::setChecked(int position, bool on)
+{
+    Row &r = row(position);
+    if (r.checked == on)
+        return;
+    r.checked = on;
+    markChanged(r.index, 0);
+}
+
+QString ReportModel::tag(int position) const
+{
+    return row(position).tag;
+}
+
+void ReportModel::setTag(int position, const QString &tag)
+{
+    row(position).tag = tag;
+}
+
+int ReportModel::smallIcon(int position) const
+{
+    return row(position).icon;
+}
+
+void ReportModel::setSmallIcon(int position, int id)
+{
+    Row &r = row(position);
+    if (r.icon == id)
+        return;
+    r.icon = id;
+    markChanged(r.index, 0);
+}
+
+// --- bulk loads
+
+ReportModel::BulkLoad::BulkLoad(ReportModel &model) : m_model(model)
+{
+    if (m_model.m_bulk++ == 0)
+        m_model.beginResetModel();
+}
+
+ReportModel::BulkLoad::~BulkLoad()
+{
+    if (--m_model.m_bulk == 0) {
+        m_model.m_lastRow = -1; // the reset covers every write of the load
+        m_model.endResetModel();
+    }
+}
+
+// --- the item model
+
+int ReportModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+int ReportModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : std::max(1, int(m_headers.size()));
+}
+
+QVariant ReportModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= count())
+        return {};
+    const Row &r = *m_rows[size_t(index.row())];
+    const Cell *c = cellOrNull(index.row(), index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return c ? c->text : QString();
+    case Qt::ForegroundRole:
+        return c && c->colour.isValid() ? QVariant(c->colour) : QVariant();
+    case Qt::FontRole:
+        if (c && c->bold) {
+            QFont font;
+            font.setBold(true);
+            return font;
+        }
+        return {};
+    case Qt::CheckStateRole:
+        if (m_checkBoxes && index.column() == 0)
+            return r.checked ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::DecorationRole:
+        if (index.column() == 0 && r.icon > 0 && r.icon <= m_icons.size())
+            return m_icons[r.icon - 1];
+        return {};
+    default:
+        return {};
+    }
+}
+
+bool ReportModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    // Only the operator's check toggles come in through here.
+    if (role != Qt::CheckStateRole || !m_checkBoxes || !index.isValid() || index.column() != 0
+        || index.row() >= count())
+        return false;
+    const int position = index.row() + 1;
+    const bool on = value.value<Qt::CheckState>() == Qt::Checked;
+    if (row(position).checked == on)
+        return true;
+    setChecked(position, on);
+    emit itemCheck(position);
+    return true;
+}
+
+Qt::ItemFlags ReportModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (m_checkBoxes && index.column() == 0)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+QVariant ReportModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_headers.size())
+        return m_headers[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+// --- internals
+
+ReportModel::Row &ReportModel::row(int position)
+{
+    if (position < 1 || position > count())
+        badPosition(position);
+    return *m_rows[size_t(position - 1)];
+}
+
+const ReportModel::Row &ReportModel::row(int position) const
+{
+    return const_cast<ReportModel *>(this)->row(position);
+}
+
+void ReportModel::checkColumn(int column) const
+{
+    if (column < 0 || column >= columnCount())
+        throw platform::Fault(platform::FaultKind::Subscript,
+                              QStringLiteral("No list column %1").arg(column));
+}
+
+ReportModel::Cell &ReportModel::cell(int position, int column)
+{
+    Row &r = row(position);
+    checkColumn(column);
+    if (r.cells.size() <= size_t(column))
+        r.cells.resize(size_t(column) + 1);
+    return r.cells[size_t(column)];
+}
+
+const ReportModel::Cell *ReportModel::cellOrNull(int index, int column) const
+{
+    const Row &r = *m_rows[size_t(index)];
+    return size_t(column) < r.cells.size() ? &r.cells[size_t(column)] : nullptr;
+}
+
+void ReportModel::markChanged(int index, int column)
+{
+    if (m_bulk)
+        return; // the load's reset announces it
+    if (m_lastRow < m_firstRow) {
+        m_firstRow = m_lastRow = index;
+        m_firstColumn = m_lastColumn = column;
+        m_scheduler.request(this);
+        return;
+    }
+    m_firstRow = std::min(m_firstRow, index);
+    m_lastRow = std::max(m_lastRow, index);
+    m_firstColumn = std::min(m_firstColumn, column);
+    m_lastColumn = std::max(m_lastColumn, column);
+}
+
+void ReportModel::renumberFrom(int index)
+{
+    for (size_t i = size_t(index); i < m_rows.size(); ++i)
+        m_rows[i]->index = int(i);
+}
+
+void ReportModel::flushChanges()
+{
+    if (m_lastRow < m_firstRow)
+        return;
+    const int first = m_firstRow;
+    const int last = std::min(m_lastRow, count() - 1);
+    const int lastColumn = std::min(m_lastColumn, columnCount() - 1);
+    m_lastRow = -1;
+    if (first <= last && m_firstColumn <= lastColumn)
+        emit dataChanged(index(first, m_firstColumn), index(last, lastColumn));
+}
+
+bool ReportModel::sortsBefore(int leftIndex, int rightIndex, int column) const
+{
+    const auto keyOf = [this, column](int index) -> const Cell * {
+        const Cell *c = cellOrNull(index, column);
+        if (c && c->sortKind == Cell::SortKind::Unknown) {
+            if (platform::isNumeric(c->text)) {
+                c->number = platform::toDouble(c->text);
+                c->sortKind = Cell::SortKind::Number;
+            } else {
+                c->sortKind = Cell::SortKind::Text;
+            }
+        }
+        return c;
+    };
+    const Cell *l = keyOf(leftIndex);
+    const Cell *r = keyOf(rightIndex);
+    const bool lNumber = l && l->sortKind == Cell::SortKind::Number;
+    const bool rNumber = r && r->sortKind == Cell::SortKind::Number;
+    if (lNumber && rNumber)
+        return l->number < r->number;
+    if (lNumber != rNumber)
+        return lNumber; // numbers before texts
+    return QString::compare(l ? l->text : QString(), r ? r->text : QString(), Qt::CaseInsensitive) < 0;
+}
+
+} // namespace marvane

@@ -1,0 +1,146 @@
+#pragma once
+// The store of a report list: header captions and keyed rows whose cells carry text, a text
+// colour and a bold flag; each row has a check state, a tag and a small-icon id. The terminal
+// reads its rows back at once; views only show them.
+//
+// Positions count from 1; column 0 is the row's own text, columns 1.. its further cells. A key
+// is unique without regard to letter case. A bad position or column raises a Fault (Subscript).
+//
+// Writes change the store at once and are announced in batches (RefreshScheduler): one
+// dataChanged over the changed span per batch. Inserted and removed rows are announced when
+// they happen; a bulk load is announced as one reset.
+
+#include "terminal/shell/refresh_scheduler.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
+#include <QIcon>
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace marvane {
+
+class ReportModel final : public QAbstractTableModel, private RefreshClient
+{
+    Q_OBJECT
+
+public:
+    explicit ReportModel(RefreshScheduler &scheduler, QObject *parent = nullptr);
+    ~ReportModel() override;
+
+    // --- columns and options
+    void setHeaders(const QStringList &captions);
+    QStringList headers() const { return m_headers; }
+    void setCheckBoxes(bool on);
+    bool checkBoxes() const { return m_checkBoxes; }
+    // The small icons, by id from 1 (the image list of the rows).
+    void setIconList(const QList<QIcon> &icons);
+
+    // --- rows
+    int count() const { return int(m_rows.size()); }
+    // Adds a row at `position` (1 = top; 0 or count() + 1 = the end) and returns its position,
+    // or 0 when the key is already there (nothing changes then). A position beyond the end
+    // raises a Fault (Subscript).
+    int add(const QString &key, const QString &text = {}, int position = 0);
+    // The row's position, 0 when no row has the key. O(1).
+    int position(const QString &key) const;
+    bool contains(const QString &key) const { return position(key) != 0; }
+    QString key(int position) const;
+    void remove(int position);
+    bool remove(const QString &key); // false when there was no such row
+    void clear();
+
+    // --- cells (column 0: the row's text)
+    QString text(int position, int column = 0) const;
+    void setText(int position, int column, const QString &text);
+    // An invalid colour, or black, is the palette's text colour.
+    QColor textColor(int position, int column) const;
+    void setTextColor(int position, int column, const QColor &colour);
+    bool bold(int position, int column) const;
+    void setBold(int position, int column, bool on);
+
+    // --- row attributes
+    // A check set here raises no itemCheck; only the operator's toggles in a view do.
+    bool checked(int position) const;
+    void setChecked(int position, bool on);
+    QString tag(int position) const;
+    void setTag(int position, const QString &tag);
+    int smallIcon(int position) const;
+    void setSmallIcon(int position, int id);
+
+    // While a BulkLoad lives, adds and removals are not announced one by one: the whole load
+    // is announced as one reset when the last BulkLoad ends.
+    class [[nodiscard]] BulkLoad
+    {
+    public:
+        explicit BulkLoad(ReportModel &model);
+        ~BulkLoad();
+        BulkLoad(const BulkLoad &) = delete;
+        BulkLoad &operator=(const BulkLoad &) = delete;
+
+    private:
+        ReportModel &m_model;
+    };
+
+    // --- the item model
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+signals:
+    // The operator toggled the check of the row at this position.
+    void itemCheck(int position);
+
+private:
+    friend class ReportSortModel;
+
+    struct Cell
+    {
+        QString text;
+        QColor colour; // invalid: the palette's text colour
+        bool bold = false;
+        // The sort key, worked out on first use after a write.
+        enum class SortKind : char { Unknown, Number, Text };
+        mutable SortKind sortKind = SortKind::Unknown;
+        mutable double number = 0;
+    };
+    struct Row
+    {
+        QString key;
+        std::vector<Cell> cells; // grows on demand up to the column count
+        bool checked = false;
+        QString tag;
+        int icon = 0;
+        int index = 0; // 0-based place in m_rows
+    };
+
+    Row &row(int position);
+    const Row &row(int position) const;
+    Cell &cell(int position, int column);
+    const Cell *cellOrNull(int index, int column) const;
+    void checkColumn(int column) const;
+    void markChanged(int index, int column);
+    void renumberFrom(int index);
+    void flushChanges() override;
+    // Sorting: numbers by value and before texts; texts without letter case.
+    bool sortsBefore(int leftIndex, int rightIndex, int column) const;
+
+    RefreshScheduler &m_scheduler;
+    QStringList m_headers;
+    QList<QIcon> m_icons;
+    bool m_checkBoxes = false;
+    std::vector<std::unique_ptr<Row>> m_rows;
+    QHash<QString, Row *> m_byKey; // case-folded key
+    int m_bulk = 0;
+    // The changed span since the last batch (0-based rows and columns); first > last: none.
+    int m_firstRow = 0, m_lastRow = -1, m_firstColumn = 0, m_lastColumn = -1;
+};
+
+} // namespace marvane

@@ -1,0 +1,31 @@
+#include "tests/support/terminal/test_terminal.h"
+
+#include <QSettings>
+
+namespace testsupport {
+
+TestTerminal::TestTerminal() : TestTerminal(platform::Runtime{}) {}
+
+TestTerminal::TestTerminal(const platform::Runtime &runtime)
+    : m_oldConfigHome(qgetenv("XDG_CONFIG_HOME")), m_hadConfigHome(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+{
+    const QString config = m_folder.filePath(QStringLiteral("config"));
+    qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
+    for (auto scope : {QSettings::UserScope, QSettings::SystemScope})
+        QSettings::setPath(QSettings::NativeFormat, scope, config);
+    m_terminal = std::make_unique<marvane::Terminal>(
+        runtime.clock ? runtime : m_fake.runtime(),
+        std::make_shared<const platform::CredentialProtector>(config + QStringLiteral("/marvane/key")),
+        m_services.services());
+}
+
+TestTerminal::~TestTerminal()
+{
+    m_terminal.reset();
+    if (m_hadConfigHome)
+        qputenv("XDG_CONFIG_HOME", m_oldConfigHome);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+}
+
+} // namespace testsupport

@@ -1,0 +1,44 @@
+#pragma once
+// A terminal context for one test: a temporary data folder that also holds the run's credential
+// key (XDG_CONFIG_HOME) and Qt settings, a FakeRuntime on a manual clock, and recording fakes.
+// Nothing the test does reaches the user's own files.
+
+#include "terminal/shell/terminal.h"
+#include "tests/support/fake_runtime.h"
+#include "tests/support/temp_data_folder.h"
+#include "tests/support/terminal/fake_services.h"
+
+#include <QByteArray>
+
+#include <memory>
+
+namespace testsupport {
+
+class TestTerminal
+{
+public:
+    // `runtime` defaults to the fake's; pass another (a real connection factory on the fake
+    // clock, say) to change what the terminal gets.
+    TestTerminal();
+    explicit TestTerminal(const platform::Runtime &runtime);
+    ~TestTerminal();
+    TestTerminal(const TestTerminal &) = delete;
+    TestTerminal &operator=(const TestTerminal &) = delete;
+
+    marvane::Terminal &terminal() { return *m_terminal; }
+    marvane::Terminal *operator->() { return m_terminal.get(); }
+    FakeRuntime &fake() { return m_fake; }
+    ManualClock &clock() { return m_fake.clock(); }
+    const TempDataFolder &folder() const { return m_folder; }
+    FakeServices &services() { return m_services; }
+
+private:
+    TempDataFolder m_folder; // first: the environment points into it before anything is built
+    QByteArray m_oldConfigHome;
+    bool m_hadConfigHome;
+    FakeRuntime m_fake;
+    FakeServices m_services;
+    std::unique_ptr<marvane::Terminal> m_terminal;
+};
+
+} // namespace testsupport

@@ -1,0 +1,224 @@
+// The report list store: keys, positions, cells and row attributes, batched announcements.
+
+#include "platform/fault.h"
+#include "terminal/shell/report_model.h"
+#include "tests/support/terminal/test_terminal.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using marvane::ReportModel;
+
+namespace {
+
+class ReportModelTest : public ::testing::Test
+{
+protected:
+    ReportModelTest()
+    {
+        model.setHeaders({"Account", "Name", "Price"});
+    }
+
+    QStringList keys() const
+    {
+        QStringList out;
+        for (int p = 1; p <= model.count(); ++p)
+            out << model.key(p);
+        return out;
+    }
+
+    testsupport::TestTerminal t;
+    ReportModel model{t->refresh()};
+};
+
+} // namespace
+
+TEST_F(ReportModelTest, KeysPositionsAndRowAttributes)
+{
+    EXPECT_EQ(model.add("C1", "first"), 1);
+    EXPECT_EQ(model.add("C2", "second"), 2);
+    EXPECT_EQ(model.add("C0", "top", 1), 1);
+    EXPECT_EQ(model.add("C3", "end", model.count() + 1), 4);
+    EXPECT_EQ(keys(), QStringList({"C0", "C1", "C2", "C3"}));
+
+    // A key that is there already, in any letter case, is refused and changes nothing.
+    EXPECT_EQ(model.add("c2", "again"), 0);
+    EXPECT_EQ(model.count(), 4);
+    EXPECT_EQ(model.text(3), "second");
+
+    const struct
+    {
+        QString key;
+        int position;
+    } lookups[] = {{"C0", 1}, {"c1", 2}, {"C3", 4}, {"C9", 0}, {"", 0}};
+    for (const auto &l : lookups)
+        EXPECT_EQ(model.position(l.key), l.position) << l.key.toStdString();
+
+    // Cells and attributes read back as written.
+    model.setText(2, 2, "1.2345");
+    model.setTextColor(2, 2, QColor(255, 0, 0));
+    model.setBold(2, 1, true);
+    model.setTag(2, "tag-1");
+    model.setSmallIcon(2, 3);
+    model.setChecked(2, true);
+    EXPECT_EQ(model.text(2, 2), "1.2345");
+    EXPECT_EQ(model.text(2, 1), "");
+    EXPECT_EQ(model.textColor(2, 2), QColor(255, 0, 0));
+    EXPECT_FALSE(model.textColor(2, 1).isValid());
+    EXPECT_TRUE(model.bold(2, 1));
+    EXPECT_FALSE(model.bold(2, 2));
+    EXPECT_EQ(model.tag(2), "tag-1");
+    EXPECT_EQ(model.smallIcon(2), 3);
+    EXPECT_TRUE(model.checked(2));
+    // Black is the palette's text colour, so it shows on the dark theme.
+    model.setTextColor(2, 2, QColor(0, 0, 0));
+    EXPECT_FALSE(model.textColor(2, 2).isValid());
+
+    // The row keeps its cells when rows above it come and go; lookups follow it.
+    model.remove(1);
+    EXPECT_TRUE(model.remove("C3"));
+    EXPECT_FALSE(model.remove("C3"));
+    EXPECT_EQ(keys(), QStringList({"C1", "C2"}));
+    EXPECT_EQ(model.position("C1"), 1);
+    EXPECT_EQ(model.tag(1), "tag-1");
+    EXPECT_EQ(model.text(1, 2), "1.2345");
+
+    model.clear();
+    EXPECT_EQ(model.count(), 0);
+    EXPECT_EQ(model.position("C1"), 0);
+    EXPECT_EQ(model.add("C1"), 1); // a cleared key can come back
+}
+
+TEST_F(ReportModelTest, BadPositionsAndColumnsRaiseFaults)
+{
+    model.add("C1");
+    const auto subscript = [](auto &&call) {
+        try {
+            call();
+        } catch (const platform::Fault &f) {
+            return f.kind() == platform::FaultKind::Subscript;
+        }
+        return false;
+    };
+    EXPECT_TRUE(subscript([&] { model.text(0); }));
+    EXPECT_TRUE(subscript([&] { model.text(2); }));
+    EXPECT_TRUE(subscript([&] { model.setText(1, 3, "x"); }));
+    EXPECT_TRUE(subscript([&] { model.setText(1, -1, "x"); }));
+    EXPECT_TRUE(subscript([&] { model.remove(5); }));
+    EXPECT_TRUE(subscript([&] { model.add("C2", "", 3); }));
+    EXPECT_EQ(model.count(), 1);
+}
+
+TEST_F(ReportModelTest, WritesAreReadAtOnceAndAnnouncedOncePerBatch)
+{
+    for (int i = 1; i <= 500; ++i)
+        model.add(QStringLiteral("S%1").arg(i), QStringLiteral("Symbol %1").arg(i));
+    t->refresh().runBatch();
+    QSignalSpy changed(&model, &ReportModel::dataChanged);
+
+    for (int p = 1; p <= 500; ++p) {
+        model.setText(p, 2, QString::number(p * 1.5));
+        ASSERT_EQ(model.text(p, 2), QString::number(p * 1.5)); // the store changed at once
+    }
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_TRUE(t->refresh().pending());
+
+    t->refresh().runBatch();
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex(), model.index(0, 2));
+    EXPECT_EQ(changed[0][1].toModelIndex(), model.index(499, 2));
+
+    // A write of the same text is no change; the next batch has nothing to say.
+    model.setText(7, 2, model.text(7, 2));
+    t->refresh().runBatch();
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(ReportModelTest, RowsAreAnnouncedWhenTheyComeAndGo)
+{
+    QSignalSpy inserted(&model, &ReportModel::rowsInserted);
+    QSignalSpy removed(&model, &ReportModel::rowsRemoved);
+    QSignalSpy reset(&model, &ReportModel::modelReset);
+    QSignalSpy changed(&model, &ReportModel::dataChanged);
+
+    model.add("C1");
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(model.rowCount(), 1);
+    model.setText(1, 1, "written");
+    model.add("C0", "", 1); // above the changed row
+    model.remove("C0");
+    EXPECT_EQ(inserted.count(), 2);
+    EXPECT_EQ(removed.count(), 1);
+
+    // The changed row moved twice before the batch ended: the announcement follows it.
+    t->refresh().runBatch();
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex(), model.index(0, 1));
+
+    // A bulk load is one reset, and its writes need no further announcement.
+    {
+        ReportModel::BulkLoad load(model);
+        for (int i = 2; i <= 100; ++i) {
+            model.add(QStringLiteral("C%1").arg(i));
+            model.setText(model.count(), 2, "1");
+        }
+    }
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(inserted.count(), 2);
+    EXPECT_EQ(model.rowCount(), 100);
+    t->refresh().runBatch();
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(ReportModelTest, BatchesComeAtMostEvery16Ms)
+{
+    model.add("C1");
+    QSignalSpy changed(&model, &ReportModel::dataChanged);
+    auto &clock = t.clock();
+
+    model.setText(1, 1, "a");
+    t->refresh().inputHandled(); // the first batch runs as soon as the input is handled
+    EXPECT_EQ(changed.count(), 1);
+
+    clock.advance(5);
+    model.setText(1, 1, "b");
+    t->refresh().inputHandled(); // 5 ms after the last batch: held back
+    EXPECT_EQ(changed.count(), 1);
+    clock.advance(10);
+    EXPECT_EQ(changed.count(), 1);
+    clock.advance(1); // 16 ms after the first batch
+    EXPECT_EQ(changed.count(), 2);
+
+    // Long after: at once again.
+    clock.advance(100);
+    model.setText(1, 1, "c");
+    t->refresh().inputHandled();
+    EXPECT_EQ(changed.count(), 3);
+}
+
+TEST_F(ReportModelTest, TheEventLoopEndsTheBatchOnItsOwn)
+{
+    model.add("C1");
+    QSignalSpy changed(&model, &ReportModel::dataChanged);
+    model.setText(1, 1, "a");
+    model.setText(1, 2, "b");
+    EXPECT_TRUE(changed.wait(1000)); // the loop about to wait for input ends the batch
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(t->refresh().pending());
+}
+
+TEST_F(ReportModelTest, AModelDroppedDuringABatchIsSkipped)
+{
+    auto second = std::make_unique<ReportModel>(t->refresh());
+    second->setHeaders({"A"});
+    second->add("X");
+    model.add("C1");
+    model.setText(1, 0, "first");
+    second->setText(1, 0, "written");
+    // The first model's announcement makes a listener drop the second model.
+    QObject::connect(&model, &ReportModel::dataChanged, [&] { second.reset(); });
+    t->refresh().runBatch();
+    EXPECT_FALSE(second);
+}
