@@ -1,0 +1,54 @@
+#pragma once
+// The docking panes of the main window and the ribbon (CDockable): creation makes the nine
+// panes with their titles, sizes, sides and tab groups; ResetInterface puts the default layout
+// back; CreateRibbonBar installs a new ribbon in place of the menu bar.
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QAction;
+class QMainWindow;
+class QWidget;
+
+namespace marvane {
+
+class DockingPane;
+class MDockableGeneral;
+class RibbonWidget;
+
+class CDockable : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CDockable(MDockableGeneral &shell);
+    ~CDockable() override;
+
+    // The pane with this identifier, or nullptr.
+    DockingPane *pane(int id) const;
+    QList<DockingPane *> panes() const;
+
+    void ResetInterface();
+    void CreateRibbonBar();
+    // Adds a button to a bar of the ribbon; iconId -1 keeps the command's own picture.
+    QAction *AddToolButton(QWidget &controls, int id, const QString &caption, int iconId, bool beginGroup,
+                           const QString &description, const QString &category);
+
+    // The ribbon made by the last CreateRibbonBar; empty in the simple interface.
+    QPointer<RibbonWidget> RibbonBar;
+
+signals:
+    void Closed(int paneId);
+    void Attached(int paneId);
+    void Activated(int paneId);
+
+private:
+    void createPanes();
+    void setTitles();
+
+    MDockableGeneral &m_shell;
+    QList<QPointer<DockingPane>> m_panes;
+};
+
+} // namespace marvane
