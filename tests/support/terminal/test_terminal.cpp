@@ -16,7 +16,7 @@ TestTerminal::TestTerminal(const platform::Runtime &runtime)
     m_terminal = std::make_unique<marvane::Terminal>(
         runtime.clock ? runtime : m_fake.runtime(),
         std::make_shared<const platform::CredentialProtector>(config + QStringLiteral("/marvane/key")),
-        m_services.services());
+        m_services.services(), m_apis.factory());
 }
 
 TestTerminal::~TestTerminal()
