@@ -5,6 +5,8 @@
 #include "terminal/shell/terminal.h"
 #include "terminal/shell/twips.h"
 
+#include <algorithm>
+
 namespace marvane {
 
 const QStringList frmorder::ListCaptions = {"Account", "Amount", "Result"};
@@ -40,10 +42,19 @@ frmorder::frmorder(Terminal &terminal, QWidget *parent)
     cmdsell.hide();
 
     const double dpi = logicalDpi(this);
+    // The places are those of the original 8-point layout; a caption keeps at least the width
+    // its text needs in the theme's font.
     const auto place = [dpi](QWidget &w, int left, int top, int width, int height) {
-        w.setGeometry(twipsToPixels(left, dpi), twipsToPixels(top, dpi), twipsToPixels(width, dpi),
+        const int pixels = twipsToPixels(width, dpi);
+        w.setGeometry(twipsToPixels(left, dpi), twipsToPixels(top, dpi),
+                      qobject_cast<QLabel *>(&w) ? std::max(pixels, w.sizeHint().width()) : pixels,
                       twipsToPixels(height, dpi));
     };
+    for (QLabel *caption : {&Label15, &Label14, &Label16}) {
+        QFont small = caption->font();
+        small.setPointSizeF(std::min(small.pointSizeF(), 8.0));
+        caption->setFont(small);
+    }
     place(Label15, 120, 120, 615, 255);
     place(cbsymbols, 960, 120, 4335, 315);
     place(Label14, 5400, 120, 615, 255);

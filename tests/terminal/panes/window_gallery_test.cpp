@@ -53,9 +53,15 @@ TEST(WindowGallery, EveryWindowEmpty)
     };
     for (const auto &[name, window] : windows) {
         QWidget &w = window();
-        if (w.size().width() < 200)
-            w.resize(640, 360);
+        // Panes at the size of a docked pane; dialogs at their own.
+        static const QStringList dialogs = {"frmaccount", "frmAboutKestro", "frmPriceChanged", "frmSure"};
+        if (!dialogs.contains(name)) {
+            w.setAttribute(Qt::WA_DontShowOnScreen);
+            w.show(); // created: the picture keeps the size below
+            w.resize(720, 320);
+        }
         const QString path = testsupport::saveToGallery(w, "window-" + name);
+        w.hide();
         ASSERT_FALSE(path.isEmpty()) << name.toStdString();
         const QImage picture(path);
         EXPECT_GT(picture.width(), 100) << name.toStdString();
