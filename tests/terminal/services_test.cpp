@@ -1,6 +1,7 @@
 // The production services where they can run in a test: addresses refused before any browser
 // starts, the modal box, sounds that stay silent on bad files, and the terminal's context.
 
+#include "platform/qt_socket_connection.h"
 #include "terminal/shell/modal_messenger.h"
 #include "terminal/shell/sound_player.h"
 #include "terminal/shell/url_opener.h"
@@ -126,4 +127,9 @@ TEST(TerminalContext, TimersComeFromItsRuntimeAndFilesStayInTheTestFolder)
 
     second->services().sounds->play("x.wav");
     EXPECT_EQ(second.services().sounds->played, QStringList{"x.wav"});
+
+    // Real sockets for a loopback server, on the same fake clock.
+    testsupport::TestTerminal loopback(testsupport::TestTerminal::Connections::Loopback);
+    EXPECT_NE(dynamic_cast<platform::QtSocketConnection *>(loopback->runtime().createConnection().get()), nullptr);
+    EXPECT_EQ(loopback->runtime().clock.get(), &loopback.clock());
 }

@@ -1,21 +1,34 @@
 #include "tests/support/terminal/test_terminal.h"
 
+#include "platform/qt_socket_connection.h"
+
 #include <QSettings>
 
 namespace testsupport {
 
-TestTerminal::TestTerminal() : TestTerminal(platform::Runtime{}) {}
+TestTerminal::TestTerminal(Connections connections)
+    : m_oldConfigHome(qgetenv("XDG_CONFIG_HOME")), m_hadConfigHome(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+{
+    platform::Runtime runtime = m_fake.runtime();
+    if (connections == Connections::Loopback)
+        runtime.createConnection = [] { return std::make_unique<platform::QtSocketConnection>(); };
+    build(runtime);
+}
 
 TestTerminal::TestTerminal(const platform::Runtime &runtime)
     : m_oldConfigHome(qgetenv("XDG_CONFIG_HOME")), m_hadConfigHome(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+{
+    build(runtime);
+}
+
+void TestTerminal::build(const platform::Runtime &runtime)
 {
     const QString config = m_folder.filePath(QStringLiteral("config"));
     qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
     for (auto scope : {QSettings::UserScope, QSettings::SystemScope})
         QSettings::setPath(QSettings::NativeFormat, scope, config);
     m_terminal = std::make_unique<marvane::Terminal>(
-        runtime.clock ? runtime : m_fake.runtime(),
-        std::make_shared<const platform::CredentialProtector>(config + QStringLiteral("/marvane/key")),
+        runtime, std::make_shared<const platform::CredentialProtector>(config + QStringLiteral("/marvane/key")),
         m_services.services(), m_apis.factory());
 }
 

@@ -19,9 +19,12 @@ namespace testsupport {
 class TestTerminal
 {
 public:
-    // `runtime` defaults to the fake's; pass another (a real connection factory on the fake
-    // clock, say) to change what the terminal gets.
-    TestTerminal();
+    // Fake: the FakeRuntime's connections. Loopback: real sockets (for a server on 127.0.0.1)
+    // with the fake's clock, timers and notifier.
+    enum class Connections { Fake, Loopback };
+
+    explicit TestTerminal(Connections connections = Connections::Fake);
+    // A runtime of the test's own making.
     explicit TestTerminal(const platform::Runtime &runtime);
     ~TestTerminal();
     TestTerminal(const TestTerminal &) = delete;
@@ -36,6 +39,8 @@ public:
     FakeClientApiFactory &apis() { return m_apis; }
 
 private:
+    void build(const platform::Runtime &runtime);
+
     TempDataFolder m_folder; // first: the environment points into it before anything is built
     QByteArray m_oldConfigHome;
     bool m_hadConfigHome;
