@@ -29,7 +29,7 @@ void TestTerminal::build(const platform::Runtime &runtime)
         QSettings::setPath(QSettings::NativeFormat, scope, config);
     m_terminal = std::make_unique<marvane::Terminal>(
         runtime, std::make_shared<const platform::CredentialProtector>(config + QStringLiteral("/marvane/key")),
-        m_services.services());
+        m_services.services(), m_apis.factory());
 }
 
 TestTerminal::~TestTerminal()
