@@ -213,11 +213,7 @@ TEST_F(DataClientTest, AShortCloseOrderAnswerDropsTheSession)
     dc->ClientServer->CloseOrder(12, 34, "100,101", "3,3", "1.1,1.1", "1,1", "1,1", 12, 100, "t", "q", "tag");
     serverSends(qdg::RESULT_TOKEN, {"1,1", "1,1", "d1,d2", "12", "34", "100", "1,1", "1,1", "1.1,1.1", "3,3", "tag"});
     EXPECT_EQ(log.entries.filter("CloseOrder").size(), 1);
-    EXPECT_FALSE(dc->LogedOn());
-    conn->sent.clear();
-    fake.clock().advance(6000);
-    conn->setState(platform::StateConnected);
-    EXPECT_EQ(sentWithToken(qdg::LOGIN_TOKEN), 1);
+    expectLoginAgain();
 }
 
 TEST_F(DataClientTest, MarketOrderAcknowledgementLeavesAtOnce)
