@@ -214,7 +214,7 @@ TEST_F(PushTest, ReRouteBackToTheFirstAddressEndsTheSession)
 TEST_F(PushTest, ReRouteToSomethingElseIsIgnored)
 {
     const QString tooLong = QString(254, 'a');
-    for (const QString target : {QString(), QStringLiteral("evil.example:80"), QStringLiteral("a,b"),
+    for (const QString &target : {QString(), QStringLiteral("evil.example:80"), QStringLiteral("a,b"),
                                  QStringLiteral("x&&y"), QStringLiteral("host name"), QStringLiteral("/tmp/x"),
                                  tooLong}) {
         logIn();
