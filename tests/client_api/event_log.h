@@ -3,17 +3,14 @@
 // are, flags True/False, reals in their number text, rows as "[cell,cell;cell,cell]".
 
 #include "client_api/protocol/client_server.h"
-#include "platform/numbers.h"
+#include "tests/client_api/event_text.h"
 
 #include <QStringList>
 
-#include <functional>
-#include <type_traits>
-#include <vector>
 
 namespace apitest {
 
-class EventLog
+class EventLog : public EventRecorder
 {
 public:
     explicit EventLog(orbiton::CClientServer &api)
@@ -59,47 +56,9 @@ public:
         listen(api.SwitchChatResultRecieved, "SwitchChatResultRecieved");
         listen(api.DeliveryItemsRecieved, "DeliveryItemsRecieved");
     }
-    ~EventLog()
-    {
-        for (auto &disconnect : m_disconnects)
-            disconnect();
-    }
-    EventLog(const EventLog &) = delete;
-    EventLog &operator=(const EventLog &) = delete;
-
-    int eventsListened() const { return int(m_disconnects.size()); }
-
-    QStringList entries;
 
 private:
-    static QString text(const QString &v) { return v; }
-    static QString text(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
-    static QString text(double v) { return platform::numberText(v); }
-    static QString text(const qdc::ResultRows &rows)
-    {
-        QStringList lines;
-        for (const QStringList &row : rows)
-            lines << row.join(QLatin1Char(','));
-        return QLatin1Char('[') + lines.join(QLatin1Char(';')) + QLatin1Char(']');
-    }
-    template <typename T>
-        requires std::is_integral_v<T> || std::is_enum_v<T>
-    static QString text(T v)
-    {
-        return QString::number(qint64(v));
-    }
-
-    template <typename... Args>
-    void listen(platform::Event<Args...> &event, const char *name)
-    {
-        auto connection = event.connect([this, name](Args... args) {
-            const QStringList parts{text(args)...};
-            entries << QStringLiteral("%1(%2)").arg(QLatin1String(name), parts.join(QLatin1Char('|')));
-        });
-        m_disconnects.push_back([connection]() mutable { connection.disconnect(); });
-    }
-
-    std::vector<std::function<void()>> m_disconnects;
+    void listen(auto &event, const char *name) { EventRecorder::listen(event, QLatin1String(name)); }
 };
 
 } // namespace apitest
