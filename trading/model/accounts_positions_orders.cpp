@@ -194,7 +194,8 @@ std::shared_ptr<COrder> CAccountsTransactions::AddNewOrder(
         } else {
             if (slPrice != -1)
                 announce(SlTpType, 1);
-            if (tpPrice != -1 && !account->isReleased())
+            // The first announcement's listener may have deleted the order or its account.
+            if (tpPrice != -1 && !account->isReleased() && account->Orders()->Item(idText(OrderId)) == order)
                 announce(SlTpType, 2);
         }
     }

@@ -71,19 +71,41 @@ double CSummaries::Cash() const
 
 double CSummaries::Equity() const
 {
-    return checkedResult(FloatingProfitLoss() + Balance() + Credit());
+    return equityWith(m_floatingProfitLoss);
 }
 
 double CSummaries::marginLevel() const
 {
-    if (MarginRequirement() == 0)
-        return 1.0;
-    return checkedResult(Equity() / std::fabs(MarginRequirement()));
+    return marginLevelWith(m_floatingProfitLoss);
 }
 
 double CSummaries::EffectiveMargin() const
 {
-    const double raw = MarginAccount() ? MarginRequirement() + Equity()
+    return effectiveMarginWith(m_floatingProfitLoss);
+}
+
+void CSummaries::checkFiguresWith(double floating) const
+{
+    equityWith(floating); // Balance on the way
+    marginLevelWith(floating);
+    effectiveMarginWith(floating);
+}
+
+double CSummaries::equityWith(double floating) const
+{
+    return checkedResult(floating + Balance() + Credit());
+}
+
+double CSummaries::marginLevelWith(double floating) const
+{
+    if (MarginRequirement() == 0)
+        return 1.0;
+    return checkedResult(equityWith(floating) / std::fabs(MarginRequirement()));
+}
+
+double CSummaries::effectiveMarginWith(double floating) const
+{
+    const double raw = MarginAccount() ? MarginRequirement() + equityWith(floating)
                                        : (Credit() + Balance()) + MarginRequirement();
     return roundHalfEven(checkedResult(raw), 2);
 }

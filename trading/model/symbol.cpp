@@ -50,6 +50,7 @@ CSymbol::~CSymbol()
 
 void CSymbol::Deallocate()
 {
+    m_released = true;
     SafeRelease(SymbolTradingTimes);
     // The reference symbol belongs to the collection and the slots to the client API: they are
     // dropped, not deallocated.
