@@ -85,6 +85,24 @@ TEST_F(Upkeep, EmptyRowRemovesThePositionAndItsOrders)
     EXPECT_EQ(holders(EURUSD), QStringList{QStringLiteral("10")}) << "ticket 600 still holds it";
 }
 
+// The orders of a removed position leave with it, wherever they stand in the list; the other
+// orders of the account keep their places.
+TEST_F(Upkeep, DeletedPositionTakesItsOrdersAndTheRestKeepTheirOrder)
+{
+    engine.DefineOpenPosRow(3, 10, 0, posRow(500, EURUSD, 1, 1.1));
+    engine.DefineOpenPosRow(3, 10, 0, posRow(600, GBPUSD, 1, 1.3));
+    const std::pair<qint32, qint32> orders[] = {{1, 500}, {2, 600}, {3, 500}, {4, 0}, {5, 500}, {6, 600}};
+    for (auto [id, ticket] : orders)
+        engine.DefineOrder(3, 10, orderRow(id, EURUSD, QStringLiteral("SL"), ticket, 1.05, 1.05, -1, SellType));
+
+    engine.DeleteOpenPosition(3, 10, 500);
+    QList<qint32> left;
+    for (const auto &o : account->Orders()->NewEnum())
+        left << o->OrderId();
+    EXPECT_EQ(left, (QList<qint32>{2, 4, 6}));
+    EXPECT_TRUE(position(600));
+}
+
 TEST_F(Upkeep, AddNewOpenPositionRules)
 {
     // Parameters not loaded yet: ignored.
