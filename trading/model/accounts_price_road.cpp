@@ -39,6 +39,9 @@ void CAccountsTransactions::DealWithChangedSymbolPrices(const std::shared_ptr<CS
         if (!account)
             continue;
         refreshIsolated(account);
+        // The trading times decide only whether liquidation is checked, which client-side
+        // execution never does; they are not asked there, which spares a clock read per
+        // account on the busiest path of the engine.
         if (isServerSide() && !account->isReleased() && !vSymbol->isReleased() && symbolTradesNow(*vSymbol))
             CheckLiquidation(account);
     }

@@ -81,14 +81,15 @@ double CSummaries::marginLevel() const
 
 double CSummaries::EffectiveMargin() const
 {
-    return effectiveMarginWith(m_floatingProfitLoss);
+    return roundHalfEven(unroundedEffectiveMarginWith(m_floatingProfitLoss), 2);
 }
 
 void CSummaries::checkFiguresWith(double floating) const
 {
+    // Rounding a finite margin never fails, so the unrounded one is checked.
     equityWith(floating); // Balance on the way
     marginLevelWith(floating);
-    effectiveMarginWith(floating);
+    unroundedEffectiveMarginWith(floating);
 }
 
 double CSummaries::equityWith(double floating) const
@@ -103,11 +104,11 @@ double CSummaries::marginLevelWith(double floating) const
     return checkedResult(equityWith(floating) / std::fabs(MarginRequirement()));
 }
 
-double CSummaries::effectiveMarginWith(double floating) const
+double CSummaries::unroundedEffectiveMarginWith(double floating) const
 {
     const double raw = MarginAccount() ? MarginRequirement() + equityWith(floating)
                                        : (Credit() + Balance()) + MarginRequirement();
-    return roundHalfEven(checkedResult(raw), 2);
+    return checkedResult(raw);
 }
 
 void CSummaries::Deallocate()

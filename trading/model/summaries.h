@@ -67,7 +67,7 @@ public:
 private:
     double equityWith(double floating) const;
     double marginLevelWith(double floating) const;
-    double effectiveMarginWith(double floating) const;
+    double unroundedEffectiveMarginWith(double floating) const;
 
     double m_previousMargin = 0;
     double m_totalDeposit = 0;
