@@ -5,6 +5,7 @@
 // Faults are the documented refusal; a crash, a sanitizer report or a book that contradicts
 // itself (checked after every operation) is a bug.
 #include "platform/fault.h"
+#include "tests/support/engine_events.h"
 #include "trading/infrastructure/generals.h"
 #include "trading/model/account.h"
 #include "trading/model/account_refs.h"
@@ -94,26 +95,8 @@ struct Book
 
     void listen()
     {
-        const auto onAccount = [this](qint32 c, qint32 a) { hostile(c, a); };
-        engine.UpdateListView.connect([=](qint32 &c, qint32 &a, double &, double &, double &, double &, double &,
-                                          double &, double &, qint32 &) { onAccount(c, a); });
-        engine.NewAccountSummeriesData.connect([=](qint32 &c, qint32 &a, double &, double &, double &, double &,
-                                                   double &, double &, double &, qint32 &) { onAccount(c, a); });
-        engine.DeleteFromListView.connect([=](qint32 &c, qint32 &a) { onAccount(c, a); });
-        engine.SendLiquidateAccount.connect([=](qint32 &c, qint32 &a) { onAccount(c, a); });
-        engine.SendLiqPosition.connect([=](qint32 &c, qint32 &a, qint32 &, qint32 &, double &, double &, double &,
-                                           double &) { onAccount(c, a); });
-        engine.ChangePosInterest.connect([=](qint32 &c, qint32 &a, qint32 &, double &) { onAccount(c, a); });
-        engine.ChangeTotInterest.connect([=](qint32 &c, qint32 &a, double &) { onAccount(c, a); });
-        engine.RaiseHitOrder.connect([=](OrdersTypeEnum &, std::shared_ptr<COrder> &, std::shared_ptr<CAccount> &a,
-                                         bool &, bool &done, qint16 &) {
-            done = true;
-            onAccount(a->ClientID(), a->AccountID());
-        });
-        engine.RaiseHitAlert.connect(
-            [=](std::shared_ptr<CAlert> &, std::shared_ptr<CClient> &node) { onAccount(node->ClientID(), 1); });
-        engine.AddLogEntry.connect([=](QString &, qint16 &) { onAccount(1, 1); });
-        engine.ParametersChanged.connect([=](qint32 &) { onAccount(1, 1); });
+        testsupport::listenToEveryEvent(
+            engine, [this](qint32 c, qint32 a) { hostile(c, a); }, [this] { hostile(1, 1); });
     }
 
     // Every `period`-th event, the armed action on the account or node the event names.

@@ -4,6 +4,7 @@
 // with a platform::Fault to its caller, and leave a book that is consistent and takes a
 // further price change.
 
+#include "../support/engine_events.h"
 #include "../support/manual_clock.h"
 #include "engine_fixture.h"
 #include "trading/model/alerts.h"
@@ -112,30 +113,14 @@ public:
     // event names, else on the first account of the book.
     void listenToAll()
     {
-        const auto accountEvent = [this](qint32 client, qint32 account) { onEvent(client, account); };
-        engine.UpdateListView.connect([=](qint32 &c, qint32 &a, double &, double &, double &, double &, double &,
-                                          double &, double &, qint32 &) { accountEvent(c, a); });
-        engine.NewAccountSummeriesData.connect([=](qint32 &c, qint32 &a, double &, double &, double &, double &,
-                                                   double &, double &, double &, qint32 &) { accountEvent(c, a); });
-        engine.DeleteFromListView.connect([=](qint32 &c, qint32 &a) { accountEvent(c, a); });
-        engine.SendLiquidateAccount.connect([=](qint32 &c, qint32 &a) { accountEvent(c, a); });
-        engine.SendLiqPosition.connect([=](qint32 &c, qint32 &a, qint32 &, qint32 &, double &, double &, double &,
-                                           double &) { accountEvent(c, a); });
-        engine.ChangePosInterest.connect([=](qint32 &c, qint32 &a, qint32 &, double &) { accountEvent(c, a); });
-        engine.ChangeTotInterest.connect([=](qint32 &c, qint32 &a, double &) { accountEvent(c, a); });
-        engine.RaiseHitOrder.connect([=](OrdersTypeEnum &, std::shared_ptr<COrder> &, std::shared_ptr<CAccount> &a,
-                                         bool &, bool &, qint16 &) { accountEvent(a->ClientID(), a->AccountID()); });
-        engine.RaiseHitAlert.connect([this](std::shared_ptr<CAlert> &, std::shared_ptr<CClient> &node) {
-            const auto first = node->Accounts()->Item(1);
-            onEvent(node->ClientID(), first ? first->AccountID() : -1);
-        });
-        engine.AddLogEntry.connect([this](QString &, qint16 &) { onEvent(std::nullopt, std::nullopt); });
-        engine.ParametersChanged.connect([this](qint32 &) { onEvent(std::nullopt, std::nullopt); });
+        testsupport::listenToEveryEvent(
+            engine, [this](qint32 client, qint32 account) { onEvent(client, account); },
+            [this] { onEvent(std::nullopt, std::nullopt); });
         for (const auto &node : engine.Clients()->NewEnum()) {
             for (const auto &account : node->Accounts()->NewEnum()) {
                 const qint32 c = account->ClientID();
                 const qint32 a = account->AccountID();
-                account->SummeryInfo()->DataChanged.connect([=] { accountEvent(c, a); });
+                account->SummeryInfo()->DataChanged.connect([=, this] { onEvent(c, a); });
             }
         }
     }
