@@ -219,6 +219,7 @@ struct Loop
     const char *name;
     ExecutionModeEnum mode;
     std::function<void(HostileBook &)> run;
+    bool staleArguments = false; // a later call is handed objects an earlier event may delete
 };
 
 const Loop loops[] = {
@@ -242,7 +243,8 @@ const Loop loops[] = {
          const auto param = node->SymbolParam(HostileBook::EURUSD);
          b.engine.CheckOrdersHit(node->Accounts()->Item(1), param);
          b.engine.CheckAlertsHit(node, param);
-     }},
+     },
+     true},
     {"position removal and its orders", SERVER_SIDE_EXECUTION,
      [](HostileBook &b) { b.engine.DeleteOpenPosition(3, 30, 300); }},
     {"position update to no lots", SERVER_SIDE_EXECUTION,
@@ -288,8 +290,12 @@ TEST_P(HostileListeners, LoopSurvivesEveryActionAtEveryEvent)
             book.trigger = k;
             try {
                 loop.run(book);
-            } catch (const platform::Fault &) {
-                // Allowed: the loop stops and tells its caller.
+            } catch (const platform::Fault &fault) {
+                // A loop may stop with a fault where the listener left it objects it cannot use:
+                // positions priced on symbols the reload released, or arguments of a later call
+                // that the listener deleted. Deleting and unloading alone never make it fail.
+                if (action != Action::ReloadSymbols && !loop.staleArguments)
+                    ADD_FAILURE() << "the loop failed: " << fault.message().toStdString();
             }
             book.expectConsistent();
             if (HasFailure())
