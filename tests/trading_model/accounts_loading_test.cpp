@@ -120,6 +120,33 @@ TEST_F(AccountsLoading, DeleteClientRemovesDeepestNodesFirst)
     EXPECT_EQ(deleted, (std::vector<std::pair<qint32, qint32>>{{5, 77}}));
 }
 
+// Parent links that go round: a node that names itself, and two nodes made each other's parent.
+// Deleting any node of the cycle ends, and deletes every node of it once.
+TEST_F(AccountsLoading, DeleteClientEndsOnParentCycles)
+{
+    const auto params = paramList({{USD}, {EURUSD}});
+    addClient(5, params, 5); // its parent is not listed yet when it is added
+    addAccount(5, 50);
+    engine.Clients()->SetClientsParents();
+    ASSERT_EQ(engine.Clients()->Item(QStringLiteral("5"))->Parent(), engine.Clients()->Item(QStringLiteral("5")));
+
+    addClient(7, params);
+    addClient(8, params, 7);
+    addAccount(7, 70);
+    addAccount(8, 80);
+    engine.Clients()->ClientParentChanged(7, 8);
+    ASSERT_TRUE(engine.Clients()->isChild(8, 7));
+    ASSERT_TRUE(engine.Clients()->isChild(7, 8));
+
+    engine.DeleteClient(5);
+    EXPECT_EQ(deleted, (std::vector<std::pair<qint32, qint32>>{{5, 50}}));
+    deleted.clear();
+    engine.DeleteClient(7);
+    EXPECT_EQ(deleted, (std::vector<std::pair<qint32, qint32>>{{8, 80}, {7, 70}}));
+    EXPECT_EQ(engine.Clients()->Count(), 0);
+    EXPECT_EQ(engine.AccountsCount(), 0);
+}
+
 TEST_F(AccountsLoading, UnloadKeepsSettingsAndEmptiesEveryIndex)
 {
     engine.setJustAccounts(true);
@@ -165,6 +192,30 @@ TEST_F(AccountsLoading, SymbolsAddedRemovedAndRefreshed)
     EXPECT_FALSE(symbols->Item(QStringLiteral("3")));
     EXPECT_FALSE(node->SymbolParam(GBPUSD));
     EXPECT_FALSE(engine.DeleteSymbol(QStringLiteral("3")));
+}
+
+// The owner reloads its symbol list (new symbol objects, each with an empty index) and binds the
+// engine to it: price changes reach the holders of positions, orders and alerts again.
+TEST_F(AccountsLoading, ReloadedSymbolsAreIndexedAgain)
+{
+    const auto node = addTrader(3);
+    addAccount(3, 10);
+    engine.AddNewOpenPosition(3, 10, 500, EURUSD, 1, 1.1, 1, 0, QString(), QString(), true);
+    engine.AddNewOrder(3, 10, 900, LimitOrdersType, BuyType, 0, 1, GBPUSD, 1.2, -1, -1, 0, 0, {}, QString());
+    engine.AddNewAlert(3, 1, AUDUSD, BID_GREATER, 0.5, SoundAlertType, true);
+
+    symbols->ClearSymbols();
+    for (qint32 id : {USD, EURUSD, GBPUSD, AUDUSD})
+        addSymbol(id, USD, 1.2, 1.2002);
+    engine.RefreshSymbols(symbols);
+
+    EXPECT_EQ(holders(EURUSD), QStringList{QStringLiteral("10")});
+    EXPECT_EQ(orderHolders(GBPUSD), QStringList{QStringLiteral("10")});
+    EXPECT_EQ(indexOf(AUDUSD)->ClientsHaveAlerts()->Count(), 1);
+    EXPECT_EQ(node->SymbolParam(EURUSD)->Symbol(), symbols->Item(QStringLiteral("2")));
+    tick(EURUSD, 1.3, 1.3002);
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0].accountId, 10);
 }
 
 TEST_F(AccountsLoading, TeardownRunsTwiceAndLeavesSymbolsToTheirOwner)

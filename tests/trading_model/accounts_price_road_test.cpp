@@ -111,6 +111,50 @@ TEST_F(PriceRoad, FailingAccountKeepsItsFiguresAndTheOthersAreRefreshed)
     EXPECT_DOUBLE_EQ(updates[1].floating, 700);
 }
 
+// Summaries that the server sends out of range make one of the account's derived figures fail.
+// Whichever it is, that account keeps its last figures and is reported once; the price road
+// and the list-view refresh still reach the others, and the refresh then tells its caller.
+TEST_F(PriceRoad, AccountWhoseFiguresOverflowIsKeptToItself)
+{
+    struct Case
+    {
+        const char *figure;
+        double prevMargin, deposit, marginReq, credit;
+        bool marginAccount;
+    };
+    const Case cases[] = {
+        {"balance", 1e308, 1e308, 0, 0, false},
+        {"equity", 0, 1e308, 0, 1e308, false},
+        {"margin level", 0, 1e308, 1e-300, 0, false},
+        {"effective margin", 0, 1e308, 1e308, 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.figure);
+        engine.Unload();
+        updates.clear();
+        logs.clear();
+        for (qint32 id : {3, 6, 4}) {
+            addTrader(id);
+            addAccount(id, id * 10);
+            engine.AddNewOpenPosition(id, id * 10, id, EURUSD, 1, 1.1, BuyType, 0, QString(), QString(), true);
+        }
+        tick(EURUSD, 1.1050, 1.1052);
+        const auto failing = engine.Account(6, 60);
+        const double lastFloating = failing->SummeryInfo()->FloatingProfitLoss();
+        failing->SummeryInfo()->setMarginAccount(c.marginAccount);
+        failing->SummeryInfo()->SetValues(c.prevMargin, c.deposit, 0, c.marginReq, 0, c.credit, 0);
+        updates.clear();
+
+        tick(EURUSD, 1.1060, 1.1062);
+        tick(EURUSD, 1.1070, 1.1072);
+        EXPECT_THROW(engine.RefreshListView(), platform::Fault);
+        EXPECT_EQ(reported(), (std::vector<qint32>{30, 40, 30, 40, 30, 40}));
+        EXPECT_DOUBLE_EQ(failing->SummeryInfo()->FloatingProfitLoss(), lastFloating);
+        ASSERT_EQ(logs.size(), 1u) << "reported once for the account, not once per price";
+        EXPECT_TRUE(logs[0].startsWith(QStringLiteral("Figures of account 60 ")));
+    }
+}
+
 TEST_F(PriceRoad, UpdateAccountSummariesStoresAndReportsOnce)
 {
     const auto account = engine.Account(3, 10);

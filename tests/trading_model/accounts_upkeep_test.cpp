@@ -85,6 +85,62 @@ TEST_F(Upkeep, EmptyRowRemovesThePositionAndItsOrders)
     EXPECT_EQ(holders(EURUSD), QStringList{QStringLiteral("10")}) << "ticket 600 still holds it";
 }
 
+// The orders of a removed position leave with it, wherever they stand in the list; the other
+// orders of the account keep their places.
+TEST_F(Upkeep, DeletedPositionTakesItsOrdersAndTheRestKeepTheirOrder)
+{
+    engine.DefineOpenPosRow(3, 10, 0, posRow(500, EURUSD, 1, 1.1));
+    engine.DefineOpenPosRow(3, 10, 0, posRow(600, GBPUSD, 1, 1.3));
+    const std::pair<qint32, qint32> orders[] = {{1, 500}, {2, 600}, {3, 500}, {4, 0}, {5, 500}, {6, 600}};
+    for (auto [id, ticket] : orders)
+        engine.DefineOrder(3, 10, orderRow(id, EURUSD, QStringLiteral("SL"), ticket, 1.05, 1.05, -1, SellType));
+
+    engine.DeleteOpenPosition(3, 10, 500);
+    QList<qint32> left;
+    for (const auto &o : account->Orders()->NewEnum())
+        left << o->OrderId();
+    EXPECT_EQ(left, (QList<qint32>{2, 4, 6}));
+    EXPECT_TRUE(position(600));
+}
+
+// Positions and orders on a deleted symbol: they can still be removed, and removing the
+// others still keeps the indexes of the symbols that remain.
+TEST_F(Upkeep, ItemsOnADeletedSymbolStillLeave)
+{
+    engine.DefineOpenPosRow(3, 10, 0, posRow(500, GBPUSD, 1, 1.3));
+    engine.DefineOpenPosRow(3, 10, 0, posRow(600, EURUSD, 1, 1.1));
+    engine.DefineOrder(3, 10, orderRow(1, GBPUSD, QStringLiteral("LO"), 0));
+    engine.DefineOrder(3, 10, orderRow(2, EURUSD, QStringLiteral("LO"), 0));
+    engine.DeleteSymbol(QStringLiteral("3"));
+
+    // The account's figures cannot be computed while it holds a position on no symbol; the
+    // removal is done by then.
+    EXPECT_THROW(engine.DeleteOpenPosition(3, 10, 600), platform::Fault);
+    EXPECT_FALSE(position(600));
+    EXPECT_TRUE(holders(EURUSD).isEmpty());
+    EXPECT_TRUE(engine.DeleteOrder(3, 10, 2));
+    EXPECT_TRUE(orderHolders(EURUSD).isEmpty());
+
+    engine.DeleteOpenPosition(3, 10, 500);
+    EXPECT_FALSE(position(500));
+    EXPECT_TRUE(engine.DeleteOrder(3, 10, 1));
+    EXPECT_EQ(account->Orders()->Count(), 0);
+}
+
+// After the symbol list is reloaded, and before the tree is bound to it again, a removal
+// tells the index of the symbol that now carries the id.
+TEST_F(Upkeep, RemovalAfterAReloadTellsTheNewIndex)
+{
+    engine.DefineOpenPosRow(3, 10, 0, posRow(500, EURUSD, 1, 1.1));
+    engine.DefineOpenPosRow(3, 10, 0, posRow(600, GBPUSD, 1, 1.3));
+    symbols->ClearSymbols();
+    for (qint32 id : {USD, EURUSD, GBPUSD, AUDUSD})
+        addSymbol(id, USD, 1.2, 1.2002);
+    indexOf(EURUSD)->AccountsHavePositions()->Add(account);
+    engine.DeleteOpenPosition(3, 10, 500);
+    EXPECT_TRUE(holders(EURUSD).isEmpty());
+}
+
 TEST_F(Upkeep, AddNewOpenPositionRules)
 {
     // Parameters not loaded yet: ignored.

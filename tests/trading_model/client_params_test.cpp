@@ -136,6 +136,73 @@ TEST_F(Market, NewNodeSurvivesARepeatedSymbol)
     EXPECT_EQ(node->SymbolParam(2)->MaxLots(), 20);
 }
 
+// Warnings written while one of these tests runs.
+class WarningLog
+{
+public:
+    WarningLog() { m_previous = qInstallMessageHandler(&WarningLog::record); }
+    ~WarningLog()
+    {
+        qInstallMessageHandler(m_previous);
+        lines().clear();
+    }
+    static QStringList &lines()
+    {
+        static QStringList recorded;
+        return recorded;
+    }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext &, const QString &text)
+    {
+        if (type == QtWarningMsg)
+            lines() << text;
+    }
+    QtMessageHandler m_previous = nullptr;
+};
+
+// An unreadable cell in a new node's list costs only that symbol's parameters, with one log
+// line naming the node, the symbol and the cell; the node and the other symbols stay.
+TEST_F(Market, NewNodeSurvivesAnUnreadableCell)
+{
+    struct Case
+    {
+        const char *group; // the nine cells for symbol 2
+        int cell;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"2,1,0,0,0,x,10,0.1,0", 6, "x"},          // commission
+        {"2,1,0,0,0,1,1e400,0.1,0", 7, "1e400"},   // maximum lots beyond a 64-bit float
+        {"2,1,0,0,0,1,10,0.1,70000", 9, "70000"},  // price offset beyond 16 bits
+        {"2,1,y,0,0,x,10,0.1,0", 3, "y"},          // the first of two
+        {"two,1,0,0,0,1,10,0.1,0", 1, "two"},      // the symbol id itself
+    };
+    qint32 id = 20;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.group);
+        WarningLog log;
+        const QString list = QString::fromLatin1(c.group) + QStringLiteral(",3,5,0,0,0,2,20,0.1,0");
+        const auto node = clients.Add(++id, list, QVariant::fromValue(nullptr), CLIENT_TYPE, false,
+                                      EQUITY_LIQUIDATION, 0, {}, {}, {}, {}, {}, symbols, nullptr, 1, ON_OPEN_TYPE);
+        ASSERT_TRUE(node);
+        EXPECT_EQ(clients.Item(QString::number(id)), node);
+        EXPECT_FALSE(node->SymbolParam(2));
+        ASSERT_TRUE(node->SymbolParam(3));
+        EXPECT_EQ(node->SymbolParam(3)->MaxLots(), 20);
+        ASSERT_EQ(WarningLog::lines().size(), 1);
+        const QString line = WarningLog::lines()[0];
+        EXPECT_TRUE(line.startsWith(QStringLiteral("Client %1: ").arg(id))) << line.toStdString();
+        EXPECT_TRUE(line.contains(QStringLiteral("symbol \"%1\"").arg(QString::fromLatin1(c.group).section(u',', 0, 0))))
+            << line.toStdString();
+        EXPECT_TRUE(line.contains(QStringLiteral("cell %1 (\"%2\")").arg(c.cell).arg(QLatin1String(c.text))))
+            << line.toStdString();
+    }
+    // A node already in the tree still refuses such a list as a whole.
+    EXPECT_THROW(client->RefreshClientParams(QStringLiteral("2,1,0,0,0,x,10,0.1,0"), symbols, nullptr, false, 1),
+                 platform::Fault);
+}
+
 TEST_F(Market, AddParamRebindsEvenWhenNotModifying)
 {
     const auto fresh = makeSymbol(2, 3, -4, 1.3, 1.3);

@@ -1,4 +1,5 @@
 #include "trading/model/accounts.h"
+#include "trading/model/client_param.h"
 #include "trading/model/client_refs.h"
 #include "trading/model/clients.h"
 #include "trading/model/summaries.h"
@@ -113,10 +114,13 @@ TEST_F(ClientTree, DuplicateAddLeavesNoGhostChild)
     ASSERT_EQ(childIds(1), QList<qint32>{2});
     EXPECT_EQ(clients.Item(1)->ChildrenClients()->Item(1)->Client(), listed);
 
-    // A parameter list that cannot be read fails the add without touching the parent.
-    EXPECT_FALSE(add(6, 1, {}, QStringLiteral("1,2,3")));
-    EXPECT_FALSE(clients.Item(QStringLiteral("6")));
-    EXPECT_EQ(childIds(1), QList<qint32>{2});
+    // A parameter list that cannot be read costs the new node its parameters, not its place:
+    // it is listed and linked under its parent once.
+    const auto unreadable = add(6, 1, {}, QStringLiteral("1,2,3"));
+    ASSERT_TRUE(unreadable);
+    EXPECT_EQ(unreadable->Params()->Count(), 0);
+    EXPECT_EQ(clients.Item(QStringLiteral("6")), unreadable);
+    EXPECT_EQ(childIds(1), (QList<qint32>{2, 6}));
 }
 
 TEST_F(ClientTree, LookupsByUserNameAndName)

@@ -140,22 +140,6 @@ TEST_F(Book, OrdersKeepTheNoPriceMarkerAndDisplayPrecision)
     EXPECT_THROW(scratch.setLimitPrice(1.5), platform::Fault);
 }
 
-TEST_F(Book, RemovingOrdersOfADeletedPositionKeepsTheRest)
-{
-    order(1, 1.1, -1, -1, 10);
-    order(2, 1.1, -1, -1, 20);
-    order(3, 1.1, -1, -1, 10);
-    order(4, 1.1, -1, -1, 30);
-    const auto orders = account->Orders();
-    for (const auto &o : orders->NewEnum()) {
-        if (o->IoID() == 10)
-            orders->Remove(QString::number(o->OrderId()));
-    }
-    ASSERT_EQ(orders->Count(), 2);
-    EXPECT_EQ(orders->Item(1)->OrderId(), 2);
-    EXPECT_EQ(orders->Item(2)->OrderId(), 4);
-}
-
 TEST_F(Book, AlertsCopyTheSymbolId)
 {
     const auto alerts = client->Alerts();

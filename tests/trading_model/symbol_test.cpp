@@ -213,7 +213,11 @@ TEST(Symbol, LastQuoteDateAttachesTheNearestDate)
     sym.setLastQuteTime(QStringLiteral("01:00:00"));
     EXPECT_EQ(sym.LastQuteDateTime(), "11/03/2025 01:00:00");
 
-    sym.setLastQuteTime(QStringLiteral("late"));
+    // Read by the trading library's date reader: hours beyond the day carry over, and a time
+    // without seconds lacks a delimiter that the format needs.
+    sym.setLastQuteTime(QStringLiteral("25:00:00"));
+    EXPECT_EQ(sym.LastQuteDateTime(), "11/03/2025 01:00:00");
+    sym.setLastQuteTime(QStringLiteral("12:15"));
     EXPECT_THROW(sym.LastQuteDateTime(), platform::Fault);
 }
 

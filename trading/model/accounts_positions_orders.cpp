@@ -15,17 +15,20 @@
 #include "trading/model/open_position.h"
 #include "trading/model/orders.h"
 #include "trading/model/accounts.h"
+#include "trading/model/symbols.h"
 
 namespace kestro {
 
 namespace {
 
-// The reverse index of the symbol an item is priced on; none when the item's parameters no
-// longer reach a symbol (its symbol was deleted), in which case the index keeps a harmless
-// extra entry.
-std::shared_ptr<CCurAccount> indexOfItem(const std::shared_ptr<CClientParam> &param)
+// The reverse index of the symbol an item is priced on. A symbol released by a reload of the
+// list is found again by its id in the collection; an item whose symbol was deleted reaches no
+// index at all, so none is told (it keeps a harmless extra entry in no live symbol).
+std::shared_ptr<CCurAccount> indexOfItem(const std::shared_ptr<CClientParam> &param, const CSymbols *symbols)
 {
-    const std::shared_ptr<CSymbol> symbol = param ? param->Symbol() : nullptr;
+    std::shared_ptr<CSymbol> symbol = param ? param->Symbol() : nullptr;
+    if (symbol && symbol->isReleased())
+        symbol = symbols ? symbols->Item(idText(symbol->ID())) : nullptr;
     return symbol ? symbol->Ref1() : nullptr;
 }
 
@@ -125,7 +128,7 @@ void CAccountsTransactions::DeleteOpenPosition(qint32 cl_no, qint32 acc_no, cons
     const std::shared_ptr<COpenPosition> position = account->OpenPositions()->Item(key);
     if (!position)
         return;
-    if (const auto index = indexOfItem(position->SymbolParam()))
+    if (const auto index = indexOfItem(position->SymbolParam(), m_symbols.get()))
         index->PositionDeleted(account, position);
     account->OpenPositions()->Remove(key);
     SummariesChanged(account);
@@ -194,7 +197,8 @@ std::shared_ptr<COrder> CAccountsTransactions::AddNewOrder(
         } else {
             if (slPrice != -1)
                 announce(SlTpType, 1);
-            if (tpPrice != -1 && !account->isReleased())
+            // The first announcement's listener may have deleted the order or its account.
+            if (tpPrice != -1 && !account->isReleased() && account->Orders()->Item(idText(OrderId)) == order)
                 announce(SlTpType, 2);
         }
     }
@@ -227,7 +231,7 @@ std::shared_ptr<COrder> CAccountsTransactions::DeleteOrder(qint32 cl_no, qint32 
     std::shared_ptr<COrder> order = account->Orders()->Item(key);
     if (!order)
         return {};
-    if (const auto index = indexOfItem(order->SymbolParam()))
+    if (const auto index = indexOfItem(order->SymbolParam(), m_symbols.get()))
         index->OrderDeleted(account, order);
     account->Orders()->Remove(key);
     return order;

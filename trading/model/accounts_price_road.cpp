@@ -17,6 +17,8 @@
 #include "trading/model/symbol_trading_times.h"
 #include "trading/model/symbols.h"
 
+#include <optional>
+
 namespace kestro {
 
 void CAccountsTransactions::DealWithChangedSymbolPrices(const std::shared_ptr<CSymbol> &vSymbol)
@@ -27,41 +29,51 @@ void CAccountsTransactions::DealWithChangedSymbolPrices(const std::shared_ptr<CS
     if (isServerSide())
         runServerHitChecks(vSymbol, *index);
 
-    // The accounts as they stood when the road began: a listener may delete one, or unload
-    // the whole tree, while its event runs.
+    // The accounts as they stood when the road began: a listener may delete one, unload the
+    // whole tree or reload the symbol list while its event runs. A released account is passed
+    // over; a released symbol ends the road, its prices no longer belong to the book.
     for (const auto &ref : index->AccountsHavePositions()->NewEnum()) {
+        if (vSymbol->isReleased())
+            return;
         const std::shared_ptr<CAccount> account = ref->Account();
         if (!account)
             continue;
         refreshIsolated(account);
-        if (isServerSide() && !account->isReleased() && vSymbol->SymbolTradingTimes->TradeIsOpen())
+        // The trading times decide only whether liquidation is checked, which client-side
+        // execution never does; they are not asked there, which spares a clock read per
+        // account on the busiest path of the engine.
+        if (isServerSide() && !account->isReleased() && !vSymbol->isReleased() && symbolTradesNow(*vSymbol))
             CheckLiquidation(account);
     }
 }
 
-void CAccountsTransactions::refreshIsolated(const std::shared_ptr<CAccount> &account)
+std::optional<platform::Fault> CAccountsTransactions::refreshIsolated(const std::shared_ptr<CAccount> &account)
 {
-    // Only the computation is guarded: a fault thrown by a listener still reaches the caller.
-    const qint64 key = accountKey(account->ClientID(), account->AccountID());
+    // Only the account's own figures are guarded: a fault thrown by a listener still reaches
+    // the caller. They are all checked before anything is stored, so a failing account keeps
+    // its last figures.
+    const CSummaries &summaries = *account->SummeryInfo();
     double flt = 0;
     try {
         flt = AccountFloatingProfitLoss(*account);
+        summaries.checkFiguresWith(flt);
     } catch (const platform::Fault &fault) {
+        const qint64 key = accountKey(account->ClientID(), account->AccountID());
         if (!m_failingAccounts.contains(key)) {
             m_failingAccounts.insert(key);
-            QString msg = QStringLiteral("Figures of account %1 cannot be refreshed: %2")
-                              .arg(account->AccountID())
-                              .arg(fault.message());
-            qint16 level = 1;
-            AddLogEntry.raise(msg, level);
+            raiseLog(QStringLiteral("Figures of account %1 cannot be refreshed: %2")
+                         .arg(account->AccountID())
+                         .arg(fault.message()));
         }
-        return;
+        return fault;
     }
     if (!m_failingAccounts.isEmpty())
-        m_failingAccounts.remove(key);
+        m_failingAccounts.remove(accountKey(account->ClientID(), account->AccountID()));
     account->SummeryInfo()->setFloatingProfitLoss(flt);
+    // A listener of the summaries may have deleted the account meanwhile.
     if (!account->isReleased())
         raiseAccountFigures(UpdateListView, *account);
+    return std::nullopt;
 }
 
 void CAccountsTransactions::SummariesChanged(const std::shared_ptr<CAccount> &vAccInfo)
@@ -92,14 +104,21 @@ double CAccountsTransactions::AccountFloatingProfitLoss(const CAccount &account)
 
 void CAccountsTransactions::RefreshListView()
 {
+    // Every account is refreshed even when one fails; the first failure then reaches the caller.
+    std::optional<platform::Fault> first;
     for (const auto &node : m_clients->NewEnum()) {
         if (node->isReleased())
             continue;
         for (const auto &account : node->Accounts()->NewEnum()) {
-            if (!account->isReleased())
-                refreshIsolated(account);
+            if (account->isReleased())
+                continue;
+            std::optional<platform::Fault> fault = refreshIsolated(account);
+            if (fault && !first)
+                first = std::move(fault);
         }
     }
+    if (first)
+        throw *first;
 }
 
 void CAccountsTransactions::UpdateAccountSummaries(const QVariant &cl_no, const QVariant &acc_no,

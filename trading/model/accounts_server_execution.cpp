@@ -51,6 +51,18 @@ std::optional<qint32> symbolIdOf(const std::shared_ptr<CClientParam> &param)
     return param->Symbol()->ID();
 }
 
+// Whether the account still holds this very position or order: a listener may have removed it
+// from the list a loop walks as it stood.
+bool stillHeld(const CAccount &account, const std::shared_ptr<COpenPosition> &position)
+{
+    return account.OpenPositions()->Item(idText(position->Ticket())) == position;
+}
+
+bool stillHeld(const CAccount &account, const std::shared_ptr<COrder> &order)
+{
+    return account.Orders()->Item(idText(order->OrderId())) == order;
+}
+
 QString num(double value)
 {
     return platform::numberText(value);
@@ -71,8 +83,12 @@ void CAccountsTransactions::runServerHitChecks(const std::shared_ptr<CSymbol> &s
     if (!isServerSide())
         return;
     const qint32 symbolId = symbol->ID();
-    if (symbol->SymbolTradingTimes->TradeIsOpen()) {
+    // Both sets as they stood when each loop began; a listener that reloads the symbol list
+    // ends the checks, one that deletes an account or node makes it pass over that one.
+    if (symbolTradesNow(*symbol)) {
         for (const auto &ref : index.AccountsHaveOrders()->NewEnum()) {
+            if (symbol->isReleased())
+                return;
             const std::shared_ptr<CAccount> account = ref->Account();
             const std::shared_ptr<CClient> node = account ? account->Client() : nullptr;
             if (node)
@@ -80,6 +96,8 @@ void CAccountsTransactions::runServerHitChecks(const std::shared_ptr<CSymbol> &s
         }
     }
     for (const auto &ref : index.ClientsHaveAlerts()->NewEnum()) {
+        if (symbol->isReleased())
+            return;
         if (const std::shared_ptr<CClient> node = ref->Client())
             CheckAlertsHit(node, node->SymbolParam(symbolId));
     }
@@ -92,8 +110,11 @@ void CAccountsTransactions::CheckOrdersHit(const std::shared_ptr<CAccount> &Acco
         objectNotSet();
     const qint32 symbolId = symbolOf(*SymbolParam).ID();
     bool secondHit = false;
+    // The orders as they stood; after a hit the account may be gone, or the order with it.
     for (const auto &order : AccountRefInfo->Orders()->NewEnum()) {
-        if (symbolIdOf(order->SymbolParam()) != symbolId || order->status() != 0)
+        if (AccountRefInfo->isReleased())
+            return;
+        if (symbolIdOf(order->SymbolParam()) != symbolId || order->status() != 0 || !stillHeld(*AccountRefInfo, order))
             continue;
         bool done = false;
         if (order->OrderType() == LimitOrdersType)
@@ -177,7 +198,9 @@ void CAccountsTransactions::CheckAlertsHit(const std::shared_ptr<CClient> &vClie
         objectNotSet();
     const qint32 symbolId = symbolOf(*SymbolParam).ID();
     for (const auto &alert : vClient->Alerts()->NewEnum()) {
-        if (alert->Symbol() && alert->Symbol()->ID() == symbolId)
+        if (vClient->isReleased())
+            return;
+        if (alert->Symbol() && alert->Symbol()->ID() == symbolId && vClient->Alerts()->Item(idText(alert->ID())) == alert)
             CheckAlertHit(alert, vClient, *SymbolParam);
     }
 }
@@ -218,7 +241,7 @@ void CAccountsTransactions::CheckAlertHit(const std::shared_ptr<CAlert> &alert,
 
 void CAccountsTransactions::CheckLiquidation(const std::shared_ptr<CAccount> &account)
 {
-    if (!isServerSide() || !account || account->DontLiquidate())
+    if (!isServerSide() || !account || account->isReleased() || account->DontLiquidate())
         return;
     const std::shared_ptr<CClient> node = account->Client();
     if (!node)
@@ -262,14 +285,18 @@ void CAccountsTransactions::LiquidateAccount(const std::shared_ptr<CAccount> &ac
         return;
     }
     bool sent = false;
+    // The positions as they stood. A listener may close one (it is passed over) or delete the
+    // account or the whole tree (nothing more is sent or said about it).
     for (const auto &position : account->OpenPositions()->NewEnum()) {
-        if (position->Liquidated())
+        if (account->isReleased())
+            return;
+        if (position->Liquidated() || !stillHeld(*account, position))
             continue;
         const std::shared_ptr<CClientParam> &param = position->SymbolParam();
         if (!param)
             objectNotSet();
         const CSymbol &symbol = symbolOf(*param);
-        if (!symbol.SymbolTradingTimes->TradeIsOpen()) {
+        if (!symbolTradesNow(symbol)) {
             raiseLog(QStringLiteral("Ticket ") + num(position->Ticket()) + QStringLiteral(" trading is closed"));
             continue;
         }
@@ -285,7 +312,7 @@ void CAccountsTransactions::LiquidateAccount(const std::shared_ptr<CAccount> &ac
         SendLiqPosition.raise(client, accountId, ticket, symbolId, closePrice, refClosePrice, lots, effectiveMargin);
         sent = true;
     }
-    if (!sent)
+    if (!sent || account->isReleased())
         return;
 
     const std::shared_ptr<CClient> node = account->Client();
@@ -299,6 +326,8 @@ void CAccountsTransactions::LiquidateAccount(const std::shared_ptr<CAccount> &ac
              QStringLiteral(" M Req = ") + num(s.MarginRequirement()) + QStringLiteral(" M Level = ") +
              num(s.marginLevel() * 100) + QStringLiteral("%") + QStringLiteral(" Eff Margin = ") +
              num(s.EffectiveMargin()) + QStringLiteral(")"));
+    if (account->isReleased())
+        return;
     qint32 client = account->ClientID();
     qint32 accountId = account->AccountID();
     SendLiquidateAccount.raise(client, accountId);
@@ -317,7 +346,9 @@ void CAccountsTransactions::CalculateInterest(qint32 vSymID, qint16 vDayFactor, 
                 continue;
             double sum = 0;
             for (const auto &position : account->OpenPositions()->NewEnum()) {
-                if (symbolIdOf(position->SymbolParam()) != vSymID)
+                if (account->isReleased())
+                    break;
+                if (symbolIdOf(position->SymbolParam()) != vSymID || !stillHeld(*account, position))
                     continue;
                 const double added = position->AddInterest(vDayFactor, YearlyBuyRate, YearlySellRate, YearDays);
                 if (added == 0)
@@ -334,6 +365,8 @@ void CAccountsTransactions::CalculateInterest(qint32 vSymID, qint16 vDayFactor, 
             const std::shared_ptr<CSummaries> &figures = account->SummeryInfo();
             figures->setTotalInterest(checkedResult(figures->TotalInterest() + sum));
             SummariesChanged(account);
+            if (account->isReleased())
+                continue;
             qint32 client = node->ClientID();
             qint32 accountId = account->AccountID();
             double total = account->SummeryInfo()->TotalInterest();

@@ -13,6 +13,9 @@
 #include "trading/model/clients.h"
 #include "trading/model/cur_account.h"
 #include "trading/model/engine_values.h"
+#include "trading/model/alerts.h"
+#include "trading/model/open_position.h"
+#include "trading/model/orders.h"
 #include "trading/model/summaries.h"
 #include "trading/model/symbols.h"
 
@@ -89,8 +92,40 @@ void CAccountsTransactions::clearSymbolIndexes()
 void CAccountsTransactions::RefreshSymbols(const std::shared_ptr<CSymbols> &Symbols)
 {
     m_symbols = Symbols;
-    if (m_symbols)
-        m_clients->RefreshSymbols(*m_symbols);
+    if (!m_symbols)
+        return;
+    m_clients->RefreshSymbols(*m_symbols);
+    reindexBook();
+}
+
+void CAccountsTransactions::reindexBook()
+{
+    // A reloaded symbol list brings new symbol objects with empty indexes: without this no price
+    // change would reach the accounts again. Symbols the collection no longer holds are skipped.
+    const auto indexOfId = [this](qint32 symbolId) -> std::shared_ptr<CCurAccount> {
+        const std::shared_ptr<CSymbol> symbol = m_symbols->Item(idText(symbolId));
+        return symbol ? symbol->Ref1() : nullptr;
+    };
+    const auto indexOfParam = [&](const std::shared_ptr<CClientParam> &param) -> std::shared_ptr<CCurAccount> {
+        const std::shared_ptr<CSymbol> symbol = param ? param->Symbol() : nullptr;
+        return symbol ? indexOfId(symbol->ID()) : nullptr;
+    };
+    for (const auto &node : m_clients->Items()) {
+        for (const auto &account : node->Accounts()->Items()) {
+            for (const auto &position : account->OpenPositions()->Items()) {
+                if (const auto index = indexOfParam(position->SymbolParam()))
+                    index->AccountsHavePositions()->Add(account);
+            }
+            for (const auto &order : account->Orders()->Items()) {
+                if (const auto index = indexOfParam(order->SymbolParam()))
+                    index->AccountsHaveOrders()->Add(account);
+            }
+        }
+        for (const auto &alert : node->Alerts()->Items()) {
+            if (const auto index = indexOfId(alert->SymbolID()))
+                index->ClientsHaveAlerts()->Add(node);
+        }
+    }
 }
 
 void CAccountsTransactions::SetParamsRefParams()
@@ -229,15 +264,28 @@ void CAccountsTransactions::DeleteAccount(qint32 cl_no, qint32 acc_no)
 
 void CAccountsTransactions::DeleteClient(qint32 cl_no)
 {
+    QSet<qint32> underway;
+    deleteClientTree(cl_no, underway);
+}
+
+void CAccountsTransactions::deleteClientTree(qint32 cl_no, QSet<qint32> &underway)
+{
+    // A node already on the way down is a cycle of parent links: it is deleted once, by the
+    // call that reached it first.
+    if (underway.contains(cl_no))
+        return;
+    underway.insert(cl_no);
     if (const std::shared_ptr<CClient> node = clientNode(cl_no)) {
         // Both lists as they stood when each step began: the items leave them on the way.
         for (const auto &child : node->ChildrenClients()->NewEnum()) {
             if (const auto childNode = child->Client())
-                DeleteClient(childNode->ClientID());
+                deleteClientTree(childNode->ClientID(), underway);
         }
         if (!node->isReleased()) {
-            for (const auto &account : node->Accounts()->NewEnum())
-                DeleteAccount(account->ClientID(), account->AccountID());
+            for (const auto &account : node->Accounts()->NewEnum()) {
+                if (!account->isReleased())
+                    DeleteAccount(account->ClientID(), account->AccountID());
+            }
         }
         NotifyClientDeleted(cl_no);
     }

@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/event.h"
+#include "platform/fault.h"
 #include "trading/infrastructure/safe_object.h"
 #include "trading/infrastructure/trading_enums.h"
 #include "trading/model/account.h"
@@ -21,6 +22,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 namespace kestro {
 
@@ -70,6 +72,8 @@ public:
     // Gives an empty client tree; the old tree is torn down and no symbol's reverse index
     // keeps an entry into it.
     void Unload();
+    // Binds the tree to the collection (a reloaded symbol list) and enters every holder into
+    // the reverse index of the symbol it holds.
     void RefreshSymbols(const std::shared_ptr<CSymbols> &Symbols);
     void SetParamsRefParams();
 
@@ -123,6 +127,8 @@ public:
     void DealWithChangedSymbolPrices(const std::shared_ptr<CSymbol> &vSymbol);
     void SummariesChanged(const std::shared_ptr<CAccount> &vAccInfo);
     double RefreshFloatingProfitLoss(const std::shared_ptr<CAccount> &vAccInfo);
+    // SummariesChanged for every account, each isolated as on the price road; the first
+    // failure is raised once all accounts have been refreshed.
     void RefreshListView();
     void UpdateAccountSummaries(const QVariant &cl_no, const QVariant &acc_no, const QVariant &TotComm,
                                 const QVariant &MarginReq, const QVariant &NetProfit,
@@ -222,12 +228,16 @@ private:
     void NotifyAccountDeleted(qint32 clientId, qint32 accountId);
     void NotifyClientDeleted(qint32 clientId);
     void clearSymbolIndexes();
+    void reindexBook();
+
+    void deleteClientTree(qint32 cl_no, QSet<qint32> &underway);
 
     void RaiseParametersChanged();
     void RaiseNewAccountSummaries(qint32 clientId, qint32 accountId);
     double AccountFloatingProfitLoss(const CAccount &account) const;
-    // SummariesChanged for one account of a loop over many: a fault stays with that account.
-    void refreshIsolated(const std::shared_ptr<CAccount> &account);
+    // SummariesChanged for one account of a loop over many: a fault in the account's figures
+    // stays with that account, is logged once until it refreshes again, and is given back.
+    std::optional<platform::Fault> refreshIsolated(const std::shared_ptr<CAccount> &account);
     void DeletePositionOrders(const std::shared_ptr<CAccount> &account, qint32 ticket);
 
     // Server-side execution: the checks the price road and the summaries update run there.

@@ -85,7 +85,16 @@ void CClient::RefreshClientParams(const QString &Params, const CSymbols &Symbols
     // The same reading as CGenerals::SplitClientParameters, which keeps no state between lists.
     Q_UNUSED(Generals);
     ClientParameterArrays list;
-    const qint32 count = splitClientParameters(Params, list);
+    qint32 count = 0;
+    try {
+        count = splitClientParameters(Params, list);
+    } catch (const platform::Fault &) {
+        // A list for a new node is read symbol by symbol instead: one unreadable cell must not
+        // cost the node, and with it every account the server sends for it later.
+        if (!ForSureAdd)
+            throw;
+        count = readParamsBySymbol(Params, list);
+    }
     for (qint32 i = 0; i < count; ++i) {
         const auto symbol = Symbols.Item(idKey(list.symbolId[i]));
         if (!symbol)
@@ -95,6 +104,50 @@ void CClient::RefreshClientParams(const QString &Params, const CSymbols &Symbols
                  ClientOrServer);
     }
     m_params->SetParamsRefParams();
+}
+
+qint32 CClient::readParamsBySymbol(const QString &Params, ClientParameterArrays &out) const
+{
+    constexpr qsizetype groupSize = 9;
+    const QStringList cells = Params.split(u',');
+    out = ClientParameterArrays();
+    for (qsizetype first = 0; first < cells.size(); first += groupSize) {
+        const QStringList group = cells.mid(first, groupSize);
+        ClientParameterArrays one;
+        try {
+            if (group.size() == groupSize && splitClientParameters(group.join(u','), one) == 1) {
+                out.symbolId << one.symbolId;
+                out.spread << one.spread;
+                out.sourcePlus << one.sourcePlus;
+                out.limitOffset << one.limitOffset;
+                out.stopOffset << one.stopOffset;
+                out.commission << one.commission;
+                out.maxLots << one.maxLots;
+                out.minLots << one.minLots;
+                out.priceOffset << one.priceOffset;
+                continue;
+            }
+        } catch (const platform::Fault &) {
+        }
+        // The first cell that keeps the group unreadable: with it and every later cell set to 0
+        // the group reads. A group cut short names its first missing cell.
+        qsizetype bad = group.size();
+        if (group.size() == groupSize) {
+            for (bad = groupSize - 1; bad > 0; --bad) {
+                QStringList probe = group;
+                for (qsizetype k = bad; k < groupSize; ++k)
+                    probe[k] = QStringLiteral("0");
+                try {
+                    splitClientParameters(probe.join(u','), one);
+                    break;
+                } catch (const platform::Fault &) {
+                }
+            }
+        }
+        qWarning("Client %d: the parameters of symbol \"%s\" are left out; cell %d (\"%s\") cannot be read",
+                 m_clientId, qUtf8Printable(group.value(0)), int(bad + 1), qUtf8Printable(group.value(bad)));
+    }
+    return qint32(out.symbolId.size());
 }
 
 void CClient::RefreshSymbols(const CSymbols &Symbols)

@@ -22,6 +22,7 @@ class CClientRefs;
 class CGenerals;
 class CSymbol;
 class CSymbols;
+struct ClientParameterArrays;
 
 enum LiquidationTypeEnum : qint32 {
     EQUITY_LIQUIDATION = 1,
@@ -38,7 +39,8 @@ public:
     std::shared_ptr<CClientParam> SymbolParam(qint32 SymbolID) const;
     // Loads a client-parameter list: updates and adds objects for the symbols it names (unknown
     // symbols are skipped), then links every object to its reference symbol's object. A fault
-    // stops the load; entries already applied stay.
+    // stops the load; entries already applied stay. A list for a new node (ForSureAdd) with an
+    // unreadable cell loses only that symbol's parameters, with one log line for it.
     void RefreshClientParams(const QString &Params, const CSymbols &Symbols,
                              const std::shared_ptr<CGenerals> &Generals, bool ForSureAdd, qint16 ClientOrServer);
     // Binds alerts and parameters to a reloaded set of symbol objects.
@@ -93,6 +95,10 @@ public:
     bool isReleased() const { return m_released; }
 
 private:
+    // Reads a parameter list one symbol (nine cells) at a time into `out`, logging and leaving
+    // out every symbol with a cell that cannot be read; gives the number of symbols read.
+    qint32 readParamsBySymbol(const QString &Params, ClientParameterArrays &out) const;
+
     qint32 m_clientId = 0;
     QVariant m_parentId;
     std::shared_ptr<CAccounts> m_accounts;

@@ -9,6 +9,9 @@
 #include "trading/model/orders.h"
 #include "trading/model/symbol.h"
 
+#include <optional>
+#include <type_traits>
+
 namespace kestro {
 
 namespace {
@@ -35,14 +38,28 @@ qint32 idOf(const COpenPosition &p) { return p.Ticket(); }
 qint32 idOf(const COrder &o) { return o.OrderId(); }
 qint32 idOf(const CAlert &a) { return a.ID(); }
 
-// Whether the owner's items hold another item (other id) on the deleted item's symbol.
+// The symbol id of an item that still reaches a symbol; none for one whose symbol was deleted.
+template <typename Item>
+std::optional<qint32> symbolIdIfAny(const Item &item)
+{
+    if constexpr (std::is_same_v<Item, CAlert>) {
+        return item.Symbol() ? std::optional<qint32>(item.Symbol()->ID()) : std::nullopt;
+    } else {
+        const auto &param = item.SymbolParam();
+        const auto symbol = param ? param->Symbol() : nullptr;
+        return symbol ? std::optional<qint32>(symbol->ID()) : std::nullopt;
+    }
+}
+
+// Whether the owner's items hold another item (other id) on the deleted item's symbol. Items
+// whose symbol was deleted are on no symbol and do not count.
 template <typename Items, typename Item>
 bool holdsAnotherOnSymbol(const Items &items, const Item &deleted)
 {
     const qint32 id = idOf(deleted);
     const qint32 symbolId = symbolIdOf(deleted);
     for (const auto &item : items.Items()) {
-        if (idOf(*item) != id && symbolIdOf(*item) == symbolId)
+        if (idOf(*item) != id && symbolIdIfAny(*item) == symbolId)
             return true;
     }
     return false;

@@ -5,6 +5,9 @@
 #include "trading/model/account.h"
 #include "trading/model/open_position.h"
 #include "trading/model/summaries.h"
+#include "trading/model/symbol.h"
+#include "trading/model/symbol_trading_times.h"
+#include "trading/model/model_numbers.h"
 
 namespace kestro {
 
@@ -26,6 +29,13 @@ double strictDouble(const QVariant &value)
 qint32 strictInt32(const QVariant &value)
 {
     return platform::roundToInt32(strictDouble(value));
+}
+
+bool symbolTradesNow(const CSymbol &symbol)
+{
+    if (!symbol.SymbolTradingTimes)
+        objectNotSet();
+    return symbol.SymbolTradingTimes->TradeIsOpen();
 }
 
 AccountFigures accountFigures(const CAccount &account)

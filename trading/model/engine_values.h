@@ -8,6 +8,7 @@
 namespace kestro {
 
 class CAccount;
+class CSymbol;
 
 // Decimal text of an id without a leading blank: the key of every keyed collection.
 inline QString idText(qint32 id) { return QString::number(id); }
@@ -23,6 +24,9 @@ qint16 leadingInt16(const QVariant &value);
 // Strict conversion of a number or numeric text; a fault for anything else.
 double strictDouble(const QVariant &value);
 qint32 strictInt32(const QVariant &value);
+
+// Whether the symbol trades now. A released symbol has no trading times left: "object not set".
+bool symbolTradesNow(const CSymbol &symbol);
 
 struct AccountFigures
 {

@@ -72,21 +72,44 @@ double CSummaries::Cash() const
 
 double CSummaries::Equity() const
 {
-    return checkedResult(FloatingProfitLoss() + Balance() + Credit());
+    return equityWith(m_floatingProfitLoss);
 }
 
 double CSummaries::marginLevel() const
 {
-    if (MarginRequirement() == 0)
-        return 1.0;
-    return checkedResult(Equity() / std::fabs(MarginRequirement()));
+    return marginLevelWith(m_floatingProfitLoss);
 }
 
 double CSummaries::EffectiveMargin() const
 {
-    const double raw = MarginAccount() ? MarginRequirement() + Equity()
+    return platform::roundHalfEven(unroundedEffectiveMarginWith(m_floatingProfitLoss), 2);
+}
+
+void CSummaries::checkFiguresWith(double floating) const
+{
+    // Rounding a finite margin never fails, so the unrounded one is checked.
+    equityWith(floating); // Balance on the way
+    marginLevelWith(floating);
+    unroundedEffectiveMarginWith(floating);
+}
+
+double CSummaries::equityWith(double floating) const
+{
+    return checkedResult(floating + Balance() + Credit());
+}
+
+double CSummaries::marginLevelWith(double floating) const
+{
+    if (MarginRequirement() == 0)
+        return 1.0;
+    return checkedResult(equityWith(floating) / std::fabs(MarginRequirement()));
+}
+
+double CSummaries::unroundedEffectiveMarginWith(double floating) const
+{
+    const double raw = MarginAccount() ? MarginRequirement() + equityWith(floating)
                                        : (Credit() + Balance()) + MarginRequirement();
-    return platform::roundHalfEven(checkedResult(raw), 2);
+    return checkedResult(raw);
 }
 
 void CSummaries::Deallocate()

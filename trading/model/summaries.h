@@ -53,6 +53,9 @@ public:
     double marginLevel() const; // a ratio: 1.0 is 100 per cent
     double Equity() const;
     double EffectiveMargin() const;
+    // Reads every derived figure as it would be with this floating profit or loss, without
+    // storing it: raises the fault that a read would raise afterwards.
+    void checkFiguresWith(double floating) const;
 
     bool MarginAccount() const { return m_marginAccount; }
     void setMarginAccount(bool v) { m_marginAccount = v; }
@@ -62,6 +65,10 @@ public:
     platform::Event<> DataChanged;
 
 private:
+    double equityWith(double floating) const;
+    double marginLevelWith(double floating) const;
+    double unroundedEffectiveMarginWith(double floating) const;
+
     double m_previousMargin = 0;
     double m_totalDeposit = 0;
     double m_totalCommission = 0;

@@ -7,6 +7,7 @@
 #include "trading/model/price_format.h"
 #include "trading/model/symbol_trading_times.h"
 #include "platform/variants.h"
+#include "trading/infrastructure/string_values.h"
 
 #include <cmath>
 #include <limits>
@@ -50,6 +51,7 @@ CSymbol::~CSymbol()
 
 void CSymbol::Deallocate()
 {
+    m_released = true;
     SafeRelease(SymbolTradingTimes);
     // The reference symbol belongs to the collection and the slots to the client API: they are
     // dropped, not deallocated.
@@ -180,19 +182,18 @@ void CSymbol::setDayClosePrice(double value)
 QString CSymbol::LastQuteDateTime() const
 {
     const QDateTime now = m_clock->now();
-    // Today's date with the quote's time, read the way the server's date texts are read.
-    const auto read = platform::readDateText(now.toString(QStringLiteral("dd/MM/yyyy ")) + m_lastQuteTime);
-    if (!read)
-        throw platform::Fault(platform::FaultKind::TypeMismatch,
-                              QStringLiteral("'%1' is not a time of day").arg(m_lastQuteTime));
-    const QTime time = read->time();
-    QDateTime candidate = *read;
+    // A date with the quote's time, read by the trading library's own date reader.
+    const auto onDate = [this](const QDate &date) {
+        QString text = date.toString(QStringLiteral("dd/MM/yyyy ")) + m_lastQuteTime;
+        return CStringValues().ToDateTime(text, QStringLiteral("/"), QStringLiteral(":"), DDspMMspYYYY_HHspNNspSS);
+    };
+    QDateTime candidate = onDate(now.date());
     constexpr qint64 tenHours = 10 * 3600;
     const qint64 apart = now.secsTo(candidate);
     if (apart > tenHours)
-        candidate = QDateTime(now.date().addDays(-1), time);
+        candidate = onDate(now.date().addDays(-1));
     else if (apart < -tenHours)
-        candidate = QDateTime(now.date().addDays(1), time);
+        candidate = onDate(now.date().addDays(1));
     return candidate.toString(kDateTimeShape);
 }
 

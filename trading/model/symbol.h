@@ -45,6 +45,8 @@ public:
 
     // Lets go of the trading times and of every reference; a second run does nothing.
     void Deallocate() override;
+    // True once the release step has run: the symbol has left its collection for good.
+    bool isReleased() const { return m_released; }
 
     // The reference symbol (owned by the collection, so held weakly) and the four slots of the
     // client API (Ref1 holds the symbol's reverse index). The accessors below read and write
@@ -251,6 +253,7 @@ public:
     const std::shared_ptr<const platform::Clock> &clock() const { return m_clock; }
 
 private:
+    bool m_released = false;
     // Price offset of a client price in price units: the symbol's and the client's pips.
     double offsetPrice(qint16 PriceOffset) const;
     // SpreadFormula of a spread number in pips, as its number text reads back.
