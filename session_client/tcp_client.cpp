@@ -114,7 +114,8 @@ bool CTcpClient::isConnecting() const
 void CTcpClient::connectAttempt()
 {
     try {
-        m_oTCP->connectTo(m_serverAddress, platform::roundToInt32(m_serverPort));
+        // Blanks around a host name would make every attempt fail to resolve.
+        m_oTCP->connectTo(m_serverAddress.trimmed(), platform::roundToInt32(m_serverPort));
     } catch (const std::exception &) {
         // A refused attempt is simply tried again one delay later.
         m_oConnectTimer->restart();

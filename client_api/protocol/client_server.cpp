@@ -1,8 +1,5 @@
 #include "client_api/protocol/client_server.h"
 
-#include "client_api/protocol/request_parameters.h"
-#include "general/event_manager.h"
-#include "platform/fault.h"
 #include "trading/infrastructure/tokens_enum.h"
 
 #include <algorithm>
@@ -39,24 +36,6 @@ CClientServer::~CClientServer() = default;
 bool CClientServer::HasThisToken(qint16 vToken)
 {
     return std::binary_search(kClaimedTokens.begin(), kClaimedTokens.end(), vToken);
-}
-
-void CClientServer::SetEventManager(std::shared_ptr<qdg::CEventManager> vEventManager)
-{
-    m_eventManager = std::move(vEventManager);
-}
-
-void CClientServer::Request(qint16 token, const RequestParameters &params)
-{
-    Request(token, params.list());
-}
-
-void CClientServer::Request(qint16 token, const QStringList &params)
-{
-    if (!m_eventManager)
-        throw platform::Fault(platform::FaultKind::Object,
-                              QStringLiteral("No request relay is set: request %1 is not sent").arg(token));
-    m_eventManager->RequestFromServer(token, params);
 }
 
 } // namespace orbiton

@@ -6,12 +6,10 @@
 // becomes one event. Nothing is kept between requests or answers.
 //
 // Request methods declared with a result never set it: a Boolean result is always false, a
-// variant result always empty. A request made before SetEventManager raises platform::Fault
-// (Object) and sends nothing; a parameter holding a framing marker is refused by the session
-// with an InvalidArgument fault, raised to the caller with nothing queued.
+// variant result always empty. Requests go out through the shared request core (request_core.h).
 
+#include "client_api/protocol/request_core.h"
 #include "platform/event.h"
-#include "session_client/client_server.h"
 #include "trading/infrastructure/trading_enums.h"
 #include "trading/model/account.h"
 #include "trading/model/client_param.h"
@@ -24,9 +22,7 @@
 
 namespace orbiton {
 
-class RequestParameters;
-
-class CClientServer : public qdc::IClientServer
+class CClientServer : public RequestCore
 {
 public:
     CClientServer();
@@ -170,7 +166,6 @@ public:
                                   qint16 Parameters) override;
     // True for the 45 tokens whose answers this class decodes.
     bool HasThisToken(qint16 vToken) override;
-    void SetEventManager(std::shared_ptr<qdg::CEventManager> vEventManager) override;
 
     // --- events, in dispatch order ---
     // Row events: NoRows, the rows (0-based, every row as wide as the first), the row count and
@@ -246,12 +241,7 @@ public:
     RowsEvent DeliveryItemsRecieved;
 
 private:
-    // Hands one request to the session through the held relay.
-    void Request(qint16 token, const RequestParameters &params);
-    void Request(qint16 token, const QStringList &params);
     const RowsEvent *RowsEventOf(qint16 token) const;
-
-    std::shared_ptr<qdg::CEventManager> m_eventManager;
 };
 
 } // namespace orbiton

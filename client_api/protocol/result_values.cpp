@@ -5,9 +5,17 @@
 
 namespace orbiton {
 
-ResultValues::ResultValues(const QStringList &values) : m_values(values)
+ResultValues::ResultValues(const QStringList &values) : ResultValues(values, 1) {}
+
+ResultValues::ResultValues(const QStringList &values, qsizetype padding) : m_values(values), m_padding(padding)
 {
-    m_values.append(QString());
+    for (qsizetype i = 0; i < padding; ++i)
+        m_values.append(QString());
+}
+
+ResultValues ResultValues::exact(const QStringList &values)
+{
+    return ResultValues(values, 0);
 }
 
 void ResultValues::extendTo(qsizetype n)
@@ -20,7 +28,7 @@ const QString &ResultValues::text(qsizetype k) const
 {
     if (k < 1 || k > m_values.size())
         throw platform::Fault(platform::FaultKind::Subscript,
-                              QStringLiteral("The answer has no value %1: it holds %2").arg(k).arg(m_values.size() - 1));
+                              QStringLiteral("The answer has no value %1: it holds %2").arg(k).arg(m_values.size() - m_padding));
     return m_values[k - 1];
 }
 
@@ -30,5 +38,6 @@ qint16 ResultValues::int16(qsizetype k) const { return platform::roundToInt16(nu
 bool ResultValues::isOne(qsizetype k) const { return number(k) == 1.0; }
 bool ResultValues::strictFlag(qsizetype k) const { return platform::toDouble(text(k)) == 1.0; }
 kestro::OperationTypeEnum ResultValues::side(qsizetype k) const { return kestro::OperationTypeEnum(int32(k)); }
+qint32 ResultValues::strictInt32(qsizetype k) const { return platform::toInt32(text(k)); }
 
 } // namespace orbiton

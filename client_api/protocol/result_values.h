@@ -1,8 +1,9 @@
 #pragma once
-// The values of a one-row answer, read by position (from 1) and converted leniently: a number
-// is the one the text starts with, rounded halves to even where a whole number is wanted.
-// The list holds one empty text past the answer's last value, so an answer may leave out the
-// last value of its layout; reading further raises platform::Fault (Subscript).
+// The values of a one-row answer, a pushed message or a row, read by position (from 1) and
+// converted leniently: a number is the one the text starts with, rounded halves to even where a
+// whole number is wanted. An answer's list holds one empty text past its last value, so an
+// answer may leave out the last value of its layout; an exact list (pushes, rows) has none.
+// Reading past the list raises platform::Fault (Subscript).
 
 #include "trading/infrastructure/trading_enums.h"
 
@@ -15,8 +16,10 @@ class ResultValues
 {
 public:
     explicit ResultValues(const QStringList &values);
+    // The values as they are, with no empty text added.
+    static ResultValues exact(const QStringList &values);
 
-    qsizetype count() const { return m_values.size(); } // with the empty text added
+    qsizetype count() const { return m_values.size(); } // with any empty text added
     // Makes values up to n readable as empty texts.
     void extendTo(qsizetype n);
 
@@ -27,9 +30,13 @@ public:
     bool isOne(qsizetype k) const;                     // B: N equal to 1
     bool strictFlag(qsizetype k) const;                // F: the strict number equal to 1
     kestro::OperationTypeEnum side(qsizetype k) const; // L read as a side
+    qint32 strictInt32(qsizetype k) const;              // the whole text as 32 bits, else a fault
 
 private:
+    ResultValues(const QStringList &values, qsizetype padding);
+
     QStringList m_values;
+    qsizetype m_padding = 1;
 };
 
 } // namespace orbiton

@@ -3,12 +3,11 @@
 // are, flags True/False, reals in their number text, rows as "[cell,cell;cell,cell]".
 
 #include "client_api/protocol/client_server.h"
-#include "platform/numbers.h"
+#include "tests/client_api/event_text.h"
 
 #include <QStringList>
 
 #include <functional>
-#include <type_traits>
 #include <vector>
 
 namespace apitest {
@@ -72,28 +71,11 @@ public:
     QStringList entries;
 
 private:
-    static QString text(const QString &v) { return v; }
-    static QString text(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
-    static QString text(double v) { return platform::numberText(v); }
-    static QString text(const qdc::ResultRows &rows)
-    {
-        QStringList lines;
-        for (const QStringList &row : rows)
-            lines << row.join(QLatin1Char(','));
-        return QLatin1Char('[') + lines.join(QLatin1Char(';')) + QLatin1Char(']');
-    }
-    template <typename T>
-        requires std::is_integral_v<T> || std::is_enum_v<T>
-    static QString text(T v)
-    {
-        return QString::number(qint64(v));
-    }
-
     template <typename... Args>
     void listen(platform::Event<Args...> &event, const char *name)
     {
         auto connection = event.connect([this, name](Args... args) {
-            const QStringList parts{text(args)...};
+            const QStringList parts{argText(args)...};
             entries << QStringLiteral("%1(%2)").arg(QLatin1String(name), parts.join(QLatin1Char('|')));
         });
         m_disconnects.push_back([connection]() mutable { connection.disconnect(); });

@@ -176,3 +176,16 @@ TEST(TcpClientDelay, ReconnectDelaysAreFixedPerConnectionAndSpread)
     for (int lowest = 3000; lowest < 6000; lowest += 500) // every sixth of the range is used
         EXPECT_GT(std::distance(delays.lower_bound(lowest), delays.lower_bound(lowest + 500)), 40);
 }
+
+// A host name with blanks around it never resolves: the attempts, also the repeated ones, go
+// to the address trimmed, while the address keeps the text it was given.
+TEST_F(TcpClientTest, ConnectsToTheAddressTrimmed)
+{
+    client->SetServerAddress(QStringLiteral("  trade.example \t"));
+    client->Connect();
+    EXPECT_EQ(conn->lastHost, "trade.example");
+    fake.clock().advance(6000);
+    EXPECT_EQ(conn->connectCalls, 2);
+    EXPECT_EQ(conn->lastHost, "trade.example");
+    EXPECT_EQ(client->ServerAddress(), "  trade.example \t");
+}
