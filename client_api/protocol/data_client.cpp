@@ -7,6 +7,7 @@
 #include "client_api/protocol/online_sessions.h"
 #include "client_api/protocol/security.h"
 #include "client_api/protocol/request_parameters.h"
+#include "platform/fault.h"
 #include "platform/numbers.h"
 #include "trading/infrastructure/log_file.h"
 #include "trading/infrastructure/process.h"
@@ -58,7 +59,10 @@ void CDataClient::FollowSession()
     relay(session.DisconnectNoHandshakeMsg, DisconnectNoHandshakeMsg);
     relay(session.OpenDemoAccountResultRecieved, OpenDemoAccountResultRecieved);
     // The session's own error texts go only to the (switched-off) log.
-    follow(session.ShowError, [this](const QString &, const QString &Msg) { log->AddEntry(Msg, 1); });
+    follow(session.ShowError, [this](const QString &, const QString &Msg) {
+        if (log)
+            log->AddEntry(Msg, 1);
+    });
     follow(session.DataRecieved,
            [this](qint16 vToken, qint16, const QStringList &ParameterValues) { OnPush(vToken, ParameterValues); });
 }
@@ -107,7 +111,14 @@ void CDataClient::GenerateDemoAccount(const QString &IP, qint32 Port, const QStr
 
 void CDataClient::GetSessions(qint32 TreeID)
 {
-    OnlineSessions->RequestOnlineSessionsFromServer(TreeID);
+    Sessions().RequestOnlineSessionsFromServer(TreeID);
+}
+
+COnlineSessions &CDataClient::Sessions() const
+{
+    if (!OnlineSessions)
+        throw platform::Fault(platform::FaultKind::Object, QStringLiteral("The data client has no online sessions"));
+    return *OnlineSessions;
 }
 
 void CDataClient::MarketOrderReceived(const std::shared_ptr<const kestro::CChatOrder> &vOrder)

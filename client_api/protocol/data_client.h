@@ -237,6 +237,8 @@ private:
     void OnSessionLoggedOn(const QStringList &p);
     void OnRouteServer(const QStringList &p);
     bool UserHasPriv(qint32 priv) const;
+    // The online-session collection; a platform::Fault (Object) when a holder has removed it.
+    COnlineSessions &Sessions() const;
 
     // Connects a slot to an event; the connection ends with the data client.
     template <typename... Args, typename Fn>

@@ -134,7 +134,7 @@ void CDataClient::OnSessionLoggedOff(const QStringList &p)
     const auto session = sessionRecord(ResultValues::exact(p));
     if (session->UserType == kestro::DEALER_USER_TYPE && !UserHasPriv(ShowOnlineDealersPriv))
         return;
-    OnlineSessions->RemoveSession(*session);
+    Sessions().RemoveSession(*session);
     SessionLoggedOff.raise(session);
 }
 

@@ -27,6 +27,31 @@ inline void PrintTo(const QStringList &list, std::ostream *os)
 
 namespace apitest {
 
+// What a test server sends over a fake connection, written with wire: one message, or a
+// multi-row answer (the count, then one message per row: row number, row text).
+inline void deliverMessage(testsupport::FakeConnection &conn, const qdg::CDataProtocol &wire, qint16 token,
+                           const QStringList &params)
+{
+    conn.deliver(wire.Response(token, params));
+}
+inline void deliverRows(testsupport::FakeConnection &conn, const qdg::CDataProtocol &wire,
+                        const QList<QStringList> &rows)
+{
+    deliverMessage(conn, wire, qdg::RESULT_COUNT_TOKEN, {QString::number(rows.size())});
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        qdg::CRow row;
+        for (const QString &cell : rows[i])
+            row.AddCell(cell);
+        deliverMessage(conn, wire, qdg::RESULT_TOKEN, {QString::number(i + 1), row.RowVal().toString()});
+    }
+}
+// The messages the client has sent over conn whose token is token.
+inline qsizetype sentWithToken(const testsupport::FakeConnection &conn, const qdg::CDataProtocol &wire, qint16 token)
+{
+    const QString prefix = wire.TokenStringOfId(token) + QStringLiteral("s?<");
+    return std::count_if(conn.sent.begin(), conn.sent.end(), [&](const QString &s) { return s.startsWith(prefix); });
+}
+
 class ApiSessionTest : public ::testing::Test
 {
 protected:
@@ -53,24 +78,10 @@ protected:
         ASSERT_TRUE(session->LogedOn());
         conn->sent.clear();
     }
-    void serverSends(qint16 token, const QStringList &params = {}) { conn->deliver(wire.Response(token, params)); }
-    // A multi-row answer: the count, then one message per row (row number, row text).
-    void serverSendsRows(const QList<QStringList> &rows)
-    {
-        serverSends(qdg::RESULT_COUNT_TOKEN, {QString::number(rows.size())});
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            qdg::CRow row;
-            for (const QString &cell : rows[i])
-                row.AddCell(cell);
-            serverSends(qdg::RESULT_TOKEN, {QString::number(i + 1), row.RowVal().toString()});
-        }
-    }
+    void serverSends(qint16 token, const QStringList &params = {}) { deliverMessage(*conn, wire, token, params); }
+    void serverSendsRows(const QList<QStringList> &rows) { deliverRows(*conn, wire, rows); }
     // The number of login requests sent so far.
-    qsizetype loginsSent() const
-    {
-        const QString login = wire.TokenStringOfId(qdg::LOGIN_TOKEN) + QStringLiteral("s?<");
-        return std::count_if(conn->sent.begin(), conn->sent.end(), [&](const QString &s) { return s.startsWith(login); });
-    }
+    qsizetype loginsSent() const { return sentWithToken(*conn, wire, qdg::LOGIN_TOKEN); }
 
     testsupport::FakeRuntime fake;
     std::shared_ptr<kestro::CTokens> tokens = std::make_shared<kestro::CTokens>();

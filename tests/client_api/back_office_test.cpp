@@ -270,8 +270,9 @@ TEST(ManagerReportsTest, LayoutsAreKept)
     for (const ReportLayout &l : kReportLayouts) {
         titles << l.title;
         withTotals += QString(l.totals).isEmpty() ? 0 : 1;
-        if (*l.totals)
+        if (*l.totals) {
             EXPECT_EQ(QString(l.totals).count(','), QString(l.headers).count(',')) << l.title;
+        }
     }
     EXPECT_EQ(titles, QStringList({"Net Trading - Symbol Types", "Transactions Log", "Money Transactions",
                                    "Market Orders History", "Pending Orders", "Net Trading - Symbols",

@@ -60,23 +60,16 @@ public: // reached from the cases of table tests
         conn->sent.clear();
         log.entries.clear();
     }
-    void serverSends(qint16 token, const QStringList &params = {}) { conn->deliver(wire.Response(token, params)); }
-    void serverSendsRows(const QList<QStringList> &rows)
+    void serverSends(qint16 token, const QStringList &params = {}) { deliverMessage(*conn, wire, token, params); }
+    qsizetype sentWithToken(qint16 token) const { return apitest::sentWithToken(*conn, wire, token); }
+    // After a dropped connection: one reconnect delay later the session logs in again.
+    void expectLoginAgain()
     {
-        serverSends(qdg::RESULT_COUNT_TOKEN, {QString::number(rows.size())});
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            qdg::CRow row;
-            for (const QString &cell : rows[i])
-                row.AddCell(cell);
-            serverSends(qdg::RESULT_TOKEN, {QString::number(i + 1), row.RowVal().toString()});
-        }
-    }
-    // The messages sent so far whose token is token.
-    qsizetype sentWithToken(qint16 token) const
-    {
-        const QString prefix = wire.TokenStringOfId(token) + QStringLiteral("s?<");
-        return std::count_if(conn->sent.begin(), conn->sent.end(),
-                             [&](const QString &s) { return s.startsWith(prefix); });
+        EXPECT_FALSE(dc->LogedOn());
+        conn->sent.clear();
+        fake.clock().advance(6000);
+        conn->setState(platform::StateConnected);
+        EXPECT_EQ(sentWithToken(qdg::LOGIN_TOKEN), 1);
     }
     // The parameters of a sent message, from p1 on.
     QStringList sentParameters(qsizetype index) const

@@ -1,33 +1,17 @@
 #pragma once
 // Writes every event a CDataClient raises as one line, "<number> <Name>(arg|arg|...)", the
-// number being the event's place among the 68; argument texts as in event_text.h, a session
-// record as "{SID,LoginTime,Username,Name,IP,UserType,APILogin,UserID,DealerPriv}".
+// number being the event's place among the 68; argument texts as in event_text.h.
 
 #include "client_api/protocol/data_client.h"
-#include "client_api/protocol/online_sessions.h"
 #include "tests/client_api/event_text.h"
 
 #include <QStringList>
 
-#include <functional>
 #include <vector>
 
 namespace apitest {
 
-inline QString argText(const std::shared_ptr<orbiton::COnlineSession> &s)
-{
-    if (!s)
-        return QStringLiteral("{}");
-    return QStringLiteral("{%1,%2,%3,%4,%5,%6,%7,%8,%9}")
-        .arg(s->SID)
-        .arg(s->LoginTime, s->Username, s->Name, s->IP)
-        .arg(s->UserType)
-        .arg(argText(s->APILogin))
-        .arg(s->UserID)
-        .arg(s->DealerPriv);
-}
-
-class DataClientLog
+class DataClientLog : public EventRecorder
 {
 public:
     explicit DataClientLog(orbiton::CDataClient &dc)
@@ -101,42 +85,18 @@ public:
         listen(dc.ServerRouted, "ServerRouted");
         listen(dc.DeliveryItemsRecieved, "DeliveryItemsRecieved");
     }
-    ~DataClientLog()
-    {
-        for (auto &disconnect : m_disconnects)
-            disconnect();
-    }
-    DataClientLog(const DataClientLog &) = delete;
-    DataClientLog &operator=(const DataClientLog &) = delete;
-
     // The events' addresses, in the order listened (the documented order).
     const std::vector<const void *> &addresses() const { return m_addresses; }
-    // The entries without their numbers.
-    QStringList names() const
-    {
-        QStringList out;
-        for (const QString &e : entries)
-            out << e.section(QLatin1Char(' '), 1);
-        return out;
-    }
-
-    QStringList entries;
 
 private:
-    template <typename... Args>
-    void listen(platform::Event<Args...> &event, const char *name)
+    // Labels each event with its place among the 68 (the order listened).
+    void listen(auto &event, const char *name)
     {
-        const int number = int(m_addresses.size()) + 1;
         m_addresses.push_back(&event);
-        auto connection = event.connect([this, name, number](Args... args) {
-            const QStringList parts{argText(args)...};
-            entries << QStringLiteral("%1 %2(%3)").arg(number).arg(QLatin1String(name), parts.join(QLatin1Char('|')));
-        });
-        m_disconnects.push_back([connection]() mutable { connection.disconnect(); });
+        EventRecorder::listen(event, QStringLiteral("%1 %2").arg(m_addresses.size()).arg(QLatin1String(name)));
     }
 
     std::vector<const void *> m_addresses;
-    std::vector<std::function<void()>> m_disconnects;
 };
 
 } // namespace apitest

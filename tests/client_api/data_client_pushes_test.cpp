@@ -164,11 +164,7 @@ TEST_F(PushTest, AShortSessionLoggedOffPushLogsInAgain)
     logIn();
     serverSends(SESSION_LOGGED_OFF_TOKEN, sessionPush("2").mid(0, 5));
     EXPECT_TRUE(log.entries.filter("SessionLoggedOff").isEmpty());
-    EXPECT_FALSE(dc->LogedOn());
-    conn->sent.clear();
-    fake.clock().advance(6000);
-    conn->setState(platform::StateConnected);
-    EXPECT_EQ(sentWithToken(qdg::LOGIN_TOKEN), 1);
+    expectLoginAgain();
 }
 
 TEST_F(PushTest, ReRouteToANewAddressLogsInThere)
@@ -218,7 +214,7 @@ TEST_F(PushTest, ReRouteBackToTheFirstAddressEndsTheSession)
 TEST_F(PushTest, ReRouteToSomethingElseIsIgnored)
 {
     const QString tooLong = QString(254, 'a');
-    for (const QString target : {QString(), QStringLiteral("evil.example:80"), QStringLiteral("a,b"),
+    for (const QString &target : {QString(), QStringLiteral("evil.example:80"), QStringLiteral("a,b"),
                                  QStringLiteral("x&&y"), QStringLiteral("host name"), QStringLiteral("/tmp/x"),
                                  tooLong}) {
         logIn();

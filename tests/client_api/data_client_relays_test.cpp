@@ -45,7 +45,7 @@ void raiseSamples(const platform::Event<Args...> &event)
 using Raise = std::function<void(orbiton::CDataClient &)>;
 #define PLAIN(EVENT, NUMBER) {#EVENT, NUMBER, [](orbiton::CDataClient &d) { raiseSamples(d.ClientServer->EVENT); }}
 
-TEST_F(DataClientTest, PlainRelaysCarryTheSourceArguments)
+TEST_F(DataClientTest, EveryResultEventIsRelayed)
 {
     const struct
     {
@@ -68,33 +68,46 @@ TEST_F(DataClientTest, PlainRelaysCarryTheSourceArguments)
         PLAIN(UpdateSLTPOrderResultRecieved, 56), PLAIN(DeleteSLTPOrderResultRecieved, 57),
         PLAIN(AcceptOrderResultRecieved, 39), PLAIN(RejectOrderResultRecieved, 40),
         PLAIN(SendSMSResultReceived, 60), PLAIN(SwitchChatResultRecieved, 65), PLAIN(DeliveryItemsRecieved, 68),
-        {"MoneyTransResultReceived", 62, [](auto &d) { raiseSamples(d.MoneyTrans->MoneyTransResultReceived); }},
-        {"AllSessionsLoaded", 11, [](auto &d) { raiseSamples(d.OnlineSessions->AllSessionsLoaded); }},
-        {"ReportDataReceived", 58, [](auto &d) { raiseSamples(d.Reports->ReportDataReceived); }},
     };
-    EXPECT_EQ(std::size(cases), 39u);
     apitest::EventLog source(*dc->ClientServer);
-    QStringList back; // the back-office objects' events
     for (const auto &c : cases) {
         log.entries.clear();
         source.entries.clear();
         c.raise(*dc);
-        ASSERT_EQ(log.entries.size(), 1) << c.name;
-        if (!source.entries.isEmpty()) // the client server's own event, as its log writes it
-            EXPECT_EQ(log.entries[0], QStringLiteral("%1 %2").arg(c.number).arg(source.entries[0])) << c.name;
-        else
-            back << log.entries[0];
+        ASSERT_EQ(source.entries.size(), 1) << c.name;
+        // The same arguments, as the client server's own log writes them.
+        EXPECT_EQ(log.entries, QStringList{QStringLiteral("%1 %2").arg(c.number).arg(source.entries[0])}) << c.name;
     }
-    EXPECT_EQ(back, QStringList({"62 MoneyTransResultReceived(True)", "11 AllSessionsLoaded()",
-                                 "58 ReportDataReceived(True|[r2,c])"}));
+
+    // The relays that differ, and the back-office objects' events.
+    const struct
+    {
+        const char *name;
+        Raise raise;
+        QStringList expected;
+    } others[] = {
+        {"variables", [](auto &d) { raiseSamples(d.ClientServer->VariablesRecieved); },
+         {"36 VariablesRecieved(s1|s2|s3|4.5|15|16|True)"}},
+        {"close order", [](auto &d) { raiseSamples(d.ClientServer->CloseOrderResultRecieved); },
+         {"42 CloseOrderResultRecieved(0|0|s3|14|15|0|0|0|0|0|s11)"}},
+        {"switch order", [](auto &d) { raiseSamples(d.ClientServer->SwitchOrderResultReceived); },
+         {"61 SwitchOrderResultReceived(11|12)", "61 SwitchOrderResultReceived(1|12)"}},
+        {"timer expired", [](auto &d) { raiseSamples(d.ClientServer->TimerExpiredResultRecieved); }, {}},
+        {"money", [](auto &d) { raiseSamples(d.MoneyTrans->MoneyTransResultReceived); },
+         {"62 MoneyTransResultReceived(True)"}},
+        {"sessions", [](auto &d) { raiseSamples(d.OnlineSessions->AllSessionsLoaded); }, {"11 AllSessionsLoaded()"}},
+        {"report", [](auto &d) { raiseSamples(d.Reports->ReportDataReceived); },
+         {"58 ReportDataReceived(True|[r2,c])"}},
+    };
+    for (const auto &c : others) {
+        log.entries.clear();
+        c.raise(*dc);
+        EXPECT_EQ(log.entries, c.expected) << c.name;
+    }
+    // Every event of the client server was raised once above.
+    EXPECT_EQ(std::size(cases) + 4, std::size_t(source.eventsListened()));
 }
 #undef PLAIN
-
-TEST_F(DataClientTest, TheTimerExpiredAnswerEndsHere)
-{
-    raiseSamples(dc->ClientServer->TimerExpiredResultRecieved);
-    EXPECT_TRUE(log.entries.isEmpty());
-}
 
 TEST_F(DataClientTest, SwitchOrderResultIsRaisedTwice)
 {
@@ -200,11 +213,7 @@ TEST_F(DataClientTest, AShortCloseOrderAnswerDropsTheSession)
     dc->ClientServer->CloseOrder(12, 34, "100,101", "3,3", "1.1,1.1", "1,1", "1,1", 12, 100, "t", "q", "tag");
     serverSends(qdg::RESULT_TOKEN, {"1,1", "1,1", "d1,d2", "12", "34", "100", "1,1", "1,1", "1.1,1.1", "3,3", "tag"});
     EXPECT_EQ(log.entries.filter("CloseOrder").size(), 1);
-    EXPECT_FALSE(dc->LogedOn());
-    conn->sent.clear();
-    fake.clock().advance(6000);
-    conn->setState(platform::StateConnected);
-    EXPECT_EQ(sentWithToken(qdg::LOGIN_TOKEN), 1);
+    expectLoginAgain();
 }
 
 TEST_F(DataClientTest, MarketOrderAcknowledgementLeavesAtOnce)

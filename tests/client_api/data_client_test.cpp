@@ -118,6 +118,17 @@ TEST_F(DataClientTest, DemoAccountDoesNothingAndGetSessionsAsksForTheList)
     EXPECT_EQ(sentParameters(0), QStringList({"7", "1"}));
 }
 
+TEST_F(DataClientTest, AnAnswerNoHandlerClaimsRaisesNothing)
+{
+    logIn();
+    dc->ClientServer->BroadcastMessage(5, "hello");
+    serverSends(qdg::RESULT_TOKEN, {"1"});
+    dc->ClientServer->GetClients(3); // the queue moved on
+    ASSERT_EQ(sentWithToken(kestro::GET_CLIENTS_TOKEN), 1);
+    log.entries.removeIf([](const QString &e) { return e.contains(QLatin1String("WaitingMode")); });
+    EXPECT_TRUE(log.entries.isEmpty());
+}
+
 TEST_F(DataClientTest, SessionEvents)
 {
     const struct

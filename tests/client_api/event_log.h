@@ -7,12 +7,10 @@
 
 #include <QStringList>
 
-#include <functional>
-#include <vector>
 
 namespace apitest {
 
-class EventLog
+class EventLog : public EventRecorder
 {
 public:
     explicit EventLog(orbiton::CClientServer &api)
@@ -58,30 +56,9 @@ public:
         listen(api.SwitchChatResultRecieved, "SwitchChatResultRecieved");
         listen(api.DeliveryItemsRecieved, "DeliveryItemsRecieved");
     }
-    ~EventLog()
-    {
-        for (auto &disconnect : m_disconnects)
-            disconnect();
-    }
-    EventLog(const EventLog &) = delete;
-    EventLog &operator=(const EventLog &) = delete;
-
-    int eventsListened() const { return int(m_disconnects.size()); }
-
-    QStringList entries;
 
 private:
-    template <typename... Args>
-    void listen(platform::Event<Args...> &event, const char *name)
-    {
-        auto connection = event.connect([this, name](Args... args) {
-            const QStringList parts{argText(args)...};
-            entries << QStringLiteral("%1(%2)").arg(QLatin1String(name), parts.join(QLatin1Char('|')));
-        });
-        m_disconnects.push_back([connection]() mutable { connection.disconnect(); });
-    }
-
-    std::vector<std::function<void()>> m_disconnects;
+    void listen(auto &event, const char *name) { EventRecorder::listen(event, QLatin1String(name)); }
 };
 
 } // namespace apitest
