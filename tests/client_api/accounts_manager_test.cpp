@@ -345,6 +345,13 @@ TEST_F(AccountsManagerTest, PendingOrdersKeepEntryAndSlTpKindsForTheSelectedAcco
     EXPECT_EQ(slTp->IoID(), 1001);
     EXPECT_EQ(slTp->slPrice(), 0.83);
     EXPECT_EQ(slTp->tpPrice(), 0.87);
+
+    // Without a selection a kept row has no account to go to; skipped kinds still pass.
+    accounts.Reset();
+    EXPECT_NO_THROW(accounts.PendingOrdersReceived(false, {orderRow(505, "MO", kestro::BuyType, 2, "0.85")}));
+    EXPECT_THROW(accounts.PendingOrdersReceived(false, {orderRow(506, "LO", kestro::BuyType, 2, "0.85")}),
+                 platform::Fault);
+    EXPECT_EQ(orders.Count(), 2);
 }
 
 TEST_F(AccountsManagerTest, HistorySkipsRowsMarkedNAndTrimsEveryCell)
