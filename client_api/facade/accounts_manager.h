@@ -1,0 +1,201 @@
+#pragma once
+// CAccountsManager: the engine below one API object. It owns the trading model of the logged-in
+// login, keeps exactly one selected account, turns the server's row sets into model objects and
+// reports what changed through its events, which the API object re-raises to its user.
+//
+// Its work is spread over files by job: state and selection here (accounts_manager.cpp), the
+// loading answers in accounts_manager_loading.cpp.
+//
+// Like the rest of the protocol road, the loading members trap nothing: a row set narrower than
+// the columns a member reads raises a Fault to the caller, and the rows applied before stay.
+
+#include "client_api/facade/account_history.h"
+#include "client_api/facade/api_enums.h"
+#include "client_api/facade/o_account.h"
+#include "client_api/facade/o_open_position.h"
+#include "client_api/facade/o_order.h"
+#include "client_api/facade/o_symbol.h"
+#include "client_api/protocol/accounts_model_holder.h"
+#include "platform/event.h"
+#include "platform/runtime.h"
+#include "session_client/client_server.h"
+#include "trading/infrastructure/trading_enums.h"
+#include "trading/model/chat_orders.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace kestro {
+class CAccount;
+class CAccountsTransactions;
+class CClient;
+class CClientParamCl;
+class CGenerals;
+class CLogFile;
+class CSymbols;
+}
+
+namespace orbiton {
+
+class CDataClient;
+class CMOrder;
+class CSecurity;
+class CSymbolsManager;
+
+class CAccountsManager : public IAccountsModelHolder
+{
+public:
+    // The runtime's clock dates the model, the log and the orders loaded from rows.
+    explicit CAccountsManager(platform::Runtime runtime = platform::Runtime::system());
+    ~CAccountsManager() override;
+    CAccountsManager(const CAccountsManager &) = delete;
+    CAccountsManager &operator=(const CAccountsManager &) = delete;
+
+    // --- the model and its neighbours ---
+    std::shared_ptr<kestro::CAccountsTransactions> AccountsTransactions() const override { return m_oAccountsTransactions; }
+    // Binds the manager to its API object's symbols manager, data client and privilege table,
+    // which it does not own: the first two must outlive every later call. Hands the symbol
+    // table to the model in client-side execution mode, then resets.
+    void SetRefs(CSymbolsManager &SymbolsManagerRef, CDataClient &vClient, const std::shared_ptr<CSecurity> &vSecurity);
+    // Ends the selection, clears the per-symbol position sets and points the account view at a
+    // placeholder account (-1, empty client).
+    void Reset();
+
+    // --- selection ---
+    const std::shared_ptr<kestro::CAccount> &SelectedAccount() const { return m_selectedAccount; }
+    // Also links the symbols to the new account's client parameters.
+    void setSelectedAccount(std::shared_ptr<kestro::CAccount> value);
+    // Selects the account and asks for its complement data, summaries, open positions and
+    // pending orders; InvalidAccountResult (nothing sent, selection kept) for an unknown id.
+    CallingResultsEnum SelectAccount(qint32 AccountID);
+
+    // --- loading answers (accounts_manager_loading.cpp) ---
+    // Adds one account per row, starts the market feed and selects the first account loaded.
+    void AccountsRecieved(bool NoRows, const qdc::ResultRows &DataArray, qint32 Results, qint16 Parameters);
+    void ClientsRecieved(bool NoRows, const qdc::ResultRows &DataArray, qint32 Results, qint16 Parameters);
+    // Loads the selected account's client parameters; answers for another account are ignored.
+    void CompDataResultReceived(qint32 Ret, qint32 ClientID, qint32 AccountID, double AccInitMargin,
+                                const QString &OpenDate, bool AccChecked, bool AccLiquidated, const QString &Params);
+    // Result -1 logs the session in again; otherwise the figures go to the selected account and
+    // SummariesChanged reports its seven figures.
+    void SummariesResultReceived(qint16 Result, double TotComm, double TotInt, double marginReq, double NetProfit,
+                                 double TotDep, double TotCr, double PrvMargin);
+    void OpenPositionsReceived(bool NoRows, const qdc::ResultRows &DataArr);
+    // Orders of kind "LO" and "ST" go to the selected account, whatever account the row names.
+    void PendingOrdersReceived(bool NoRows, const qdc::ResultRows &DataArr);
+    // The rows in order, less those whose third cell reads "N".
+    QList<CAccountHistory> AccountHistoryReceived(bool NoRows, const qdc::ResultRows &DataArr) const;
+
+    // --- settings ---
+    APITypeEnum APIType() const { return m_apiType; }
+    void setAPIType(APITypeEnum value) { m_apiType = value; }
+    bool ReadOnlyLogin() const { return m_readOnlyLogin; }
+    void setReadOnlyLogin(bool value) { m_readOnlyLogin = value; }
+    qint16 ChangePriceSeconds() const { return m_changePriceSeconds; }
+    void setChangePriceSeconds(qint16 value) { m_changePriceSeconds = value; }
+
+    // --- events, in dispatch order (1 to 33); every argument by reference ---
+    using PositionEvent = platform::Event<COOpenPosition & /*pos*/>;
+    using OrderEvent = platform::Event<COOrder & /*Order*/>;
+    using TradeEvent = platform::Event<qint32 & /*AccountID*/, qint32 & /*OrderID*/, qint32 & /*Ticket*/,
+                                       kestro::OperationTypeEnum & /*BuySell*/, double & /*Lots*/, COSymbol & /*Symbol*/>;
+    using SlTpEvent = platform::Event<qint32 & /*AccountID*/, qint32 & /*OrderID*/, qint32 & /*Ticket*/>;
+    using OrderResultEvent = platform::Event<NewOrderResultEnum & /*Result*/, qint32 & /*OrderID*/,
+                                             QString & /*ServerTime*/, QString & /*TransTag*/>;
+    using OrdersDeletedEvent =
+        platform::Event<NewOrderResultEnum & /*Result*/, QString & /*OrderIDs*/, QString & /*TransTag*/>;
+    using CreateResultEvent = platform::Event<CreateClientResultEnum & /*Result*/, QString & /*tag*/>;
+
+    platform::Event<double & /*Balance*/, double & /*FltPL*/, double & /*Credit*/, double & /*Equity*/,
+                    double & /*marginReq*/, double & /*MarginLevel*/, double & /*EffMargin*/>
+        SummariesChanged;
+    PositionEvent PosFloatingPLChanged;
+    PositionEvent DeleteOpenPosition;
+    PositionEvent UpdateOpenPosition;
+    PositionEvent NewOpenPosition;
+    PositionEvent OpenPositionAdded;
+    OrderEvent NewPendingOrder;
+    OrderEvent DeletePendingOrder;
+    platform::Event<qint32 & /*AccountID*/, qint32 & /*OrderID*/, qint32 & /*Ticket*/,
+                    kestro::OperationTypeEnum & /*BuySell*/, double & /*Lots*/, COSymbol & /*Symbol*/,
+                    double & /*Price*/, kestro::NewOrLiquidateEnum & /*NewOrLiq*/, double & /*RequestedPrice*/>
+        MarketOrderAccepted;
+    platform::Event<qint32 & /*OrderID*/, kestro::OperationTypeEnum & /*BuySell*/, double & /*Lots*/,
+                    COSymbol & /*Symbol*/, double & /*Price*/, kestro::NewOrLiquidateEnum & /*NewOrLiq*/,
+                    QString & /*Comment*/>
+        MarketOrderRejected;
+    platform::Event<std::shared_ptr<CMOrder> & /*vOrder*/> OrderTimer;
+    platform::Event<COSymbol & /*Symbol*/> SymbolPricesChanged;
+    TradeEvent LimitOrderAccepted;
+    TradeEvent LimitOrderCanceledNoMoney;
+    TradeEvent LimitOrderCanceledCannotHdg;
+    SlTpEvent SlTpOrderAccepted;
+    SlTpEvent SlTpOrderCanceledNoMoney;
+    platform::Event<NewOrderResultEnum & /*Result*/, double & /*AtPrice*/, qint16 & /*PosOrOrder*/,
+                    qint32 & /*OrderID*/, kestro::OperationTypeEnum & /*BuySell*/, double & /*Lots*/,
+                    COSymbol & /*Symbol*/, QString & /*ServerTime*/, QString & /*TransTag*/>
+        NewOrderResult;
+    platform::Event<NewOrderResultEnum & /*Result*/, double & /*AtPrice*/, qint16 & /*PosOrOrder*/,
+                    qint32 & /*OrderID*/, kestro::OperationTypeEnum & /*BuySell*/, double & /*Lots*/,
+                    COSymbol & /*Symbol*/, QString & /*ServerTime*/, qint32 & /*OpenTicket*/, QString & /*TransTag*/>
+        CloseOrderResult;
+    OrderResultEvent NewLimitOrderResult;
+    OrderResultEvent UpdateLimitOrderResult;
+    OrdersDeletedEvent DeleteLimitOrderResult;
+    OrderResultEvent NewSLTPOrderResult;
+    OrderResultEvent UpdateSLTPOrderResult;
+    OrdersDeletedEvent DeleteSLTPOrderResult;
+    platform::Event<NewOrderResultEnum & /*Result*/> NewPosResult;
+    platform::Event<NewOrderResultEnum & /*Result*/, qint32 & /*OpenTicket*/> ClosePosResult;
+    platform::Event<NewOrderResultEnum & /*Result*/, qint32 & /*OpenTicket1*/, qint32 & /*OpenTicket2*/>
+        CloseByHedgeResultReceived;
+    platform::Event<QString & /*NewVal*/> ChangeParamResult;
+    CreateResultEvent CreateClientResult;
+    CreateResultEvent CreateOfficeResult;
+    CreateResultEvent CreateGroupResult;
+    platform::Event<CreateAccountResultEnum & /*Result*/, QString & /*tag*/> CreateAccountResult;
+
+private:
+    friend class AccountsManagerProbe;
+
+    // Points every symbol of the selected client's parameters at that parameter (Ref3), after
+    // clearing the links of the client selected before.
+    void LinkSymbolParams();
+    // Empties every symbol's set of the selected account's positions (Ref2).
+    void ClearPositionRefs();
+    void RebuildPositionRefs();
+    static CAccountHistory NewHistoryRow(const QStringList &row);
+
+    platform::Runtime m_runtime;
+    std::shared_ptr<kestro::CAccountsTransactions> m_oAccountsTransactions;
+    // Bound by SetRefs; not owned.
+    CSymbolsManager *m_symbolsManager = nullptr;
+    CDataClient *m_dataClient = nullptr;
+    std::weak_ptr<CSecurity> m_security;
+    // The symbols manager's table, the same object for its whole life.
+    std::shared_ptr<kestro::CSymbols> m_symbols;
+
+    std::shared_ptr<kestro::CAccount> m_selectedAccount;
+    APITypeEnum m_apiType = ClientAPIType;
+    bool m_readOnlyLogin = false;
+    qint16 m_changePriceSeconds = 0;
+
+    std::shared_ptr<kestro::CLogFile> m_log;
+    std::shared_ptr<kestro::CGenerals> m_generals;
+    // Shared views, re-pointed before every event that carries one.
+    COSymbol m_symbolView;
+    COOpenPosition m_positionView;
+    COOrder m_orderView;
+    // The account view and the placeholder it shows while nothing is selected; the account
+    // only references its client, so the placeholder client is held here.
+    COAccount m_accountView;
+    std::shared_ptr<kestro::CAccount> m_placeholderAccount;
+    std::shared_ptr<kestro::CClient> m_placeholderClient;
+    // The default parameter; its Parent is referenced, not owned, so both are held here.
+    std::shared_ptr<kestro::CClientParamCl> m_defParam;
+    std::shared_ptr<kestro::CClientParamCl> m_defParamParent;
+};
+
+} // namespace orbiton
