@@ -1,6 +1,6 @@
 #include "terminal/shell/terminal.h"
 
-#include <QMainWindow>
+#include "terminal/shell/frm_mdi_new.h"
 
 namespace marvane {
 
@@ -15,14 +15,15 @@ Terminal::Terminal(platform::Runtime runtime, std::shared_ptr<const platform::Cr
 
 Terminal::~Terminal() = default;
 
-QMainWindow &Terminal::mainFrame()
+frmMdiNew &Terminal::mainWindow()
 {
-    if (!m_mainFrame) {
-        m_mainFrame = std::make_unique<QMainWindow>();
-        m_mainFrame->setWindowTitle(QStringLiteral("Marvane"));
-        m_mainFrame->resize(1024, 700);
-    }
-    return *m_mainFrame;
+    if (!m_mainWindow)
+        m_mainWindow = std::make_unique<frmMdiNew>(*this);
+    return *m_mainWindow;
 }
+
+bool Terminal::ribbonBuilt() const { return m_mainWindow && m_mainWindow->shell().dockable(); }
+
+QWidget *Terminal::paneWindow(int) { return nullptr; }
 
 } // namespace marvane

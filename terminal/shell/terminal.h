@@ -12,9 +12,11 @@
 
 #include <memory>
 
-class QMainWindow;
+class QWidget;
 
 namespace marvane {
+
+class frmMdiNew;
 
 class Terminal
 {
@@ -37,8 +39,19 @@ public:
     CLocalSettings &LocalSettings() { return m_localSettings; }
     CHTMLHELP &HtmlHelp() { return m_htmlHelp; }
 
-    // Until the main window lands: an empty main frame, created on first use.
-    QMainWindow &mainFrame();
+    // The main window, created (not loaded) on first use.
+    frmMdiNew &mainWindow();
+    // Whether the main window exists and its shell (with the ribbon interface) is built.
+    bool ribbonBuilt() const;
+
+    // The window placed in a docking pane, created on first use; nullptr for other ids.
+    QWidget *paneWindow(int paneId);
+    bool marketWatchDisplayed() const { return false; }
+    bool limitOrderDisplayed() const { return false; }
+    bool openPositionsDisplayed() const { return false; }
+    void resetEntryOrderType() {}
+
+    int TerminalGMTOffset = 123;
 
 private:
     platform::Runtime m_runtime;
@@ -48,7 +61,7 @@ private:
     Culf m_labelButtons;
     CLocalSettings m_localSettings;
     CHTMLHELP m_htmlHelp;
-    std::unique_ptr<QMainWindow> m_mainFrame;
+    std::unique_ptr<frmMdiNew> m_mainWindow;
 };
 
 } // namespace marvane
