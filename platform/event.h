@@ -3,6 +3,8 @@
 // Safe when a slot connects or disconnects slots, or destroys the raiser, while it runs.
 // Exceptions thrown by a slot travel back to the code that raised the event.
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -102,18 +104,33 @@ public:
     void raise(Args... args) const
     {
         const std::shared_ptr<State> state = m_state; // keeps the list alive if the raiser dies
-        const auto snapshot = state->entries;
-        for (const auto &entry : snapshot) {
-            if (!state->alive)
-                return;
-            if (entry->connected)
-                entry->fn(args...);
+        // Most events have a few slots: their snapshot stays on the stack, so raising an event
+        // per item of a long list does not allocate per item.
+        constexpr size_t kOnStack = 4;
+        const size_t count = state->entries.size();
+        if (count <= kOnStack) {
+            std::array<std::shared_ptr<Entry>, kOnStack> snapshot;
+            std::copy(state->entries.begin(), state->entries.end(), snapshot.begin());
+            callEach(*state, snapshot.data(), count, args...);
+        } else {
+            const auto snapshot = state->entries;
+            callEach(*state, snapshot.data(), count, args...);
         }
     }
 
     void operator()(Args... args) const { raise(args...); }
 
 private:
+    static void callEach(const State &state, const std::shared_ptr<Entry> *entries, size_t count, Args &...args)
+    {
+        for (size_t i = 0; i < count; ++i) {
+            if (!state.alive)
+                return;
+            if (entries[i]->connected)
+                entries[i]->fn(args...);
+        }
+    }
+
     std::shared_ptr<State> m_state;
 };
 

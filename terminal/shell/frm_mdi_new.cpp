@@ -1,9 +1,14 @@
 #include "terminal/shell/frm_mdi_new.h"
 
 #include "platform/file_names.h"
+#include "terminal/panes/frm_limit_order.h"
+#include "terminal/panes/frm_mw.h"
+#include "terminal/panes/frm_trade.h"
+#include "terminal/sessions/client_api.h"
 #include "terminal/shell/command_registry.h"
 #include "terminal/shell/dockable.h"
 #include "terminal/shell/docking_pane.h"
+#include "terminal/shell/pane_windows.h"
 #include "terminal/shell/shell_catalogue.h"
 #include "terminal/shell/shell_ids.h"
 #include "terminal/shell/shell_status_bar.h"
@@ -36,6 +41,14 @@ frmMdiNew::frmMdiNew(Terminal &terminal) : m_terminal(terminal), m_shell(*this, 
 
 frmMdiNew::~frmMdiNew() = default;
 
+ClientApi *frmMdiNew::CAPI()
+{
+    // Never logged in and read by nothing: made idle when first asked for.
+    if (!m_capi)
+        m_capi = m_terminal.makeClientApi();
+    return m_capi.get();
+}
+
 QString frmMdiNew::layoutFileName() { return platform::localFilePath(QStringLiteral("\\Manage\\Interface.kst")); }
 
 QString frmMdiNew::brokerFileName() { return platform::localFilePath(QStringLiteral("manage\\dat.cmo")); }
@@ -60,7 +73,7 @@ void frmMdiNew::MDIForm_Load()
     m_shell.statusBar()->setPaneText(shellid::ConnectionStatus, QStringLiteral("Disconnected"));
     MnuDefultShown();
     RestoreLayout();
-    m_terminal.TerminalGMTOffset = 123;
+    m_terminal.state().TerminalGMTOffset = 123;
     m_shell.UpdateShowAllCheck();
 }
 
@@ -121,7 +134,7 @@ void frmMdiNew::DockingPaneManager_AttachPane(int paneId)
     DockingPane *pane = m_shell.GetPane(paneId);
     if (!pane)
         return;
-    if (QWidget *content = m_terminal.paneWindow(paneId)) {
+    if (QWidget *content = paneWindow(m_terminal, paneId)) {
         if (pane->widget() != content)
             pane->setWidget(content);
         content->show();
@@ -161,18 +174,18 @@ void frmMdiNew::MnuDefultShown()
         const DockingPane *pane = m_shell.GetPane(paneId);
         return !pane || pane->isClosed();
     };
-    const bool entryOrder = !closed(shellid::EntryOrderPane) || m_terminal.limitOrderDisplayed();
+    const bool entryOrder = !closed(shellid::EntryOrderPane) || m_terminal.frmlimitorder().Displayed();
     const struct
     {
         int command;
         bool checked;
     } checks[] = {
-        {shellid::ShowMarketWatch, !closed(shellid::MarketWatchPane) && m_terminal.marketWatchDisplayed()},
+        {shellid::ShowMarketWatch, !closed(shellid::MarketWatchPane) && m_terminal.frmMW().Displayed()},
         {shellid::ShowEntryOrder, entryOrder},
         {shellid::ShowNewPosition, !closed(shellid::NewPositionPane)},
         {shellid::ShowAccounts, !closed(shellid::AccountsPane)},
         {shellid::ShowJournal, !closed(shellid::JournalPane)},
-        {shellid::ShowTrade, !closed(shellid::TradePane) || m_terminal.openPositionsDisplayed()},
+        {shellid::ShowTrade, !closed(shellid::TradePane) || m_terminal.OpenPos().Displayed()},
         {shellid::ShowPending, !closed(shellid::PendingPane)},
         {shellid::ShowNetTrade, !closed(shellid::NetTradePane)},
         {shellid::ShowClosePosition, !closed(shellid::ClosePositionPane)},
@@ -180,7 +193,7 @@ void frmMdiNew::MnuDefultShown()
     for (const auto &check : checks) {
         setViewCheck(check.command, check.checked);
         if (check.command == shellid::ShowEntryOrder && check.checked)
-            m_terminal.resetEntryOrderType();
+            m_terminal.frmlimitorder().cblimiordertype.setCurrentIndex(0);
     }
 }
 

@@ -12,6 +12,7 @@
 
 namespace marvane {
 
+class ClientApi;
 class Terminal;
 
 class frmMdiNew : public QMainWindow, public ShellHost
@@ -36,6 +37,10 @@ public:
     // Opens a web address in the desktop's browser (http and https only).
     void WebBrowse(const QString &address);
 
+    // The window's own API object, made through the context's factory on first use; none
+    // when the context has no factory.
+    ClientApi *CAPI();
+
     MDockableGeneral &shell() { return m_shell; }
     const MDockableGeneral &shell() const { return m_shell; }
     // The layout file, and the file whose first item is the window's title.
@@ -51,6 +56,7 @@ private:
 
     Terminal &m_terminal;
     MDockableGeneral m_shell;
+    std::unique_ptr<ClientApi> m_capi;
 };
 
 // The broker's name: item 1 of the file (the first line up to its first comma, enclosing

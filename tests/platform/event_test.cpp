@@ -87,3 +87,45 @@ TEST(Event, ScopedConnectionDisconnectsOnDestruction)
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(ev.hasSlots());
 }
+
+// Short slot lists are walked from a copy on the stack, long ones from a copy on the heap:
+// both keep the rules for slots that change the list or destroy the raiser while it runs.
+TEST(Event, ShortAndLongSlotListsFollowTheSameRules)
+{
+    struct Raiser { Event<int &> ev; };
+    for (int slotCount : {3, 4, 5, 9}) {
+        SCOPED_TRACE(slotCount);
+        auto raiser = std::make_unique<Raiser>();
+        std::vector<Event<int &>::Connection> connections;
+        std::vector<int> called;
+        int round = 1;
+        int late = 0;
+        for (int i = 0; i < slotCount; ++i) {
+            connections.push_back(raiser->ev.connect([&, i](int &total) {
+                called.push_back(i);
+                ++total;
+                if (i == 0 && round == 1) {
+                    connections[1].disconnect();                 // skipped from now on
+                    raiser->ev.connect([&](int &) { ++late; }); // joins from the next raise
+                }
+                if (i == 2 && round == 2)
+                    raiser.reset(); // nothing after this slot runs
+            }));
+        }
+        int total = 0;
+        raiser->ev.raise(total);
+        std::vector<int> expected{0};
+        for (int i = 2; i < slotCount; ++i)
+            expected.push_back(i);
+        EXPECT_EQ(called, expected);
+        EXPECT_EQ(total, slotCount - 1) << "every slot wrote through the reference";
+        EXPECT_EQ(late, 0);
+
+        round = 2;
+        called.clear();
+        raiser->ev.raise(total);
+        EXPECT_EQ(raiser, nullptr);
+        EXPECT_EQ(called, (std::vector<int>{0, 2}));
+        EXPECT_EQ(late, 0);
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The symbol table of one API object: filled from the server's symbol list at every login,
+// indexed a second time by name, and kept current by the server's price and high/low texts.
+//
+// A price text is "time,keys,bid,ask,keys,bid,ask,..." in groups of GWPricesStep fields, where
+// keys are symbol ids joined by "_"; a high/low text is "keys,high,low,..." in groups of three
+// without a time field. Changed symbols are reported one by one while the text is decoded.
+//
+// Malformed input is contained here: a text or row set that cannot be read stops where the
+// fault is, keeps what was applied before it and raises nothing to the caller, since the
+// caller is the session's receive path, where a fault would drop and log in again every
+// session fed by the same server. Faults thrown by listeners travel back as usual.
+
+#include "platform/event.h"
+#include "platform/runtime.h"
+#include "session_client/client_server.h"
+#include "trading/model/symbol.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+namespace kestro {
+class CSymbols;
+}
+
+namespace orbiton {
+
+class CSymbolsManager
+{
+public:
+    // The runtime's clock goes to the symbols; its notifier shows the duplicate-name message.
+    explicit CSymbolsManager(platform::Runtime runtime);
+    ~CSymbolsManager();
+    CSymbolsManager(const CSymbolsManager &) = delete;
+    CSymbolsManager &operator=(const CSymbolsManager &) = delete;
+
+    // Decodes one high/low text; changed symbols raise SymbolHighLowChanged, in use or not.
+    void HighLowDataReceived(const QString &Buffer);
+    // Decodes one price text; nothing happens while the group width is below 3. Sets
+    // LastTickTime to the text's time field; changed symbols take the new prices and that time,
+    // and those in use raise DealWithChangedSymbolPrices.
+    void MarketDataReceived(const QString &Buffer);
+    // The symbol of that name, letter case ignored; none when absent.
+    std::shared_ptr<kestro::CSymbol> SymbolByName(const QString &Name) const;
+    // Empties the table and loads it from a symbol list (rows of at least 35 cells). False when
+    // a second symbol bears a name already loaded (the user is told, the rows after it are not
+    // loaded) or when a row cannot be read (the load stops at that row). Reference symbols are
+    // resolved over what was loaded either way. Parameters is not used.
+    bool SymbolsRecieved(bool NoRows, const qdc::ResultRows &DataArray, qint32 Results, qint16 Parameters);
+
+    // The same table object for the manager's whole life; shared with the trading model.
+    const std::shared_ptr<kestro::CSymbols> &Symbols() const { return m_symbols; }
+    QString LastTickTime() const { return m_lastTickTime; }
+    void setLastTickTime(const QString &value) { m_lastTickTime = value; }
+    void setCommCalcType(kestro::CommCalcTypeEnum value) { m_commCalcType = value; }
+    // The number of fields in each group of a price text.
+    void setGWPricesStep(qint16 value) { m_groupWidth = value; }
+
+    // The symbol passed is the one just changed; read it while the event runs.
+    platform::Event<std::shared_ptr<kestro::CSymbol> &> SymbolHighLowChanged;
+    platform::Event<std::shared_ptr<kestro::CSymbol> &> DealWithChangedSymbolPrices;
+
+private:
+    // Adds the symbol to the name index; false (and the user told) when the name is taken.
+    bool AddSymbolUnique(const std::shared_ptr<kestro::CSymbol> &Symbol);
+    // Builds the symbol of row r and adds it to the table; a Fault when the row cannot be read
+    // or the table refuses it.
+    std::shared_ptr<kestro::CSymbol> addRow(const qdc::ResultRows &rows, qint32 r);
+
+    platform::Runtime m_runtime;
+    std::shared_ptr<kestro::CSymbols> m_symbols;
+    QHash<QString, std::shared_ptr<kestro::CSymbol>> m_names; // keyed by the case-folded name
+    qint16 m_groupWidth = 0;
+    QString m_lastTickTime = QStringLiteral("00:00:00");
+    kestro::CommCalcTypeEnum m_commCalcType = kestro::CommCalcTypeEnum(0); // kept, never read
+    // Expires with the manager, so a decoding loop notices a listener that destroyed it.
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
+};
+
+} // namespace orbiton

@@ -1,0 +1,40 @@
+#pragma once
+// One line of the saved-accounts file manage/Acountinfo.buf: four fields joined by ",".
+//   1  the user name, upper-cased, through the credential substitution CStringValues::Code
+//   2  the password, upper-cased, protected with the platform's credential protector (Base64,
+//      which holds no ","); never kept with the substitution alone
+//   3  the account number as decimal text, through the substitution
+//   4  "True" when the account logs in by itself at start-up, else "False", in clear
+// The layout of the line is unchanged from files written before passwords were protected, so
+// those still load: a field 2 that does not unprotect is read as substituted text.
+
+#include <QString>
+
+#include <optional>
+
+namespace kestro {
+class CStringValues;
+}
+namespace platform {
+class CredentialProtector;
+}
+
+namespace marvane {
+
+struct SavedAccount
+{
+    QString userName;
+    QString password;
+    qint32 account = 0;
+    bool autoLogin = false;
+};
+
+QString savedAccountLine(const SavedAccount &account, const kestro::CStringValues &strings,
+                         const platform::CredentialProtector &protector);
+// None for a line with fewer than four fields; fields after the fourth are ignored. The account
+// is the leading number of its decoded field (0 when there is none); only "True", in any letter
+// case, logs in by itself.
+std::optional<SavedAccount> readSavedAccountLine(const QString &line, const kestro::CStringValues &strings,
+                                                 const platform::CredentialProtector &protector);
+
+} // namespace marvane
