@@ -39,7 +39,16 @@ frmMdiNew::frmMdiNew(Terminal &terminal) : m_terminal(terminal), m_shell(*this, 
     connect(&m_shell, &MDockableGeneral::execute, this, &frmMdiNew::CommandBars_Execute);
 }
 
-frmMdiNew::~frmMdiNew() = default;
+frmMdiNew::~frmMdiNew()
+{
+    // The docked windows belong to the context, not to their panes.
+    for (const QPointer<QWidget> &content : m_attached) {
+        if (content) {
+            content->hide();
+            content->setParent(nullptr);
+        }
+    }
+}
 
 ClientApi *frmMdiNew::CAPI()
 {
@@ -135,8 +144,10 @@ void frmMdiNew::DockingPaneManager_AttachPane(int paneId)
     if (!pane)
         return;
     if (QWidget *content = paneWindow(m_terminal, paneId)) {
-        if (pane->widget() != content)
+        if (pane->widget() != content) {
             pane->setWidget(content);
+            m_attached.append(content);
+        }
         content->show();
     }
 }

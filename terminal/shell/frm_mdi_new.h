@@ -6,7 +6,9 @@
 
 #include "terminal/shell/shell.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -57,6 +59,7 @@ private:
     Terminal &m_terminal;
     MDockableGeneral m_shell;
     std::unique_ptr<ClientApi> m_capi;
+    QList<QPointer<QWidget>> m_attached; // the context's windows shown in the panes
 };
 
 // The broker's name: item 1 of the file (the first line up to its first comma, enclosing
