@@ -8,6 +8,7 @@
 #include "terminal/shell/command_registry.h"
 #include "terminal/shell/dockable.h"
 #include "terminal/shell/docking_pane.h"
+#include "terminal/shell/frm_journal.h"
 #include "terminal/shell/pane_windows.h"
 #include "terminal/shell/shell_catalogue.h"
 #include "terminal/shell/shell_ids.h"
@@ -22,6 +23,10 @@
 #include <QStringList>
 
 namespace marvane {
+
+namespace {
+constexpr int JournalClear = 100046; // "Clear" of the journal's context menu
+}
 
 QString brokerNameFrom(const QString &fileName)
 {
@@ -133,6 +138,9 @@ void frmMdiNew::CommandBars_Execute(int id)
         MDIForm_Unload(cancel);
         break;
     }
+    case JournalClear:
+        m_terminal.frmJournal().lvwJournal.clear();
+        break;
     default:
         break;
     }

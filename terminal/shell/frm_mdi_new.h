@@ -34,6 +34,10 @@ public:
     void DockingPaneManager_Action(PaneAction action, int paneId);
     void CommandBars_Execute(int id);
 
+    // The account-wide commands that the confirmation window runs; command dispatch fills them.
+    void mnuLogout_all() {}
+    void mnuremove_all() {}
+
     void SetResourceImages(const QString &resourceFile, const QString &styleName) override;
     void MnuDefultShown() override;
     // Opens a web address in the desktop's browser (http and https only).
