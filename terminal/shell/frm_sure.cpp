@@ -5,6 +5,7 @@
 #include "terminal/shell/window_top_most.h"
 
 #include <QGridLayout>
+#include <QStyle>
 
 namespace marvane {
 
@@ -20,6 +21,9 @@ frmSure::frmSure(Terminal &terminal, QWidget *parent)
     setWindowTitle(QStringLiteral("Alert"));
     setWindowFlag(Qt::Window);
     lblMsg.setWordWrap(true);
+    lblMsg.setMinimumWidth(260);
+    Image1.setObjectName(QStringLiteral("Image1"));
+    Image1.setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
     auto *grid = new QGridLayout(this);
     grid->addWidget(&Image1, 0, 0);
     grid->addWidget(&lblMsg, 0, 1, 1, 2);
