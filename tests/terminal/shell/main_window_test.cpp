@@ -116,6 +116,29 @@ TEST_F(MainWindowTest, PaneActionsMoveTheViewChecks)
     EXPECT_FALSE(tradePanel->isChecked());
 }
 
+TEST_F(MainWindowTest, DefaultChecksFollowEachPanesFormula)
+{
+    frmMdiNew &window = loaded();
+    for (int pane : {shellid::MarketWatchPane, shellid::EntryOrderPane, shellid::TradePane, shellid::PendingPane,
+                     shellid::NetTradePane})
+        window.shell().GetPane(pane)->Close();
+    // The market watch needs its pane and its switch; the entry-order and trade panes either.
+    window.shell().GetPane(shellid::MarketWatchPane)->Select();
+    ctx->frmMW().setDisplayed(false);
+    ctx->frmlimitorder().setDisplayed(true);
+    ctx->OpenPos().setDisplayed(true);
+    ctx->frmlimitorder().cblimiordertype.setCurrentIndex(2);
+
+    window.MnuDefultShown();
+    EXPECT_FALSE(viewChecked(window, shellid::ShowMarketWatch));
+    EXPECT_TRUE(viewChecked(window, shellid::ShowEntryOrder));
+    EXPECT_EQ(ctx->frmlimitorder().cblimiordertype.currentIndex(), 0); // reset with the check
+    EXPECT_TRUE(viewChecked(window, shellid::ShowTrade));
+    EXPECT_FALSE(viewChecked(window, shellid::ShowPending));
+    EXPECT_FALSE(viewChecked(window, shellid::ShowNetTrade));
+    EXPECT_TRUE(viewChecked(window, shellid::ShowAccounts));
+}
+
 TEST_F(MainWindowTest, EveryExitWritesTwoLinesAndEndsAtOnce)
 {
     frmMdiNew &window = loaded();
