@@ -1,6 +1,5 @@
 #include "terminal/sessions/login_options.h"
 
-#include "terminal/sessions/file_entries.h"
 #include "terminal/sessions/saved_account_line.h"
 #include "terminal/shell/terminal.h"
 #include "terminal/shell/whole_numbers.h"
@@ -21,22 +20,11 @@ namespace marvane {
 
 namespace {
 
-const QString ItemSeparator = QStringLiteral("&&");
-
 struct ServerAddress
 {
     QString address;
     qint32 port = 0;
 };
-
-// Line 2 of the file: never fails; a missing ":" or a port that is no number gives port 0.
-ServerAddress readCurrentServer(const QString &text)
-{
-    const qsizetype colon = text.indexOf(u':');
-    if (colon < 0)
-        return {text.trimmed(), 0};
-    return {text.left(colon).trimmed(), strictInt32(QStringView(text).mid(colon + 1)).value_or(0)};
-}
 
 // A server the operator typed: the address as typed, then ":" and a 32-bit port. A comma is
 // refused: the file's line 2 is read up to its first comma, so it would cut the address there
@@ -70,7 +58,7 @@ CLoginOptions::CLoginOptions(Terminal &terminal, kestro::CFileProcess &FileProce
     InitializeFromFile();
 }
 
-const CLoginOptions::Entry &CLoginOptions::entry(qint16 index) const
+const ServerEntry &CLoginOptions::entry(qint16 index) const
 {
     if (index < 1 || index > m_entries.size())
         throw platform::Fault(platform::FaultKind::Subscript,
@@ -130,16 +118,12 @@ qint16 CLoginOptions::Servers() const
 
 QString CLoginOptions::AllServers() const
 {
-    QStringList items;
-    items.reserve(m_entries.size() * 3);
-    for (const Entry &e : m_entries)
-        items << e.description << e.address << platform::numberText(e.port);
-    return items.join(ItemSeparator);
+    return serverListLine(m_entries);
 }
 
 void CLoginOptions::RoutServer(const QString &newAddress, qint32 newPort)
 {
-    for (Entry &e : m_entries) {
+    for (ServerEntry &e : m_entries) {
         if (e.address == m_currentIP && e.port == m_currentPort) {
             e.address = newAddress;
             e.port = newPort;
@@ -151,24 +135,12 @@ void CLoginOptions::RoutServer(const QString &newAddress, qint32 newPort)
 
 void CLoginOptions::InitializeFromFile()
 {
-    const QStringList lines = leadingEntries(m_files, m_serverFileName, 3);
-
-    m_entries.clear();
-    const QString list = lines.value(0);
-    const QStringList items = list.isEmpty() ? QStringList() : list.split(ItemSeparator);
-    m_entries.reserve((items.size() + 2) / 3);
-    for (qsizetype i = 0; i < items.size(); i += 3) {
-        // A last entry short of items reads what it has: an empty address, port 0.
-        m_entries.append({items[i], items.value(i + 1).trimmed(), leadingInt32(items.value(i + 2))});
-    }
-
-    const ServerAddress current = readCurrentServer(lines.value(1));
-    m_currentIP = current.address;
-    m_currentPort = current.port;
-    m_parentDemoAccounts = strictInt32(lines.value(2)).value_or(0);
-
-    m_loginUnderwlIDs.clear();
-    m_files.GetLine(m_serverFileName, 4, m_loginUnderwlIDs);
+    ServerFile file = readServerFile(m_files, m_serverFileName);
+    m_entries = std::move(file.entries);
+    m_currentIP = file.currentAddress;
+    m_currentPort = file.currentPort;
+    m_parentDemoAccounts = file.parentDemoAccounts;
+    m_loginUnderwlIDs = file.loginUnderwlIDs;
 }
 
 QString CLoginOptions::writeServerFile()

@@ -1,15 +1,11 @@
 #pragma once
 // The terminal's list of trading servers and the server that new sessions log in to (the
-// current server), kept in manage/SERVER.BUF, and the saved-accounts file manage/Acountinfo.buf
-// to which the login dialog appends accounts (its line format: saved_account_line.h).
-//
-// SERVER.BUF, one item a line, read as the first three comma-delimited entries and line 4:
-//   1  every entry's description, address and port, all joined by "&&"
-//   2  the current server as address ":" port
-//   3  ParentDemoAccounts
-//   4  LoginUnderwlIDs, taken whole
-// A missing or malformed file never fails: what is missing or no number reads as empty or 0,
-// and the login dialog's "Wrong server." message tells the operator once a login is tried.
+// current server), kept in manage/SERVER.BUF (its format: server_file.h), and the
+// saved-accounts file manage/Acountinfo.buf to which the login dialog appends accounts (its
+// line format: saved_account_line.h). A missing or malformed server file never fails; the login
+// dialog's "Wrong server." message tells the operator once a login is tried.
+
+#include "terminal/sessions/server_file.h"
 
 #include <QList>
 #include <QString>
@@ -80,14 +76,7 @@ public:
     void saveAccount(const QString &userName, const QString &password, qint32 accountNumber, bool autoLogin);
 
 private:
-    struct Entry
-    {
-        QString description;
-        QString address;
-        qint32 port = 0;
-    };
-
-    const Entry &entry(qint16 index) const;
+    const ServerEntry &entry(qint16 index) const;
     qint16 FindServerIndex(const QString &server) const;
     // Empty text once written; the reason when the file could not be opened.
     QString writeServerFile();
@@ -98,7 +87,7 @@ private:
     QString &m_savedAccountsPath;
 
     QString m_serverFileName;
-    QList<Entry> m_entries;
+    QList<ServerEntry> m_entries;
     QString m_currentIP;
     qint32 m_currentPort = 0;
     qint32 m_parentDemoAccounts = 0;

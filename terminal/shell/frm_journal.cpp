@@ -90,12 +90,12 @@ void frmJournal::lvwJournal_MouseUp(const QPoint &point)
     }
 }
 
-CJournal::CJournal(Terminal &terminal) : m_terminal(terminal) {}
+CJournal::CJournal(Terminal &terminal) : PaneSwitch(terminal) {}
 
 void CJournal::setDisplayed(bool value)
 {
-    m_displayed = value;
-    MDockableGeneral &shell = m_terminal.mainWindow().shell();
+    PaneSwitch::setDisplayed(value);
+    MDockableGeneral &shell = terminal().mainWindow().shell();
     shell.ApplyDisplayed(shellid::JournalPane, value);
     shell.UpdateShowAllCheck();
 }
@@ -109,7 +109,7 @@ QVariant CJournal::FileName(qint32 account) const
 
 void CJournal::Add(const QString &message, qint32 account)
 {
-    const QString time = timeText(m_terminal);
+    const QString time = timeText(terminal());
     addToListView(time, message, account);
     m_file.PutEntry(time + m_separator + message, FileName(account).toString(), qdg::APPEND_TYPE);
 }
@@ -118,7 +118,7 @@ void CJournal::addToListView(const QString &time, const QString &message, qint32
 {
     if (account != m_vID && account >= 0)
         return;
-    frmJournal &journal = m_terminal.frmJournal();
+    frmJournal &journal = terminal().frmJournal();
     journal.insertRow(0, time, QString(), message);
     m_lastRow = journal.lvwJournal.key(journal.lvwJournal.count());
 }
@@ -147,6 +147,6 @@ void CJournal::ClearFile()
     ClearList();
 }
 
-void CJournal::ClearList() { m_terminal.frmJournal().lvwJournal.clear(); }
+void CJournal::ClearList() { terminal().frmJournal().lvwJournal.clear(); }
 
 } // namespace marvane

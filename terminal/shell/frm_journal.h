@@ -5,6 +5,7 @@
 #include "general/file_process.h"
 #include "terminal/shell/refresh_scheduler.h"
 #include "terminal/shell/report_model.h"
+#include "terminal/shell/pane_switch.h"
 #include "terminal/shell/report_view.h"
 
 #include <QVariant>
@@ -55,13 +56,13 @@ private:
     quint64 m_nextKey = 0;
 };
 
-class CJournal
+class CJournal : public PaneSwitch
 {
 public:
     explicit CJournal(Terminal &terminal);
 
-    bool Displayed() const { return m_displayed; }
-    void setDisplayed(bool value);
+    // Shows or closes the journal pane with its view checks.
+    void setDisplayed(bool value) override;
 
     // The journal-file members; nothing in the terminal calls them.
     void Add(const QString &message, qint32 account);
@@ -75,8 +76,6 @@ public:
     QString lastRow() const { return m_lastRow; }
 
 private:
-    Terminal &m_terminal;
-    bool m_displayed = true;
     qint32 m_vID = 0;
     QString m_separator = QStringLiteral("*,%$");
     QString m_lastRow; // key of the row addToListView added last

@@ -1,0 +1,50 @@
+#include "terminal/sessions/server_file.h"
+
+#include "terminal/sessions/file_entries.h"
+#include "terminal/shell/whole_numbers.h"
+
+#include "platform/numbers.h"
+#include "trading/infrastructure/file_process.h"
+
+#include <QStringList>
+
+namespace marvane {
+
+namespace {
+
+const QString ItemSeparator = QStringLiteral("&&");
+
+} // namespace
+
+ServerFile readServerFile(kestro::CFileProcess &files, const QString &fileName)
+{
+    const QStringList lines = leadingEntries(files, fileName, 3);
+    ServerFile file;
+
+    const QString list = lines.value(0);
+    const QStringList items = list.isEmpty() ? QStringList() : list.split(ItemSeparator);
+    file.entries.reserve((items.size() + 2) / 3);
+    for (qsizetype i = 0; i < items.size(); i += 3)
+        file.entries.append({items[i], items.value(i + 1).trimmed(), leadingInt32(items.value(i + 2))});
+
+    // A line 2 without ":" is all address.
+    const QString current = lines.value(1);
+    const qsizetype colon = current.indexOf(u':');
+    file.currentAddress = (colon < 0 ? current : current.left(colon)).trimmed();
+    file.currentPort = colon < 0 ? 0 : strictInt32(QStringView(current).mid(colon + 1)).value_or(0);
+
+    file.parentDemoAccounts = strictInt32(lines.value(2)).value_or(0);
+    files.GetLine(fileName, 4, file.loginUnderwlIDs);
+    return file;
+}
+
+QString serverListLine(const QList<ServerEntry> &entries)
+{
+    QStringList items;
+    items.reserve(entries.size() * 3);
+    for (const ServerEntry &e : entries)
+        items << e.description << e.address << platform::numberText(e.port);
+    return items.join(ItemSeparator);
+}
+
+} // namespace marvane
