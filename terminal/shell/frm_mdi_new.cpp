@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLayout>
 #include <QStringList>
 
 namespace marvane {
@@ -69,10 +70,12 @@ QString frmMdiNew::brokerFileName() { return platform::localFilePath(QStringLite
 
 void frmMdiNew::MDIForm_Load()
 {
-    setWindowState(windowState() | Qt::WindowMaximized);
     setWindowTitle(brokerNameFrom(brokerFileName()));
-
     m_shell.BuildShell();
+    // Maximised once its parts are laid out: setting the state makes the platform window, and
+    // size limits that change after that would each be handed to it again.
+    layout()->activate();
+    setWindowState(windowState() | Qt::WindowMaximized);
     // The panes report to this window from here on; the shell already attaches and selects
     // some of them while it is built, and the restored layout shows and hides others.
     CDockable &panes = *m_shell.dockable();
