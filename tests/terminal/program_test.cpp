@@ -42,6 +42,9 @@ TEST(Program, StaysUpOnAnEmptyDataFolderUntilEnded)
     EXPECT_EQ(program.state(), QProcess::Running);
     program.terminate();
     program.waitForFinished(10000);
-    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
-    EXPECT_TRUE(errors.trimmed().isEmpty()) << errors.toStdString();
+    // The offscreen platform's notices of what it cannot do (size hints of a window whose
+    // docked panes settle after it is shown) are not the program's errors.
+    QStringList errors = QString::fromLocal8Bit(program.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    errors.removeIf([](const QString &line) { return line.startsWith("This plugin does not support"); });
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }

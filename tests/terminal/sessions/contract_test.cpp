@@ -234,7 +234,7 @@ TEST_F(ContractTest, ShellWindows)
     journal.ClearList();
     CQuestionBox &question = t->QuestionBox();
     question.Show("Are you sure?", 3);
-    EXPECT_EQ(question.QuestionType(), 0);
+    EXPECT_EQ(question.QuestionType(), 3);
     question.m_oMsgBox_ButtonPessed(2);
     question.Hide();
     t->frmSure().GeneralQuestionMsg("Logout All");
