@@ -44,6 +44,9 @@ const QStringList frmMain::ListCaptions = {"Index",   "Username", "Connection St
                                            "Equity",  "Used Margin", "Margin Level",    "Free Margin"};
 const QString frmMain::ListColumnWidths = QStringLiteral("4,9,9,10,10,8,8,8,8,8,8,8,8");
 
+QColor frmMain::StatusColour(const QString &status) { return status == Connected ? Green : Red; }
+QColor frmMain::NoteColour(const QString &note) { return note == QLatin1String("Invalid account") ? Green : Red; }
+
 frmMain::frmMain(Terminal &terminal, QWidget *parent)
     : QWidget(parent)
     , lvwClients(terminal.refresh())
@@ -160,11 +163,12 @@ void frmMain::addToListView(const QString &userName, qint32 account, bool connec
     if (row == 0)
         return;
     lvwClients.setText(row, UserColumn, userName.toUpper());
-    lvwClients.setText(row, StatusColumn, connected ? Connected : Disconnected);
-    lvwClients.setTextColor(row, StatusColumn, connected ? Green : Red);
+    const QString &status = connected ? Connected : Disconnected;
+    lvwClients.setText(row, StatusColumn, status);
+    lvwClients.setTextColor(row, StatusColumn, StatusColour(status));
     lvwClients.setText(row, AccountColumn, QString::number(account));
     lvwClients.setText(row, NotesColumn, note);
-    lvwClients.setTextColor(row, NotesColumn, note == QLatin1String("Invalid account") ? Green : Red);
+    lvwClients.setTextColor(row, NotesColumn, NoteColour(note));
     lvwClients.setText(row, BalanceColumn, summary);
 }
 
@@ -187,7 +191,7 @@ void frmMain::refreshsummery_Click(const QString &ClientKey)
     lvwClients.setText(row, 10, money.ToCurrencyVal(marginLevel * 100, true) + QLatin1Char('%'));
     lvwClients.setText(row, 11, money.ToCurrencyVal(effMargin, true));
     lvwClients.setText(row, StatusColumn, Connected);
-    lvwClients.setTextColor(row, StatusColumn, Green);
+    lvwClients.setTextColor(row, StatusColumn, StatusColour(Connected));
 }
 
 void frmMain::lvwClients_MouseDown(Qt::MouseButton button)

@@ -9,6 +9,7 @@
 #include "platform/timer.h"
 #include "terminal/shell/report_view.h"
 
+#include <QColor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -42,6 +43,12 @@ public:
     // column).
     static const QStringList ListCaptions;
     static const QString ListColumnWidths;
+
+    // The colour rules of the Connection Status column (green only for "Connected") and of
+    // the Notes column (green only for exactly "Invalid account"), wherever this window
+    // colours them.
+    static QColor StatusColour(const QString &status);
+    static QColor NoteColour(const QString &note);
 
     explicit frmMain(Terminal &terminal, QWidget *parent = nullptr);
     ~frmMain() override;

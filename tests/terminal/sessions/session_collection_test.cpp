@@ -275,6 +275,7 @@ TEST(MarketOrders, NothingCheckedShowsANoteAndSendsNothing)
     OrderFixture f;
     f.check(14); // not logged on
     f.pane().setEnabled(false);
+    takeMessageWindows(); // those of earlier tests
     f.clients().SellFunction();
     EXPECT_TRUE(f.orders().isEmpty());
     EXPECT_TRUE(f.pane().isEnabled());
@@ -289,6 +290,7 @@ TEST(MarketOrders, OneOrderPerCheckedLoggedOnAccountInSessionOrder)
         f.check(12);
         f.check(14);
         fakeOf(f.clients().Item("C2")).answers["NewMarketOrder"] = orbiton::InvalidAmountResult;
+        takeMessageWindows();
         side == kestro::SellType ? f.clients().SellFunction() : f.clients().BuyFunction();
 
         const auto orders = f.orders();
