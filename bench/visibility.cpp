@@ -5,6 +5,7 @@
 #include "client_api/facade/o_symbol.h"
 #include "platform/credential_protector.h"
 #include "terminal/panes/frm_limit_order.h"
+#include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/shell/terminal.h"
