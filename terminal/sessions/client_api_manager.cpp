@@ -79,7 +79,15 @@ frmPriceChanged &CClientAPIManager::PriceChanged()
 
 // Members whose behaviour later work fills in: they do nothing yet and answer empty values.
 int CClientAPIManager::ClientListItem() const { return 0; }
-void CClientAPIManager::Summary(qint32, double &, double &, double &, double &, double &, double &, double &) {}
+void CClientAPIManager::Summary(qint32 vID, double &Balances, double &FltPLs, double &Credits, double &Equitys,
+                                double &MarginReqs, double &MarginLevels, double &EffMargins)
+{
+    // The API leaves the outputs as passed unless it answers with success.
+    try {
+        m_api->AccountSummaries(vID, Balances, FltPLs, Credits, Equitys, MarginReqs, MarginLevels, EffMargins);
+    } catch (...) {
+    }
+}
 QString CClientAPIManager::SummaryDesc(double, double, double) const { return {}; }
 qint16 CClientAPIManager::GetIDByName(const QString &) const { return 0; }
 void CClientAPIManager::DisInvalidAcc(const QString &) {}

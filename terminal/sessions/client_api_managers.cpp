@@ -1,31 +1,334 @@
 #include "terminal/sessions/client_api_managers.h"
 
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "terminal/panes/frm_limit_order.h"
+#include "terminal/panes/frm_order.h"
+#include "terminal/panes/row_keys.h"
 #include "terminal/sessions/client_api_manager.h"
+#include "terminal/sessions/frm_main.h"
+#include "terminal/sessions/frm_msg_box.h"
+#include "terminal/shell/frm_journal.h"
+#include "terminal/shell/terminal.h"
+
+#include <QColor>
+
+#include <algorithm>
+#include <cmath>
 
 namespace marvane {
+
+namespace {
+
+constexpr qint32 MaxSessions = 500;
+
+// Columns of the accounts list that the collection reads and carries over.
+enum AccountsColumn { UserColumn = 1, AccountColumn = 3, NotesColumn = 4, BalanceColumn = 5 };
+// Columns of the market-order pane's account list.
+enum OrderColumn { AmountColumn = 1, ResultColumn = 2 };
+
+// The session number in a key "C" & k; 0 when the text is no such key.
+qint32 keyNumber(const QString &key)
+{
+    if (key.size() < 2 || key.at(0).toLower() != QLatin1Char('c'))
+        return 0;
+    return platform::roundToInt32(platform::leadingNumber(QStringView(key).mid(1)));
+}
+
+// Re-keys a row in place, dropping a stale row that still holds the new key.
+void rekeyRow(ReportModel &list, const QString &from, const QString &to)
+{
+    const int position = list.position(from);
+    if (position == 0)
+        return;
+    list.remove(to);
+    const int target = list.add(to, list.text(position), list.position(from));
+    const int source = list.position(from);
+    for (int column = 0; column < list.columnCount(); ++column) {
+        list.setText(target, column, list.text(source, column));
+        list.setTextColor(target, column, list.textColor(source, column));
+        list.setBold(target, column, list.bold(source, column));
+    }
+    list.setChecked(target, list.checked(source));
+    list.setTag(target, list.tag(source));
+    list.setSmallIcon(target, list.smallIcon(source));
+    list.remove(source);
+}
+
+} // namespace
 
 CClientAPIManagers::CClientAPIManagers(Terminal &terminal) : m_terminal(terminal) {}
 
 CClientAPIManagers::~CClientAPIManagers() = default;
 
-// Members whose behaviour later work fills in: they do nothing yet and answer empty values.
-CClientAPIManagers::Session CClientAPIManagers::Add(const QString &, qint32, const QString &, const QString &, bool,
-                                                    qint32, const QString &)
+CClientAPIManagers::Session CClientAPIManagers::Add(const QString &ServerIP, qint32 port, const QString &UN,
+                                                    const QString &PW, bool WithLogin, qint32 vID, const QString &)
 {
+    if (Count() >= MaxSessions) {
+        m_terminal.services().messenger->inform(QStringLiteral("Maximum account number exceeded"),
+                                                QStringLiteral("Alert"));
+        return nullptr;
+    }
+    auto api = m_terminal.makeClientApi();
+    if (!api)
+        return nullptr;
+    auto session = std::make_shared<CClientAPIManager>(m_terminal, std::move(api));
+    session->ClientAPIF().SetLoginInfo(UN, PW, ServerIP, port);
+    session->pass = PW;
+    session->m_lAccount = vID;
+    const qint16 number = qint16(Count() + 1);
+    session->setKey(number);
+    m_sessions.push_back(session);
+    m_keys.push_back(rowkeys::session(number));
+    m_byAccount[vID].push_back(session.get());
+
+    m_terminal.frmMain().addToListView(UN, vID, false, QString(), QString(), number);
+    if (WithLogin)
+        session->ClientAPIF().Login();
+    if (m_terminal.state().ReferenceSession.expired())
+        m_terminal.state().ReferenceSession = session;
+    return session;
+}
+
+void CClientAPIManagers::AddToListView2(qint16 key, const QString &text, qint32 number, bool connected)
+{
+    ReportModel &list = m_terminal.frmMain().lvwClients;
+    const int position = list.add(rowkeys::session(key), QString::number(key));
+    if (position == 0)
+        return;
+    list.setText(position, UserColumn, text);
+    list.setText(position, 2, connected ? QStringLiteral("Connected") : QStringLiteral("Disconnected"));
+    list.setText(position, AccountColumn, QString::number(number));
+}
+
+int CClientAPIManagers::indexOfKey(const QString &key) const
+{
+    const auto found = std::find_if(m_keys.begin(), m_keys.end(),
+                                    [&key](const QString &k) { return k.compare(key, Qt::CaseInsensitive) == 0; });
+    return found == m_keys.end() ? -1 : int(found - m_keys.begin());
+}
+
+// A key first; else a position from 1 (a text that is a number counts as one). Anything else
+// is no session: callers pass "" for an account that has no row.
+int CClientAPIManagers::indexOf(const QVariant &index) const
+{
+    if (index.typeId() == QMetaType::QString) {
+        const QString text = index.toString();
+        const int byKey = indexOfKey(text);
+        if (byKey >= 0)
+            return byKey;
+        if (!platform::isNumeric(text))
+            return -1;
+        const qint32 position = platform::roundToInt32(platform::toDouble(text));
+        return position >= 1 && position <= Count() ? position - 1 : -1;
+    }
+    bool ok = false;
+    const double value = index.toDouble(&ok);
+    if (!ok)
+        return -1;
+    const qint32 position = platform::roundToInt32(value);
+    return position >= 1 && position <= Count() ? position - 1 : -1;
+}
+
+CClientAPIManagers::Session CClientAPIManagers::Item(const QVariant &index) const
+{
+    const int at = indexOf(index);
+    return at < 0 ? nullptr : m_sessions[size_t(at)];
+}
+
+qint32 CClientAPIManagers::Count() const { return qint32(m_sessions.size()); }
+
+void CClientAPIManagers::eraseAt(int index)
+{
+    const Session session = m_sessions[size_t(index)];
+    auto &ofAccount = m_byAccount[session->m_lAccount];
+    std::erase(ofAccount, session.get());
+    if (ofAccount.empty())
+        m_byAccount.remove(session->m_lAccount);
+    m_sessions.erase(m_sessions.begin() + index);
+    m_keys.erase(m_keys.begin() + index);
+    // The session ends (and disconnects) here unless another holder keeps it.
+}
+
+void CClientAPIManagers::Remove(const QString &key)
+{
+    const int index = indexOfKey(key);
+    if (index < 0)
+        return;
+    eraseAt(index);
+    m_terminal.frmMain().lvwClients.remove(key);
+    ReArrangeList(qint16(keyNumber(key)));
+}
+
+void CClientAPIManagers::RClear(const QVariant &index)
+{
+    ReportModel &list = m_terminal.frmMain().lvwClients;
+    if (index.typeId() == QMetaType::QString && list.contains(index.toString())) {
+        list.remove(index.toString());
+    } else {
+        const int position = platform::roundToInt32(index.toDouble());
+        if (position < 1 || position > list.count())
+            return;
+        list.remove(position);
+    }
+    const int at = indexOf(index);
+    if (at >= 0)
+        eraseAt(at);
+}
+
+void CClientAPIManagers::Clear()
+{
+    for (qint32 i = Count(); i >= 1; --i)
+        RClear(i);
+}
+
+void CClientAPIManagers::ReArrangeList(qint16 from)
+{
+    ReportModel &list = m_terminal.frmMain().lvwClients;
+    ReportModel &entryRows = m_terminal.frmlimitorder().lvwConClients;
+    const qint32 n = Count();
+    for (qint32 i = std::max<qint32>(from, 1); i <= n; ++i) {
+        const QString oldKey = rowkeys::session(i + 1);
+        const QString newKey = rowkeys::session(i);
+        const int entry = indexOfKey(oldKey);
+        const int row = list.position(oldKey);
+        if (entry < 0 || row == 0)
+            return;
+        const Session &session = m_sessions[size_t(entry)];
+        m_terminal.frmMain().addToListView(
+            list.text(row, UserColumn), platform::roundToInt32(platform::leadingNumber(list.text(row, AccountColumn))),
+            session->ClientAPIF().LogedOn(), list.text(row, BalanceColumn), list.text(row, NotesColumn), qint16(i));
+        list.remove(oldKey);
+        m_keys[size_t(entry)] = newKey;
+        session->setKey(qint16(i));
+        // The entry-order pane keys its rows by session number too.
+        rekeyRow(entryRows, oldKey, newKey);
+    }
+}
+
+const std::vector<CClientAPIManager *> &CClientAPIManagers::SessionsOf(qint32 account) const
+{
+    static const std::vector<CClientAPIManager *> none;
+    const auto found = m_byAccount.constFind(account);
+    return found == m_byAccount.cend() ? none : *found;
+}
+
+CClientAPIManager *CClientAPIManagers::FirstLoggedOn(qint32 account) const
+{
+    for (CClientAPIManager *session : SessionsOf(account))
+        if (session->ClientAPIF().LogedOn())
+            return session;
     return nullptr;
 }
-void CClientAPIManagers::AddToListView2(qint16, const QString &, qint32, bool) {}
-CClientAPIManagers::Session CClientAPIManagers::Item(const QVariant &) const { return nullptr; }
-qint32 CClientAPIManagers::Count() const { return qint32(m_sessions.size()); }
-void CClientAPIManagers::Remove(const QString &) {}
-void CClientAPIManagers::RClear(const QVariant &) {}
-void CClientAPIManagers::Clear() {}
-void CClientAPIManagers::ReArrangeList(qint16) {}
-bool CClientAPIManagers::Check_Visibility(const QString &, const QString &) const { return false; }
-double CClientAPIManagers::Limit_Offset(qint32) const { return 0; }
-double CClientAPIManagers::Stop_Offset(qint32) const { return 0; }
-void CClientAPIManagers::SellFunction() {}
-void CClientAPIManagers::BuyFunction() {}
-void CClientAPIManagers::Result(orbiton::CallingResultsEnum, qint32, const QString &) {}
+
+bool CClientAPIManagers::Check_Visibility(const QString &symbolName, const QString &account) const
+{
+    if (!platform::isNumeric(account))
+        return false;
+    const double number = platform::toDouble(account);
+    if (number != std::floor(number) || std::abs(number) > 2147483647.0)
+        return false;
+    CClientAPIManager *session = FirstLoggedOn(qint32(number));
+    return session && session->ClientAPIF().SymbolByName(symbolName).has_value();
+}
+
+double CClientAPIManagers::largestOffset(qint32 symbolID, bool limit) const
+{
+    const auto &symbols = m_terminal.state().TerminalSymbols;
+    const std::optional<orbiton::COSymbol> symbol =
+        symbols ? symbols->Item(QString::number(symbolID)) : std::optional<orbiton::COSymbol>();
+    if (!symbol)
+        return -1;
+    const QString name = symbol->Name();
+    double largest = -1;
+    double best = -1;
+    const ReportModel &rows = m_terminal.frmlimitorder().lvwConClients;
+    for (int position = 1; position <= rows.count(); ++position) {
+        const QString account = rows.text(position);
+        const qint32 number = platform::roundToInt32(platform::leadingNumber(account));
+        for (CClientAPIManager *session : SessionsOf(number)) {
+            ClientApi &api = session->ClientAPIF();
+            if (!api.LogedOn() || !Check_Visibility(name, account))
+                continue;
+            const double offset = limit ? api.LimitOffset(symbolID) : api.StopOffset(symbolID);
+            if (offset <= largest)
+                continue;
+            if (const auto own = api.SymbolByID(symbolID)) {
+                largest = offset;
+                best = own->Pips(offset);
+            }
+        }
+    }
+    return best;
+}
+
+double CClientAPIManagers::Limit_Offset(qint32 symbolID) const { return largestOffset(symbolID, true); }
+double CClientAPIManagers::Stop_Offset(qint32 symbolID) const { return largestOffset(symbolID, false); }
+
+void CClientAPIManagers::placeOrders(kestro::OperationTypeEnum side)
+{
+    frmorder &pane = m_terminal.frmorder();
+    const ReportModel &rows = pane.lvwConClients;
+    int count = 0;
+    for (const Session &session : std::vector<Session>(m_sessions)) {
+        ClientApi &api = session->ClientAPIF();
+        if (!api.LogedOn())
+            continue;
+        // An account whose row is not there yet (its data still loading) counts as unchecked.
+        const int row = rows.position(rowkeys::marketOrderAccount(session->m_lAccount));
+        if (row == 0 || !rows.checked(row))
+            continue;
+        const qint16 symbolID = session->GetIDByName(pane.cbsymbols.currentText());
+        const double lots = platform::leadingNumber(rows.text(row, AmountColumn));
+        const auto code = api.NewMarketOrder(side, symbolID, lots, QString(), QString());
+        Result(code, session->m_lAccount, rowkeys::session(session->key()));
+        m_terminal.frmMain().playGatedSound(platform::dataFolder() + QStringLiteral("/sounds/OrderOk.wav"));
+        ++count;
+    }
+    if (count == 0) {
+        auto *note = new frmMsgBox; // deletes itself when closed
+        note->setAttribute(Qt::WA_DeleteOnClose);
+        note->GeneralNoteMsg(QStringLiteral("No account selected"));
+        pane.setEnabled(true);
+    }
+}
+
+void CClientAPIManagers::SellFunction() { placeOrders(kestro::SellType); }
+void CClientAPIManagers::BuyFunction() { placeOrders(kestro::BuyType); }
+
+void CClientAPIManagers::Result(orbiton::CallingResultsEnum code, qint32 account, const QString &rowKey)
+{
+    ReportModel &rows = m_terminal.frmorder().lvwConClients;
+    const int row = rows.position(rowkeys::marketOrderAccount(account));
+    if (row != 0) {
+        rows.setTextColor(row, ResultColumn, QColor(255, 0, 0));
+        const ReportModel &accounts = m_terminal.frmMain().lvwClients;
+        const int accountRow = accounts.position(rowKey);
+        const bool invalidId =
+            accountRow != 0 && accounts.text(accountRow, NotesColumn) == QLatin1String("Invalid account ID");
+        if (rows.checked(row) && !invalidId) {
+            QString journal;
+            QString cell;
+            switch (int(code)) {
+            case orbiton::NoPrivilegeResult: journal = cell = QStringLiteral("No Privilege "); break;
+            case orbiton::InvalidAccountResult: journal = QStringLiteral("Invalid Account "); break;
+            case orbiton::CannotChangePriceResult: journal = cell = QStringLiteral("Cannot Change Price "); break;
+            case orbiton::TimerExpiredResult: journal = cell = QStringLiteral("Timer Expired"); break;
+            case orbiton::InvalidTicketResult: journal = cell = QStringLiteral("Invalid Ticket"); break;
+            case orbiton::InvalidAmountResult: journal = cell = QStringLiteral("Invalid Lots"); break;
+            case orbiton::InvalidPriceResult:
+            case 21: journal = cell = QStringLiteral("Invalid Price"); break;
+            case orbiton::InvalidIDResult: journal = cell = QStringLiteral("Invalid Order ID"); break;
+            default: break;
+            }
+            if (!journal.isEmpty())
+                m_terminal.frmJournal().Add(journal, account, true);
+            if (!cell.isEmpty())
+                rows.setText(row, ResultColumn, cell);
+        }
+    }
+    if (code != orbiton::SuccessResult)
+        m_terminal.frmorder().Enableds(true);
+}
 
 } // namespace marvane

@@ -4,7 +4,9 @@
 // sessions. It holds them shared; the reference session and the panes hold weak references.
 
 #include "client_api/facade/api_results.h"
+#include "trading/infrastructure/trading_enums.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -46,9 +48,28 @@ public:
     void BuyFunction();
     void Result(orbiton::CallingResultsEnum code, qint32 account, const QString &rowKey);
 
+    // The sessions of one account, in key order; empty when it has none.
+    const std::vector<CClientAPIManager *> &SessionsOf(qint32 account) const;
+    // The first session of the account, in key order, whose API is logged on; null when none.
+    CClientAPIManager *FirstLoggedOn(qint32 account) const;
+
 private:
+    friend class SessionsProbe;
+
+    // Position in m_sessions (from 0) of the entry with this key; -1 when there is none.
+    int indexOfKey(const QString &key) const;
+    int indexOf(const QVariant &index) const;
+    void eraseAt(int index);
+    void placeOrders(kestro::OperationTypeEnum side);
+    double largestOffset(qint32 symbolID, bool limit) const;
+
     Terminal &m_terminal;
+    // The sessions in key order, each with its collection key.
     std::vector<Session> m_sessions;
+    std::vector<QString> m_keys;
+    // From account number to its sessions in key order (kept in step by every change of
+    // m_sessions), so that lookups by account need not walk all sessions.
+    QHash<qint32, std::vector<CClientAPIManager *>> m_byAccount;
 };
 
 } // namespace marvane

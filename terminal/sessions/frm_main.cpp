@@ -1,24 +1,56 @@
 #include "terminal/sessions/frm_main.h"
 
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "terminal/panes/frm_close_pos.h"
+#include "terminal/panes/frm_limit_order.h"
+#include "terminal/panes/frm_order.h"
+#include "terminal/panes/row_keys.h"
+#include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
+#include "terminal/sessions/frm_about_kestro.h"
+#include "terminal/sessions/frm_account.h"
 #include "terminal/sessions/login_options.h"
 #include "terminal/shell/terminal.h"
+#include "terminal/shell/window_top_most.h"
+#include "trading/infrastructure/file_process.h"
+#include "trading/infrastructure/string_values.h"
 
+#include <QColor>
+#include <QLabel>
+#include <QMainWindow>
 #include <QVBoxLayout>
 
 namespace marvane {
+
+namespace {
+
+enum Column { UserColumn = 1, StatusColumn = 2, AccountColumn = 3, NotesColumn = 4, BalanceColumn = 5 };
+
+const QColor Green(0, 200, 0);
+const QColor Red(255, 0, 0);
+
+const QString Connected = QStringLiteral("Connected");
+const QString Disconnected = QStringLiteral("Disconnected");
+const QString Connecting = QStringLiteral("Connecting");
+
+// The status bar's free-text pane of the main window.
+constexpr int MessagePane = 100021;
+
+} // namespace
 
 const QStringList frmMain::ListCaptions = {"Index",   "Username", "Connection Status ", "Account",
                                            "Notes",   "Balance",  "Flt P/L",            "Credit",
                                            "Equity",  "Used Margin", "Margin Level",    "Free Margin"};
 const QString frmMain::ListColumnWidths = QStringLiteral("4,9,9,10,10,8,8,8,8,8,8,8,8");
 
+QColor frmMain::StatusColour(const QString &status) { return status == Connected ? Green : Red; }
+QColor frmMain::NoteColour(const QString &note) { return note == QLatin1String("Invalid account") ? Green : Red; }
+
 frmMain::frmMain(Terminal &terminal, QWidget *parent)
     : QWidget(parent)
     , lvwClients(terminal.refresh())
     , m_terminal(terminal)
-    , m_loginOptions(std::make_unique<CLoginOptions>(terminal, terminal.FileProcess(), terminal.StringValues(),
-                                                     terminal.state().SavedAccountsPath))
     , labelinfo1(QStringLiteral("Note:- No guarantee to deliver your order to the server with the requested prices "
                                 "as this depends on your internet speed."),
                  this)
@@ -31,11 +63,23 @@ frmMain::frmMain(Terminal &terminal, QWidget *parent)
     lvwClients.setHeaders(ListCaptions);
     lvwClientsView.setReportModel(&lvwClients);
     txteditLo.hide();
+    // The two notes stand above the list.
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(&lvwClientsView, 1);
-    layout->addWidget(&labelinfo1);
     layout->addWidget(&labelinfo2);
+    layout->addWidget(&labelinfo1);
+    layout->addWidget(&lvwClientsView, 1);
+
+    connect(&lvwClientsView, &ReportView::mousePressed, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &) { lvwClients_MouseDown(button); });
+    connect(&lvwClientsView, &ReportView::mouseReleased, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, const QPoint &) { lvwClients_MouseUp(); });
+    connect(&lvwClientsView, &ReportView::mouseDoubleClicked, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, const QPoint &) { lvwClients_DblClick(); });
+    connect(&txteditLo, &QLineEdit::returnPressed, this, [this] { txteditLo_KeyPress(13); });
+    connect(&txteditLo, &QLineEdit::editingFinished, this, [this] { txteditLo_LostFocus(); });
+
+    Form_Load();
 }
 
 frmMain::~frmMain() = default;
@@ -47,19 +91,261 @@ CClientAPIManagers &frmMain::Clients()
     return *m_clients;
 }
 
+void frmMain::Form_Load()
+{
+    m_oresizeBoolean = false;
+    m_oTimer = m_terminal.runtime().createTimer();
+    m_oTimer->setInterval(10000);
+    m_tickConnection = m_oTimer->tick.connect([this] { SoundTime = true; });
+    m_oTimer->setEnabled(true);
+    SoundTime = false;
+
+    m_loginOptions = std::make_unique<CLoginOptions>(m_terminal, m_terminal.FileProcess(), m_terminal.StringValues(),
+                                                     m_terminal.state().SavedAccountsPath);
+    FillServers();
+    m_terminal.frmorder().CBdis.setCurrentIndex(0);
+    m_terminal.frmlimitorder().CBlimitorderdis.setCurrentIndex(0);
+    Form_Resize();
+    m_columnWidths = ListColumnWidths;
+    Form_Resize();
+
+    // Both account lists start empty at every start. They will hold protected passwords, so
+    // they are owner-only from creation.
+    m_listFile = platform::dataFolder() + QStringLiteral("/savelvinfo.buf");
+    m_connectedFile = platform::dataFolder() + QStringLiteral("/saveconnected.buf");
+    for (const QString &path : {m_listFile, m_connectedFile})
+        platform::writeTextLines(path, {}, platform::FileAccess::OwnerOnly);
+
+    Save = false;
+    ValidateData();
+}
+
+void frmMain::Form_Resize()
+{
+    // MGeneral's ApplyColumnWidths(lvwClients, m_columnWidths) goes here once it lands; until
+    // then the view keeps its own widths.
+}
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmMain::Form_Unload()
+{
+    m_loginOptions.reset();
+    m_terminal.services().terminator->terminate();
+}
+
 void frmMain::setDisplayed(bool value) { m_displayed = value; }
 
+void frmMain::setMessage(const QString &text)
+{
+    if (auto *pane = m_terminal.mainFrame().findChild<QLabel *>(QStringLiteral("StatusPane%1").arg(MessagePane)))
+        pane->setText(text);
+}
+
+void frmMain::playGatedSound(const QString &path)
+{
+    if (!SoundTime)
+        return;
+    m_terminal.services().sounds->play(path);
+    SoundTime = false;
+}
+
+void frmMain::addToListView(const QString &userName, qint32 account, bool connected, const QString &summary,
+                            const QString &note, qint16 key)
+{
+    const QString rowKey = key == -1 ? QString() : rowkeys::session(key);
+    const QString text = key == -1 ? QString() : QStringLiteral("%1").arg(key, 2, 10, QLatin1Char('0'));
+    const int row = lvwClients.add(rowKey, text, 1);
+    if (row == 0)
+        return;
+    lvwClients.setText(row, UserColumn, userName.toUpper());
+    const QString &status = connected ? Connected : Disconnected;
+    lvwClients.setText(row, StatusColumn, status);
+    lvwClients.setTextColor(row, StatusColumn, StatusColour(status));
+    lvwClients.setText(row, AccountColumn, QString::number(account));
+    lvwClients.setText(row, NotesColumn, note);
+    lvwClients.setTextColor(row, NotesColumn, NoteColour(note));
+    lvwClients.setText(row, BalanceColumn, summary);
+}
+
+void frmMain::refreshsummery_Click(const QString &ClientKey)
+{
+    RefreshPrice = true;
+    const int row = lvwClients.position(ClientKey);
+    if (row == 0)
+        return;
+    double figures[7] = {};
+    auto &[balance, fltPL, credit, equity, marginReq, marginLevel, effMargin] = figures;
+    if (const auto session = Clients().Item(ClientKey)) {
+        const qint32 account = platform::roundToInt32(platform::leadingNumber(lvwClients.text(row, AccountColumn)));
+        session->Summary(account, balance, fltPL, credit, equity, marginReq, marginLevel, effMargin);
+    }
+    const kestro::CStringValues &money = m_terminal.StringValues();
+    const double shown[] = {balance, fltPL, credit, equity, -marginReq};
+    for (int i = 0; i < 5; ++i)
+        lvwClients.setText(row, BalanceColumn + i, money.ToCurrencyVal(shown[i], true));
+    lvwClients.setText(row, 10, money.ToCurrencyVal(marginLevel * 100, true) + QLatin1Char('%'));
+    lvwClients.setText(row, 11, money.ToCurrencyVal(effMargin, true));
+    lvwClients.setText(row, StatusColumn, Connected);
+    lvwClients.setTextColor(row, StatusColumn, StatusColour(Connected));
+}
+
+void frmMain::lvwClients_MouseDown(Qt::MouseButton button)
+{
+    m_rightClick = button == Qt::RightButton;
+    m_terminal.frmorder().txtammount.clear();
+}
+
+std::optional<AccountsPopup> frmMain::popupItems() const
+{
+    if (!m_rightClick)
+        return std::nullopt;
+    if (lvwClients.count() == 0)
+        return AccountsPopup{};
+    const int selected = lvwClientsView.selectedPosition();
+    if (selected == 0 || lvwClients.text(selected).isEmpty())
+        return std::nullopt;
+    const auto anyRow = [this](const QString &status) {
+        for (int row = 1; row <= lvwClients.count(); ++row)
+            if (lvwClients.text(row, StatusColumn) == status)
+                return true;
+        return false;
+    };
+    const QString status = lvwClients.text(selected, StatusColumn);
+    AccountsPopup items;
+    items.remove = items.removeAll = true;
+    if (status == Disconnected) {
+        items.login = items.loginAll = true;
+        items.logoutAll = anyRow(Connected);
+    } else if (status == Connecting) {
+        items.login = items.loginAll = items.logout = items.logoutAll = true;
+    } else if (status == Connected) {
+        items.loginAll = anyRow(Disconnected);
+        items.logout = items.logoutAll = true;
+    } else {
+        return std::nullopt;
+    }
+    return items;
+}
+
+void frmMain::lvwClients_MouseUp()
+{
+    // The main window applies the states to its context menu 100017 (MGeneral's
+    // FindMenuControl) and shows it.
+    if (const auto items = popupItems())
+        emit accountsPopup(*items);
+}
+
+void frmMain::lvwClients_DblClick()
+{
+    const int selected = lvwClientsView.selectedPosition();
+    if (lvwClients.count() == 0 || selected == 0)
+        return;
+    class frmaccount &dialog = m_terminal.frmaccount();
+    dialog.EditMode = true;
+    SetWindowTopMost(dialog, true);
+    // The password never shows in clear.
+    dialog.txtpassword.setEchoMode(QLineEdit::Password);
+    const qint32 account = platform::roundToInt32(platform::leadingNumber(lvwClients.text(selected, AccountColumn)));
+    const auto &sessions = Clients().SessionsOf(account);
+    if (!sessions.empty())
+        dialog.txtpassword.setText(sessions.front()->pass);
+    dialog.txtusername.setText(lvwClients.text(selected, UserColumn));
+    dialog.txtaccount.setText(lvwClients.text(selected, AccountColumn));
+    dialog.show();
+}
+
+void frmMain::FillServers()
+{
+    QComboBox &box = m_terminal.frmaccount().CBServer;
+    box.clear();
+    const QString company = m_terminal.frmAboutKestro().CompanyName();
+    for (qint16 i = 1; i <= m_loginOptions->Servers(); ++i)
+        box.addItem(company + QLatin1Char(' ') + m_loginOptions->ServerDesc(i));
+    const qint16 current = m_loginOptions->CurrentServerIndex();
+    if (current == -1) {
+        box.setEditable(true);
+        box.setCurrentIndex(-1);
+        box.setEditText(m_loginOptions->CurrentServerDesc());
+    } else {
+        box.setCurrentIndex(current - 1);
+    }
+}
+
+void frmMain::loadmainsymbols()
+{
+    m_terminal.frmlimitorder().cblimitordersymbols.clear();
+    // mainClientListItem names no session, so nothing is added.
+    const auto session = Clients().Item(mainClientListItem());
+    if (!session)
+        return;
+    ClientApi &api = session->ClientAPIF();
+    for (qint16 i = 1; i <= api.SymbolsCount(); ++i) {
+        if (const auto symbol = api.SymbolByIndex(i)) {
+            m_terminal.frmorder().cbsymbols.addItem(symbol->Name());
+            m_terminal.frmClosePos().CloseSymbols.addItem(symbol->Name());
+            m_terminal.frmlimitorder().cblimitordersymbols.addItem(symbol->Name());
+        }
+    }
+}
+
+void frmMain::txteditLoCommit()
+{
+    const int row = lvwClients.position(m_editedRowKey);
+    if (row != 0)
+        lvwClients.setText(row, AccountColumn, platform::numberText(platform::leadingNumber(txteditLo.text())));
+    txteditLo.hide();
+}
+
+void frmMain::txteditLo_KeyPress(int keyAscii)
+{
+    if (keyAscii == 13)
+        txteditLoCommit();
+}
+
+void frmMain::txteditLo_LostFocus() { txteditLoCommit(); }
+
+void frmMain::MnuAbout_Click() { m_terminal.frmAboutKestro().ShowForm(); }
+
+void frmMain::MnuConnecte_Click()
+{
+    // Without a selected row there is nothing to log in.
+    const int selected = lvwClientsView.selectedPosition();
+    if (selected == 0)
+        return;
+    try {
+        LoginClient(lvwClients.key(selected));
+    } catch (...) {
+    }
+}
+
+void frmMain::showClosePositions() { m_terminal.frmClosePos().setDisplayed(true); }
+
+void frmMain::endProgram() { m_terminal.services().terminator->terminate(); }
+
+void frmMain::enableAccountDialogWhenEmpty()
+{
+    if (lvwClients.count() != 0)
+        return;
+    m_terminal.frmaccount().setEnabled(true);
+    setMessage(QString());
+}
+
+void frmMain::checkViewItem()
+{
+    // The View menu's item 100011 follows the displayed flag; the main window owns the menu.
+}
+
 // Members whose behaviour later work fills in: they do nothing yet and answer empty values.
-void frmMain::setMessage(const QString &) {}
-void frmMain::addToListView(const QString &, qint32, bool, const QString &, const QString &, qint16) {}
 void frmMain::savedListViw() {}
-void frmMain::FillServers() {}
 void frmMain::LoginClient(const QString &) {}
 void frmMain::LogoutClient(const QString &) {}
-void frmMain::MnuConnecte_Click() {}
 void frmMain::MnuDisconnecte_Click() {}
 void frmMain::mnuRemove_Click() {}
-void frmMain::MnuAbout_Click() {}
 void frmMain::mnusaveas_Click() {}
 void frmMain::mnuclear_Click() {}
 void frmMain::Result(orbiton::CallingResultsEnum, const QString &, qint32) {}

@@ -6,8 +6,10 @@
 #include "client_api/facade/api_results.h"
 #include "client_api/facade/o_symbol.h"
 #include "terminal/shell/report_model.h"
+#include "platform/timer.h"
 #include "terminal/shell/report_view.h"
 
+#include <QColor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -16,6 +18,18 @@
 #include <optional>
 
 namespace marvane {
+
+// The enabled states of the accounts popup's six items.
+struct AccountsPopup
+{
+    bool login = false;
+    bool logout = false;
+    bool remove = false;
+    bool loginAll = false;
+    bool logoutAll = false;
+    bool removeAll = false;
+    friend bool operator==(const AccountsPopup &, const AccountsPopup &) = default;
+};
 
 class CClientAPIManagers;
 class CLoginOptions;
@@ -30,12 +44,20 @@ public:
     static const QStringList ListCaptions;
     static const QString ListColumnWidths;
 
+    // The colour rules of the Connection Status column (green only for "Connected") and of
+    // the Notes column (green only for exactly "Invalid account"), wherever this window
+    // colours them.
+    static QColor StatusColour(const QString &status);
+    static QColor NoteColour(const QString &note);
+
     explicit frmMain(Terminal &terminal, QWidget *parent = nullptr);
     ~frmMain() override;
 
     // --- public fields
     CClientAPIManagers &Clients(); // created on first use
+    // None after the unload step.
     CLoginOptions &loginOptions() { return *m_loginOptions; }
+    bool hasLoginOptions() const { return m_loginOptions != nullptr; }
     ReportModel lvwClients;
     bool SoundTime = false;
     bool loadedfromfile = false;
@@ -49,6 +71,32 @@ public:
     void setDisplayed(bool value);
     // Writes the text into the status bar's free-text pane.
     void setMessage(const QString &text);
+    void Message(const QString &text) { setMessage(text); }
+
+    // Writes the session's seven figures into its row and marks the row "Connected".
+    void refreshsummery_Click(const QString &ClientKey);
+    // Plays a wave file when a sound may play in this 10-second period, then closes the gate.
+    void playGatedSound(const QString &path);
+
+    // --- the list's mouse handlers and the popup they show
+    void lvwClients_MouseDown(Qt::MouseButton button);
+    void lvwClients_MouseUp();
+    void lvwClients_DblClick();
+    // The popup's items for a mouse-up now; none when no popup shows.
+    std::optional<AccountsPopup> popupItems() const;
+
+    // --- members nothing in the terminal calls
+    QString mainClientListItem() const { return QString(); }
+    void loadmainsymbols();
+    void txteditLo_KeyPress(int keyAscii);
+    void txteditLo_LostFocus();
+    void showClosePositions();
+    void endProgram();
+    void enableAccountDialogWhenEmpty();
+    void checkViewItem();
+
+    // The form's unload: drops the server list and ends the program at once.
+    void Form_Unload();
 
     void addToListView(const QString &userName, qint32 account, bool connected, const QString &summary,
                        const QString &note, qint16 key);
@@ -72,7 +120,20 @@ public:
     void clearammountfromlistview();
     void textchanged();
 
+signals:
+    // The main window shows its context menu 100017 with these item states.
+    void accountsPopup(const AccountsPopup &items);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    friend class AccountsWindowProbe;
+
+    void Form_Load();
+    void Form_Resize();
+    void txteditLoCommit();
+
     Terminal &m_terminal;
     std::unique_ptr<CClientAPIManagers> m_clients;
     std::unique_ptr<CLoginOptions> m_loginOptions;
@@ -81,6 +142,13 @@ private:
     QLabel labelinfo2;
     ReportView lvwClientsView;
     QLineEdit txteditLo;
+    std::unique_ptr<platform::ITimer> m_oTimer;
+    platform::Event<>::ScopedConnection m_tickConnection;
+    bool m_rightClick = false;
+    QString m_editedRowKey; // the row of txteditLo; nothing sets it
+    QString m_columnWidths;
+    QString m_listFile;
+    QString m_connectedFile;
 };
 
 } // namespace marvane

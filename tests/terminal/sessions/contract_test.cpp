@@ -102,11 +102,12 @@ TEST_F(ContractTest, AccountsWindowAndSessions)
     frmMain &m = t->frmMain();
     CClientAPIManagers &c = m.Clients();
     EXPECT_EQ(&c, &t->frmMain().Clients());
-    EXPECT_FALSE(c.Add("127.0.0.1", 4000, "ann", "secret", false, 70, ""));
-    EXPECT_FALSE(c.Item(QVariant("C1")));
-    EXPECT_FALSE(c.Item(QVariant(1)));
-    EXPECT_EQ(c.Count(), 0);
-    EXPECT_TRUE(c.Children().empty());
+    const auto session = c.Add("127.0.0.1", 4000, "ann", "secret", false, 70, "");
+    ASSERT_TRUE(session);
+    EXPECT_EQ(c.Item(QVariant("C1")), session);
+    EXPECT_EQ(c.Item(QVariant(1)), session);
+    EXPECT_EQ(c.Count(), 1);
+    EXPECT_EQ(c.Children().size(), 1u);
     c.AddToListView2(1, "ANN", 70, false);
     c.Remove("C1");
     c.RClear(QVariant(1));
