@@ -11,6 +11,7 @@
 #include "terminal/sessions/frm_about_kestro.h"
 #include "terminal/sessions/frm_account.h"
 #include "terminal/sessions/login_options.h"
+#include "terminal/shell/frm_mdi_new.h"
 #include "terminal/shell/terminal.h"
 #include "terminal/shell/window_top_most.h"
 #include "trading/infrastructure/file_process.h"
@@ -142,7 +143,7 @@ void frmMain::setDisplayed(bool value) { m_displayed = value; }
 
 void frmMain::setMessage(const QString &text)
 {
-    if (auto *pane = m_terminal.mainFrame().findChild<QLabel *>(QStringLiteral("StatusPane%1").arg(MessagePane)))
+    if (auto *pane = m_terminal.mainWindow().findChild<QLabel *>(QStringLiteral("StatusPane%1").arg(MessagePane)))
         pane->setText(text);
 }
 
