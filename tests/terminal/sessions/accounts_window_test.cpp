@@ -9,6 +9,7 @@
 #include "terminal/sessions/frm_account.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/login_options.h"
+#include "terminal/shell/frm_mdi_new.h"
 #include "tests/support/terminal/gallery.h"
 #include "tests/support/terminal/test_terminal.h"
 
@@ -269,7 +270,9 @@ TEST(AccountsWindow, MembersNothingCalls)
     w.txteditLo_LostFocus();
     EXPECT_EQ(w.lvwClients.text(1, 3), "71");
 
-    auto *pane = new QLabel(&t->mainFrame());
+    // The main window's status bar holds the message pane once it is loaded; a bare label
+    // under the unloaded window stands in for it.
+    auto *pane = new QLabel(&t->mainWindow());
     pane->setObjectName("StatusPane100021");
     w.Message("hello");
     EXPECT_EQ(pane->text(), "hello");
