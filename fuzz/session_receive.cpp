@@ -5,6 +5,7 @@
 // Input: the first byte sets how many bytes each receipt holds (1 to 256); the rest is the
 // stream the server sends once the session has logged in and asked for a result.
 
+#include "fuzz/loop_connection.h"
 #include "general/event_manager.h"
 #include "general/itokens.h"
 #include "general/low_level_tokens.h"
@@ -19,51 +20,8 @@
 
 namespace {
 
-// A connection that connects at once, keeps what it is sent out of the way, and delivers
-// what the input holds.
-class LoopConnection final : public platform::ISocketConnection
-{
-public:
-    void connectTo(const QString &, int) override { setState(platform::StateConnected); }
-    int state() const override { return m_state; }
-    bool blocked() const override { return false; }
-    QString receive() override { return std::exchange(m_pending, QString()); }
-    void send(const QString &) override {}
-    int localPort() const override { return m_state == platform::StateConnected ? 40000 : 0; }
-    void close() override { setState(platform::StateClosed); }
-    QString peerAddress() const override { return QStringLiteral("127.0.0.1"); }
-    void setProxy(const platform::ProxySettings &) override {}
-
-    void deliver(const QString &text)
-    {
-        m_pending += text;
-        received.raise();
-    }
-
-private:
-    void setState(int state)
-    {
-        m_state = state;
-        stateChanged.raise();
-    }
-
-    int m_state = platform::StateClosed;
-    QString m_pending;
-};
-
-// Timers never tick here: only the received stream drives the session.
-class StillTimer final : public platform::ITimer
-{
-public:
-    int interval() const override { return m_interval; }
-    void setInterval(int msec) override { m_interval = msec; }
-    bool enabled() const override { return m_enabled; }
-    void setEnabled(bool on) override { m_enabled = on; }
-
-private:
-    int m_interval = 0;
-    bool m_enabled = false;
-};
+using fuzzing::LoopConnection;
+using fuzzing::StillTimer;
 
 // Claims every token and asks again after each result, so rows always have a request to answer.
 class EveryToken final : public qdc::IClientServer

@@ -3,6 +3,7 @@
 #include "general/process.h"
 #include "platform/numbers.h"
 
+#include <QDebug>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <exception>
@@ -157,9 +158,11 @@ void CTcpClient::onSocketReceive()
                 return;
         }
         m_rows = std::move(rows);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         if (alive.expired())
             return;
+        qWarning("Dropping the connection to %s after a message it could not handle: %s",
+                 qUtf8Printable(m_serverAddress), e.what());
         Disconnect(true);
     }
 }
