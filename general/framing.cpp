@@ -94,6 +94,14 @@ qsizetype checkedParameterCount(const QStringList &params, qsizetype maxCount)
     return count;
 }
 
+void checkCellText(QStringView text, QStringView delimiter, const QString &cellName)
+{
+    if (!delimiter.isEmpty() && text.contains(delimiter))
+        throw platform::Fault(platform::FaultKind::InvalidArgument,
+                              QStringLiteral("%1 (\"%2\") holds the delimiter \"%3\" that joins the cells")
+                                  .arg(cellName, text.toString(), delimiter.toString()));
+}
+
 void appendParameters(QString &out, const QStringList &params, qsizetype count)
 {
     for (qsizetype i = 0; i < count; ++i) {

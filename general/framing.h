@@ -137,6 +137,9 @@ bool holdsFramingMarker(QStringView value);
 // Throws platform::Fault (InvalidArgument) when more than maxCount are given or when a written
 // one holds "+3!" or "G)_"; nothing is built then.
 qsizetype checkedParameterCount(const QStringList &params, qsizetype maxCount);
+// A cell joined to others by `delimiter` ("R,@" in rows, "," in lists) must not hold it: it
+// would shift every later cell. Throws platform::Fault (InvalidArgument) naming the cell then.
+void checkCellText(QStringView text, QStringView delimiter, const QString &cellName);
 // "G)_" + text for each of the first `count` parameters.
 void appendParameters(QString &out, const QStringList &params, qsizetype count);
 

@@ -44,6 +44,12 @@ Digits decompose(double value)
     throw Fault(kind, QStringLiteral("'%1' %2").arg(text.toString(), QLatin1String(what)));
 }
 
+// Only ASCII digits make a number: other scripts' digits ("٣", "５") are no number text.
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 // Validates the strict form and returns the text without blanks and thousands separators.
 std::string strictForm(QStringView text)
 {
@@ -55,7 +61,7 @@ std::string strictForm(QStringView text)
     if (i < n && (t[i] == u'+' || t[i] == u'-'))
         out.push_back(char(t[i++].unicode()));
     int intDigits = 0, fracDigits = 0;
-    while (i < n && (t[i].isDigit() || (t[i] == u',' && intDigits > 0))) {
+    while (i < n && (isAsciiDigit(t[i]) || (t[i] == u',' && intDigits > 0))) {
         if (t[i] != u',') {
             out.push_back(char(t[i].unicode()));
             ++intDigits;
@@ -65,7 +71,7 @@ std::string strictForm(QStringView text)
     if (i < n && t[i] == u'.') {
         out.push_back('.');
         ++i;
-        while (i < n && t[i].unicode() < 128 && t[i].isDigit()) {
+        while (i < n && isAsciiDigit(t[i])) {
             out.push_back(char(t[i++].unicode()));
             ++fracDigits;
         }
@@ -78,7 +84,7 @@ std::string strictForm(QStringView text)
         if (i < n && (t[i] == u'+' || t[i] == u'-'))
             out.push_back(char(t[i++].unicode()));
         int expDigits = 0;
-        while (i < n && t[i].unicode() < 128 && t[i].isDigit()) {
+        while (i < n && isAsciiDigit(t[i])) {
             out.push_back(char(t[i++].unicode()));
             ++expDigits;
         }
@@ -104,8 +110,11 @@ QString numberText(double value)
     std::string out = d.negative ? "-" : "";
     if (d.exponent < -4 || d.exponent >= 15) {
         out += d.digits.substr(0, 1);
-        if (d.digits.size() > 1)
-            out += "." + d.digits.substr(1);
+        if (d.digits.size() > 1) {
+            // Appended piece by piece: a "." + string temporary trips g++'s -Wrestrict.
+            out += '.';
+            out.append(d.digits, 1);
+        }
         char exp[16];
         std::snprintf(exp, sizeof exp, "E%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
         out += exp;
@@ -286,7 +295,11 @@ double roundHalfAwayFromZero(double value, int decimals)
     if (decimals < 0)
         decimals = 0;
     const auto [w, f] = roundedDigits(value, decimals);
-    std::string s = (std::signbit(value) ? "-" : "") + w + (f.empty() ? "" : "." + f);
+    std::string s = (std::signbit(value) ? "-" : "") + w;
+    if (!f.empty()) {
+        s += '.';
+        s += f;
+    }
     return std::strtod(s.c_str(), nullptr);
 }
 
@@ -299,13 +312,15 @@ QString fixedText(double value, int decimals, bool thousands)
     auto [w, f] = roundedDigits(value, decimals);
     if (thousands) {
         for (int i = int(w.size()) - 3; i > 0; i -= 3)
-            w.insert(size_t(i), ",");
+            w.insert(size_t(i), 1, ','); // a char, not a C string: -Wrestrict misreads that overload
     }
     const bool zero = w == "0" && f.find_first_not_of('0') == std::string::npos;
     std::string out = (std::signbit(value) && !zero) ? "-" : "";
     out += w;
-    if (decimals > 0)
-        out += "." + f;
+    if (decimals > 0) {
+        out += '.';
+        out += f;
+    }
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 

@@ -161,7 +161,8 @@ TEST(QClient, AMessageThatFaultsInParsingDropsTheConnectionAndReconnects)
         EXPECT_EQ(states, (QList<int>{kestro::STATUS_CONNECTED, kestro::STATUS_DISCONNECTED}));
         EXPECT_EQ(received, 0);
         EXPECT_TRUE(client.isConnecting());
+        // The longest reconnect delay; a shorter one may tick twice meanwhile.
         fake.clock().advance(11000);
-        EXPECT_TRUE(spinUntil([&] { return accepted == 2 && client.status() == kestro::STATUS_CONNECTED; }));
+        EXPECT_TRUE(spinUntil([&] { return accepted >= 2 && client.status() == kestro::STATUS_CONNECTED; }));
     }
 }

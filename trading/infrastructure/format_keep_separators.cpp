@@ -16,9 +16,9 @@ QDateTime dateTimeOf(const QVariant &value)
     case QMetaType::QDateTime:
         return value.toDateTime();
     case QMetaType::QDate:
-        return value.toDate().startOfDay();
+        return platform::wallClock(value.toDate());
     case QMetaType::QTime:
-        return QDateTime(QDate(1899, 12, 30), value.toTime());
+        return platform::wallClock(QDate(1899, 12, 30), value.toTime());
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::Double:
