@@ -54,6 +54,12 @@ void CTcpClient::Connect()
     m_bReloginPending = m_autoReloginOption;
 }
 
+void CTcpClient::ConnectAfterDelay()
+{
+    m_bReloginPending = m_autoReloginOption;
+    m_oConnectTimer->restart();
+}
+
 void CTcpClient::SetDontAutoDisconnect(bool on)
 {
     HandshakeMsgRecieved();
@@ -163,7 +169,8 @@ void CTcpClient::onSocketReceive()
             return;
         qWarning("Dropping the connection to %s after a message it could not handle: %s",
                  qUtf8Printable(m_serverAddress), e.what());
-        Disconnect(true);
+        // A listener that ended the connection for good before the fault keeps it ended.
+        Disconnect(m_bReloginPending);
     }
 }
 

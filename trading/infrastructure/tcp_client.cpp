@@ -281,7 +281,8 @@ void CTcpClient::onSocketReceive()
             return;
         qWarning("Dropping the connection to %s after a message it could not handle: %s",
                  qUtf8Printable(m_serverAddress), e.what());
-        Disconnect(true);
+        // A listener that ended the connection for good before the fault keeps it ended.
+        Disconnect(m_bReloginPending);
     }
 }
 
