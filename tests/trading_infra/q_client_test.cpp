@@ -121,8 +121,9 @@ TEST(QClient, EndToEndThroughALoopbackServer)
     EXPECT_TRUE(spinUntil([&] { return client.status() == kestro::STATUS_DISCONNECTED; }));
 }
 
-// A message that cannot be parsed must not end the program: the receipt is dropped, the
-// connection closed, and the client connects again one reconnect delay later.
+// A message that cannot be parsed or never ends must not end the program nor grow without
+// bound: the receipt is dropped, the connection closed, and the client connects again one
+// reconnect delay later.
 TEST(QClient, AMessageThatFaultsInParsingDropsTheConnectionAndReconnects)
 {
     const QString prices = kestro::TokenTable::instance().wireString(kestro::GET_PRICES_TOKEN);
@@ -134,6 +135,7 @@ TEST(QClient, AMessageThatFaultsInParsingDropsTheConnectionAndReconnects)
     } cases[] = {
         {"a session id beyond 32 bits", prices + QStringLiteral("s?<99999999999&h,G)_1+3!")},
         {"more than 32767 parameters", prices + QStringLiteral("s?<") + manyParameters + QStringLiteral("+3!")},
+        {"a message past 16 MB without its end", prices + QStringLiteral("s?<G)_") + QString(16 * 1024 * 1024, u'x')},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
