@@ -324,4 +324,51 @@ QString fixedText(double value, int decimals, bool thousands)
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
+bool isNumberFormat(QStringView format)
+{
+    if (format.count(u'.') > 1 || (!format.contains(u'0') && !format.contains(u'#')))
+        return false;
+    for (const QChar c : format) {
+        if (!QStringView(u"0#.,%").contains(c))
+            return false;
+    }
+    return true;
+}
+
+QString formatNumber(double value, QStringView format)
+{
+    if (!std::isfinite(value))
+        return numberText(value);
+    const bool percent = format.contains(u'%');
+    const double v = percent ? value * 100 : value;
+    const qsizetype dot = format.indexOf(u'.');
+    const QStringView whole = dot < 0 ? format : format.first(dot);
+    const QStringView fraction = dot < 0 ? QStringView() : format.sliced(dot + 1);
+    const qsizetype maxDecimals = fraction.count(u'0') + fraction.count(u'#');
+    const qsizetype minDecimals = fraction.count(u'0');
+    const qsizetype minWhole = whole.count(u'0');
+
+    auto [w, f] = roundedDigits(std::fabs(v), int(maxDecimals));
+    while (qsizetype(f.size()) > minDecimals && !f.empty() && f.back() == '0')
+        f.pop_back();
+    const bool zero = w.find_first_not_of('0') == std::string::npos && f.find_first_not_of('0') == std::string::npos;
+    if (w == "0" && minWhole == 0)
+        w.clear();
+    if (qsizetype(w.size()) < minWhole)
+        w.insert(0, size_t(minWhole) - w.size(), '0');
+    if (whole.contains(u',')) {
+        for (int i = int(w.size()) - 3; i > 0; i -= 3)
+            w.insert(size_t(i), 1, ',');
+    }
+    std::string out = (v < 0 && !zero) ? "-" : "";
+    out += w;
+    if (!f.empty()) {
+        out += '.';
+        out += f;
+    }
+    if (percent)
+        out += '%';
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
+
 } // namespace platform
