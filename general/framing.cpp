@@ -94,6 +94,14 @@ qsizetype checkedParameterCount(const QStringList &params, qsizetype maxCount)
     return count;
 }
 
+void checkCellText(QStringView text, QStringView delimiter, const QString &cellName)
+{
+    if (!delimiter.isEmpty() && text.contains(delimiter))
+        throw platform::Fault(platform::FaultKind::InvalidArgument,
+                              QStringLiteral("%1 (\"%2\") holds the delimiter \"%3\" that joins the cells")
+                                  .arg(cellName, text.toString(), delimiter.toString()));
+}
+
 void appendParameters(QString &out, const QStringList &params, qsizetype count)
 {
     for (qsizetype i = 0; i < count; ++i) {
@@ -221,6 +229,10 @@ void assignInPlace(QString &target, QStringView text)
 {
     if (text.utf16() == reinterpret_cast<const char16_t *>(target.constData()) && text.size() == target.size())
         return;
+    if (target.capacity() > KeptBufferCapacity && text.size() <= KeptBufferCapacity) {
+        target = text.toString();
+        return;
+    }
     target.resize(text.size());
     std::memmove(static_cast<void *>(target.data()), text.utf16(), size_t(text.size()) * sizeof(char16_t));
 }
@@ -238,12 +250,37 @@ qsizetype FrameSplitter::splitInto(const QString &received, QStringList &rows)
         ++n;
     }
     if (n < rows.size()) {
-        rows[n].truncate(0);
+        if (rows[n].capacity() > KeptBufferCapacity)
+            rows[n] = QString();
+        else
+            rows[n].truncate(0);
         rows.resize(n + 1);
     } else {
         rows.append(QString());
     }
+    releaseLargeBuffers();
+    if (m_buffer.size() - m_head > MaxMessageLength) {
+        clear();
+        throw platform::Fault(platform::FaultKind::Overflow,
+                              QStringLiteral("a message grew past %1 characters without its end").arg(MaxMessageLength));
+    }
     return n;
+}
+
+void FrameSplitter::releaseLargeBuffers()
+{
+    // The messages were copied out: the receipt they were read from is not needed any more.
+    m_readOut = QString();
+    if (!m_following.isNull() || m_buffer.capacity() <= KeptBufferCapacity)
+        return;
+    const qsizetype tail = m_buffer.size() - m_head;
+    if (tail > KeptBufferCapacity)
+        return; // still needed for the message on its way
+    m_buffer = QStringView(m_buffer).sliced(m_head).toString();
+    m_scan = std::max<qsizetype>(0, m_scan - m_head);
+    m_endsScan = std::max<qsizetype>(0, m_endsScan - m_head);
+    m_endCount = m_nextEnd = 0;
+    m_head = 0;
 }
 
 QString FrameSplitter::pending() const

@@ -137,13 +137,24 @@ bool holdsFramingMarker(QStringView value);
 // Throws platform::Fault (InvalidArgument) when more than maxCount are given or when a written
 // one holds "+3!" or "G)_"; nothing is built then.
 qsizetype checkedParameterCount(const QStringList &params, qsizetype maxCount);
+// A cell joined to others by `delimiter` ("R,@" in rows, "," in lists) must not hold it: it
+// would shift every later cell. Throws platform::Fault (InvalidArgument) naming the cell then.
+void checkCellText(QStringView text, QStringView delimiter, const QString &cellName);
 // "G)_" + text for each of the first `count` parameters.
 void appendParameters(QString &out, const QStringList &params, qsizetype count);
 
 // ---- stream ----
 
+// A buffer kept from one message to the next for reuse is given back when it holds more than
+// this many characters and the message at hand needs no more: one large message must not
+// hold its memory for the life of a session.
+inline constexpr qsizetype KeptBufferCapacity = 64 * 1024;
+// A message that grows past this many characters without its terminator is refused.
+inline constexpr qsizetype MaxMessageLength = 16 * 1024 * 1024;
+
 // Writes text over target, keeping target's buffer when it is not shared and large enough: a
-// string reused for message after message then costs no allocation.
+// string reused for message after message then costs no allocation. A buffer beyond
+// KeptBufferCapacity is given back when text fits within that.
 void assignInPlace(QString &target, QStringView text);
 
 // Cuts the received stream at every "+3!". Linear in the bytes received: each call scans only
@@ -161,13 +172,20 @@ public:
     // Appends received and writes every complete message into rows[0 .. n-1], followed by one
     // empty element; returns n. The strings rows already holds are written over in place, so a
     // list kept from one receipt to the next costs no allocation per message; a row the caller
-    // copied keeps its text (the copy is shared and gets detached, not overwritten).
+    // copied keeps its text (the copy is shared and gets detached, not overwritten). Buffers
+    // beyond KeptBufferCapacity that no pending text needs are given back. An unfinished
+    // message longer than MaxMessageLength is dropped with everything pending, and a
+    // platform::Fault (Overflow) raised once the complete messages are written.
     qsizetype splitInto(const QString &received, QStringList &rows);
     // The received text not yet handed out (the incomplete tail once next() returned false).
     QString pending() const;
     void clear();
 
 private:
+    friend class FrameSplitterProbe; // test access to the kept buffers
+
+    // Gives back the buffers beyond KeptBufferCapacity that no pending text needs.
+    void releaseLargeBuffers();
     // Drops what was handed out and appends text to the unread tail.
     void joinTail(QStringView text);
     // Finds the next terminators of the buffer (switching to the following receipt when the

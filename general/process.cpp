@@ -14,6 +14,8 @@ namespace qdg {
 namespace {
 
 constexpr qsizetype MaxStoredParameters = 32767;
+// Parameter spans kept for reuse from one message to the next.
+constexpr qsizetype KeptParameterSpans = 1024;
 
 [[noreturn]] void throwTooManyParameters()
 {
@@ -105,7 +107,11 @@ void CProcess::ClearParameters()
     if (!m_paramText.isNull())
         m_paramText = QString();
     m_paramsInCommand = false;
-    m_paramSpans.resize(0);
+    // The spans of a message with very many parameters are not kept for the next one.
+    if (m_paramSpans.capacity() > KeptParameterSpans)
+        m_paramSpans = QList<Span>();
+    else
+        m_paramSpans.resize(0);
 }
 
 void CProcess::AddParameter(QStringView value)

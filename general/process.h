@@ -97,6 +97,8 @@ public:
     static QString SessionDescriptions(const platform::ISocketConnection *child);
 
 private:
+    friend class ProcessProbe; // test access to the kept buffers
+
     bool MustLog() const { return m_systemLogLevel >= m_processLogLevel; }
     // A request when requestSid is given, else a response.
     void DefineMessage(std::optional<qint32> requestSid, qint16 processLogLevel, qint16 token, const QStringList &params);

@@ -1,6 +1,7 @@
 #include "general/protocol.h"
 
 #include "platform/numbers.h"
+#include "platform/variants.h"
 
 #include <cstring>
 
@@ -16,31 +17,6 @@ bool isNullValue(const QVariant &value)
     return value.typeId() == QMetaType::Nullptr;
 }
 
-QString cellText(const QVariant &value)
-{
-    if (!value.isValid() || isNullValue(value))
-        return QString();
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return platform::booleanText(value.toBool());
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return platform::numberText(value.toDouble());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return platform::numberText(value.toLongLong());
-    default:
-        return value.toString();
-    }
-}
-
 } // namespace
 
 CRow::CRow() : DartStrings(CellDelimiter()), m_rowVal(QVariant::fromValue(nullptr)) {}
@@ -52,10 +28,12 @@ void CRow::NewRow()
 
 void CRow::AddCell(const QVariant &cellVal)
 {
+    const QString text = platform::variantText(cellVal);
+    framing::checkCellText(text, framing::CellDelimiter, QStringLiteral("a cell"));
     if (isNullValue(m_rowVal))
         m_rowVal = cellVal;
     else
-        m_rowVal = cellText(m_rowVal) + CellDelimiter() + cellText(cellVal);
+        m_rowVal = platform::variantText(m_rowVal) + CellDelimiter() + text;
 }
 
 CDataProtocol::CDataProtocol() = default;

@@ -27,7 +27,8 @@ public:
     // Back to an empty row (RowVal() Null).
     void NewRow();
     // Appends a cell: the first one is kept as given; later ones join the text with "R,@".
-    // A Null cell adds nothing after the delimiter; numbers take their usual text form.
+    // A Null cell adds nothing after the delimiter; numbers, booleans and dates take their usual
+    // text form. A cell holding "R,@" raises platform::Fault (InvalidArgument) and is not added.
     void AddCell(const QVariant &cellVal);
     static QString CellDelimiter() { return framing::CellDelimiter.toString(); }
     // Null (QVariant::fromValue(nullptr)) until the first cell.

@@ -135,9 +135,9 @@ QString CStringValues::DateToString(const QVariant &vDate, const QString &vForma
         return {};
     QDateTime value;
     if (vDate.typeId() == QMetaType::QTime) {
-        value = QDateTime(QDate(1899, 12, 30), vDate.toTime());
+        value = platform::wallClock(QDate(1899, 12, 30), vDate.toTime());
     } else if (vDate.typeId() == QMetaType::QDate) {
-        value = QDateTime(vDate.toDate(), QTime(0, 0));
+        value = platform::wallClock(vDate.toDate());
     } else if (platform::holdsDate(vDate)) {
         value = vDate.toDateTime();
     } else if (vDate.typeId() == QMetaType::QString) {
@@ -176,13 +176,13 @@ QDateTime CStringValues::ToDate(QString &str, const QString &DateDelimiter) cons
     const qint16 day = datePart(leftPiece(str, a - 1));
     const qint16 month = datePart(midPiece(str, a + len, b - a - len));
     const qint16 year = datePart(restPiece(str, b + len));
-    return QDateTime(platform::dateSerial(year, month, day), QTime(0, 0));
+    return platform::wallClock(platform::dateSerial(year, month, day));
 }
 
 QDateTime CStringValues::ToDateTime(QString &str, const QString &DateDelimiter, const QString &TimeDelimiter) const
 {
     if (str.isEmpty())
-        return QDateTime(QDate(1900, 1, 1), QTime(0, 0));
+        return platform::wallClock(QDate(1900, 1, 1));
     requireDelimiter(DateDelimiter);
     requireDelimiter(TimeDelimiter);
     str = str.trimmed();

@@ -1,6 +1,8 @@
 #pragma once
 // The local clock, as a seam: tests use a manual clock instead of the system's.
 
+#include "platform/dates.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -10,14 +12,20 @@ class Clock
 {
 public:
     virtual ~Clock() = default;
-    virtual QDateTime now() const = 0; // local date and time
+    // The local date and time as the clock shows them, in no zone (see wallClock), so that
+    // they compare with every date-time read or built by the platform.
+    virtual QDateTime now() const = 0;
     QDate today() const { return now().date(); }
 };
 
 class SystemClock final : public Clock
 {
 public:
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    QDateTime now() const override
+    {
+        const QDateTime local = QDateTime::currentDateTime();
+        return wallClock(local.date(), local.time());
+    }
 };
 
 } // namespace platform

@@ -90,12 +90,12 @@ std::optional<QDateTime> readDateText(QStringView text)
         time = *read;
         datePart = t.left(m.capturedStart()).trimmed();
         if (datePart.isEmpty())
-            return QDateTime(QDate(1899, 12, 30), time);
+            return wallClock(QDate(1899, 12, 30), time);
     }
     const auto date = readDate(datePart);
     if (!date)
         return std::nullopt;
-    return QDateTime(*date, time);
+    return wallClock(*date, time);
 }
 
 } // namespace platform

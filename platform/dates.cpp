@@ -1,11 +1,31 @@
 #include "platform/dates.h"
 
+#include "platform/fault.h"
+
 #include <cmath>
 
 namespace platform {
 
 namespace {
+
 const QDate kDayZero(1899, 12, 30);
+constexpr qint64 kSecondsPerDay = 86400;
+constexpr qint64 kMsecsPerDay = kSecondsPerDay * 1000;
+// 1 January 100 and the day after 31 December 9999, as day numbers.
+constexpr double kFirstDayNumber = -657434;
+constexpr double kEndDayNumber = 2958466;
+
+// Floor division: a negative count of seconds belongs to the days before.
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
+
+} // namespace
+
+QDateTime wallClock(const QDate &date, const QTime &time)
+{
+    return QDateTime(date, time, Qt::UTC);
 }
 
 int widenYear(int year)
@@ -29,9 +49,12 @@ QDate dateSerial(int year, int month, int day)
 
 QDateTime dateTimeSerial(int year, int month, int day, int hour, int minute, int second)
 {
-    const QDate d = dateSerial(year, month, day);
+    // The time of day and the whole days it rolls over are kept apart, so no clock change
+    // between midnight and the time can move it.
     const qint64 seconds = qint64(hour) * 3600 + qint64(minute) * 60 + second;
-    return QDateTime(d, QTime(0, 0)).addSecs(seconds);
+    const qint64 days = floorDiv(seconds, kSecondsPerDay);
+    const QDate d = dateSerial(year, month, day).addDays(days);
+    return wallClock(d, QTime::fromMSecsSinceStartOfDay(int((seconds - days * kSecondsPerDay) * 1000)));
 }
 
 double toDayNumber(const QDateTime &value)
@@ -44,11 +67,18 @@ double toDayNumber(const QDateTime &value)
 
 QDateTime fromDayNumber(double days)
 {
+    if (!(days >= kFirstDayNumber && days < kEndDayNumber))
+        throw Fault(FaultKind::Overflow, QStringLiteral("%1 is no date").arg(days));
     const double whole = std::trunc(days);
     const double fraction = std::fabs(days - whole);
-    const QDate d = kDayZero.addDays(qint64(whole));
-    const int msecs = int(std::llround(fraction * 86400000.0));
-    return QDateTime(d, QTime(0, 0)).addMSecs(msecs);
+    QDate d = kDayZero.addDays(qint64(whole));
+    qint64 msecs = std::llround(fraction * double(kMsecsPerDay));
+    // A fraction that rounds up to a whole day is the next midnight.
+    if (msecs >= kMsecsPerDay) {
+        d = d.addDays(1);
+        msecs = 0;
+    }
+    return wallClock(d, QTime::fromMSecsSinceStartOfDay(int(msecs)));
 }
 
 } // namespace platform

@@ -45,6 +45,12 @@ Digits decompose(double value)
     throw Fault(kind, QStringLiteral("'%1' %2").arg(text.toString(), QLatin1String(what)));
 }
 
+// Only ASCII digits make a number: other scripts' digits ("٣", "５") are no number text.
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 // Validates the strict form and returns the text without blanks and thousands separators.
 std::string strictForm(QStringView text)
 {
@@ -56,7 +62,7 @@ std::string strictForm(QStringView text)
     if (i < n && (t[i] == u'+' || t[i] == u'-'))
         out.push_back(char(t[i++].unicode()));
     int intDigits = 0, fracDigits = 0;
-    while (i < n && (t[i].isDigit() || (t[i] == u',' && intDigits > 0))) {
+    while (i < n && (isAsciiDigit(t[i]) || (t[i] == u',' && intDigits > 0))) {
         if (t[i] != u',') {
             out.push_back(char(t[i].unicode()));
             ++intDigits;
@@ -66,7 +72,7 @@ std::string strictForm(QStringView text)
     if (i < n && t[i] == u'.') {
         out.push_back('.');
         ++i;
-        while (i < n && t[i].unicode() < 128 && t[i].isDigit()) {
+        while (i < n && isAsciiDigit(t[i])) {
             out.push_back(char(t[i++].unicode()));
             ++fracDigits;
         }
@@ -79,7 +85,7 @@ std::string strictForm(QStringView text)
         if (i < n && (t[i] == u'+' || t[i] == u'-'))
             out.push_back(char(t[i++].unicode()));
         int expDigits = 0;
-        while (i < n && t[i].unicode() < 128 && t[i].isDigit()) {
+        while (i < n && isAsciiDigit(t[i])) {
             out.push_back(char(t[i++].unicode()));
             ++expDigits;
         }
@@ -105,8 +111,11 @@ QString numberText(double value)
     std::string out = d.negative ? "-" : "";
     if (d.exponent < -4 || d.exponent >= 15) {
         out += d.digits.substr(0, 1);
-        if (d.digits.size() > 1)
-            out += "." + d.digits.substr(1);
+        if (d.digits.size() > 1) {
+            // Appended piece by piece: a "." + string temporary trips g++'s -Wrestrict.
+            out += '.';
+            out.append(d.digits, 1);
+        }
         char exp[16];
         std::snprintf(exp, sizeof exp, "E%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
         out += exp;
@@ -313,7 +322,11 @@ double roundHalfAwayFromZero(double value, int decimals)
     if (decimals < 0)
         decimals = 0;
     const auto [w, f] = roundedDigits(value, decimals);
-    std::string s = (std::signbit(value) ? "-" : "") + w + (f.empty() ? "" : "." + f);
+    std::string s = (std::signbit(value) ? "-" : "") + w;
+    if (!f.empty()) {
+        s += '.';
+        s += f;
+    }
     return std::strtod(s.c_str(), nullptr);
 }
 
@@ -326,13 +339,62 @@ QString fixedText(double value, int decimals, bool thousands)
     auto [w, f] = roundedDigits(value, decimals);
     if (thousands) {
         for (int i = int(w.size()) - 3; i > 0; i -= 3)
-            w.insert(size_t(i), ",");
+            w.insert(size_t(i), 1, ','); // a char, not a C string: -Wrestrict misreads that overload
     }
     const bool zero = w == "0" && f.find_first_not_of('0') == std::string::npos;
     std::string out = (std::signbit(value) && !zero) ? "-" : "";
     out += w;
-    if (decimals > 0)
-        out += "." + f;
+    if (decimals > 0) {
+        out += '.';
+        out += f;
+    }
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
+
+bool isNumberFormat(QStringView format)
+{
+    if (format.count(u'.') > 1 || (!format.contains(u'0') && !format.contains(u'#')))
+        return false;
+    for (const QChar c : format) {
+        if (!QStringView(u"0#.,%").contains(c))
+            return false;
+    }
+    return true;
+}
+
+QString formatNumber(double value, QStringView format)
+{
+    if (!std::isfinite(value))
+        return numberText(value);
+    const bool percent = format.contains(u'%');
+    const double v = percent ? value * 100 : value;
+    const qsizetype dot = format.indexOf(u'.');
+    const QStringView whole = dot < 0 ? format : format.first(dot);
+    const QStringView fraction = dot < 0 ? QStringView() : format.sliced(dot + 1);
+    const qsizetype maxDecimals = fraction.count(u'0') + fraction.count(u'#');
+    const qsizetype minDecimals = fraction.count(u'0');
+    const qsizetype minWhole = whole.count(u'0');
+
+    auto [w, f] = roundedDigits(std::fabs(v), int(maxDecimals));
+    while (qsizetype(f.size()) > minDecimals && !f.empty() && f.back() == '0')
+        f.pop_back();
+    const bool zero = w.find_first_not_of('0') == std::string::npos && f.find_first_not_of('0') == std::string::npos;
+    if (w == "0" && minWhole == 0)
+        w.clear();
+    if (qsizetype(w.size()) < minWhole)
+        w.insert(0, size_t(minWhole) - w.size(), '0');
+    if (whole.contains(u',')) {
+        for (int i = int(w.size()) - 3; i > 0; i -= 3)
+            w.insert(size_t(i), 1, ',');
+    }
+    std::string out = (v < 0 && !zero) ? "-" : "";
+    out += w;
+    if (!f.empty()) {
+        out += '.';
+        out += f;
+    }
+    if (percent)
+        out += '%';
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 

@@ -52,6 +52,12 @@ double roundHalfAwayFromZero(double value, int decimals);
 // Fixed-point text with exactly `decimals` places, halves away from zero, optional thousands
 // separators; never "-0.00".
 QString fixedText(double value, int decimals, bool thousands = false);
+// Number formats: "0" a digit always shown, "#" a digit shown when it counts, one "." before
+// the decimals, "," in the whole part for thousands separators, "%" for a percentage. Halves
+// round away from zero; never "-0".
+bool isNumberFormat(QStringView format);
+QString formatNumber(double value, QStringView format);
+
 // Two-decimal money text with thousands separators: "1,234.50".
 inline QString moneyText(double value) { return fixedText(value, 2, true); }
 

@@ -1,6 +1,7 @@
 #include "platform/variants.h"
 
 #include "platform/date_format.h"
+#include "platform/dates.h"
 #include "platform/fault.h"
 #include "platform/numbers.h"
 
@@ -81,9 +82,9 @@ QString variantText(const QVariant &value)
         return value.typeId() == QMetaType::ULongLong ? QString::number(value.toULongLong())
                                                        : numberText(value.toLongLong());
     if (value.typeId() == QMetaType::QDate)
-        return formatDateTime(QDateTime(value.toDate(), QTime(0, 0)), u"dd/mm/yyyy");
+        return formatDateTime(wallClock(value.toDate()), u"dd/mm/yyyy");
     if (holdsDate(value)) {
-        const QDateTime dt = value.typeId() == QMetaType::QTime ? QDateTime(QDate(1899, 12, 30), value.toTime())
+        const QDateTime dt = value.typeId() == QMetaType::QTime ? wallClock(QDate(1899, 12, 30), value.toTime())
                                                                 : value.toDateTime();
         return formatDateTime(dt, dt.time() == QTime(0, 0) ? u"dd/mm/yyyy" : u"dd/mm/yyyy hh:nn:ss");
     }

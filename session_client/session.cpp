@@ -9,6 +9,8 @@
 
 #include <QHostInfo>
 
+#include <utility>
+
 namespace qdc {
 
 namespace {
@@ -16,8 +18,6 @@ namespace {
 constexpr double NeverLoggedOn = -100;
 constexpr double LoggedOffForGood = -200;
 constexpr int WatchdogBeforeLogin = 10000;
-// The watchdog allows this much beyond the interval that the login reply gives.
-constexpr int WatchdogMargin = 5000;
 
 } // namespace
 
@@ -122,6 +122,14 @@ void CQDClient::Login()
     m_oTCPClient->Connect();
 }
 
+void CQDClient::LoginAfterDelay()
+{
+    m_iConnectToken = qdg::LOGIN_TOKEN;
+    m_bMultiRows = false;
+    m_oTCPClient->ConnectAfterDelay();
+    RaiseWaitingMode();
+}
+
 void CQDClient::Disconnect(bool AutoRelogin)
 {
     Reset();
@@ -135,8 +143,10 @@ void CQDClient::SetLoggedOnState(bool flag, qint32 handshakeInterval, double use
 {
     m_logedOn = flag;
     m_loginUser = userId;
-    if (flag)
+    if (flag) {
+        m_bLoginAccepted = true;
         m_oTCPClient->SetHandshakeMsgTimer(handshakeInterval + WatchdogMargin);
+    }
     if (m_logedOn)
         State.raise(true);
 }
@@ -172,6 +182,7 @@ void CQDClient::RaiseWaitingMode()
 void CQDClient::OnConnectionState(int currentStatus)
 {
     if (currentStatus == 0) {
+        m_bLoginAccepted = false;
         if (m_iConnectToken != qdg::LOGIN_TOKEN) {
             SendDemoRequest();
         } else if (!m_oLoginTimer->enabled()) {
@@ -180,9 +191,17 @@ void CQDClient::OnConnectionState(int currentStatus)
         }
         return;
     }
+    const bool loginWasAccepted = std::exchange(m_bLoginAccepted, false);
     Reset();
-    if (m_iConnectToken == qdg::LOGIN_TOKEN && m_loginUser != LoggedOffForGood)
-        Login();
+    if (m_iConnectToken == qdg::LOGIN_TOKEN && m_loginUser != LoggedOffForGood) {
+        // A connection whose login was accepted logs in again at once. One lost before that (a
+        // server that accepts and closes, or drops the login) waits the reconnect delay: many
+        // sessions against a half-up server would otherwise reconnect in a tight loop.
+        if (loginWasAccepted)
+            Login();
+        else
+            LoginAfterDelay();
+    }
     State.raise(false);
 }
 

@@ -124,11 +124,19 @@ private:
     void RaiseWaitingMode();
     WaitingModeEnum CurrentWaitingMode() const;
     void OnConnectionState(int currentStatus);
+    // Login with its first connect attempt one reconnect delay from now.
+    void LoginAfterDelay();
     void OnLoginTimerTick();
     QStringList LoginParameters() const;
 
+    // The watchdog allows this much beyond the interval that the login reply gives.
+    static constexpr qint32 WatchdogMargin = 5000;
+
     // incoming messages (session_receive.cpp)
     void OnReceive(const QString &row);
+    // The handshake interval of a login reply's p4: p4 + 10000 ms. An Overflow fault when the
+    // watchdog's interval (that plus WatchdogMargin) would not be a running timer interval.
+    static qint32 HandshakeInterval(const QString &serverValue);
     void OnErrorMessage();
     void OnLoginReply();
     // results (session_results.cpp)
@@ -158,6 +166,8 @@ private:
 
     qint16 m_iConnectToken = 0;
     bool m_logedOn = false;
+    // The present connection's login was accepted: its loss logs in again at once.
+    bool m_bLoginAccepted = false;
     double m_loginUser = -100;
     QString m_loginUN;
     QString m_loginPW;

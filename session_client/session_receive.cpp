@@ -4,9 +4,12 @@
 
 #include "general/low_level_tokens.h"
 #include "general/process.h"
+#include "platform/fault.h"
 #include "platform/numbers.h"
 #include "session_client/client_server.h"
 #include "session_client/tcp_client.h"
+
+#include <limits>
 
 namespace qdc {
 
@@ -35,9 +38,11 @@ void CQDClient::OnReceive(const QString &row)
         OnNoRows();
         break;
     case qdg::DISCONNECT_TOKEN: {
-        const qint16 reason = platform::roundToInt16(platform::leadingNumber(message.ParameterValue(1)));
+        // The server's order is obeyed first: a reason that does not fit then faults with the
+        // session already logged off, and no relogin follows.
+        const QString reason = message.ParameterValue(1);
         Disconnect(false);
-        DisconnectMessageRecieved.raise(reason);
+        DisconnectMessageRecieved.raise(platform::roundToInt16(platform::leadingNumber(reason)));
         break;
     }
     case qdg::RESULT_TOKEN:
@@ -65,6 +70,18 @@ void CQDClient::OnErrorMessage()
     }
 }
 
+qint32 CQDClient::HandshakeInterval(const QString &serverValue)
+{
+    // In 64 bits, so that no server value overflows on its way to the watchdog; one that leaves
+    // the watchdog without a running interval is as malformed as one that is no number.
+    const qint64 interval = platform::roundToInt64(platform::toDouble(serverValue) + 10000);
+    const qint64 watchdog = interval + WatchdogMargin;
+    if (watchdog < 1 || watchdog > std::numeric_limits<qint32>::max())
+        throw platform::Fault(platform::FaultKind::Overflow,
+                              QStringLiteral("'%1' gives no handshake interval").arg(serverValue));
+    return qint32(interval);
+}
+
 void CQDClient::OnLoginReply()
 {
     const qdg::CProcess &reply = *m_oReceiveProcess;
@@ -78,7 +95,7 @@ void CQDClient::OnLoginReply()
     m_oClientServerObjects->SetSID(m_lSID);
     RestampQueuedRequests();
     const double userId = platform::leadingNumber(reply.ParameterValue(3));
-    const qint32 handshakeInterval = platform::roundToInt32(platform::toDouble(reply.ParameterValue(4)) + 10000);
+    const qint32 handshakeInterval = HandshakeInterval(reply.ParameterValue(4));
     SetLoggedOnState(true, handshakeInterval, userId);
     LoggedOn.raise(platform::roundToInt32(userId));
 }

@@ -3,6 +3,7 @@
 #include "general/process.h"
 #include "platform/numbers.h"
 
+#include <QDebug>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <exception>
@@ -51,6 +52,12 @@ void CTcpClient::Connect()
     m_oConnectTimer->restart();
     connectAttempt();
     m_bReloginPending = m_autoReloginOption;
+}
+
+void CTcpClient::ConnectAfterDelay()
+{
+    m_bReloginPending = m_autoReloginOption;
+    m_oConnectTimer->restart();
 }
 
 void CTcpClient::SetDontAutoDisconnect(bool on)
@@ -158,10 +165,13 @@ void CTcpClient::onSocketReceive()
                 return;
         }
         m_rows = std::move(rows);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         if (alive.expired())
             return;
-        Disconnect(true);
+        qWarning("Dropping the connection to %s after a message it could not handle: %s",
+                 qUtf8Printable(m_serverAddress), e.what());
+        // A listener that ended the connection for good before the fault keeps it ended.
+        Disconnect(m_bReloginPending);
     }
 }
 

@@ -26,6 +26,8 @@ public:
 
     // Restarts the connect attempts with one attempt at once.
     void Connect();
+    // Restarts the connect attempts with the first one a reconnect delay from now.
+    void ConnectAfterDelay();
     bool DontAutoDisconnect() const { return m_dontAutoDisconnect; }
     void SetDontAutoDisconnect(bool on);
     // Closes the socket; the loss is reported later by State(1). vRelogin: reconnect after it.

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -206,6 +208,25 @@ TEST_F(FileProcessTest, UnreadableFile)
 
 TEST_F(FileProcessTest, AFailedRewriteLeavesTheOldFileWhole)
 {
+    // A rewrite that runs into the file size limit half way: the old text must survive it, as
+    // it would not if the file were truncated and written in place.
+    home.write(QStringLiteral("full.txt"), "old 1\r\nold 2\r\n");
+    EXPECT_EQ(files.OpenFile(QStringLiteral("full.txt"), qdg::OUTPUT_TYPE), QString());
+    for (int i = 0; i < 2000; ++i)
+        files.AddEntry(QStringLiteral("a new line that makes the file too large"));
+    {
+        rlimit previous{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = previous;
+        small.rlim_cur = 4096;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        EXPECT_THROW(files.CloseFile(), platform::Fault);
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    EXPECT_EQ(home.read(QStringLiteral("full.txt")), QByteArray("old 1\r\nold 2\r\n"));
+
     home.write(QStringLiteral("keep.txt"), "old 1\r\nold 2\r\n");
     EXPECT_EQ(files.OpenFile(QStringLiteral("keep.txt"), qdg::OUTPUT_TYPE), QString());
     files.AddEntry(QStringLiteral("new"));

@@ -2,6 +2,7 @@
 #include "platform/fault.h"
 #include "tests/general/sample_tokens.h"
 
+#include <QDateTime>
 #include <gtest/gtest.h>
 
 using qdg::CDataProtocol;
@@ -211,4 +212,23 @@ TEST(CRow, BuildsRowValues)
     row.AddCell(7);
     EXPECT_EQ(row.RowVal(), QVariant(7)); // the first cell is kept as given
     EXPECT_EQ(CRow::CellDelimiter(), "R,@");
+}
+
+TEST(CRow, CellsHoldingTheDelimiterAreRefusedAndDatesUseTheSystemText)
+{
+    CRow row;
+    row.AddCell(QStringLiteral("a"));
+    for (const QVariant &cell : {QVariant(QStringLiteral("bR,@c")), QVariant(QStringLiteral("R,@"))}) {
+        try {
+            row.AddCell(cell);
+            ADD_FAILURE() << "no fault for " << cell.toString().toStdString();
+        } catch (const platform::Fault &f) {
+            EXPECT_EQ(f.kind(), platform::FaultKind::InvalidArgument);
+            EXPECT_TRUE(f.message().contains(cell.toString()));
+        }
+    }
+    EXPECT_EQ(row.RowVal().toString(), "a"); // nothing of a refused cell was added
+    row.AddCell(QDateTime(QDate(2024, 3, 31), QTime(14, 5, 9)));
+    row.AddCell(QDate(2024, 3, 31));
+    EXPECT_EQ(row.RowVal().toString(), "aR,@31/03/2024 14:05:09R,@31/03/2024");
 }

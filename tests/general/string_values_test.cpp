@@ -1,6 +1,7 @@
 #include "general/string_values.h"
 
 #include "general/substitution_alphabets.h"
+#include "platform/dates.h"
 #include "platform/fault.h"
 #include "platform/variants.h"
 
@@ -113,20 +114,20 @@ TEST(StringValues, DateConversions)
         EXPECT_EQ(sv.DateToString(notDate, QStringLiteral("dd")), QString());
 
     QString text = QStringLiteral("  5/13/2009  ");
-    EXPECT_EQ(sv.ToDate(text, QStringLiteral("/")), QDateTime(QDate(2010, 1, 5), QTime(0, 0)));
+    EXPECT_EQ(sv.ToDate(text, QStringLiteral("/")), platform::wallClock(QDate(2010, 1, 5), QTime(0, 0)));
     EXPECT_EQ(text, QStringLiteral("5/13/2009"));
     text = QStringLiteral("0-3-09");
-    EXPECT_EQ(sv.ToDate(text, QStringLiteral("-")), QDateTime(QDate(2009, 2, 28), QTime(0, 0)));
+    EXPECT_EQ(sv.ToDate(text, QStringLiteral("-")), platform::wallClock(QDate(2009, 2, 28), QTime(0, 0)));
 
     text = QString();
-    EXPECT_EQ(sv.ToDateTime(text, QStringLiteral("/"), QStringLiteral(":")), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(sv.ToDateTime(text, QStringLiteral("/"), QStringLiteral(":")), platform::wallClock(QDate(1900, 1, 1), QTime(0, 0)));
     text = QStringLiteral(" 25/12/2008 14:30:05 ");
     EXPECT_EQ(sv.ToDateTime(text, QStringLiteral("/"), QStringLiteral(":")),
-              QDateTime(QDate(2008, 12, 25), QTime(14, 30, 5)));
+              platform::wallClock(QDate(2008, 12, 25), QTime(14, 30, 5)));
     EXPECT_EQ(text, QStringLiteral("25/12/2008 14:30:05"));
     text = QStringLiteral("31/12/99 23:59:60");
-    EXPECT_EQ(sv.ToDateTime(text, QStringLiteral("/"), QStringLiteral(":")), QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
-    EXPECT_EQ(sv.DateTimeSerial(2009, 14, 1, 25, 0, 0), QDateTime(QDate(2010, 2, 2), QTime(1, 0)));
+    EXPECT_EQ(sv.ToDateTime(text, QStringLiteral("/"), QStringLiteral(":")), platform::wallClock(QDate(2000, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(sv.DateTimeSerial(2009, 14, 1, 25, 0, 0), platform::wallClock(QDate(2010, 2, 2), QTime(1, 0)));
 }
 
 TEST(StringValues, MalformedDateTextsRaise)

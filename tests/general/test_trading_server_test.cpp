@@ -92,14 +92,23 @@ TEST_F(TestTradingServerTest, PlaysTheScriptAndSendsLostRowsAgain)
     EXPECT_TRUE(spinUntil([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
 }
 
-TEST_F(TestTradingServerTest, AMismatchNamesTheLineAndBothTexts)
+TEST_F(TestTradingServerTest, AMismatchNamesTheLineAndBothTextsWithoutPasswords)
 {
-    ASSERT_TRUE(server.loadScript("expect LOGIN_TOKEN alice\n\nexpect LOGIN_TOKEN bob *\n"));
+    ASSERT_TRUE(server.loadScript("expect LOGIN_TOKEN alice\n\nexpect LOGIN_TOKEN bob s3cret\n"));
     connectClient();
     clientSends(qdg::LOGIN_TOKEN, {"alice"});
-    clientSends(qdg::LOGIN_TOKEN, {"carol", "x"});
+    clientSends(qdg::LOGIN_TOKEN, {"carol", "hunter2", "CLIENTAPI"});
     ASSERT_TRUE(spinUntil([&] { return server.stopped(); }));
-    EXPECT_EQ(server.failure(), "line 3: expected 'expect LOGIN_TOKEN bob *' but received 'LOGIN_TOKEN carol x'");
+    EXPECT_EQ(server.failure(),
+              "line 3: expected 'expect LOGIN_TOKEN bob ***' but received 'LOGIN_TOKEN carol *** CLIENTAPI'");
+
+    ASSERT_TRUE(server.loadScript("expect GENERATE_DEMO_ACCOUNT 8 a e n m c 100 s3cret -1\n"));
+    clientSends(qdg::GENERATE_DEMO_ACCOUNT, {"8", "a", "e", "n", "m", "c", "100", "hunter2", "-1"});
+    ASSERT_TRUE(spinUntil([&] { return server.stopped(); }));
+    const QString printed = server.failure() + server.transcript().join(u'\n');
+    EXPECT_TRUE(printed.contains(QStringLiteral("100 *** -1"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("hunter2")) || printed.contains(QStringLiteral("s3cret")))
+        << printed.toStdString();
 }
 
 TEST_F(TestTradingServerTest, ScriptErrorsNameTheirLine)

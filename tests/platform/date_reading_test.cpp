@@ -1,4 +1,5 @@
 #include "platform/date_reading.h"
+#include "platform/dates.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +13,16 @@ TEST(DateReading, AcceptedShapes)
         QDateTime expected;
     };
     const Case cases[] = {
-        {"25/12/2008", QDateTime(QDate(2008, 12, 25), QTime(0, 0))},
-        {"  5-3-09  ", QDateTime(QDate(2009, 3, 5), QTime(0, 0))},
-        {"5.3.45", QDateTime(QDate(1945, 3, 5), QTime(0, 0))},
-        {"2008/12/25 14:30", QDateTime(QDate(2008, 12, 25), QTime(14, 30))},
-        {"25/12/2008 14:30:05", QDateTime(QDate(2008, 12, 25), QTime(14, 30, 5))},
-        {"25/12/2008 2:30 pm", QDateTime(QDate(2008, 12, 25), QTime(14, 30))},
-        {"Mar 05  2009", QDateTime(QDate(2009, 3, 5), QTime(0, 0))},
-        {"5 march 2009", QDateTime(QDate(2009, 3, 5), QTime(0, 0))},
-        {"14:30", QDateTime(QDate(1899, 12, 30), QTime(14, 30))},
-        {"12:00 AM", QDateTime(QDate(1899, 12, 30), QTime(0, 0))},
+        {"25/12/2008", platform::wallClock(QDate(2008, 12, 25), QTime(0, 0))},
+        {"  5-3-09  ", platform::wallClock(QDate(2009, 3, 5), QTime(0, 0))},
+        {"5.3.45", platform::wallClock(QDate(1945, 3, 5), QTime(0, 0))},
+        {"2008/12/25 14:30", platform::wallClock(QDate(2008, 12, 25), QTime(14, 30))},
+        {"25/12/2008 14:30:05", platform::wallClock(QDate(2008, 12, 25), QTime(14, 30, 5))},
+        {"25/12/2008 2:30 pm", platform::wallClock(QDate(2008, 12, 25), QTime(14, 30))},
+        {"Mar 05  2009", platform::wallClock(QDate(2009, 3, 5), QTime(0, 0))},
+        {"5 march 2009", platform::wallClock(QDate(2009, 3, 5), QTime(0, 0))},
+        {"14:30", platform::wallClock(QDate(1899, 12, 30), QTime(14, 30))},
+        {"12:00 AM", platform::wallClock(QDate(1899, 12, 30), QTime(0, 0))},
     };
     for (const auto &c : cases) {
         const auto read = platform::readDateText(QString::fromLatin1(c.text));

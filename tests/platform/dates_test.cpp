@@ -24,15 +24,15 @@ TEST(DateSerial, RollsOverAndWidensTwoDigitYears)
 
 TEST(DateSerial, TimeRollsIntoDays)
 {
-    EXPECT_EQ(dateTimeSerial(2024, 12, 31, 23, 59, 60), QDateTime(QDate(2025, 1, 1), QTime(0, 0)));
-    EXPECT_EQ(dateTimeSerial(2024, 3, 1, -1, 0, 0), QDateTime(QDate(2024, 2, 29), QTime(23, 0)));
-    EXPECT_EQ(dateTimeSerial(2024, 1, 1, 25, 61, 0), QDateTime(QDate(2024, 1, 2), QTime(2, 1)));
+    EXPECT_EQ(dateTimeSerial(2024, 12, 31, 23, 59, 60), platform::wallClock(QDate(2025, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(dateTimeSerial(2024, 3, 1, -1, 0, 0), platform::wallClock(QDate(2024, 2, 29), QTime(23, 0)));
+    EXPECT_EQ(dateTimeSerial(2024, 1, 1, 25, 61, 0), platform::wallClock(QDate(2024, 1, 2), QTime(2, 1)));
 }
 
 TEST(DayNumbers, RoundTrip)
 {
-    EXPECT_DOUBLE_EQ(toDayNumber(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), 0);
-    EXPECT_DOUBLE_EQ(toDayNumber(QDateTime(QDate(1900, 1, 1), QTime(12, 0))), 2.5);
-    const QDateTime t(QDate(2026, 12, 14), QTime(17, 45, 30));
+    EXPECT_DOUBLE_EQ(toDayNumber(platform::wallClock(QDate(1899, 12, 30), QTime(0, 0))), 0);
+    EXPECT_DOUBLE_EQ(toDayNumber(platform::wallClock(QDate(1900, 1, 1), QTime(12, 0))), 2.5);
+    const QDateTime t = platform::wallClock(QDate(2026, 12, 14), QTime(17, 45, 30));
     EXPECT_EQ(fromDayNumber(toDayNumber(t)), t);
 }

@@ -85,10 +85,55 @@ TEST_F(SessionTest, MalformedLoginNumbersDropTheConnectionAndLogInAgain)
         conn->sent.clear();
         serverSends(qdg::RESULT_TOKEN, c.reply);
         EXPECT_FALSE(session->LogedOn());
-        EXPECT_EQ(conn->connectCalls, attempts + 1); // relogin started at once
+        // Never logged on: the relogin waits the reconnect delay (3000 to 5999 ms).
+        EXPECT_EQ(conn->connectCalls, attempts);
+        fake.clock().advance(5999);
+        EXPECT_EQ(conn->connectCalls, attempts + 1);
         conn->setState(platform::StateConnected);
         EXPECT_EQ(conn->sent.last(), login(c.sidAfter));
     }
+}
+
+TEST_F(SessionTest, AHandshakeIntervalThatIsNoTimerIntervalDropsTheConnection)
+{
+    // p4 + 15000 ms must be a running 32-bit timer interval.
+    for (const char *p4 : {"2147473647", "2147483647", "-15000", "-20000", "1e300"}) {
+        SCOPED_TRACE(p4);
+        session->Login();
+        conn->setState(platform::StateConnected);
+        const int attempts = conn->connectCalls;
+        serverSends(qdg::RESULT_TOKEN, {"OK", "77", "12", QString::fromLatin1(p4)});
+        EXPECT_FALSE(session->LogedOn());
+        EXPECT_FALSE(log.contains("LoggedOn(12)"));
+        fake.clock().advance(5999);
+        EXPECT_EQ(conn->connectCalls, attempts + 1);
+    }
+    session->Login();
+    conn->setState(platform::StateConnected);
+    serverSends(qdg::RESULT_TOKEN, {"OK", "77", "12", "2147468647"}); // the longest interval there is
+    EXPECT_TRUE(session->LogedOn());
+}
+
+TEST_F(SessionTest, AServerThatClosesBeforeTheLoginReplyGetsOneAttemptPerDelay)
+{
+    session->Login();
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(conn->connectCalls, round);
+        conn->setState(platform::StateConnected); // accepted ...
+        if (round == 2)
+            fake.clock().advance(1000); // ... the login went out ...
+        serverCloses();                 // ... and closed
+        EXPECT_EQ(conn->connectCalls, round);
+        EXPECT_EQ(modes.last(), qdc::ConnectingMode);
+        fake.clock().advance(5999);
+    }
+    // An accepted login that is lost logs in again at once.
+    conn->setState(platform::StateConnected);
+    serverSends(qdg::RESULT_TOKEN, {"OK", "77", "12", "0"});
+    const int attempts = conn->connectCalls;
+    serverCloses();
+    EXPECT_EQ(conn->connectCalls, attempts + 1);
 }
 
 TEST_F(SessionTest, HandshakeRestartsTheWatchdog)
@@ -171,6 +216,17 @@ TEST_F(SessionTest, DisconnectOrderLogsOffForGood)
     // Login starts over at any time.
     session->Login();
     EXPECT_EQ(conn->connectCalls, attempts + 1);
+}
+
+TEST_F(SessionTest, ADisconnectOrderWithAReasonBeyond16BitsStillLogsOffForGood)
+{
+    logIn();
+    const int attempts = conn->connectCalls;
+    serverSends(qdg::DISCONNECT_TOKEN, {"40000"});
+    EXPECT_FALSE(session->LogedOn());
+    EXPECT_EQ(session->LoginUser(), -200);
+    fake.clock().advance(120000);
+    EXPECT_EQ(conn->connectCalls, attempts);
 }
 
 TEST_F(SessionTest, ServerTimeAndPushes)

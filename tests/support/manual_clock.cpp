@@ -4,7 +4,7 @@
 
 namespace testsupport {
 
-ManualClock::ManualClock(QDateTime start) : m_now(std::move(start)) {}
+ManualClock::ManualClock(QDateTime start) : m_now(platform::wallClock(start.date(), start.time())) {}
 
 ManualClock::~ManualClock()
 {

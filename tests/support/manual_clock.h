@@ -17,7 +17,8 @@ public:
     ~ManualClock() override;
 
     QDateTime now() const override { return m_now; }
-    void set(const QDateTime &now) { m_now = now; }
+    // Kept as the wall clock shows it, as the system clock gives it.
+    void set(const QDateTime &now) { m_now = platform::wallClock(now.date(), now.time()); }
     // Moves time forward, firing every timer that falls due, in time order.
     void advance(qint64 msec);
     qint64 elapsedMsecs() const { return m_elapsed; }

@@ -1,5 +1,6 @@
 #include "tests/support/test_trading_server.h"
 
+#include "general/framing.h"
 #include "general/low_level_tokens.h"
 #include "platform/numbers.h"
 #include "platform/qt_socket_connection.h"
@@ -14,6 +15,19 @@
 namespace testsupport {
 
 namespace {
+
+// Where a message carries a password: p2 of a login, p8 of a demo-account request, whatever id
+// the token table gives their wire strings; -1 for none.
+qsizetype passwordIndex(qint16 token, QStringView command)
+{
+    const QStringView sent = qdg::framing::tokenPart(command);
+    const auto is = [&](qint16 lowLevel) { return token == lowLevel || (!sent.isNull() && sent == qdg::lowlevel::wireString(lowLevel)); };
+    if (is(qdg::LOGIN_TOKEN))
+        return 1;
+    if (is(qdg::GENERATE_DEMO_ACCOUNT))
+        return 7;
+    return -1;
+}
 
 // Passes everything to the client connection, except that the first sending of a chosen text
 // goes out as its stand-in: the rows a script wants lost on the way.
@@ -120,17 +134,17 @@ void TestTradingServer::OnMessage(const QString &command)
     QStringList params;
     for (qint16 i = 1; i <= m_receiver.Parameters(); ++i)
         params.append(m_receiver.ParameterValue(i));
-    const QString received = Describe(token, params);
-    // The transcript is printed by hand runs: a login's password is not shown.
-    QStringList shown = params;
-    if (token == qdg::LOGIN_TOKEN && shown.size() > 1)
-        shown[1] = QStringLiteral("***");
-    m_transcript.append(QStringLiteral("<< ") + Describe(token, shown));
+    const QString received = Describe(token, params, passwordIndex(token, command));
+    m_transcript.append(QStringLiteral("<< ") + received);
     if (stopped())
         return Fail(QStringLiteral("received '%1' after the end of the script").arg(received));
     const ScriptStep &step = m_script.steps[m_next];
-    if (step.kind != ScriptStep::Kind::Expect || !matches(step, token, params))
-        return Fail(QStringLiteral("line %1: expected '%2' but received '%3'").arg(step.line).arg(step.text, received));
+    if (step.kind != ScriptStep::Kind::Expect || !matches(step, token, params)) {
+        const QString expected = step.kind == ScriptStep::Kind::Expect
+                                     ? QStringLiteral("expect ") + Describe(step.token, step.params, passwordIndex(step.token, {}))
+                                     : step.text;
+        return Fail(QStringLiteral("line %1: expected '%2' but received '%3'").arg(step.line).arg(expected, received));
+    }
     ++m_next;
     // A lost row is sent again from the last multi-row result.
     if (token == qdg::RESULT_LOST_TOKEN && m_lastResult) {
@@ -162,7 +176,7 @@ void TestTradingServer::PlayStep(const ScriptStep &step)
 {
     switch (step.kind) {
     case ScriptStep::Kind::Send:
-        m_transcript.append(QStringLiteral(">> ") + Describe(step.token, step.params));
+        m_transcript.append(QStringLiteral(">> ") + Describe(step.token, step.params, -1));
         m_client->send(m_writer.Response(step.token, step.params));
         break;
     case ScriptStep::Kind::SendRows: {
@@ -212,11 +226,17 @@ void TestTradingServer::CheckStopped()
     }
 }
 
-QString TestTradingServer::Describe(qint16 token, const QStringList &params) const
+QString TestTradingServer::Describe(qint16 token, const QStringList &params, qsizetype passwordAt) const
 {
+    // Transcripts and failures are printed by hand runs: a password is never shown.
     QStringList parts{tokenName(token, *m_tokens)};
-    for (const QString &p : params)
-        parts.append(p.isEmpty() || p.contains(u' ') ? u'"' + p + u'"' : p);
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        const QString &p = params[i];
+        if (i == passwordAt)
+            parts.append(QStringLiteral("***"));
+        else
+            parts.append(p.isEmpty() || p.contains(u' ') ? u'"' + p + u'"' : p);
+    }
     return parts.join(u' ');
 }
 

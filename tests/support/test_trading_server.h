@@ -55,7 +55,8 @@ private:
     void PlayStep(const ScriptStep &step);
     void Fail(const QString &why);
     void CheckStopped();
-    QString Describe(qint16 token, const QStringList &params) const;
+    // The token name and parameters, the one at passwordAt (from 0) masked.
+    QString Describe(qint16 token, const QStringList &params, qsizetype passwordAt) const;
 
     std::shared_ptr<const qdg::ITokens> m_tokens;
     QTcpServer m_listener;

@@ -16,3 +16,26 @@ TEST(FormatKeepSeparators, SeparatorsStayLiteral)
     EXPECT_EQ(FormatKeepSeparators(QDate(2009, 2, 1), "yyyy/mm/dd"), "2009/02/01");
     EXPECT_FAULT(FormatKeepSeparators(QStringLiteral("text"), "dd"), platform::FaultKind::TypeMismatch);
 }
+
+TEST(FormatKeepSeparators, NumbersWithANumberFormatAreFormattedAsNumbers)
+{
+    const struct
+    {
+        QVariant value;
+        const char *format;
+        const char *text;
+    } cases[] = {
+        {3.14159, "0.00", "3.14"},
+        {1234.5, "#,##0.00", "1,234.50"},
+        {0.5, "0%", "50%"},
+        {-0.001, "0.00", "0.00"},
+        {-2.5, "#.##", "-2.5"},
+        {0.25, "#.##", ".25"},
+        {7, "00", "07"},
+        {2.675, "0.0", "2.7"},
+        {45000, "dd/mm/yyyy", "15/03/2023"}, // a date format keeps reading the number as a day
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FormatKeepSeparators(c.value, QString::fromLatin1(c.format)), QString::fromLatin1(c.text))
+            << c.format;
+}

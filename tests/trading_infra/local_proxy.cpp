@@ -59,7 +59,8 @@ QString LocalProxy::start(Kind kind, const QString &user, const QString &passwor
         if (geteuid() == 0)
             config << "user.privileged: root" << "user.unprivileged: nobody";
         config << "client pass {" << "  from: 127.0.0.1/32 to: 0.0.0.0/0" << "}"
-               << "socks pass {" << "  from: 127.0.0.1/32 to: 0.0.0.0/0" << "  command: connect" << "}";
+               << "socks pass {" << "  from: 127.0.0.1/32 to: 0.0.0.0/0" << "  command: connect"
+               << "  log: connect" << "}";
         arguments << "-f" << dir + "/proxy.conf" << "-p" << dir + "/proxy.pid" << "-N" << "1";
     }
     QFile file(dir + "/proxy.conf");
@@ -81,6 +82,12 @@ QString LocalProxy::start(Kind kind, const QString &user, const QString &passwor
         m_process->waitForFinished(50);
     }
     return {};
+}
+
+QString LocalProxy::log() const
+{
+    QFile file(m_dir.path() + QStringLiteral("/proxy.log"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
 }
 
 LocalProxy::~LocalProxy()

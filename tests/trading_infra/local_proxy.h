@@ -22,6 +22,8 @@ public:
     ~LocalProxy();
 
     quint16 port() const { return m_port; }
+    // What the proxy has written to its log so far.
+    QString log() const;
 
 private:
     QTemporaryDir m_dir;

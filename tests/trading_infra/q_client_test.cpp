@@ -3,6 +3,9 @@
 
 #include "trading/infrastructure/q_client.h"
 
+#include "trading/infrastructure/token_table.h"
+
+#include "platform/qt_socket_connection.h"
 #include "tests/support/fake_runtime.h"
 #include "tests/support/spin.h"
 #include "tests/trading_infra/local_proxy.h"
@@ -116,4 +119,52 @@ TEST(QClient, EndToEndThroughALoopbackServer)
     EXPECT_EQ(processes[1]->ParameterValue(3), "1.26");
     client.Disconnect(false);
     EXPECT_TRUE(spinUntil([&] { return client.status() == kestro::STATUS_DISCONNECTED; }));
+}
+
+// A message that cannot be parsed or never ends must not end the program nor grow without
+// bound: the receipt is dropped, the connection closed, and the client connects again one
+// reconnect delay later.
+TEST(QClient, AMessageThatFaultsInParsingDropsTheConnectionAndReconnects)
+{
+    const QString prices = kestro::TokenTable::instance().wireString(kestro::GET_PRICES_TOKEN);
+    const QString manyParameters = QStringLiteral("G)_1").repeated(32768);
+    const struct
+    {
+        const char *what;
+        QString message;
+    } cases[] = {
+        {"a session id beyond 32 bits", prices + QStringLiteral("s?<99999999999&h,G)_1+3!")},
+        {"more than 32767 parameters", prices + QStringLiteral("s?<") + manyParameters + QStringLiteral("+3!")},
+        {"a message past 16 MB without its end", prices + QStringLiteral("s?<G)_") + QString(16 * 1024 * 1024, u'x')},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTcpServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        int accepted = 0;
+        QObject::connect(&server, &QTcpServer::newConnection, [&] {
+            QTcpSocket *socket = server.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            if (++accepted == 1)
+                socket->write(c.message.toLatin1());
+        });
+        testsupport::FakeRuntime fake;
+        platform::Runtime runtime = fake.runtime();
+        runtime.createConnection = [] { return std::make_unique<platform::QtSocketConnection>(); };
+        CQClient client(runtime, nullptr);
+        int received = 0;
+        QList<int> states;
+        client.Receive.connect([&](std::shared_ptr<kestro::CProcess> &) { ++received; });
+        client.state.connect([&](kestro::TCPClientStatusType &s) { states << int(s); });
+        client.SetServerAddress(QStringLiteral("127.0.0.1"));
+        client.SetServerPort(server.serverPort());
+        client.Connect();
+        ASSERT_TRUE(spinUntil([&] { return states.size() == 2; }));
+        EXPECT_EQ(states, (QList<int>{kestro::STATUS_CONNECTED, kestro::STATUS_DISCONNECTED}));
+        EXPECT_EQ(received, 0);
+        EXPECT_TRUE(client.isConnecting());
+        // The longest reconnect delay; a shorter one may tick twice meanwhile.
+        fake.clock().advance(11000);
+        EXPECT_TRUE(spinUntil([&] { return accepted >= 2 && client.status() == kestro::STATUS_CONNECTED; }));
+    }
 }

@@ -1,6 +1,6 @@
 // The trading TCP client and the proxy tester through real proxies on loopback: tinyproxy for
-// HTTP (with a user and password), dante for SOCKS5 and SOCKS4. Skipped when a proxy program
-// is not installed.
+// HTTP (with a user and password), dante for SOCKS5 and SOCKS4. A proxy program that is not
+// installed fails the test: scripts/setup installs both.
 
 #include "trading/infrastructure/tcp_client.h"
 
@@ -17,11 +17,10 @@ namespace {
 const QString User = QStringLiteral("alice");
 const QString Password = QStringLiteral("s3cret-Pw");
 
-#define START_OR_SKIP(proxy, ...)                                                                  \
+#define START_OR_FAIL(proxy, ...)                                                                  \
     do {                                                                                           \
         const QString why = (proxy).start(__VA_ARGS__);                                            \
-        if (!why.isEmpty())                                                                        \
-            GTEST_SKIP() << why.toStdString();                                                     \
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();                                           \
     } while (false)
 
 // Connects a client through the proxy to the echo server, sends one message and reads it back.
@@ -46,6 +45,9 @@ void expectRoundTrip(const LocalProxy &proxy, kestro::ProxyTypeEnum type, const 
     ASSERT_TRUE(spinUntil([&] { return !received.isEmpty(); }));
     EXPECT_EQ(received, QStringList{"ping G)_1"});
     EXPECT_EQ(echo.accepted, 1);
+    // The proxy's own record shows that the connection went through it, not past it.
+    EXPECT_TRUE(spinUntil([&] { return proxy.log().contains(QString::number(echo.port())); }, 3000))
+        << proxy.log().toStdString();
     client.Disconnect(false);
     EXPECT_TRUE(spinUntil([&] { return client.status() == kestro::STATUS_DISCONNECTED; }));
 }
@@ -69,30 +71,45 @@ qint32 runTest(kestro::ProxyTester &tester, quint16 proxyPort, qint32 type, quin
 TEST(RealProxy, HttpProxyWithUserAndPassword)
 {
     LocalProxy proxy;
-    START_OR_SKIP(proxy, LocalProxy::Kind::Http, User, Password);
+    START_OR_FAIL(proxy, LocalProxy::Kind::Http, User, Password);
     expectRoundTrip(proxy, kestro::HTTPProxy, User, Password);
+
+    // A wrong password gets nowhere: the client really goes through the proxy.
+    proxytest::EchoServer echo;
+    CTcpClient client(platform::Runtime::system());
+    client.SetServerAddress(QStringLiteral("127.0.0.1"));
+    client.SetServerPort(echo.port());
+    client.SetProxyEnabled(true);
+    client.SetProxyType(kestro::HTTPProxy);
+    client.SetProxyAddress(QStringLiteral("127.0.0.1"));
+    client.SetProxyPort(proxy.port());
+    client.SetProxyUsername(User);
+    client.SetProxyPassword(QStringLiteral("wrong-Pw-123"));
+    client.Connect();
+    EXPECT_FALSE(spinUntil([&] { return client.status() == kestro::STATUS_CONNECTED; }, 2000));
+    EXPECT_EQ(echo.accepted, 0);
 }
 
 TEST(RealProxy, Socks5Proxy)
 {
     LocalProxy proxy;
-    START_OR_SKIP(proxy, LocalProxy::Kind::Socks);
+    START_OR_FAIL(proxy, LocalProxy::Kind::Socks);
     expectRoundTrip(proxy, kestro::Socks5Proxy);
 }
 
 TEST(RealProxy, Socks4Proxy)
 {
     LocalProxy proxy;
-    START_OR_SKIP(proxy, LocalProxy::Kind::Socks);
+    START_OR_FAIL(proxy, LocalProxy::Kind::Socks);
     expectRoundTrip(proxy, kestro::Socks4Proxy, QStringLiteral("anyone"));
 }
 
 TEST(RealProxy, TesterTellsWorkingFromFailingProxiesWithoutShowingCredentials)
 {
     LocalProxy http;
-    START_OR_SKIP(http, LocalProxy::Kind::Http, User, Password);
+    START_OR_FAIL(http, LocalProxy::Kind::Http, User, Password);
     LocalProxy socks;
-    START_OR_SKIP(socks, LocalProxy::Kind::Socks);
+    START_OR_FAIL(socks, LocalProxy::Kind::Socks);
     proxytest::EchoServer echo;
     kestro::ProxyTester tester(platform::Runtime::system());
     QString text;

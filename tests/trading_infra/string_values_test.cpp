@@ -1,6 +1,7 @@
 #include "trading/infrastructure/string_values.h"
 
 #include "general/string_values.h"
+#include "platform/dates.h"
 #include "platform/fault.h"
 #include "platform/variants.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 {
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+    return platform::wallClock(QDate(y, mo, d), QTime(h, mi, s));
 }
 
 } // namespace

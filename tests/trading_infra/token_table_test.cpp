@@ -170,11 +170,40 @@ TEST(TokenTable, EveryWireStringObeysTheRulesOfForm)
     }
 }
 
+namespace kestro {
+
+class DataProtocolProbe
+{
+public:
+    static QStringList duplicatesOf(const QStringList &table)
+    {
+        QStringList shown;
+        CDataProtocol::reportDuplicates([&](qint32 id) { return table.value(id); }, qint32(table.size()),
+                                        [&](const QString &text) { shown << text; });
+        return shown;
+    }
+};
+
+} // namespace kestro
+
 TEST(TokenTable, TableAgreesWithItselfOnUniqueness)
 {
     int shown = 0;
     CDataProtocol().TestUniquness([&](const QString &) { ++shown; });
     EXPECT_EQ(shown, 0);
+
+    // The report itself: each equal pair shows twice, empty entries never.
+    const struct
+    {
+        QStringList table;
+        QStringList shown;
+    } cases[] = {
+        {{"a", "b", "a", "", ""}, {"a", "a"}},
+        {{"a", "b", "c"}, {}},
+        {{"x", "x", "x"}, {"x", "x", "x", "x", "x", "x"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(kestro::DataProtocolProbe::duplicatesOf(c.table), c.shown) << c.table.join(u',').toStdString();
 }
 
 TEST(TokenTable, LowLevelAndDemoStringsResolveThroughTheTable)

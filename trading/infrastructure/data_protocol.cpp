@@ -146,13 +146,21 @@ QString CDataProtocol::SessionDescription(const platform::ISocketConnection &Chi
 void CDataProtocol::TestUniquness(const MessageNotifier &showMessage) const
 {
     const TokenTable &table = TokenTable::instance();
-    for (qint32 i = 0; i < TokenTable::Size; ++i) {
-        const QString entry = table.wireString(i);
-        if (entry.isEmpty())
+    reportDuplicates([&table](qint32 id) { return table.wireString(id); }, TokenTable::Size, showMessage);
+}
+
+void CDataProtocol::reportDuplicates(const std::function<QString(qint32)> &entry, qint32 size,
+                                     const MessageNotifier &showMessage)
+{
+    if (!showMessage)
+        return;
+    for (qint32 i = 0; i < size; ++i) {
+        const QString text = entry(i);
+        if (text.isEmpty())
             continue;
-        for (qint32 j = 0; j < TokenTable::Size; ++j) {
-            if (i != j && entry == table.wireString(j) && showMessage)
-                showMessage(entry);
+        for (qint32 j = 0; j < size; ++j) {
+            if (i != j && text == entry(j))
+                showMessage(text);
         }
     }
 }

@@ -86,6 +86,11 @@ public:
     void Deallocate() override;
 
 private:
+    friend class DataProtocolProbe; // test access to the duplicate search
+
+    // Shows every non-empty entry of a table that equals another entry (each equal pair twice).
+    static void reportDuplicates(const std::function<QString(qint32)> &entry, qint32 size,
+                                 const MessageNotifier &showMessage);
     QString message(qint32 tkn, bool withSid, const QStringList &params) const;
     QString errorResponse(qint32 err) const;
     QString tokenStringOfCommand(const QString &cmd) const;

@@ -3,6 +3,8 @@
 #include "platform/date_format.h"
 #include "platform/dates.h"
 #include "platform/fault.h"
+#include "platform/numbers.h"
+#include "platform/variants.h"
 
 #include <QDateTime>
 
@@ -16,9 +18,9 @@ QDateTime dateTimeOf(const QVariant &value)
     case QMetaType::QDateTime:
         return value.toDateTime();
     case QMetaType::QDate:
-        return value.toDate().startOfDay();
+        return platform::wallClock(value.toDate());
     case QMetaType::QTime:
-        return QDateTime(QDate(1899, 12, 30), value.toTime());
+        return platform::wallClock(QDate(1899, 12, 30), value.toTime());
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::Double:
@@ -34,6 +36,9 @@ QDateTime dateTimeOf(const QVariant &value)
 
 QString FormatKeepSeparators(const QVariant &value, const QString &format)
 {
+    // A number with a number format ("0.00") is formatted as a number, not as a day number.
+    if (platform::holdsNumber(value) && platform::isNumberFormat(format))
+        return platform::formatNumber(value.toDouble(), format);
     // Stand-ins that the formatting leaves alone, put back afterwards.
     QString masked = format;
     masked.replace(u'/', QStringLiteral("&&")).replace(u':', QStringLiteral("__"));

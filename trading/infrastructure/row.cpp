@@ -46,10 +46,12 @@ void CRow::NewRow()
 
 void CRow::AddCell(const QVariant &CellVal)
 {
+    const QString text = platform::variantText(CellVal);
+    qdg::framing::checkCellText(text, m_delimiter, QStringLiteral("a cell"));
     if (platform::isNull(m_rowVal))
         m_rowVal = CellVal;
     else
-        m_rowVal = platform::variantText(m_rowVal) + m_delimiter + platform::variantText(CellVal);
+        m_rowVal = platform::variantText(m_rowVal) + m_delimiter + text;
 }
 
 } // namespace kestro

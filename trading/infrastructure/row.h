@@ -27,7 +27,8 @@ public:
 
     void NewRow();
     // The first cell becomes RowVal as given (text, number or Null); every later one appends the
-    // delimiter and the cell's text (a Null cell appends nothing after the delimiter).
+    // delimiter and the cell's text (a Null cell appends nothing after the delimiter). A cell
+    // holding the delimiter raises platform::Fault (InvalidArgument) and is not added.
     void AddCell(const QVariant &CellVal);
     QString Delimiter() const { return m_delimiter; }
     void SetDelimiter(const QString &delimiter) { m_delimiter = delimiter; }

@@ -1,5 +1,6 @@
 #include "trading/infrastructure/row_codecs.h"
 
+#include "general/framing.h"
 #include "platform/date_format.h"
 #include "platform/fault.h"
 #include "platform/numbers.h"
@@ -50,8 +51,11 @@ void readTextCells(const QString &row, QString *const (&fields)[N], bool trimmed
         *fields[n] = trimmed ? cell(qsizetype(n) + 1).trimmed() : cell(qsizetype(n) + 1);
 }
 
+// Refuses a cell that holds the delimiter: it would shift every later cell of the row.
 QString joinCells(const QStringList &cells)
 {
+    for (qsizetype n = 0; n < cells.size(); ++n)
+        qdg::framing::checkCellText(cells[n], qdg::framing::CellDelimiter, QStringLiteral("cell %1 of the row").arg(n + 1));
     return cells.join(RowCellDelimiter);
 }
 
@@ -308,7 +312,9 @@ QString parametersString(const ClientParameterArrays &p)
         if (i >= p.spread.size() || i >= p.limitOffset.size() || i >= p.stopOffset.size()
             || i >= p.commission.size() || i >= p.maxLots.size() || i >= p.minLots.size())
             subscriptFault(QStringLiteral("the parameter arrays are shorter than the symbol ids"));
-        values << platform::numberText(p.symbolId[i]) << textOrEmpty(p.spread[i])
+        const QString spread = textOrEmpty(p.spread[i]);
+        qdg::framing::checkCellText(spread, u",", QStringLiteral("spread %1").arg(i + 1));
+        values << platform::numberText(p.symbolId[i]) << spread
                << platform::numberText(p.limitOffset[i]) << platform::numberText(p.stopOffset[i])
                << platform::numberText(p.commission[i]) << platform::numberText(p.maxLots[i])
                << platform::numberText(p.minLots[i]);

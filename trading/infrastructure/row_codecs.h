@@ -4,9 +4,11 @@
 // "R,@", and the client-parameter and closed-position lists as comma lists.
 //
 // Builders take loosely typed values (QVariant: invalid is Empty, fromValue(nullptr) is Null)
-// because the server side fills them from record fields. Splitters fill their output in
-// cell order; when a cell is missing or does not read, a platform::Fault is raised and the
-// outputs already filled keep their new values:
+// because the server side fills them from record fields. A builder refuses a cell that holds
+// "R,@", and the list builder a value that holds ",", with a platform::Fault (InvalidArgument)
+// naming the cell: such a cell would shift every later one. Splitters fill their output in cell
+// order; when a cell is missing or does not read, a platform::Fault is raised and the outputs
+// already filled keep their new values:
 //   Subscript     the row has fewer cells than the splitter reads (an empty row has none),
 //                 or a comma list is not made of whole groups;
 //   TypeMismatch  a cell read strictly is not a number (empty text included);

@@ -104,8 +104,8 @@ QString CStringValues::MyFormat(const QVariant &vDate, const QString &vFormat) c
 {
     switch (vDate.typeId()) {
     case QMetaType::QDateTime: return FormatKeepSeparators(vDate.toDateTime(), vFormat);
-    case QMetaType::QDate: return FormatKeepSeparators(QDateTime(vDate.toDate(), QTime(0, 0)), vFormat);
-    case QMetaType::QTime: return FormatKeepSeparators(QDateTime(QDate(1899, 12, 30), vDate.toTime()), vFormat);
+    case QMetaType::QDate: return FormatKeepSeparators(platform::wallClock(vDate.toDate()), vFormat);
+    case QMetaType::QTime: return FormatKeepSeparators(platform::wallClock(QDate(1899, 12, 30), vDate.toTime()), vFormat);
     case QMetaType::QString:
         if (const auto read = platform::readDateText(vDate.toString()))
             return FormatKeepSeparators(*read, vFormat);
@@ -141,9 +141,17 @@ QDateTime CStringValues::ConvertGMTVal(const QDateTime &vDate, double ToGMTOffse
                                        GMTConvertTypeEnum ConvertType) const
 {
     // Wall-clock arithmetic: a daylight-saving change of the local zone must not move the result.
-    const qint64 msecs = std::llround(ClientServerGMTOffset(ToGMTOffset, ServerGMTOffset, ConvertType) * 3600000.0);
-    const QDateTime shifted = QDateTime(vDate.date(), vDate.time(), Qt::UTC).addMSecs(msecs);
-    return QDateTime(shifted.date(), shifted.time());
+    const double hours = ClientServerGMTOffset(ToGMTOffset, ServerGMTOffset, ConvertType);
+    // Anything beyond the representable years is refused before it reaches whole milliseconds.
+    constexpr double LongestShiftHours = 10000.0 * 366 * 24;
+    if (!(std::fabs(hours) <= LongestShiftHours))
+        throw platform::Fault(platform::FaultKind::Overflow, QStringLiteral("%1 hours is no time offset").arg(hours));
+    const QDateTime shifted =
+        platform::wallClock(vDate.date(), vDate.time()).addMSecs(std::llround(hours * 3600000.0));
+    if (!shifted.isValid() || shifted.date().year() < 100 || shifted.date().year() > 9999)
+        throw platform::Fault(platform::FaultKind::Overflow,
+                              QStringLiteral("an offset of %1 hours moves the date beyond the representable years").arg(hours));
+    return shifted;
 }
 
 double CStringValues::ClientServerGMTOffset(double ToGMTOffset, double ServerGMTOffset,
@@ -181,7 +189,7 @@ QDateTime CStringValues::ToDateTime(QString &vDate, const QString &DateDelimiter
                                     DateFormatsEnum vDateFormat) const
 {
     if (vDate.isEmpty())
-        return QDateTime(QDate(1900, 1, 1), QTime(0, 0));
+        return platform::wallClock(QDate(1900, 1, 1));
     vDate = vDate.trimmed();
     const QString &s = vDate;
     const qsizetype a = firstPos(s, DateDelimiter), b = lastPos(s, DateDelimiter);
@@ -251,6 +259,9 @@ QDateTime CStringValues::ToDateTime(QString &vDate, const QString &DateDelimiter
 
 QString CStringValues::DoubleToTime(double vGMTOffset) const
 {
+    if (!(std::fabs(vGMTOffset) <= 24))
+        throw platform::Fault(platform::FaultKind::Overflow,
+                              QStringLiteral("%1 hours is no offset within a day").arg(vGMTOffset));
     if (vGMTOffset == 0)
         return QStringLiteral("00:00");
     const double hours = std::floor(vGMTOffset);

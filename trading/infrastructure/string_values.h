@@ -72,7 +72,8 @@ public:
     QString FormatGMTDate(const QString &vDate, double ToGMTOffset, double ServerGMTOffset,
                           GMTConvertTypeEnum ConvertType, const QString &DateDelimiter,
                           const QString &TimeDelimiter, DateFormatsEnum vDateFormat) const;
-    // vDate shifted by ClientServerGMTOffset hours, exact to the millisecond on the wall clock.
+    // vDate shifted by ClientServerGMTOffset hours, exact to the millisecond on the wall clock; an
+    // Overflow fault for an offset that is not finite or moves the date beyond the years 100 to 9999.
     QDateTime ConvertGMTVal(const QDateTime &vDate, double ToGMTOffset, double ServerGMTOffset,
                             GMTConvertTypeEnum ConvertType) const;
     // ConvertType x (ToGMTOffset - ServerGMTOffset), in hours.
@@ -94,7 +95,8 @@ public:
     using qdg::CStringValues::Code;
     using qdg::CStringValues::DeCode;
 
-    // An hour offset as signed text: 5.5 "+05:30", -3.5 "-04:30", 0 "00:00".
+    // An hour offset as signed text: 5.5 "+05:30", -3.5 "-04:30", 0 "00:00". An Overflow fault
+    // for NaN or an offset beyond a day's 24 hours.
     QString DoubleToTime(double vGMTOffset) const;
     // The offset back from that text; 0 for text without ":" or that does not read.
     double TimeToDouble(const QString &vTime) const;

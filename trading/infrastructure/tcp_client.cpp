@@ -6,6 +6,7 @@
 #include "platform/fault.h"
 #include "platform/numbers.h"
 
+#include <QDebug>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -256,22 +257,33 @@ void CTcpClient::onSocketState()
 void CTcpClient::onSocketReceive()
 {
     const std::weak_ptr<char> alive = m_life;
-    const QString text = m_oTCP->receive();
-    qint32 bytes = qint32(text.size());
-    ReceivedData.raise(bytes);
-    if (alive.expired())
-        return;
-    HandshakeMsgRecieved(); // any data is a sign of life here
-    // Taken out while listeners run: one that runs an event loop may get here again.
-    QStringList rows = std::move(m_rows);
-    const qint32 count = m_oDataProtocol.SplitBuffer(text, rows);
-    for (qint32 i = 0; i < count; ++i) {
-        QString row = rows.at(i);
-        Receive.raise(row);
+    try {
+        const QString text = m_oTCP->receive();
+        qint32 bytes = qint32(text.size());
+        ReceivedData.raise(bytes);
         if (alive.expired())
             return;
+        HandshakeMsgRecieved(); // any data is a sign of life here
+        // Taken out while listeners run: one that runs an event loop may get here again.
+        QStringList rows = std::move(m_rows);
+        const qint32 count = m_oDataProtocol.SplitBuffer(text, rows);
+        for (qint32 i = 0; i < count; ++i) {
+            QString row = rows.at(i);
+            Receive.raise(row);
+            if (alive.expired())
+                return;
+        }
+        m_rows = std::move(rows);
+    } catch (const std::exception &e) {
+        // A message that cannot be handled ends this receipt, never the program: the rest of
+        // it belongs to a stream out of step, so the connection is dropped and made again.
+        if (alive.expired())
+            return;
+        qWarning("Dropping the connection to %s after a message it could not handle: %s",
+                 qUtf8Printable(m_serverAddress), e.what());
+        // A listener that ended the connection for good before the fault keeps it ended.
+        Disconnect(m_bReloginPending);
     }
-    m_rows = std::move(rows);
 }
 
 void CTcpClient::onSendTick()
