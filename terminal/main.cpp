@@ -19,6 +19,8 @@ int main(int argc, char **argv)
     platform::Runtime runtime = platform::Runtime::system();
     // The client API's messages appear in the terminal's own message window.
     runtime.notify = marvane::messageWindowNotifier();
+    // No API factory yet: until the forwarder over the client API is part of the program, the
+    // terminal makes no account sessions.
     marvane::Terminal terminal(std::move(runtime), std::make_shared<const platform::CredentialProtector>(),
                                marvane::Services::system());
     terminal.mainFrame().show();

@@ -1,11 +1,13 @@
 #pragma once
 // A terminal context for one test: a temporary data folder that also holds the run's credential
-// key (XDG_CONFIG_HOME) and Qt settings, a FakeRuntime on a manual clock, and recording fakes.
+// key (XDG_CONFIG_HOME) and Qt settings, a FakeRuntime on a manual clock, recording fakes, and
+// scripted client-API objects for its sessions.
 // Nothing the test does reaches the user's own files.
 
 #include "terminal/shell/terminal.h"
 #include "tests/support/fake_runtime.h"
 #include "tests/support/temp_data_folder.h"
+#include "tests/support/terminal/fake_client_api.h"
 #include "tests/support/terminal/fake_services.h"
 
 #include <QByteArray>
@@ -34,6 +36,7 @@ public:
     ManualClock &clock() { return m_fake.clock(); }
     const TempDataFolder &folder() const { return m_folder; }
     FakeServices &services() { return m_services; }
+    FakeClientApiFactory &apis() { return m_apis; }
 
 private:
     void build(const platform::Runtime &runtime);
@@ -43,6 +46,7 @@ private:
     bool m_hadConfigHome;
     FakeRuntime m_fake;
     FakeServices m_services;
+    FakeClientApiFactory m_apis;
     std::unique_ptr<marvane::Terminal> m_terminal;
 };
 

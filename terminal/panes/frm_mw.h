@@ -1,0 +1,38 @@
+#pragma once
+// The market watch: one row per symbol of the logged-in accounts ("S" & symbol id) with the
+// reference session's prices.
+
+#include "terminal/shell/report_model.h"
+#include "terminal/shell/report_view.h"
+
+#include <QWidget>
+
+namespace marvane {
+
+class Terminal;
+
+class frmMW : public QWidget
+{
+    Q_OBJECT
+public:
+    static const QStringList ListCaptions;
+
+    explicit frmMW(Terminal &terminal, QWidget *parent = nullptr);
+    ~frmMW() override;
+
+    ReportModel lvmw;
+
+    bool Displayed() const { return m_displayed; }
+    void setDisplayed(bool value);
+    QString ColumnWidthsPer() const { return m_columnWidths; }
+    void setColumnWidthsPer(const QString &value) { m_columnWidths = value; }
+    void lvmw_DblClick();
+
+private:
+    Terminal &m_terminal;
+    bool m_displayed = true;
+    QString m_columnWidths = QStringLiteral("20,15,15,15,15,15");
+    ReportView lvmwView;
+};
+
+} // namespace marvane

@@ -1,0 +1,55 @@
+#pragma once
+// The Net Trade pane: summed positions per symbol, side and account ("To" & symbol id & side
+// & account) and per symbol and side over all accounts ("To" & symbol id & side, in bold).
+// CNetPos keeps the net figures and the pane's shown/hidden switch.
+
+#include "terminal/shell/report_model.h"
+#include "terminal/shell/report_view.h"
+#include "trading/infrastructure/string_values.h"
+
+#include <QLabel>
+#include <QWidget>
+
+namespace marvane {
+
+class Terminal;
+
+class frmNetTrade : public QWidget
+{
+    Q_OBJECT
+public:
+    static const QStringList ListCaptions;
+
+    explicit frmNetTrade(Terminal &terminal, QWidget *parent = nullptr);
+    ~frmNetTrade() override;
+
+    QLabel lblNetPosBack;
+    ReportModel lvwNetPos;
+
+    QString ColumnWidthsPer() const { return m_columnWidths; }
+    void setColumnWidthsPer(const QString &value) { m_columnWidths = value; }
+
+private:
+    Terminal &m_terminal;
+    QString m_columnWidths = QStringLiteral("8,8,8,8,8,8,8,8,8,25");
+    ReportView lvwNetPosView;
+};
+
+class CNetPos
+{
+public:
+    explicit CNetPos(Terminal &terminal);
+
+    // The sum of the Profit/Loss of the account rows of that symbol and side ("Buy" or "Sell").
+    double caluclate_profit(const QString &symbolName, const QString &side) const;
+    QString ColumnWidthsPer() const { return QStringLiteral("20,9,9,9,9,9,7,6,19"); }
+    bool Displayed() const { return m_displayed; }
+    void setDisplayed(bool value);
+
+private:
+    Terminal &m_terminal;
+    bool m_displayed = true;
+    kestro::CStringValues m_stringValues;
+};
+
+} // namespace marvane

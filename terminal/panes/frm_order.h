@@ -1,0 +1,75 @@
+#pragma once
+// The market-order pane ("New Position"): a symbol, a total amount and a distribution type;
+// Distribute writes each checked account's share into the account list, then Buy or Sell
+// sends one market order per checked, logged-on account. Rows are keyed "C" & account.
+
+#include "client_api/facade/o_symbol.h"
+#include "terminal/shell/report_model.h"
+#include "terminal/shell/report_view.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+#include <optional>
+
+namespace marvane {
+
+class LabelButton;
+class Terminal;
+
+class frmorder : public QWidget
+{
+    Q_OBJECT
+public:
+    static const QStringList ListCaptions;
+
+    explicit frmorder(Terminal &terminal, QWidget *parent = nullptr);
+    ~frmorder() override;
+
+    QLabel Label15;
+    QComboBox cbsymbols;
+    QLabel Label14;
+    QLineEdit txtammount;
+    QLabel Label16;
+    QComboBox CBdis;
+    QPushButton cmddis;
+    QPushButton cmdsell;
+    QPushButton cmdbuy;
+    QCheckBox chkAllClients;
+    ReportModel lvwConClients;
+    QLineEdit txtLvw;
+
+    // result 0 shows an empty Result cell.
+    void Add(qint32 account, const QString &amount, double result);
+    void Remove(qint32 account);
+    void addNote(const QString &note, qint32 account);
+    void UpdateResult(const QString &result, qint32 account);
+    void updateAmount(qint32 account, double amount, const QString &key);
+    // Leaves the account list and the window enabled whatever the flag.
+    void Enableds(bool flag);
+    bool Displayed() const { return m_displayed; }
+    void setDisplayed(bool value);
+    float GetLvwDeltaX() const;
+    void MoveTxtLvw(float deltaX);
+
+    void cmdbuy_Click();
+    void cmdsell_Click();
+    void cmddis_Click();
+
+    LabelButton &LblCheck() { return *m_lblCheck; }
+
+private:
+    Terminal &m_terminal;
+    bool m_displayed = true;
+    std::optional<orbiton::COSymbol> m_paneSymbol;
+    qint16 m_editRow = 0;
+    qint16 m_editColumn = 0;
+    LabelButton *m_lblCheck; // owned by the window
+    ReportView lvwConClientsView;
+};
+
+} // namespace marvane

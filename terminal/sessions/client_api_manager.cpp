@@ -1,0 +1,154 @@
+#include "terminal/sessions/client_api_manager.h"
+
+#include "terminal/sessions/frm_price_changed.h"
+#include "terminal/shell/terminal.h"
+
+namespace marvane {
+
+CClientAPIManager::CClientAPIManager(Terminal &terminal, std::unique_ptr<ClientApi> api)
+    : m_terminal(terminal), m_api(std::move(api))
+{
+    connectEvents();
+}
+
+CClientAPIManager::~CClientAPIManager()
+{
+    // Handlers first, so that what the API reports while it disconnects reaches no one.
+    m_connections.clear();
+    if (m_api)
+        m_api->Disconnect();
+}
+
+template <typename... Args, typename Handler>
+void CClientAPIManager::listen(platform::Event<Args...> &event, Handler handler)
+{
+    using Scoped = typename platform::Event<Args...>::ScopedConnection;
+    auto connection = std::make_shared<Scoped>(
+        event.connect([this, handler](Args... args) { (this->*handler)(std::forward<Args>(args)...); }));
+    m_connections.push_back(std::move(connection));
+}
+
+void CClientAPIManager::connectEvents()
+{
+    ClientApi &api = *m_api;
+    listen(api.ServerTime, &CClientAPIManager::CLAPICLASS_ServerTime);
+    listen(api.SessionDisconnected, &CClientAPIManager::CLAPICLASS_SessionDisconnected);
+    listen(api.InvalidUsernamePassword, &CClientAPIManager::CLAPICLASS_InvalidUsernamePassword);
+    listen(api.ConnectionState, &CClientAPIManager::CLAPICLASS_ConnectionState);
+    listen(api.WaitingMode, &CClientAPIManager::CLAPICLASS_WaitingMode);
+    listen(api.SymbolPricesChanged, &CClientAPIManager::CLAPICLASS_SymbolPricesChanged);
+    listen(api.SymbolHighLowChanged, &CClientAPIManager::CLAPICLASS_SymbolHighLowChanged);
+    listen(api.SymbolsLoaded, &CClientAPIManager::CLAPICLASS_SymbolsLoaded);
+    listen(api.OpenPositionsLoaded, &CClientAPIManager::CLAPICLASS_OpenPositionsLoaded);
+    listen(api.PendingOrdersLoaded, &CClientAPIManager::CLAPICLASS_PendingOrdersLoaded);
+    listen(api.AllDataAreLoaded, &CClientAPIManager::CLAPICLASS_AllDataAreLoaded);
+    listen(api.SummariesChanged, &CClientAPIManager::CLAPICLASS_SummariesChanged);
+    listen(api.PosFloatingPLChanged, &CClientAPIManager::CLAPICLASS_PosFloatingPLChanged);
+    listen(api.DeleteOpenPosition, &CClientAPIManager::CLAPICLASS_DeleteOpenPosition);
+    listen(api.UpdateOpenPosition, &CClientAPIManager::CLAPICLASS_UpdateOpenPosition);
+    listen(api.NewOpenPosition, &CClientAPIManager::CLAPICLASS_NewOpenPosition);
+    listen(api.NewOrderResult, &CClientAPIManager::CLAPICLASS_NewOrderResult);
+    listen(api.NewLimitOrderResult, &CClientAPIManager::CLAPICLASS_NewLimitOrderResult);
+    listen(api.UpdateLimitOrderResult, &CClientAPIManager::CLAPICLASS_UpdateLimitOrderResult);
+    listen(api.DeleteLimitOrderResult, &CClientAPIManager::CLAPICLASS_DeleteLimitOrderResult);
+    listen(api.NewSLTPOrderResult, &CClientAPIManager::CLAPICLASS_NewSLTPOrderResult);
+    listen(api.UpdateSLTPOrderResult, &CClientAPIManager::CLAPICLASS_UpdateSLTPOrderResult);
+    listen(api.DeleteSLTPOrderResult, &CClientAPIManager::CLAPICLASS_DeleteSLTPOrderResult);
+    listen(api.MarketOrderAccepted, &CClientAPIManager::CLAPICLASS_MarketOrderAccepted);
+    listen(api.MarketOrderRejected, &CClientAPIManager::CLAPICLASS_MarketOrderRejected);
+    listen(api.OrderTimer, &CClientAPIManager::CLAPICLASS_OrderTimer);
+    listen(api.CloseOrderResult, &CClientAPIManager::CLAPICLASS_CloseOrderResult);
+    listen(api.NewPendingOrder, &CClientAPIManager::CLAPICLASS_NewPendingOrder);
+    listen(api.DeletePendingOrder, &CClientAPIManager::CLAPICLASS_DeletePendingOrder);
+    listen(api.LimitOrderAccepted, &CClientAPIManager::CLAPICLASS_LimitOrderAccepted);
+    listen(api.LimitOrderCanceledNoMoney, &CClientAPIManager::CLAPICLASS_LimitOrderCanceledNoMoney);
+    listen(api.LimitOrderCanceledCannotHdg, &CClientAPIManager::CLAPICLASS_LimitOrderCanceledCannotHdg);
+    listen(api.SlTpOrderAccepted, &CClientAPIManager::CLAPICLASS_SlTpOrderAccepted);
+    listen(api.SlTpOrderCanceledNoMoney, &CClientAPIManager::CLAPICLASS_SlTpOrderCanceledNoMoney);
+    listen(api.ServerRouted, &CClientAPIManager::CLAPICLASS_ServerRouted);
+}
+
+frmPriceChanged &CClientAPIManager::PriceChanged()
+{
+    if (!m_oPriceChanged)
+        m_oPriceChanged = std::make_unique<frmPriceChanged>(m_terminal);
+    return *m_oPriceChanged;
+}
+
+// Members whose behaviour later work fills in: they do nothing yet and answer empty values.
+int CClientAPIManager::ClientListItem() const { return 0; }
+void CClientAPIManager::Summary(qint32, double &, double &, double &, double &, double &, double &, double &) {}
+QString CClientAPIManager::SummaryDesc(double, double, double) const { return {}; }
+qint16 CClientAPIManager::GetIDByName(const QString &) const { return 0; }
+void CClientAPIManager::DisInvalidAcc(const QString &) {}
+QString CClientAPIManager::ResultDescription(orbiton::NewOrderResultEnum) const { return {}; }
+QString CClientAPIManager::BuySellDesc(kestro::OperationTypeEnum) const { return {}; }
+void CClientAPIManager::RemoveData(const QString &) {}
+void CClientAPIManager::LoadMWPprices() {}
+
+void CClientAPIManager::CLAPICLASS_ServerTime(const QString &) {}
+void CClientAPIManager::CLAPICLASS_SessionDisconnected() {}
+void CClientAPIManager::CLAPICLASS_InvalidUsernamePassword() {}
+void CClientAPIManager::CLAPICLASS_ConnectionState(bool) {}
+void CClientAPIManager::CLAPICLASS_WaitingMode(qdc::WaitingModeEnum) {}
+void CClientAPIManager::CLAPICLASS_SymbolPricesChanged(const COSymbol &) {}
+void CClientAPIManager::CLAPICLASS_SymbolHighLowChanged(const COSymbol &) {}
+void CClientAPIManager::CLAPICLASS_SymbolsLoaded() {}
+void CClientAPIManager::CLAPICLASS_OpenPositionsLoaded() {}
+void CClientAPIManager::CLAPICLASS_PendingOrdersLoaded() {}
+void CClientAPIManager::CLAPICLASS_AllDataAreLoaded() {}
+void CClientAPIManager::CLAPICLASS_SummariesChanged(double, double, double, double, double, double, double) {}
+void CClientAPIManager::CLAPICLASS_PosFloatingPLChanged(const COOpenPosition &) {}
+void CClientAPIManager::CLAPICLASS_DeleteOpenPosition(const COOpenPosition &) {}
+void CClientAPIManager::CLAPICLASS_UpdateOpenPosition(const COOpenPosition &) {}
+void CClientAPIManager::CLAPICLASS_NewOpenPosition(const COOpenPosition &) {}
+void CClientAPIManager::CLAPICLASS_NewOrderResult(NewOrderResultEnum, double, qint16, qint32, OperationTypeEnum,
+                                                  double, const COSymbol &, const QString &, const QString &)
+{
+}
+void CClientAPIManager::CLAPICLASS_NewLimitOrderResult(NewOrderResultEnum, qint32, const QString &, const QString &) {}
+void CClientAPIManager::CLAPICLASS_UpdateLimitOrderResult(NewOrderResultEnum, qint32, const QString &,
+                                                          const QString &)
+{
+}
+void CClientAPIManager::CLAPICLASS_DeleteLimitOrderResult(NewOrderResultEnum, const QString &, const QString &) {}
+void CClientAPIManager::CLAPICLASS_NewSLTPOrderResult(NewOrderResultEnum, qint32, const QString &, const QString &) {}
+void CClientAPIManager::CLAPICLASS_UpdateSLTPOrderResult(NewOrderResultEnum, qint32, const QString &, const QString &)
+{
+}
+void CClientAPIManager::CLAPICLASS_DeleteSLTPOrderResult(NewOrderResultEnum, const QString &, const QString &) {}
+void CClientAPIManager::CLAPICLASS_MarketOrderAccepted(qint32, qint32, qint32, OperationTypeEnum, double,
+                                                       const COSymbol &, double, NewOrLiquidateEnum, double)
+{
+}
+void CClientAPIManager::CLAPICLASS_MarketOrderRejected(qint32, OperationTypeEnum, double, const COSymbol &, double,
+                                                       NewOrLiquidateEnum, const QString &)
+{
+}
+void CClientAPIManager::CLAPICLASS_OrderTimer(qint32, qint32, OperationTypeEnum, double, const COSymbol &, double,
+                                              double, qint32, qint16, qint16)
+{
+}
+void CClientAPIManager::CLAPICLASS_CloseOrderResult(NewOrderResultEnum, double, qint16, qint32, OperationTypeEnum,
+                                                    double, const COSymbol &, const QString &, qint32, const QString &)
+{
+}
+void CClientAPIManager::CLAPICLASS_NewPendingOrder(const COOrder &) {}
+void CClientAPIManager::CLAPICLASS_DeletePendingOrder(const COOrder &) {}
+void CClientAPIManager::CLAPICLASS_LimitOrderAccepted(qint32, qint32, qint32, OperationTypeEnum, double,
+                                                      const COSymbol &)
+{
+}
+void CClientAPIManager::CLAPICLASS_LimitOrderCanceledNoMoney(qint32, qint32, qint32, OperationTypeEnum, double,
+                                                             const COSymbol &)
+{
+}
+void CClientAPIManager::CLAPICLASS_LimitOrderCanceledCannotHdg(qint32, qint32, qint32, OperationTypeEnum, double,
+                                                               const COSymbol &)
+{
+}
+void CClientAPIManager::CLAPICLASS_SlTpOrderAccepted(qint32, qint32, qint32) {}
+void CClientAPIManager::CLAPICLASS_SlTpOrderCanceledNoMoney(qint32, qint32, qint32) {}
+void CClientAPIManager::CLAPICLASS_ServerRouted(const QString &, const QString &) {}
+
+} // namespace marvane

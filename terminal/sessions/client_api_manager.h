@@ -1,0 +1,149 @@
+#pragma once
+// One account session: the client-API object of one client account, and the handlers that
+// write what its events report into the terminal's windows. The session collection holds it
+// shared; every other holder keeps a weak reference.
+//
+// The session listens through scoped connections, so it leaves no slot behind; its end drops
+// them first and then disconnects its API object once, so nothing is handled while the session
+// is torn down.
+
+#include "terminal/sessions/client_api.h"
+#include "trading/infrastructure/string_values.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace marvane {
+
+class Terminal;
+class frmPriceChanged;
+
+class CClientAPIManager
+{
+public:
+    CClientAPIManager(Terminal &terminal, std::unique_ptr<ClientApi> api);
+    ~CClientAPIManager();
+    CClientAPIManager(const CClientAPIManager &) = delete;
+    CClientAPIManager &operator=(const CClientAPIManager &) = delete;
+
+    // --- public fields
+    kestro::CStringValues m_oStringValues;
+    qint32 m_lAccount = 0;
+    // This account's share in the all-accounts totals.
+    double preBalance = 0;
+    double preFltPL = 0;
+    double preCredit = 0;
+    double preEquity = 0;
+    double preMarginReq = 0;
+    double preMarginLevel = 0;
+    double preEffMargin = 0;
+    QString pass;
+    QString m_sSettingsFile;
+
+    // The session's API object; CLAPICLASS is the same object under the name of its events'
+    // receiver.
+    ClientApi &ClientAPIF() { return *m_api; }
+    ClientApi &CLAPICLASS() { return *m_api; }
+
+    qint16 key() const { return m_key; }
+    void setKey(qint16 value) { m_key = value; }
+
+    // The accounts-list row "C" & key; 0 when there is none.
+    int ClientListItem() const;
+    // The seven outputs are left as passed unless the API answers with success.
+    void Summary(qint32 vID, double &Balances, double &FltPLs, double &Credits, double &Equitys, double &MarginReqs,
+                 double &MarginLevels, double &EffMargins);
+    QString SummaryDesc(double Balance, double Equity, double EffMargin) const;
+    // The id of the session's symbol with exactly that name; 0 when there is none.
+    qint16 GetIDByName(const QString &symbolName) const;
+    void DisInvalidAcc(const QString &key);
+    QString ResultDescription(orbiton::NewOrderResultEnum Result) const;
+    QString BuySellDesc(kestro::OperationTypeEnum BuySell) const;
+    void RemoveData(const QString &key);
+    void LoadMWPprices();
+
+    // The session's own requote dialog, created when first needed.
+    frmPriceChanged &PriceChanged();
+    bool hasPriceChanged() const { return m_oPriceChanged != nullptr; }
+
+private:
+    friend class SessionProbe;
+    using COSymbol = orbiton::COSymbol;
+    using COOpenPosition = orbiton::COOpenPosition;
+    using COOrder = orbiton::COOrder;
+    using NewOrderResultEnum = orbiton::NewOrderResultEnum;
+    using OperationTypeEnum = kestro::OperationTypeEnum;
+    using NewOrLiquidateEnum = kestro::NewOrLiquidateEnum;
+
+    void connectEvents();
+    template <typename... Args, typename Handler>
+    void listen(platform::Event<Args...> &event, Handler handler);
+
+    // --- handlers of the API object's events
+    void CLAPICLASS_ServerTime(const QString &STime);
+    void CLAPICLASS_SessionDisconnected();
+    void CLAPICLASS_InvalidUsernamePassword();
+    void CLAPICLASS_ConnectionState(bool IsConnected);
+    void CLAPICLASS_WaitingMode(qdc::WaitingModeEnum Mode);
+    void CLAPICLASS_SymbolPricesChanged(const COSymbol &Symbol);
+    void CLAPICLASS_SymbolHighLowChanged(const COSymbol &Symbol);
+    void CLAPICLASS_SymbolsLoaded();
+    void CLAPICLASS_OpenPositionsLoaded();
+    void CLAPICLASS_PendingOrdersLoaded();
+    void CLAPICLASS_AllDataAreLoaded();
+    void CLAPICLASS_SummariesChanged(double Balance, double FltPL, double Credit, double Equity, double marginReq,
+                                     double MarginLevel, double EffMargin);
+    void CLAPICLASS_PosFloatingPLChanged(const COOpenPosition &pos);
+    void CLAPICLASS_DeleteOpenPosition(const COOpenPosition &pos);
+    void CLAPICLASS_UpdateOpenPosition(const COOpenPosition &pos);
+    void CLAPICLASS_NewOpenPosition(const COOpenPosition &pos);
+    void CLAPICLASS_NewOrderResult(NewOrderResultEnum Result, double AtPrice, qint16 PosOrOrder, qint32 OrderID,
+                                   OperationTypeEnum BuySell, double Lots, const COSymbol &Symbol,
+                                   const QString &ServerTime, const QString &TransTag);
+    void CLAPICLASS_NewLimitOrderResult(NewOrderResultEnum Result, qint32 OrderID, const QString &ServerTime,
+                                        const QString &TransTag);
+    void CLAPICLASS_UpdateLimitOrderResult(NewOrderResultEnum Result, qint32 OrderID, const QString &ServerTime,
+                                           const QString &TransTag);
+    void CLAPICLASS_DeleteLimitOrderResult(NewOrderResultEnum Result, const QString &OrderIDs,
+                                           const QString &TransTag);
+    void CLAPICLASS_NewSLTPOrderResult(NewOrderResultEnum Result, qint32 OrderID, const QString &ServerTime,
+                                       const QString &TransTag);
+    void CLAPICLASS_UpdateSLTPOrderResult(NewOrderResultEnum Result, qint32 OrderID, const QString &ServerTime,
+                                          const QString &TransTag);
+    void CLAPICLASS_DeleteSLTPOrderResult(NewOrderResultEnum Result, const QString &OrderIDs,
+                                          const QString &TransTag);
+    void CLAPICLASS_MarketOrderAccepted(qint32 AccountID, qint32 OrderID, qint32 Ticket, OperationTypeEnum BuySell,
+                                        double Lots, const COSymbol &Symbol, double Price, NewOrLiquidateEnum NewOrLiq,
+                                        double RequestedPrice);
+    void CLAPICLASS_MarketOrderRejected(qint32 OrderID, OperationTypeEnum BuySell, double Lots, const COSymbol &Symbol,
+                                        double Price, NewOrLiquidateEnum NewOrLiq, const QString &Comment);
+    void CLAPICLASS_OrderTimer(qint32 OrderID, qint32 AccountID, OperationTypeEnum BuySell, double Lots,
+                               const COSymbol &Symbol, double OldPrice, double NewPrice, qint32 OpenTicket,
+                               qint16 CurrentTimer, qint16 AllTimer);
+    void CLAPICLASS_CloseOrderResult(NewOrderResultEnum Result, double AtPrice, qint16 PosOrOrder, qint32 OrderID,
+                                     OperationTypeEnum BuySell, double Lots, const COSymbol &Symbol,
+                                     const QString &ServerTime, qint32 OpenTicket, const QString &TransTag);
+    void CLAPICLASS_NewPendingOrder(const COOrder &Order);
+    void CLAPICLASS_DeletePendingOrder(const COOrder &Order);
+    void CLAPICLASS_LimitOrderAccepted(qint32 AccountID, qint32 OrderID, qint32 Ticket, OperationTypeEnum BuySell,
+                                       double Lots, const COSymbol &Symbol);
+    void CLAPICLASS_LimitOrderCanceledNoMoney(qint32 AccountID, qint32 OrderID, qint32 Ticket,
+                                              OperationTypeEnum BuySell, double Lots, const COSymbol &Symbol);
+    void CLAPICLASS_LimitOrderCanceledCannotHdg(qint32 AccountID, qint32 OrderID, qint32 Ticket,
+                                                OperationTypeEnum BuySell, double Lots, const COSymbol &Symbol);
+    void CLAPICLASS_SlTpOrderAccepted(qint32 AccountID, qint32 OrderID, qint32 Ticket);
+    void CLAPICLASS_SlTpOrderCanceledNoMoney(qint32 AccountID, qint32 OrderID, qint32 Ticket);
+    void CLAPICLASS_ServerRouted(const QString &OldIP, const QString &NewIP);
+
+    Terminal &m_terminal;
+    std::unique_ptr<ClientApi> m_api;
+    qint16 m_key = 0;
+    std::unique_ptr<frmPriceChanged> m_oPriceChanged;
+    // One scoped connection per handled event, of their various types; dropping one
+    // disconnects its handler.
+    std::vector<std::shared_ptr<void>> m_connections;
+};
+
+} // namespace marvane

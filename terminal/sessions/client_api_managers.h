@@ -1,0 +1,54 @@
+#pragma once
+// The terminal's collection of account sessions, keyed "C1" ... "Cn" in step with the accounts
+// list, and the functions that send one market order to every checked account. At most 500
+// sessions. It holds them shared; the reference session and the panes hold weak references.
+
+#include "client_api/facade/api_results.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace marvane {
+
+class CClientAPIManager;
+class Terminal;
+
+class CClientAPIManagers
+{
+public:
+    explicit CClientAPIManagers(Terminal &terminal);
+    ~CClientAPIManagers();
+    CClientAPIManagers(const CClientAPIManagers &) = delete;
+    CClientAPIManagers &operator=(const CClientAPIManagers &) = delete;
+
+    using Session = std::shared_ptr<CClientAPIManager>;
+
+    // None when refused; `key` is not used (callers pass "").
+    Session Add(const QString &ServerIP, qint32 port, const QString &UN, const QString &PW, bool WithLogin,
+                qint32 vID, const QString &key);
+    // The sessions in key order, for walks.
+    const std::vector<Session> &Children() const { return m_sessions; }
+    void AddToListView2(qint16 key, const QString &text, qint32 number, bool connected);
+    // index: a key text ("C" & k) or a position from 1; none when there is no such session.
+    Session Item(const QVariant &index) const;
+    qint32 Count() const;
+    void Remove(const QString &key);
+    void RClear(const QVariant &index);
+    void Clear();
+    void ReArrangeList(qint16 from = 1);
+    bool Check_Visibility(const QString &symbolName, const QString &account) const;
+    double Limit_Offset(qint32 symbolID) const;
+    double Stop_Offset(qint32 symbolID) const;
+    void SellFunction();
+    void BuyFunction();
+    void Result(orbiton::CallingResultsEnum code, qint32 account, const QString &rowKey);
+
+private:
+    Terminal &m_terminal;
+    std::vector<Session> m_sessions;
+};
+
+} // namespace marvane

@@ -1,0 +1,157 @@
+#pragma once
+// A scripted client-API object for the terminal's tests: every member answers from the
+// script below and writes one line into a call log that outlives the object, so a test can
+// read what a session did even after the session (and with it this object) has ended.
+// Events are the seam's own public members: a test raises any of them directly.
+//
+// Symbols, positions and orders are real views over trading-model objects that this object
+// builds and holds; a view handed out stays valid after this object is gone.
+
+#include "terminal/sessions/client_api.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace kestro {
+class CClientParam;
+class CSymbol;
+class COpenPosition;
+class COrder;
+}
+
+namespace testsupport {
+
+struct ApiCall
+{
+    QString member;
+    QVariantList arguments;
+};
+
+// Calls of every fake made by one factory, in the order they happened; `api` is the fake's
+// number (1 for the first made).
+struct ApiCallLog
+{
+    struct Entry
+    {
+        int api = 0;
+        ApiCall call;
+    };
+    std::vector<Entry> entries;
+    // Slots still listening to ConnectionState when Disconnect was called, per call.
+    std::vector<bool> listenedAtDisconnect;
+
+    QStringList members(int api = 0) const; // all fakes when api is 0
+    int count(const QString &member, int api = 0) const;
+};
+
+class FakeClientApi final : public marvane::ClientApi
+{
+public:
+    explicit FakeClientApi(std::shared_ptr<ApiCallLog> log = std::make_shared<ApiCallLog>(), int number = 1);
+    ~FakeClientApi() override;
+
+    // --- the script
+    bool logedOn = false;
+    double gmtOffset = 0;
+    double serverGmtOffset = 0;
+    // Answer of every request and of SelectAccount, unless `answers` names the member.
+    CallingResultsEnum answer = orbiton::SuccessResult;
+    QHash<QString, CallingResultsEnum> answers;
+    // Per symbol id; -1 when missing.
+    QHash<qint32, double> limitOffsets;
+    QHash<qint32, double> stopOffsets;
+    struct Summary
+    {
+        double balance = 0, fltPL = 0, credit = 0, equity = 0, marginReq = 0, marginLevel = 0, effMargin = 0;
+    };
+    std::map<qint32, Summary> summaries; // per account; others answer InvalidAccountResult
+    // Login and Disconnect raise ConnectionState(true / false) and WaitingMode like a session.
+    bool raiseStateEvents = true;
+
+    // Builds a symbol with `decimals` digits after the point and lists it.
+    orbiton::COSymbol addSymbol(qint32 id, const QString &name, double bid, double ask, int decimals = 4);
+    orbiton::COOpenPosition addPosition(qint32 ticket, OperationTypeEnum side, double lots, double price,
+                                        qint32 symbolId);
+    orbiton::COOrder addOrder(qint32 orderId, kestro::OrdersTypeEnum type, OperationTypeEnum side, double lots,
+                              double price, qint32 symbolId);
+    ApiCallLog &log() { return *m_log; }
+
+    // --- the seam
+    void SetLoginInfo(const QString &Username, const QString &Password, const QString &ServerIP,
+                      qint32 ServerPort) override;
+    void Login() override;
+    void Disconnect() override;
+    bool LogedOn() const override;
+    CallingResultsEnum SelectAccount(qint32 AccountID) override;
+    CallingResultsEnum AccountSummaries(qint32 AccountID, double &Balance, double &FltPL, double &Credit,
+                                        double &Equity, double &marginReq, double &MarginLevel,
+                                        double &EffMargin) override;
+    qint16 SymbolsCount() const override;
+    std::optional<COSymbol> SymbolByIndex(qint16 Index) const override;
+    std::optional<COSymbol> SymbolByID(qint32 ID) const override;
+    std::optional<COSymbol> SymbolByName(const QString &Name) const override;
+    qint32 OpenPositionsCount() const override;
+    std::optional<COOpenPosition> OpenPositionByIndex(qint16 Index) const override;
+    std::optional<COOpenPosition> OpenPositionByTicket(qint32 Ticket) const override;
+    qint32 OrdersCount() const override;
+    std::optional<COOrder> OrderByIndex(qint16 Index) const override;
+    std::optional<COOrder> OrderByID(qint32 OrderID) const override;
+    double GMTOffset() const override;
+    double ServerGMTOffset() const override;
+    double LimitOffset(qint32 SymbolID) const override;
+    double StopOffset(qint32 SymbolID) const override;
+    CallingResultsEnum NewMarketOrder(OperationTypeEnum BuySell, qint32 SymbolID, double Lots,
+                                      const QString &TransTag, const QString &Note) override;
+    CallingResultsEnum NewLimitOrder(OperationTypeEnum OrderType, qint32 SymbolID, double Lots, double AtPrice,
+                                     const QVariant &SL, const QVariant &TP, const QString &TransTag,
+                                     const QString &Note) override;
+    CallingResultsEnum UpdateLimitOrder(qint32 OrderID, double Lots, double NewPrice, const QVariant &SL,
+                                        const QVariant &TP, const QString &TransTag, const QString &Note) override;
+    CallingResultsEnum DeleteLimitOrder(const QString &OrderIDs, const QString &TransTag) override;
+    CallingResultsEnum NewSLTPOrder(qint32 Ticket, double Lots, const QVariant &SL, const QVariant &TP,
+                                    const QString &TransTag) override;
+    CallingResultsEnum UpdateSLTPOrder(qint32 OrderID, double Lots, const QVariant &SL, const QVariant &TP,
+                                       const QString &TransTag) override;
+    CallingResultsEnum DeleteSLTPOrder(const QString &OrderIDs, const QString &TransTag) override;
+    CallingResultsEnum CloseMarketOrder(const QString &Tickets, const QString &Lots, const QString &TransTag) override;
+    CallingResultsEnum AcceptOrder(qint32 OrderID) override;
+    CallingResultsEnum RejectOrder(qint32 OrderID) override;
+
+private:
+    void record(const QString &member, QVariantList arguments = {}) const;
+    CallingResultsEnum request(const QString &member, QVariantList arguments);
+    // A client parameter of the listed symbol with that id; none when it is not listed.
+    std::shared_ptr<kestro::CClientParam> paramOf(qint32 symbolId) const;
+
+    std::shared_ptr<ApiCallLog> m_log;
+    int m_number;
+    std::vector<orbiton::COSymbol> m_symbols;
+    std::vector<orbiton::COOpenPosition> m_positions;
+    std::vector<orbiton::COOrder> m_orders;
+    // The model objects behind the views, so a test can change them.
+    std::vector<std::shared_ptr<kestro::CSymbol>> m_modelSymbols;
+};
+
+// Makes FakeClientApi objects for a terminal and keeps their shared call log. The fakes
+// themselves belong to the sessions; `latest()` is the last one made while it lives.
+class FakeClientApiFactory
+{
+public:
+    marvane::ClientApiFactory factory();
+    ApiCallLog &log() { return *m_log; }
+    int made() const { return m_made; }
+    // Called on every new fake before it is handed out, so a test can script it.
+    std::function<void(FakeClientApi &)> prepare;
+
+private:
+    std::shared_ptr<ApiCallLog> m_log = std::make_shared<ApiCallLog>();
+    int m_made = 0;
+};
+
+} // namespace testsupport

@@ -1,0 +1,121 @@
+// An account session over the scripted client API: the session listens to its API object's
+// events for exactly its own life, its end disconnects the API object once with no listener
+// left, and symbol views outlive the session that loaded them. Two terminal contexts in one
+// process share nothing.
+
+#include "terminal/sessions/client_api_manager.h"
+#include "terminal/sessions/frm_main.h"
+#include "tests/support/terminal/test_terminal.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace marvane;
+using testsupport::FakeClientApi;
+
+FakeClientApi &fakeOf(CClientAPIManager &session) { return dynamic_cast<FakeClientApi &>(session.ClientAPIF()); }
+
+TEST(SessionSeam, OneSessionThroughLoginAndLoad)
+{
+    testsupport::TestTerminal t;
+    auto session = std::make_shared<CClientAPIManager>(t.terminal(), t->makeClientApi());
+    FakeClientApi &api = fakeOf(*session);
+    api.addSymbol(1, "EURUSD", 1.1, 1.1002);
+
+    // Every event the session handles has its listener while the session lives.
+    for (bool listened : {api.WaitingMode.hasSlots(), api.ConnectionState.hasSlots(), api.SymbolsLoaded.hasSlots(),
+                          api.AllDataAreLoaded.hasSlots(), api.OrderTimer.hasSlots(), api.ServerRouted.hasSlots(),
+                          api.CloseOrderResult.hasSlots(), api.SummariesChanged.hasSlots()})
+        EXPECT_TRUE(listened);
+    // Events the session leaves alone are not part of the seam.
+
+    session->ClientAPIF().SetLoginInfo("ann", "secret", "127.0.0.1", 4000);
+    session->ClientAPIF().Login(); // raises WaitingMode and ConnectionState into the session
+    api.WaitingMode(qdc::WaitingMode);
+    api.SymbolsLoaded();
+    api.AllDataAreLoaded();
+    api.SymbolPricesChanged(*api.SymbolByID(1));
+    api.OrderTimer(40, 70, kestro::BuyType, 1, *api.SymbolByID(1), 1.1, 1.1005, 0, 5, 5);
+    api.ServerRouted("127.0.0.1", "127.0.0.2");
+
+    const auto log = t.apis().log().members(1);
+    EXPECT_EQ(log.mid(0, 2), (QStringList{"SetLoginInfo", "Login"}));
+    EXPECT_EQ(t.apis().log().entries.front().call.arguments,
+              (QVariantList{"ann", "secret", "127.0.0.1", 4000}));
+    EXPECT_EQ(t.apis().log().count("Disconnect"), 0);
+
+    session.reset();
+    EXPECT_EQ(t.apis().log().count("Disconnect"), 1);
+}
+
+TEST(SessionSeam, EndDisconnectsOnceWithNoListenerLeft)
+{
+    testsupport::TestTerminal t;
+    t.apis().prepare = [](FakeClientApi &api) { api.logedOn = true; }; // its Disconnect raises ConnectionState
+    {
+        CClientAPIManager session(t.terminal(), t->makeClientApi());
+        session.PriceChanged(); // a session with its requote dialog ends just as well
+    }
+    {
+        CClientAPIManager session(t.terminal(), t->makeClientApi());
+    }
+    EXPECT_EQ(t.apis().log().count("Disconnect", 1), 1);
+    EXPECT_EQ(t.apis().log().count("Disconnect", 2), 1);
+    EXPECT_EQ(t.apis().log().listenedAtDisconnect, (std::vector<bool>{false, false}));
+}
+
+TEST(SessionSeam, ReferenceSessionReadsNoneOnceEnded)
+{
+    testsupport::TestTerminal t;
+    auto session = std::make_shared<CClientAPIManager>(t.terminal(), t->makeClientApi());
+    t->state().ReferenceSession = session;
+    EXPECT_EQ(t->state().ReferenceSession.lock(), session);
+    session.reset();
+    EXPECT_FALSE(t->state().ReferenceSession.lock());
+    EXPECT_EQ(t.apis().log().count("Disconnect"), 1);
+}
+
+TEST(SessionSeam, TerminalSymbolOutlivesItsSession)
+{
+    testsupport::TestTerminal t;
+    auto session = std::make_shared<CClientAPIManager>(t.terminal(), t->makeClientApi());
+    fakeOf(*session).addSymbol(7, "GBPUSD", 1.25, 1.2502, 4);
+    TerminalState &state = t->state();
+    state.TerminalSymbols.emplace();
+    state.TerminalSymbols->Add("7", *session->ClientAPIF().SymbolByID(7));
+    session.reset(); // the API object and its model objects' other holders are gone
+
+    const auto symbol = state.TerminalSymbols->Item("7");
+    ASSERT_TRUE(symbol);
+    EXPECT_EQ(symbol->Name(), "GBPUSD");
+    EXPECT_EQ(symbol->ID(), 7);
+    EXPECT_EQ(symbol->FormatPrice(1.25), "1.2500");
+}
+
+TEST(SessionSeam, TwoContextsShareNothing)
+{
+    testsupport::TestTerminal one;
+    testsupport::TestTerminal two;
+    EXPECT_NE(&one->frmMain(), &two->frmMain());
+    EXPECT_NE(&one->frmMain().Clients(), &two->frmMain().Clients());
+    EXPECT_NE(&one->QuestionBox(), &two->QuestionBox());
+    EXPECT_NE(&one->FileProcess(), &two->FileProcess());
+
+    one->state().TerminalGMTOffset = 2;
+    one->state().LotDecimals = "2";
+    one->state().TerminalSymbols.emplace();
+    EXPECT_EQ(two->state().TerminalGMTOffset, 123);
+    EXPECT_TRUE(two->state().LotDecimals.isEmpty());
+    EXPECT_FALSE(two->state().TerminalSymbols);
+
+    {
+        CClientAPIManager session(one.terminal(), one->makeClientApi());
+        session.ClientAPIF().Login();
+    }
+    EXPECT_EQ(one.apis().made(), 1);
+    EXPECT_EQ(two.apis().made(), 0);
+    EXPECT_TRUE(two.apis().log().entries.empty());
+}
+
+} // namespace
