@@ -1,12 +1,12 @@
 // The terminal program: the application object, the dark theme and one terminal context.
 
 #include "terminal/sessions/message_notifier.h"
+#include "terminal/shell/frm_mdi_new.h"
 #include "terminal/shell/services.h"
 #include "terminal/shell/terminal.h"
 #include "terminal/shell/theme.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
@@ -23,6 +23,8 @@ int main(int argc, char **argv)
     // terminal makes no account sessions.
     marvane::Terminal terminal(std::move(runtime), std::make_shared<const platform::CredentialProtector>(),
                                marvane::Services::system());
-    terminal.mainFrame().show();
+    marvane::frmMdiNew &window = terminal.mainWindow();
+    window.MDIForm_Load();
+    window.show();
     return app.exec();
 }

@@ -11,13 +11,13 @@
 #include "terminal/sessions/frm_account.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/shell/frm_journal.h"
+#include "terminal/shell/frm_mdi_new.h"
 #include "terminal/shell/frm_sure.h"
 #include "terminal/shell/question_box.h"
 #include "trading/infrastructure/file_process.h"
 #include "trading/infrastructure/generals.h"
 #include "trading/infrastructure/string_values.h"
 
-#include <QMainWindow>
 
 namespace marvane {
 
@@ -81,14 +81,8 @@ marvane::frmNetTrade &Terminal::frmNetTrade() { return onFirstUse(m_frmNetTrade,
 marvane::frmPending &Terminal::frmPending() { return onFirstUse(m_frmPending, *this); }
 marvane::frmClosePos &Terminal::frmClosePos() { return onFirstUse(m_frmClosePos, *this); }
 
-QMainWindow &Terminal::mainFrame()
-{
-    if (!m_mainFrame) {
-        m_mainFrame = std::make_unique<QMainWindow>();
-        m_mainFrame->setWindowTitle(QStringLiteral("Marvane"));
-        m_mainFrame->resize(1024, 700);
-    }
-    return *m_mainFrame;
-}
+frmMdiNew &Terminal::mainWindow() { return onFirstUse(m_mainWindow, *this); }
+
+bool Terminal::ribbonBuilt() const { return m_mainWindow && m_mainWindow->shell().dockable(); }
 
 } // namespace marvane

@@ -14,7 +14,7 @@
 
 #include <memory>
 
-class QMainWindow;
+class QWidget;
 
 namespace kestro {
 class CFileProcess;
@@ -33,6 +33,7 @@ class frmAboutKestro;
 class frmaccount;
 class frmClosePos;
 class frmJournal;
+class frmMdiNew;
 class frmlimitorder;
 class frmMain;
 class frmMW;
@@ -93,8 +94,10 @@ public:
     class frmPending &frmPending();
     class frmClosePos &frmClosePos();
 
-    // Until the main window lands: an empty main frame, created on first use.
-    QMainWindow &mainFrame();
+    // The main window, created (not loaded) on first use.
+    frmMdiNew &mainWindow();
+    // Whether the main window exists and its shell (with the ribbon interface) is built.
+    bool ribbonBuilt() const;
 
 private:
     platform::Runtime m_runtime;
@@ -114,7 +117,8 @@ private:
     std::unique_ptr<kestro::CGenerals> m_generals;
     std::unique_ptr<CPendingOrds> m_pendingOrds;
     CHTMLHELP m_htmlHelp;
-    std::unique_ptr<QMainWindow> m_mainFrame;
+    // The docked windows become children of the main window's panes, so it goes after them.
+    std::unique_ptr<frmMdiNew> m_mainWindow;
     // The windows, last: they go before the shared objects they use. The accounts window
     // (with the sessions) goes first of all.
     std::unique_ptr<marvane::frmaccount> m_frmaccount;
