@@ -76,12 +76,12 @@ TEST(BrokerName, IsTheFirstItemOfTheFile)
 
 TEST_F(MainWindowTest, LoadShowsTheBuiltWindow)
 {
-    ctx->TerminalGMTOffset = 3;
+    ctx->state().TerminalGMTOffset = 3;
     frmMdiNew &window = loaded();
     EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
     EXPECT_EQ(window.windowTitle(), "Kestro Markets, Ltd");
     EXPECT_EQ(window.shell().statusBar()->pane(shellid::ConnectionStatus)->text(), "Disconnected");
-    EXPECT_EQ(ctx->TerminalGMTOffset, 123);
+    EXPECT_EQ(ctx->state().TerminalGMTOffset, 123);
     // The built layout: every view command checked, and with them "&Trade Panel".
     for (int command : {shellid::ShowAccounts, shellid::ShowNewPosition, shellid::ShowJournal, shellid::ShowPending,
                         shellid::ShowNetTrade, shellid::ShowClosePosition})
