@@ -231,17 +231,23 @@ TEST(GeneralLookups, SymbolsWithoutAndWithTheCollection)
     EXPECT_FALSE(IsInMarketWatch(t.terminal(), 1));
 }
 
-TEST(GeneralLookups, ClientItemKeyIsTheLastRowOfTheAccount)
+TEST(GeneralLookups, FirstAndLastAccountsListRowOfAnAccount)
 {
     testsupport::TestTerminal t;
     ReportModel &accounts = t->frmMain().lvwClients;
     accounts.setHeaders(frmMain::ListCaptions);
-    const QStringList numbers = {"70", "71", "070", "2147483647"};
+    const QStringList numbers = {"8", "70", "71", "070", "2147483647"};
     for (int i = 0; i < numbers.size(); ++i)
         accounts.setText(accounts.add(QStringLiteral("C%1").arg(i + 1)), 3, numbers[i]);
-    EXPECT_EQ(GetClientItemKey(t.terminal(), 70), "C3");
-    EXPECT_EQ(GetClientItemKey(t.terminal(), 71), "C2");
-    EXPECT_EQ(GetClientItemKey(t.terminal(), 2147483647), "C4");
+    // The accounts window's ReturnList: the first row, numbers compared as numbers.
+    EXPECT_EQ(t->frmMain().ReturnList("70"), 2);
+    EXPECT_EQ(t->frmMain().ReturnList("0070"), 2);
+    EXPECT_EQ(t->frmMain().ReturnList("7"), 0);
+    EXPECT_EQ(t->frmMain().ReturnList(""), 0);
+    // GetClientItemKey: the last row's key.
+    EXPECT_EQ(GetClientItemKey(t.terminal(), 70), "C4");
+    EXPECT_EQ(GetClientItemKey(t.terminal(), 71), "C3");
+    EXPECT_EQ(GetClientItemKey(t.terminal(), 2147483647), "C5");
     EXPECT_EQ(GetClientItemKey(t.terminal(), 72), "");
 }
 

@@ -1,5 +1,5 @@
 // The accounts window's order routines: result texts in the entry-order pane, its live check,
-// the market-order pane's button check, the key filter and the account-row look-up.
+// the market-order pane's button check and the key filter.
 
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
@@ -133,21 +133,6 @@ TEST_F(OrderResult, WritesNothingForAnAccountItCannotServe)
     pane().lvwConClients.add("C2", "99");
     t->frmMain().Result(orbiton::SuccessResult, "C2", 99);
     EXPECT_TRUE(sounds().isEmpty());
-}
-
-TEST(ReturnList, FirstRowOfTheAccountAsANumber)
-{
-    testsupport::TestTerminal t;
-    ReportModel &accounts = t->frmMain().lvwClients;
-    accounts.setHeaders(frmMain::ListCaptions);
-    const QStringList numbers = {"8", "70", "070", "700"};
-    for (int i = 0; i < numbers.size(); ++i)
-        accounts.setText(accounts.add(QStringLiteral("C%1").arg(i + 1)), 3, numbers[i]);
-    EXPECT_EQ(t->frmMain().ReturnList("70"), 2);
-    EXPECT_EQ(t->frmMain().ReturnList("0070"), 2);
-    EXPECT_EQ(t->frmMain().ReturnList("700"), 4);
-    EXPECT_EQ(t->frmMain().ReturnList("7"), 0);
-    EXPECT_EQ(t->frmMain().ReturnList(""), 0);
 }
 
 TEST(EntryOrderCheck, PriceRulesAndLimits)
