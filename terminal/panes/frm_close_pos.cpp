@@ -4,6 +4,7 @@
 #include "terminal/shell/terminal.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QVBoxLayout>
 
 namespace marvane {
@@ -15,14 +16,16 @@ frmClosePos::frmClosePos(Terminal &terminal, QWidget *parent)
     , Label2(QStringLiteral("Symbol"), this)
     , CloseSymbols(this)
     , chkAllClients(this)
-    , MSH(terminal.refresh())
+    , MSH(0, 4)
     , m_terminal(terminal)
     , m_lblCheck(new LabelButton(QStringLiteral("Close All Selected"), this))
     , MSHView(this)
 {
     setObjectName(QStringLiteral("frmClosePos"));
-    MSH.setHeaders(GridCaptions);
-    MSHView.setReportModel(&MSH);
+    MSH.setHorizontalHeaderLabels(GridCaptions);
+    MSHView.setModel(&MSH);
+    MSHView.verticalHeader()->hide();
+    MSHView.setEditTriggers(QAbstractItemView::NoEditTriggers);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     auto *symbol = new QHBoxLayout;

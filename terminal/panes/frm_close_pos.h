@@ -2,13 +2,12 @@
 // The close-positions pane: for the chosen symbol, one account row per account and below it
 // one row per position of that account, each with its own Close; ticked rows close together.
 
-#include "terminal/shell/report_model.h"
-#include "terminal/shell/report_view.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHash>
 #include <QLabel>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QWidget>
 
 namespace marvane {
@@ -28,8 +27,10 @@ public:
     QLabel Label2;
     QComboBox CloseSymbols;
     QCheckBox chkAllClients;
-    // The close list: column 0 Account, 1 Status (the description), 2 Amount, 3 Action.
-    ReportModel MSH;
+    // The close grid: column 0 Account, 1 Status (the description), 2 Amount, 3 Action. Its
+    // rows have no keys: an account row is told by its Account cell, and the positions below
+    // it are its own; a cell's back colour records its check.
+    QStandardItemModel MSH;
 
     // The open tickets of close requests held pending, keyed by the close request's order
     // number as decimal text.
@@ -55,7 +56,7 @@ private:
     Terminal &m_terminal;
     bool m_displayed = false;
     LabelButton *m_lblCheck; // owned by the window
-    ReportView MSHView;
+    QTableView MSHView;
 };
 
 } // namespace marvane

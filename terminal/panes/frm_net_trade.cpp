@@ -23,10 +23,9 @@ frmNetTrade::frmNetTrade(Terminal &terminal, QWidget *parent)
 
 frmNetTrade::~frmNetTrade() = default;
 
-CNetPos::CNetPos(Terminal &terminal) : m_terminal(terminal) {}
+CNetPos::CNetPos(Terminal &terminal) : PaneSwitch(terminal) {}
 
 // Filled in by later work.
 double CNetPos::caluclate_profit(const QString &, const QString &) const { return 0; }
-void CNetPos::setDisplayed(bool value) { m_displayed = value; }
 
 } // namespace marvane

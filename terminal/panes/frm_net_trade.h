@@ -4,6 +4,7 @@
 // CNetPos keeps the net figures and the pane's shown/hidden switch.
 
 #include "terminal/shell/report_model.h"
+#include "terminal/shell/pane_switch.h"
 #include "terminal/shell/report_view.h"
 #include "trading/infrastructure/string_values.h"
 
@@ -35,7 +36,7 @@ private:
     ReportView lvwNetPosView;
 };
 
-class CNetPos
+class CNetPos : public PaneSwitch
 {
 public:
     explicit CNetPos(Terminal &terminal);
@@ -43,12 +44,8 @@ public:
     // The sum of the Profit/Loss of the account rows of that symbol and side ("Buy" or "Sell").
     double caluclate_profit(const QString &symbolName, const QString &side) const;
     QString ColumnWidthsPer() const { return QStringLiteral("20,9,9,9,9,9,7,6,19"); }
-    bool Displayed() const { return m_displayed; }
-    void setDisplayed(bool value);
 
 private:
-    Terminal &m_terminal;
-    bool m_displayed = true;
     kestro::CStringValues m_stringValues;
 };
 

@@ -34,7 +34,5 @@ void frmPending::removeClientinfo(qint32) {}
 void frmPending::Updateaccount() {}
 void frmPending::UpdateSlTp() {}
 
-CPendingOrds::CPendingOrds(Terminal &terminal) : m_terminal(terminal) {}
-void CPendingOrds::setDisplayed(bool value) { m_displayed = value; }
 
 } // namespace marvane

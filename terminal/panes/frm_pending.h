@@ -5,6 +5,7 @@
 #include "client_api/facade/o_order.h"
 #include "client_api/facade/o_symbol.h"
 #include "terminal/shell/report_model.h"
+#include "terminal/shell/pane_switch.h"
 #include "terminal/shell/report_view.h"
 
 #include <QWidget>
@@ -40,16 +41,10 @@ private:
     ReportView lvwPendingView;
 };
 
-class CPendingOrds
+class CPendingOrds : public PaneSwitch
 {
 public:
-    explicit CPendingOrds(Terminal &terminal);
-    bool Displayed() const { return m_displayed; }
-    void setDisplayed(bool value);
-
-private:
-    Terminal &m_terminal;
-    bool m_displayed = true;
+    using PaneSwitch::PaneSwitch;
 };
 
 } // namespace marvane

@@ -47,7 +47,5 @@ void frmTrade::RemovePending(qint32) {}
 void frmTrade::closeAllse() {}
 void frmTrade::Form_Resize() {}
 
-COpenPos::COpenPos(Terminal &terminal) : m_terminal(terminal) {}
-void COpenPos::setDisplayed(bool value) { m_displayed = value; }
 
 } // namespace marvane

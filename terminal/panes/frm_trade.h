@@ -4,6 +4,7 @@
 
 #include "client_api/facade/o_open_position.h"
 #include "terminal/shell/report_model.h"
+#include "terminal/shell/pane_switch.h"
 #include "terminal/shell/report_view.h"
 
 #include <QCheckBox>
@@ -47,16 +48,10 @@ private:
     ReportView lvwOpenPosView;
 };
 
-class COpenPos
+class COpenPos : public PaneSwitch
 {
 public:
-    explicit COpenPos(Terminal &terminal);
-    bool Displayed() const { return m_displayed; }
-    void setDisplayed(bool value);
-
-private:
-    Terminal &m_terminal;
-    bool m_displayed = true;
+    using PaneSwitch::PaneSwitch;
 };
 
 } // namespace marvane

@@ -1,5 +1,6 @@
 #include "terminal/sessions/client_api_manager.h"
 
+#include "platform/fault.h"
 #include "terminal/sessions/frm_price_changed.h"
 #include "terminal/shell/terminal.h"
 
@@ -8,6 +9,8 @@ namespace marvane {
 CClientAPIManager::CClientAPIManager(Terminal &terminal, std::unique_ptr<ClientApi> api)
     : m_terminal(terminal), m_api(std::move(api))
 {
+    if (!m_api)
+        throw platform::Fault(platform::FaultKind::InvalidArgument, QStringLiteral("A session needs an API object"));
     connectEvents();
 }
 
@@ -15,8 +18,7 @@ CClientAPIManager::~CClientAPIManager()
 {
     // Handlers first, so that what the API reports while it disconnects reaches no one.
     m_connections.clear();
-    if (m_api)
-        m_api->Disconnect();
+    m_api->Disconnect();
 }
 
 template <typename... Args, typename Handler>

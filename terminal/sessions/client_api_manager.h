@@ -23,6 +23,8 @@ class frmPriceChanged;
 class CClientAPIManager
 {
 public:
+    // `api` comes from the terminal's factory; none raises an InvalidArgument fault (the
+    // collection asks the factory first and refuses the session itself).
     CClientAPIManager(Terminal &terminal, std::unique_ptr<ClientApi> api);
     ~CClientAPIManager();
     CClientAPIManager(const CClientAPIManager &) = delete;

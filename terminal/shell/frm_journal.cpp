@@ -25,9 +25,8 @@ frmJournal::~frmJournal() = default;
 void frmJournal::Add(const QString &, qint32, bool) {}
 void frmJournal::addToListView(const QString &, qint32, const QString &, bool) {}
 
-CJournal::CJournal(Terminal &terminal) : m_terminal(terminal) {}
+CJournal::CJournal(Terminal &terminal) : PaneSwitch(terminal) {}
 
-void CJournal::setDisplayed(bool value) { m_displayed = value; }
 void CJournal::Add(const QString &, qint32) {}
 void CJournal::addToListView(const QString &, const QString &, qint32) {}
 void CJournal::ClearFile() {}

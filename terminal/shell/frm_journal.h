@@ -3,6 +3,7 @@
 // newest first. CJournal is the pane's shown/hidden switch and the journal-file members.
 
 #include "terminal/shell/report_model.h"
+#include "terminal/shell/pane_switch.h"
 #include "terminal/shell/report_view.h"
 
 #include <QVariant>
@@ -36,13 +37,10 @@ private:
     bool m_rightButton = false;
 };
 
-class CJournal
+class CJournal : public PaneSwitch
 {
 public:
     explicit CJournal(Terminal &terminal);
-
-    bool Displayed() const { return m_displayed; }
-    void setDisplayed(bool value);
 
     // The journal-file members; nothing in the terminal calls them.
     void Add(const QString &message, qint32 account);
@@ -54,8 +52,6 @@ public:
     void ClearList();
 
 private:
-    Terminal &m_terminal;
-    bool m_displayed = true;
     qint32 m_vID = 0;
     QString m_separator = QStringLiteral("*,%$");
 };

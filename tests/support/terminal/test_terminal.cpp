@@ -28,8 +28,7 @@ void TestTerminal::build(const platform::Runtime &runtime)
     for (auto scope : {QSettings::UserScope, QSettings::SystemScope})
         QSettings::setPath(QSettings::NativeFormat, scope, config);
     m_terminal = std::make_unique<marvane::Terminal>(
-        runtime,
-        std::make_shared<const platform::CredentialProtector>(config + QStringLiteral("/marvane/key")),
+        runtime, std::make_shared<const platform::CredentialProtector>(config + QStringLiteral("/marvane/key")),
         m_services.services(), m_apis.factory());
 }
 

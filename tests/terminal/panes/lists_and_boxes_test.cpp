@@ -56,8 +56,6 @@ TEST(ListsAndBoxes, EveryListHasItsCaptions)
          false},
         {"frmPending.lvwPending", [](Terminal &t) -> ReportModel & { return t.frmPending().lvwPending; },
          {"Order", "Account", "Type", "Amount", "Symbol", "Price", "S/L", "T/P", "Date/Time"}, false},
-        {"frmClosePos.MSH", [](Terminal &t) -> ReportModel & { return t.frmClosePos().MSH; },
-         {"Account", "Status", "Amount", "Action"}, false},
     };
     testsupport::TestTerminal t;
     for (const ListCase &c : cases) {
@@ -66,6 +64,13 @@ TEST(ListsAndBoxes, EveryListHasItsCaptions)
         EXPECT_EQ(list.checkBoxes(), c.checkBoxes) << c.name;
         EXPECT_EQ(list.count(), 0) << c.name;
     }
+    // The close grid's header row.
+    QStandardItemModel &grid = t->frmClosePos().MSH;
+    QStringList header;
+    for (int column = 0; column < grid.columnCount(); ++column)
+        header << grid.headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(header, (QStringList{"Account", "Status", "Amount", "Action"}));
+    EXPECT_EQ(grid.rowCount(), 0);
     // The cells other code reads by position.
     EXPECT_EQ(t->frmTrade().lvwOpenPos.headers().at(7), "Current Price");
     EXPECT_EQ(t->frmTrade().lvwOpenPos.headers().at(12), "P/L");

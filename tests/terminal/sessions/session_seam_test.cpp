@@ -3,6 +3,7 @@
 // left, and symbol views outlive the session that loaded them. Two terminal contexts in one
 // process share nothing.
 
+#include "platform/fault.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/frm_main.h"
 #include "tests/support/terminal/test_terminal.h"
@@ -63,6 +64,21 @@ TEST(SessionSeam, EndDisconnectsOnceWithNoListenerLeft)
     EXPECT_EQ(t.apis().log().count("Disconnect", 1), 1);
     EXPECT_EQ(t.apis().log().count("Disconnect", 2), 1);
     EXPECT_EQ(t.apis().log().listenedAtDisconnect, (std::vector<bool>{false, false}));
+}
+
+TEST(SessionSeam, WithoutAnApiObjectThereIsNoSession)
+{
+    // The program's terminal has no factory yet: it makes no API objects.
+    testsupport::FakeRuntime fake;
+    testsupport::FakeServices services;
+    Terminal bare(fake.runtime(), std::make_shared<const platform::CredentialProtector>(), services.services());
+    EXPECT_EQ(bare.makeClientApi(), nullptr);
+    try {
+        CClientAPIManager session(bare, bare.makeClientApi());
+        FAIL() << "a session was made without an API object";
+    } catch (const platform::Fault &fault) {
+        EXPECT_EQ(fault.kind(), platform::FaultKind::InvalidArgument);
+    }
 }
 
 TEST(SessionSeam, ReferenceSessionReadsNoneOnceEnded)
