@@ -8,6 +8,7 @@
 #include "terminal/shell/command_registry.h"
 #include "terminal/shell/dockable.h"
 #include "terminal/shell/docking_pane.h"
+#include "terminal/shell/frm_journal.h"
 #include "terminal/shell/pane_windows.h"
 #include "terminal/shell/shell_catalogue.h"
 #include "terminal/shell/shell_ids.h"
@@ -22,6 +23,10 @@
 #include <QStringList>
 
 namespace marvane {
+
+namespace {
+constexpr int JournalClear = 100046; // "Clear" of the journal's context menu
+}
 
 QString brokerNameFrom(const QString &fileName)
 {
@@ -39,7 +44,16 @@ frmMdiNew::frmMdiNew(Terminal &terminal) : m_terminal(terminal), m_shell(*this, 
     connect(&m_shell, &MDockableGeneral::execute, this, &frmMdiNew::CommandBars_Execute);
 }
 
-frmMdiNew::~frmMdiNew() = default;
+frmMdiNew::~frmMdiNew()
+{
+    // The docked windows belong to the context, not to their panes.
+    for (const QPointer<QWidget> &content : m_attached) {
+        if (content) {
+            content->hide();
+            content->setParent(nullptr);
+        }
+    }
+}
 
 ClientApi *frmMdiNew::CAPI()
 {
@@ -124,6 +138,9 @@ void frmMdiNew::CommandBars_Execute(int id)
         MDIForm_Unload(cancel);
         break;
     }
+    case JournalClear:
+        m_terminal.frmJournal().lvwJournal.clear();
+        break;
     default:
         break;
     }
@@ -135,8 +152,10 @@ void frmMdiNew::DockingPaneManager_AttachPane(int paneId)
     if (!pane)
         return;
     if (QWidget *content = paneWindow(m_terminal, paneId)) {
-        if (pane->widget() != content)
+        if (pane->widget() != content) {
             pane->setWidget(content);
+            m_attached.append(content);
+        }
         content->show();
     }
 }

@@ -6,7 +6,9 @@
 
 #include "terminal/shell/shell.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -31,6 +33,10 @@ public:
     void DockingPaneManager_AttachPane(int paneId);
     void DockingPaneManager_Action(PaneAction action, int paneId);
     void CommandBars_Execute(int id);
+
+    // The account-wide commands that the confirmation window runs; command dispatch fills them.
+    void mnuLogout_all() {}
+    void mnuremove_all() {}
 
     void SetResourceImages(const QString &resourceFile, const QString &styleName) override;
     void MnuDefultShown() override;
@@ -57,6 +63,7 @@ private:
     Terminal &m_terminal;
     MDockableGeneral m_shell;
     std::unique_ptr<ClientApi> m_capi;
+    QList<QPointer<QWidget>> m_attached; // the context's windows shown in the panes
 };
 
 // The broker's name: item 1 of the file (the first line up to its first comma, enclosing

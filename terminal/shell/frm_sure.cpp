@@ -1,6 +1,11 @@
 #include "terminal/shell/frm_sure.h"
 
+#include "terminal/shell/frm_mdi_new.h"
+#include "terminal/shell/terminal.h"
+#include "terminal/shell/window_top_most.h"
+
 #include <QGridLayout>
+#include <QStyle>
 
 namespace marvane {
 
@@ -16,6 +21,9 @@ frmSure::frmSure(Terminal &terminal, QWidget *parent)
     setWindowTitle(QStringLiteral("Alert"));
     setWindowFlag(Qt::Window);
     lblMsg.setWordWrap(true);
+    lblMsg.setMinimumWidth(260);
+    Image1.setObjectName(QStringLiteral("Image1"));
+    Image1.setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
     auto *grid = new QGridLayout(this);
     grid->addWidget(&Image1, 0, 0);
     grid->addWidget(&lblMsg, 0, 1, 1, 2);
@@ -23,13 +31,38 @@ frmSure::frmSure(Terminal &terminal, QWidget *parent)
     grid->addWidget(&cmd2, 1, 2);
     connect(&cmd1, &QPushButton::clicked, this, &frmSure::cmd1_Click);
     connect(&cmd2, &QPushButton::clicked, this, &frmSure::cmd2_Click);
+    logoutAll = [&terminal] { terminal.mainWindow().mnuLogout_all(); };
+    removeAll = [&terminal] { terminal.mainWindow().mnuremove_all(); };
 }
 
 frmSure::~frmSure() = default;
 
-// Members whose behaviour later work fills in: they do nothing yet.
-void frmSure::GeneralQuestionMsg(const QString &) {}
-void frmSure::cmd1_Click() {}
-void frmSure::cmd2_Click() {}
+void frmSure::GeneralQuestionMsg(const QString &kind)
+{
+    QString message;
+    if (kind == QLatin1String("Logout All")) {
+        message = QStringLiteral(" Are you sure to logout all accounts?");
+        m_mode = QStringLiteral("L");
+    } else if (kind == QLatin1String("Remove All")) {
+        message = QStringLiteral(" Are you sure to remove all accounts?");
+        m_mode = QStringLiteral("R");
+    }
+    lblMsg.setText(message);
+    // Not modal: the operator goes on working, and a newer question replaces this one.
+    SetWindowTopMost(*this, true);
+    show();
+    raise();
+}
+
+void frmSure::cmd1_Click()
+{
+    if (m_mode == QLatin1String("L"))
+        logoutAll();
+    else if (m_mode == QLatin1String("R"))
+        removeAll();
+    close();
+}
+
+void frmSure::cmd2_Click() { close(); }
 
 } // namespace marvane

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <functional>
+
 namespace marvane {
 
 class Terminal;
@@ -25,6 +27,12 @@ public:
     void GeneralQuestionMsg(const QString &kind);
     void cmd1_Click();
     void cmd2_Click();
+    QString mode() const { return m_mode; }
+
+    // What Yes runs: the main window's Logout All ("L") and Remove All ("R"), wired by the
+    // context; tests put their own in their place.
+    std::function<void()> logoutAll;
+    std::function<void()> removeAll;
 
 private:
     Terminal &m_terminal;

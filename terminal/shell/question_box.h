@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace marvane {
 
 class Terminal;
@@ -28,6 +30,17 @@ public:
     void m_oMsgBox_ButtonPessed(int button);
 
     frmMsgBox &MsgBox() { return m_oMsgBox; }
+
+    // What Yes runs for each question type. The box wires them to the panes of its context;
+    // tests put their own in their place.
+    struct Actions
+    {
+        std::function<void()> closeSelectedTrades;    // 1
+        std::function<void()> closeSelectedPositions; // 2
+        std::function<void(qint32 account, qint32 order)> cancelOrder; // 3
+        std::function<void()> closeSinglePosition;    // 4
+    };
+    Actions actions;
 
 private:
     Terminal &m_terminal;

@@ -1,9 +1,19 @@
 // The main window: its load, the layout file written at every exit and read at the next start,
 // and the view checks that follow the panes.
 
+#include "terminal/panes/frm_close_pos.h"
+#include "terminal/panes/frm_limit_order.h"
+#include "terminal/panes/frm_mw.h"
+#include "terminal/panes/frm_net_trade.h"
+#include "terminal/panes/frm_order.h"
+#include "terminal/panes/frm_pending.h"
+#include "terminal/panes/frm_trade.h"
+#include "terminal/sessions/frm_main.h"
 #include "terminal/shell/command_registry.h"
+#include "terminal/shell/frm_journal.h"
 #include "terminal/shell/docking_pane.h"
 #include "terminal/shell/frm_mdi_new.h"
+#include "terminal/shell/layout_text.h"
 #include "terminal/shell/shell_ids.h"
 #include "terminal/shell/shell_status_bar.h"
 #include "tests/support/terminal/test_terminal.h"
@@ -155,7 +165,9 @@ TEST_F(MainWindowTest, ABadLayoutFileLeavesTheBuiltLayout)
         "",
         "not a layout\r\n",
         "@@@\r\n@@@\r\n",
-        built.at(1).toLatin1() + "\r\n",               // line 1 holding the command interface's state
+        // Only one line, holding a command-interface state: that is not the docking state, and
+        // with no line 2 the command interface keeps what it has.
+        encodeInterfaceState({true, 0}).toLatin1() + "\r\n",
         built.at(0).toLatin1() + "\r\n" + "garbled\r\n",
     };
     for (const QByteArray &content : cases) {
@@ -169,6 +181,44 @@ TEST_F(MainWindowTest, ABadLayoutFileLeavesTheBuiltLayout)
         EXPECT_TRUE(window.shell().GetAction(shellid::TradePanel)->isChecked()) << content.toStdString();
     }
     EXPECT_TRUE(ctx.services().messenger->messages.empty());
+}
+
+TEST_F(MainWindowTest, EachPaneShowsItsOwnWindowFromTheFirstAttach)
+{
+    frmMdiNew &window = loaded();
+    const struct
+    {
+        int pane;
+        QWidget *content;
+    } cases[] = {
+        {shellid::MarketWatchPane, &ctx->frmMW()},       {shellid::EntryOrderPane, &ctx->frmlimitorder()},
+        {shellid::NewPositionPane, &ctx->frmorder()},    {shellid::AccountsPane, &ctx->frmMain()},
+        {shellid::TradePane, &ctx->frmTrade()},          {shellid::NetTradePane, &ctx->frmNetTrade()},
+        {shellid::JournalPane, &ctx->frmJournal()},      {shellid::PendingPane, &ctx->frmPending()},
+        {shellid::ClosePositionPane, &ctx->frmClosePos()},
+    };
+    for (const auto &entry : cases) {
+        DockingPane *pane = window.shell().GetPane(entry.pane);
+        pane->Select();
+        QApplication::processEvents();
+        EXPECT_EQ(pane->widget(), entry.content) << entry.pane;
+        EXPECT_TRUE(entry.content->isVisible()) << entry.pane;
+    }
+    // Closing and showing a pane again keeps the same window in it.
+    DockingPane *journal = window.shell().GetPane(shellid::JournalPane);
+    journal->Close();
+    journal->Select();
+    EXPECT_EQ(journal->widget(), &ctx->frmJournal());
+}
+
+TEST_F(MainWindowTest, ItsApiObjectIsMadeOnceThroughTheFactory)
+{
+    frmMdiNew &window = loaded();
+    EXPECT_EQ(ctx.apis().made(), 0);
+    ClientApi *api = window.CAPI();
+    ASSERT_TRUE(api);
+    EXPECT_EQ(window.CAPI(), api);
+    EXPECT_EQ(ctx.apis().made(), 1);
 }
 
 TEST_F(MainWindowTest, WebAddressesGoThroughTheOpener)
