@@ -1,5 +1,5 @@
-// The start-up module's shared procedures: messages, sounds, the menu look-up, column widths,
-// server times, look-ups and small edits of the panes.
+// The start-up module's shared procedures: messages, sounds, the menu look-up, server times,
+// look-ups and small edits of the panes. (Column widths: tests/terminal/shell.)
 
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_mw.h"
@@ -7,7 +7,6 @@
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/frm_msg_box.h"
 #include "terminal/sessions/m_general.h"
-#include "terminal/shell/column_widths.h"
 #include "terminal/shell/frm_mdi_new.h"
 #include "terminal/shell/shell_ids.h"
 #include "tests/support/terminal/test_terminal.h"
@@ -96,37 +95,6 @@ TEST(FindMenuControl, LooksThroughTheMainWindowsBars)
     EXPECT_EQ(login->text(), "Login"); // the context menu's own control
     EXPECT_EQ(FindMenuControl(t.terminal(), shellid::ViewMenu, 99999), nullptr);
     EXPECT_TRUE(t.services().messenger->messages.empty());
-}
-
-TEST(ColumnWidths, PercentagesOfTheListsWidthInTwips)
-{
-    const struct
-    {
-        const char *name;
-        double list;
-        QList<double> current;
-        const char *widths;
-        QList<double> result;
-    } rows[] = {
-        {"narrow list keeps its widths", 300, {100, 200}, "20,12,67", {100, 200}},
-        {"narrow list, empty text", 250, {100, 200}, "", {100, 200}},
-        {"three items", 10000, {1, 2, 3}, "20,12,67", {2000, 1200, 6700}},
-        {"two items for three columns", 10000, {1, 2, 3}, "20,12", {2000, 1200, 3}},
-        {"more items than columns", 1000, {1}, "4,9,9", {40}},
-        {"empty text shares the width", 10000, {1, 2, 3, 4}, "", {2450, 2450, 2450, 2450}},
-        {"leading numbers of the items", 1000, {1, 2}, "25.5x, 7", {255, 70}},
-        {"no columns", 1000, {}, "20", {}},
-    };
-    for (const auto &r : rows) {
-        SCOPED_TRACE(r.name);
-        EXPECT_EQ(columnWidthsFor(r.list, r.current, r.widths), r.result);
-    }
-
-    EXPECT_EQ(columnWidthsText(1000, {250, 750}), "25,75");
-    EXPECT_EQ(columnWidthsText(3000, {1000}), "33.3333333333333");
-    EXPECT_EQ(columnWidthsText(1000, {}), "");
-    // What GetColumnWidths writes, ApplyColumnWidths reads back.
-    EXPECT_EQ(columnWidthsFor(1000, {0, 0}, columnWidthsText(1000, {250, 750})), (QList<double>{250, 750}));
 }
 
 class ServerTimes : public ::testing::Test

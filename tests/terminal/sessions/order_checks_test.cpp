@@ -5,6 +5,7 @@
 #include "terminal/panes/frm_order.h"
 #include "terminal/sessions/account_order_checks.h"
 #include "terminal/sessions/frm_main.h"
+#include "terminal/shell/frm_journal.h"
 #include "tests/support/terminal/test_terminal.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,15 @@ protected:
     QString cell() { return pane().lvwConClients.text(1, 2); }
     bool red() { return pane().lvwConClients.textColor(1, 2) == Red; }
     QStringList sounds() { return t.services().sounds->played; }
+    // The journal's rows, newest first, as "account: message".
+    QStringList journal()
+    {
+        QStringList lines;
+        const ReportModel &rows = t->frmJournal().lvwJournal;
+        for (int row = 1; row <= rows.count(); ++row)
+            lines << rows.text(row, 1) + ": " + rows.text(row, 2);
+        return lines;
+    }
 
     testsupport::TestTerminal t;
 };
@@ -79,11 +89,19 @@ TEST_F(OrderResult, WritesTheCodesTextInRed)
     t->frmMain().Result(orbiton::CannotChangePriceResult, "C1", 70);
     EXPECT_EQ(cell(), "Cannot Change Price ");
     EXPECT_TRUE(red());
+    t->frmMain().Result(orbiton::CallingResultsEnum(21), "C1", 70);
+    EXPECT_EQ(cell(), "Invalid Price");
+    EXPECT_EQ(journal(), (QStringList{"70: Invalid Price", "70: Cannot Change Price Result"}));
     EXPECT_TRUE(sounds().isEmpty());
 }
 
 TEST_F(OrderResult, SuccessPlaysTheOrderSoundInBothModes)
 {
+    pane().SubmittedType = "Buy Limit";
+    pane().SubmittedSymbol = "EURUSD";
+    pane().SubmittedPrice = "1.1";
+    pane().SubmittedSL = "1";
+    pane().SubmittedTP = "";
     for (const QString &mode : {QString(), frmlimitorder::SltpMode}) {
         SCOPED_TRACE(mode.toStdString());
         pane().EntryMode = mode;
@@ -94,6 +112,9 @@ TEST_F(OrderResult, SuccessPlaysTheOrderSoundInBothModes)
         ASSERT_EQ(sounds().size(), 1);
         EXPECT_TRUE(sounds().front().endsWith("/sounds/OrderOk.wav", Qt::CaseInsensitive)) << sounds().front().toStdString();
     }
+    // The request goes into the journal in the entry modes only; in "SLTP " mode the pane
+    // copies the new S/L and T/P instead.
+    EXPECT_EQ(journal(), (QStringList{"70: Request Buy Limit EURUSD at 1.1 ( SL= 1 TP=  )"}));
 }
 
 TEST_F(OrderResult, WritesNothingForAnAccountItCannotServe)
@@ -127,6 +148,7 @@ TEST_F(OrderResult, WritesNothingForAnAccountItCannotServe)
         t->frmMain().Result(orbiton::CallingResultsEnum(r.code), "C1", r.account);
         EXPECT_EQ(cell(), "before");
         EXPECT_EQ(red(), r.red);
+        EXPECT_TRUE(journal().isEmpty());
     }
     // An unknown row key, or a pane row whose account has no accounts-list row, is passed over.
     t->frmMain().Result(orbiton::SuccessResult, "C9", 70);
