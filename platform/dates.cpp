@@ -29,9 +29,18 @@ QDate dateSerial(int year, int month, int day)
 
 QDateTime dateTimeSerial(int year, int month, int day, int hour, int minute, int second)
 {
-    const QDate d = dateSerial(year, month, day);
+    // Built from the parts: adding elapsed seconds to a midnight would move the clock time by
+    // an hour on the days the local zone changes to or from daylight saving.
+    constexpr qint64 SecondsPerDay = 86400;
     const qint64 seconds = qint64(hour) * 3600 + qint64(minute) * 60 + second;
-    return QDateTime(d, QTime(0, 0)).addSecs(seconds);
+    qint64 days = seconds / SecondsPerDay;
+    qint64 rest = seconds % SecondsPerDay;
+    if (rest < 0) {
+        rest += SecondsPerDay;
+        --days;
+    }
+    const QDate d = dateSerial(year, month, day).addDays(days);
+    return QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(rest * 1000)));
 }
 
 double toDayNumber(const QDateTime &value)
