@@ -349,13 +349,7 @@ void frmMain::MnuDisconnecte_Click() {}
 void frmMain::mnuRemove_Click() {}
 void frmMain::mnusaveas_Click() {}
 void frmMain::mnuclear_Click() {}
-void frmMain::Result(orbiton::CallingResultsEnum, const QString &, qint32) {}
-int frmMain::ReturnList(const QString &) const { return 0; }
-void frmMain::ValidateData() {}
-bool frmMain::VisibilityFlag(qint16, const QString &) const { return false; }
 void frmMain::Distribute(double, qint16, const std::optional<orbiton::COSymbol> &) {}
-qint16 frmMain::askycodekeypress(qint16, const QString &) const { return 0; }
 void frmMain::clearammountfromlistview() {}
-void frmMain::textchanged() {}
 
 } // namespace marvane

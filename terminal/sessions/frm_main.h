@@ -116,7 +116,9 @@ public:
     void ValidateData();
     bool VisibilityFlag(qint16 paneCode, const QString &symbolName) const;
     void Distribute(double amount, qint16 type, const std::optional<orbiton::COSymbol> &symbol);
-    qint16 askycodekeypress(qint16 keyAscii, const QString &text) const;
+    // The key to pass on: keyAscii for digits, Backspace and a first "."; 0 otherwise. A second
+    // "." also clears keyAscii.
+    qint16 askycodekeypress(qint16 &keyAscii, const QString &text) const;
     void clearammountfromlistview();
     void textchanged();
 

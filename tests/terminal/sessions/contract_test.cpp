@@ -142,7 +142,8 @@ TEST_F(ContractTest, AccountsWindowAndSessions)
     EXPECT_FALSE(m.VisibilityFlag(1, "EURUSD"));
     m.Distribute(1.5, 0, symbol);
     m.Distribute(1.5, 2, std::nullopt);
-    m.askycodekeypress(46, "1");
+    qint16 key = 46;
+    m.askycodekeypress(key, "1");
     m.clearammountfromlistview();
     m.textchanged();
     CLoginOptions &servers = m.loginOptions();

@@ -1,0 +1,79 @@
+#include "terminal/sessions/general_lookups.h"
+
+#include "platform/numbers.h"
+#include "terminal/panes/frm_mw.h"
+#include "terminal/sessions/client_api_manager.h"
+#include "terminal/sessions/client_api_managers.h"
+#include "terminal/sessions/frm_main.h"
+#include "terminal/shell/terminal.h"
+#include "terminal/shell/whole_numbers.h"
+
+namespace marvane {
+
+namespace {
+
+constexpr int AccountColumn = 3;
+
+QString marketWatchKey(qint32 symbolId) { return QLatin1Char('S') + platform::numberText(symbolId); }
+
+} // namespace
+
+std::optional<orbiton::COSymbol> GetSymbolByKey(Terminal &terminal, const QString &key)
+{
+    const auto &symbols = terminal.state().TerminalSymbols;
+    if (!symbols)
+        return std::nullopt;
+    return symbols->Item(key);
+}
+
+std::optional<orbiton::COSymbol> GetSymbolByName(Terminal &terminal, const QString &name)
+{
+    const auto &symbols = terminal.state().TerminalSymbols;
+    if (!symbols)
+        return std::nullopt;
+    for (const orbiton::COSymbol &symbol : symbols->Items()) {
+        if (symbol.Name() == name)
+            return symbol;
+    }
+    return std::nullopt;
+}
+
+int GetMarketWatchItem(Terminal &terminal, const orbiton::COSymbol &symbol)
+{
+    return terminal.frmMW().lvmw.position(marketWatchKey(symbol.ID()));
+}
+
+bool IsInMarketWatch(Terminal &terminal, qint32 symbolId)
+{
+    return terminal.frmMW().lvmw.contains(marketWatchKey(symbolId));
+}
+
+QString GetClientItemKey(Terminal &terminal, qint32 account)
+{
+    const ReportModel &rows = terminal.frmMain().lvwClients;
+    for (int row = rows.count(); row >= 1; --row) {
+        if (leadingInt32(rows.text(row, AccountColumn)) == account)
+            return rows.key(row);
+    }
+    return {};
+}
+
+std::shared_ptr<CClientAPIManager> GetFirstLoggedOnSession(Terminal &terminal)
+{
+    for (const auto &session : terminal.frmMain().Clients().Children()) {
+        if (session && session->ClientAPIF().LogedOn())
+            return session;
+    }
+    return nullptr;
+}
+
+QString GetSessionKey(Terminal &terminal, qint32 account)
+{
+    for (const auto &session : terminal.frmMain().Clients().Children()) {
+        if (session && session->m_lAccount == account)
+            return platform::numberText(qint64(session->key()));
+    }
+    return {};
+}
+
+} // namespace marvane

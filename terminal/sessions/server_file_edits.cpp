@@ -1,0 +1,103 @@
+#include "terminal/sessions/server_file_edits.h"
+
+#include "platform/file_names.h"
+#include "platform/files.h"
+#include "platform/host_names.h"
+#include "terminal/sessions/frm_main.h"
+#include "terminal/sessions/saved_account_line.h"
+#include "terminal/shell/terminal.h"
+#include "terminal/shell/whole_numbers.h"
+
+#include <QFileInfo>
+
+namespace marvane {
+
+namespace {
+
+constexpr int UserNameColumn = 1;
+constexpr int AccountColumn = 3;
+
+const QString ItemSeparator = QStringLiteral("&&");
+constexpr int ItemsPerServer = 3;
+
+// The item with blanks around it, when its core is exactly `from`, gets `to` as its core.
+bool replaceItem(QString &item, const QString &from, const QString &to)
+{
+    const QString core = item.trimmed();
+    if (core != from)
+        return false;
+    const qsizetype start = item.indexOf(core);
+    item.replace(start, core.size(), to);
+    return true;
+}
+
+// Line 1: description, address and port per server, joined by "&&".
+bool replaceInServerList(QString &line, const QString &from, const QString &to)
+{
+    QStringList items = line.split(ItemSeparator);
+    bool changed = false;
+    for (qsizetype i = 1; i < items.size(); i += ItemsPerServer)
+        changed |= replaceItem(items[i], from, to);
+    if (changed)
+        line = items.join(ItemSeparator);
+    return changed;
+}
+
+// Line 2: the current server as address ":" port; without ":" the line is all address.
+bool replaceInCurrentServer(QString &line, const QString &from, const QString &to)
+{
+    const qsizetype colon = line.indexOf(u':');
+    QString address = colon < 0 ? line : line.left(colon);
+    if (!replaceItem(address, from, to))
+        return false;
+    line = address + (colon < 0 ? QString() : line.mid(colon));
+    return true;
+}
+
+} // namespace
+
+bool ReplaceInServerFile(const QString &oldAddress, const QString &newAddress)
+{
+    if (!platform::isHostOrAddress(newAddress))
+        return false;
+    const QString path = platform::localFilePath(QStringLiteral("manage\\Server.buf"));
+    if (!QFileInfo(path).isFile())
+        return true;
+    QStringList lines = platform::readTextLines(path);
+    bool changed = false;
+    if (lines.size() >= 1)
+        changed |= replaceInServerList(lines[0], oldAddress, newAddress);
+    if (lines.size() >= 2)
+        changed |= replaceInCurrentServer(lines[1], oldAddress, newAddress);
+    if (changed)
+        platform::writeTextLines(path, lines);
+    return true;
+}
+
+void RemoveSavedAccountLine(Terminal &terminal, const QString &rowKey)
+{
+    const ReportModel &rows = terminal.frmMain().lvwClients;
+    const int row = rows.position(rowKey);
+    if (row == 0)
+        return;
+    const QString userName = rows.text(row, UserNameColumn);
+    const qint32 account = leadingInt32(rows.text(row, AccountColumn));
+
+    const QString path = platform::localFilePath(terminal.state().SavedAccountsPath);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    const QStringList lines = platform::readTextLines(path);
+    QStringList kept;
+    kept.reserve(lines.size());
+    for (const QString &line : lines) {
+        const auto saved = readSavedAccountLine(line, terminal.StringValues(), terminal.protector());
+        const bool same = saved && saved->account == account &&
+                          saved->userName.compare(userName, Qt::CaseInsensitive) == 0;
+        if (!same)
+            kept << line;
+    }
+    if (kept.size() != lines.size())
+        platform::writeTextLines(path, kept, platform::FileAccess::OwnerOnly);
+}
+
+} // namespace marvane

@@ -1,0 +1,68 @@
+// Dates built from their parts keep the clock time they were given on the days a zone with
+// daylight saving changes its clocks.
+
+#include "platform/dates.h"
+
+#include <QByteArray>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+namespace {
+
+// Puts the process in a zone for the test's life; the old zone comes back afterwards.
+class ZoneScope
+{
+public:
+    explicit ZoneScope(const char *zone) : m_old(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ZoneScope()
+    {
+        if (m_had)
+            qputenv("TZ", m_old);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray m_old;
+    bool m_had;
+};
+
+bool zoneShifts()
+{
+    const QDateTime january(QDate(2015, 1, 15), QTime(12, 0));
+    const QDateTime july(QDate(2015, 7, 15), QTime(12, 0));
+    return january.offsetFromUtc() != july.offsetFromUtc();
+}
+
+TEST(DateTimeSerial, ClockTimeOnDaylightSavingDays)
+{
+    const ZoneScope zone("Europe/London");
+    if (!zoneShifts())
+        GTEST_SKIP() << "no zone database: Europe/London does not shift";
+    const struct
+    {
+        int day, month, hour, minute, second;
+        QDateTime expected;
+    } rows[] = {
+        {29, 3, 14, 7, 9, {QDate(2015, 3, 29), QTime(14, 7, 9)}},  // clocks went forward at 01:00
+        {25, 10, 14, 7, 9, {QDate(2015, 10, 25), QTime(14, 7, 9)}}, // clocks went back at 02:00
+        {25, 10, 23, 59, 59, {QDate(2015, 10, 25), QTime(23, 59, 59)}},
+        {28, 3, 27, 0, 0, {QDate(2015, 3, 29), QTime(3, 0)}}, // rolls into the next day
+        {29, 3, 0, 0, -1, {QDate(2015, 3, 28), QTime(23, 59, 59)}}, // and back into the day before
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.day << "/" << r.month << " " << r.hour << ":" << r.minute);
+        const QDateTime built = platform::dateTimeSerial(2015, r.month, r.day, r.hour, r.minute, r.second);
+        EXPECT_EQ(built.date(), r.expected.date());
+        EXPECT_EQ(built.time(), r.expected.time());
+    }
+}
+
+} // namespace
