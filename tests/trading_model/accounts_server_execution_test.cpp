@@ -4,6 +4,7 @@
 #include "../support/manual_clock.h"
 #include "../trading_infra/fault_of.h"
 #include "engine_fixture.h"
+#include "platform/dates.h"
 #include "trading/model/alerts.h"
 
 #include <functional>
@@ -130,7 +131,7 @@ TEST_F(ServerExecution, EntryOrderHits)
             EXPECT_EQ(hits[0].orderId, id);
             EXPECT_EQ(hits[0].slOrTp, 1);
             EXPECT_DOUBLE_EQ(order->hitPrice(), c.hitPrice);
-            EXPECT_EQ(order->hitTime(), QDateTime(QDate(2026, 3, 4), QTime(12, 15, 30)));
+            EXPECT_EQ(order->hitTime(), platform::wallClock(QDate(2026, 3, 4), QTime(12, 15, 30)));
         } else {
             EXPECT_TRUE(hits.empty());
             EXPECT_EQ(order->hitPrice(), 0);
@@ -263,7 +264,7 @@ TEST_F(ServerExecution, AlertHits)
         if (c.hit) {
             EXPECT_EQ(alertHits, std::vector<qint32>{7});
             EXPECT_DOUBLE_EQ(alert->hitPrice(), c.price);
-            EXPECT_EQ(alert->hitTime(), QDateTime(QDate(2026, 3, 4), QTime(12, 15, 30)));
+            EXPECT_EQ(alert->hitTime(), platform::wallClock(QDate(2026, 3, 4), QTime(12, 15, 30)));
             // The alert stays and fires again at the next change that meets it.
             engine.CheckAlertsHit(node, node->SymbolParam(GBPUSD));
             EXPECT_EQ(alertHits.size(), 2u);

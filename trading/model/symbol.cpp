@@ -3,6 +3,7 @@
 #include "trading/model/model_clock.h"
 #include "platform/fault.h"
 #include "platform/date_reading.h"
+#include "platform/dates.h"
 #include "platform/numbers.h"
 #include "trading/model/price_format.h"
 #include "trading/model/symbol_trading_times.h"
@@ -221,7 +222,8 @@ bool CSymbol::ValidateStopTradeIfNoPrices(const QString &ClientLastQTime) const
         return false;
     const QDateTime now = m_clock->now();
     // The present as its text reads back: whole seconds.
-    const QDateTime nowToSeconds(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    const QDateTime nowToSeconds =
+        platform::wallClock(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
     return std::llabs(quoteTime->secsTo(nowToSeconds)) <= m_stopTradeAfterSeconds;
 }
 
