@@ -8,11 +8,10 @@
 #include "client_api/protocol/result_values.h"
 #include "client_api/protocol/security.h"
 #include "platform/fault.h"
+#include "platform/host_names.h"
 #include "platform/numbers.h"
 #include "trading/infrastructure/process.h"
 #include "trading/infrastructure/tokens_enum.h"
-
-#include <QRegularExpression>
 
 namespace orbiton {
 
@@ -31,14 +30,6 @@ std::shared_ptr<COnlineSession> sessionRecord(const ResultValues &v)
     session->IP = v.text(5);
     session->APILogin = v.isOne(9);
     return session;
-}
-
-// Where a re-route may send the stored credentials: a host name or an IPv4 address. The
-// address is also written into the server list file, whose fields cannot hold other marks.
-bool isHostOrAddress(const QString &address)
-{
-    static const QRegularExpression host(QStringLiteral("^[A-Za-z0-9.-]{1,253}$"));
-    return host.match(address).hasMatch();
 }
 
 } // namespace
@@ -157,7 +148,7 @@ void CDataClient::OnRouteServer(const QStringList &p)
     const QString newIP = ResultValues::exact(p).text(1);
     // The server would choose where the stored credentials go: only a host name or an address
     // is followed; anything else leaves the session as it is.
-    if (!isHostOrAddress(newIP.trimmed()))
+    if (!platform::isHostOrAddress(newIP.trimmed()))
         return;
     const QString oldIP = m_oQDClient->ServerAddress();
     ServerRouted.raise(oldIP, newIP);

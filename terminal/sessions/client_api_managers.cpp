@@ -8,6 +8,7 @@
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/frm_msg_box.h"
+#include "terminal/sessions/general_messages.h"
 #include "terminal/shell/frm_journal.h"
 #include "terminal/shell/terminal.h"
 
@@ -282,7 +283,7 @@ void CClientAPIManagers::placeOrders(kestro::OperationTypeEnum side)
         const double lots = platform::leadingNumber(rows.text(row, AmountColumn));
         const auto code = api.NewMarketOrder(side, symbolID, lots, QString(), QString());
         Result(code, session->m_lAccount, rowkeys::session(session->key()));
-        m_terminal.frmMain().playGatedSound(platform::dataFolder() + QStringLiteral("/sounds/OrderOk.wav"));
+        PlaySound(m_terminal, QStringLiteral("\\sounds\\OrderOk.wav"));
         ++count;
     }
     if (count == 0) {

@@ -11,6 +11,7 @@
 #include "terminal/sessions/frm_about_kestro.h"
 #include "terminal/sessions/frm_account.h"
 #include "terminal/sessions/login_options.h"
+#include "terminal/shell/column_widths.h"
 #include "terminal/shell/frm_mdi_new.h"
 #include "terminal/shell/terminal.h"
 #include "terminal/shell/window_top_most.h"
@@ -123,8 +124,7 @@ void frmMain::Form_Load()
 
 void frmMain::Form_Resize()
 {
-    // MGeneral's ApplyColumnWidths(lvwClients, m_columnWidths) goes here once it lands; until
-    // then the view keeps its own widths.
+    ApplyColumnWidths(lvwClientsView, m_columnWidths);
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)
@@ -145,14 +145,6 @@ void frmMain::setMessage(const QString &text)
 {
     if (auto *pane = m_terminal.mainWindow().findChild<QLabel *>(QStringLiteral("StatusPane%1").arg(MessagePane)))
         pane->setText(text);
-}
-
-void frmMain::playGatedSound(const QString &path)
-{
-    if (!SoundTime)
-        return;
-    m_terminal.services().sounds->play(path);
-    SoundTime = false;
 }
 
 void frmMain::addToListView(const QString &userName, qint32 account, bool connected, const QString &summary,

@@ -75,8 +75,6 @@ public:
 
     // Writes the session's seven figures into its row and marks the row "Connected".
     void refreshsummery_Click(const QString &ClientKey);
-    // Plays a wave file when a sound may play in this 10-second period, then closes the gate.
-    void playGatedSound(const QString &path);
 
     // --- the list's mouse handlers and the popup they show
     void lvwClients_MouseDown(Qt::MouseButton button);

@@ -8,6 +8,7 @@
 #include "terminal/sessions/frm_about_kestro.h"
 #include "terminal/sessions/frm_account.h"
 #include "terminal/sessions/frm_main.h"
+#include "terminal/sessions/general_messages.h"
 #include "terminal/sessions/login_options.h"
 #include "terminal/shell/frm_mdi_new.h"
 #include "tests/support/terminal/gallery.h"
@@ -205,19 +206,24 @@ TEST(AccountsWindow, ServerBoxShowsACurrentServerThatIsNotListed)
 TEST(AccountsWindow, OneSoundPerTickAndNoneInTheFirstTenSeconds)
 {
     testsupport::TestTerminal t;
-    frmMain &w = t->frmMain();
-    auto &played = t.services().sounds->played;
-    w.playGatedSound("a.wav");
+    t->frmMain();
+    const auto playedNames = [&t] {
+        QStringList names;
+        for (const QString &path : t.services().sounds->played)
+            names << QFileInfo(path).fileName();
+        return names;
+    };
+    PlaySound(t.terminal(), "a.wav");
     t.clock().advance(9999);
-    w.playGatedSound("b.wav");
-    EXPECT_TRUE(played.isEmpty());
+    PlaySound(t.terminal(), "b.wav");
+    EXPECT_TRUE(playedNames().isEmpty());
     t.clock().advance(1);
-    w.playGatedSound("c.wav");
-    w.playGatedSound("d.wav");
-    EXPECT_EQ(played, (QStringList{"c.wav"}));
+    PlaySound(t.terminal(), "c.wav");
+    PlaySound(t.terminal(), "d.wav");
+    EXPECT_EQ(playedNames(), (QStringList{"c.wav"}));
     t.clock().advance(10000);
-    w.playGatedSound("e.wav");
-    EXPECT_EQ(played, (QStringList{"c.wav", "e.wav"}));
+    PlaySound(t.terminal(), "e.wav");
+    EXPECT_EQ(playedNames(), (QStringList{"c.wav", "e.wav"}));
 }
 
 TEST(AccountsWindow, UnloadDropsTheServerListAndEndsTheProgram)
