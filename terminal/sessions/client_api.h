@@ -7,7 +7,7 @@
 // Lookups answer a new view per call, or none. Object arguments of events are the API's
 // shared views: read them during the event and keep a copy, never a reference.
 
-#include "client_api/facade/api_results.h"
+#include "client_api/facade/api_enums.h"
 #include "client_api/facade/value_objects.h"
 #include "platform/event.h"
 #include "platform/runtime.h"

@@ -3,7 +3,7 @@
 // list, and the functions that send one market order to every checked account. At most 500
 // sessions. It holds them shared; the reference session and the panes hold weak references.
 
-#include "client_api/facade/api_results.h"
+#include "client_api/facade/api_enums.h"
 #include "trading/infrastructure/trading_enums.h"
 
 #include <QHash>

@@ -3,7 +3,7 @@
 // with its connection state, notes and figures; login, logout and removal of accounts, the
 // account-list files, and the spreading of an order amount over the checked accounts.
 
-#include "client_api/facade/api_results.h"
+#include "client_api/facade/api_enums.h"
 #include "client_api/facade/o_symbol.h"
 #include "terminal/shell/report_model.h"
 #include "platform/timer.h"
