@@ -202,6 +202,24 @@ private:
     // The handlers of the data client's, accounts manager's and symbols manager's events other
     // than the load road (client_api_events.cpp). Called last by the constructor.
     void connectPublicEvents();
+    void ApplyHighLowPrices(const QString &PriceS);
+    // Raises SymbolHighLowChanged with this object's own view, pointed at the symbol as the
+    // selected account's client sees it; nothing without such a parameter or before all data
+    // are loaded.
+    void m_oSymbolsManager_SymbolHighLowChanged(const std::shared_ptr<kestro::CSymbol> &Symbol);
+    // Six figures to 2 decimals, the margin level to 4, halves to even.
+    void m_oAccountsManager_SummariesChanged(double Balance, double FltPL, double Credit, double Equity,
+                                             double marginReq, double MarginLevel, double EffMargin);
+    // Logs the result, raises it, then logs "After raising".
+    void m_oAccountsManager_CloseOrderResult(NewOrderResultEnum &Result, double &AtPrice, qint16 &PosOrOrder,
+                                             qint32 &OrderID, kestro::OperationTypeEnum &BuySell, double &Lots,
+                                             COSymbol &Symbol, QString &ServerTime, qint32 &OpenTicket,
+                                             QString &TransTag);
+    void m_oClient_DeliveryItemsRecieved(bool NoRows, const qdc::ResultRows &DataArray, qint32 Results);
+    // A symbol of the full list, whatever the selected client; none when unknown.
+    std::shared_ptr<kestro::CSymbol> fullSymbol(qint32 id) const;
+    // Raises OpenDemoAccountResultRecieved for a demo server's answer text; nothing calls it.
+    void ReportDemoAccountResult(const QString &text);
 
     // The load road (client_api_loading.cpp): from the session's report that it is connected
     // to all data loaded, and the two ways a session ends.
@@ -226,6 +244,13 @@ private:
     {
         m_connections.push_back(
             std::make_shared<typename platform::Event<Args...>::ScopedConnection>(event.connect(std::forward<Fn>(fn))));
+    }
+
+    // Raises target with the arguments of every source event.
+    template <typename... Args>
+    void relay(platform::Event<Args...> &source, platform::Event<Args...> &target)
+    {
+        follow(source, [&target](Args... args) { target.raise(args...); });
     }
 
     platform::Runtime m_runtime;
