@@ -203,8 +203,9 @@ private:
     // than the load road (client_api_events.cpp). Called last by the constructor.
     void connectPublicEvents();
 
-    // The load road (client_api_loading.cpp): from the session's report that it is connected
-    // to all data loaded, and the two ways a session ends.
+    // The login and load road (client_api_loading.cpp): WaitingMode, InvalidUsernamePassword,
+    // ConnectionState, SessionDisconnected, SymbolsLoaded, OpenPositionsLoaded,
+    // PendingOrdersLoaded and AllDataAreLoaded are raised there and nowhere else.
     void connectLoadRoad();
     void m_oClient_State(bool IsConnected);
     void m_oClient_VariablesRecieved(const QString &Globals, const QString &LastTickTime, const QString &Versions,
