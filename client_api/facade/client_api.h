@@ -221,8 +221,9 @@ private:
     // Raises OpenDemoAccountResultRecieved for a demo server's answer text; nothing calls it.
     void ReportDemoAccountResult(const QString &text);
 
-    // The load road (client_api_loading.cpp): from the session's report that it is connected
-    // to all data loaded, and the two ways a session ends.
+    // The login and load road (client_api_loading.cpp): WaitingMode, InvalidUsernamePassword,
+    // ConnectionState, SessionDisconnected, SymbolsLoaded, OpenPositionsLoaded,
+    // PendingOrdersLoaded and AllDataAreLoaded are raised there and nowhere else.
     void connectLoadRoad();
     void m_oClient_State(bool IsConnected);
     void m_oClient_VariablesRecieved(const QString &Globals, const QString &LastTickTime, const QString &Versions,
