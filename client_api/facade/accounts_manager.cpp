@@ -11,6 +11,7 @@
 #include "trading/model/client.h"
 #include "trading/model/client_param.h"
 #include "trading/model/open_position.h"
+#include "trading/model/summaries.h"
 #include "trading/model/symbols.h"
 
 #include <utility>
@@ -32,6 +33,7 @@ CAccountsManager::CAccountsManager(platform::Runtime runtime)
     m_defParam->setParent(m_defParamParent);
     m_defParam->setSpread(QVariant::fromValue(nullptr));
     m_defParamParent->setSpread(QVariant::fromValue(nullptr));
+    m_scratchAccount->setSummeryInfo(std::make_shared<kestro::CSummaries>());
 }
 
 CAccountsManager::~CAccountsManager()

@@ -377,8 +377,8 @@ void CAccountsManager::CreateAccountResultRecieved(qint32 Ret, const QString &ta
     if (Ret != -1) {
         // The flag the creating call recorded and sent, so the model agrees with the server.
         const kestro::CAccount &recorded = *m_scratchAccount;
-        m_oAccountsTransactions->AddNewAccount(m_scratchClient->ClientID(), Ret, recorded.AccountType(),
-                                               recorded.DemoAccount(), 0, 0, 0, 0, 0, 0,
+        m_oAccountsTransactions->AddNewAccount(m_scratchClient->ClientID(), Ret, qint32(recorded.AccountType()),
+                                               recorded.DemoAccount() ? 1 : 0, 0, 0, 0, 0, 0, 0,
                                                recorded.DontLiquidate() ? 1 : 0, 0, recorded.Locked(),
                                                recorded.SummeryInfo()->MarginAccount(), false);
         result = SuccessfulAccountResult;
