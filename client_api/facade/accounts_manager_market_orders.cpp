@@ -26,17 +26,15 @@ QStringList entriesOf(const QString &list)
 
 } // namespace
 
-std::shared_ptr<kestro::CClientParam> CAccountsManager::SelectedClientParam(qint32 SymbolID) const
-{
-    if (!m_selectedAccount)
-        return nullptr;
-    const auto client = m_selectedAccount->Client();
-    return client ? client->SymbolParam(SymbolID) : nullptr;
-}
-
 bool CAccountsManager::TradingRefused() const
 {
     return m_selectedAccount->Locked() || m_readOnlyLogin;
+}
+
+bool CAccountsManager::UserHasPriv(PrivsEnum vPriv) const
+{
+    const auto security = m_security.lock();
+    return security && security->UserHasPriv(vPriv);
 }
 
 CallingResultsEnum CAccountsManager::NewMarketOrder(kestro::OperationTypeEnum BuySell, qint32 SymbolID, double Lots,
@@ -44,16 +42,15 @@ CallingResultsEnum CAccountsManager::NewMarketOrder(kestro::OperationTypeEnum Bu
 {
     if (!m_selectedAccount)
         return InvalidAccountResult;
-    const auto param = SelectedClientParam(SymbolID);
+    const auto param = SelectedParam(SymbolID);
     if (!param)
         return InvalidSymbolIDResult;
     if (TradingRefused())
         return NoPrivilegeResult;
     const auto symbol = param->Symbol();
-    if (!symbol || !symbol->isUsed()
-        || (m_dataClient->LoginType() != QLatin1String("CLIENTAPI") && !symbol->HasPriv()))
+    if (!symbol || !Tradable(*symbol))
         return InvalidSymbolIDResult;
-    if (!ValidateLots(Lots, param))
+    if (!ValidateLots(Lots, *param))
         return InvalidAmountResult;
     const double price = BuySell == kestro::SellType ? param->BidWithSpread() : param->AskWithSpread();
     m_dataClient->ClientServer->NewOrder(m_selectedAccount->ClientID(), m_selectedAccount->AccountID(), SymbolID,
@@ -84,7 +81,7 @@ CallingResultsEnum CAccountsManager::CloseMarketOrder(const QString &Tickets, co
         if (!position)
             return InvalidTicketResult;
         const auto &param = position->SymbolParam();
-        if (!ValidateLots(platform::leadingNumber(amounts[i]), param))
+        if (!ValidateLots(platform::leadingNumber(amounts[i]), pointed(param)))
             return InvalidAmountResult;
         const kestro::CSymbol &symbol = symbolOf(param.get());
         const kestro::CClientParam *parent = param->parentObject();

@@ -30,7 +30,7 @@ void CAccountsManager::NewOrderResultRecieved(qint32 Ret, qint16 PosOrOrder, con
 {
     if (!m_selectedAccount)
         return;
-    CopySymbol(m_symbolView, SelectedClientParam(SymbolID));
+    CopySymbol(m_symbolView, SelectedParam(SymbolID));
     NewOrderResultEnum result = mapOrderResult(OrderRequestKind::NewMarketOrder, Ret);
     double atPrice = Price;
     qint32 orderId = Ret;
@@ -48,7 +48,7 @@ void CAccountsManager::CloseOrderResultRecieved(qint32 Ret, qint16 PosOrOrder, c
         return;
     if (const auto position = m_selectedAccount->OpenPositions()->Item(QString::number(OpenTicket)))
         position->setLiquidated(false);
-    CopySymbol(m_symbolView, SelectedClientParam(SymbolID));
+    CopySymbol(m_symbolView, SelectedParam(SymbolID));
     NewOrderResultEnum result = mapOrderResult(OrderRequestKind::Close, Ret);
     double atPrice = Price;
     qint32 orderId = Ret;

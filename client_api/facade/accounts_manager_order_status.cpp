@@ -34,7 +34,7 @@ void CAccountsManager::OrderStatusChanged(qint32, qint32 AccountID, kestro::Orde
     try {
         if (!m_selectedAccount)
             return;
-        const auto param = SelectedClientParam(SymbolID);
+        const auto param = SelectedParam(SymbolID);
         if (!param)
             return;
         CopySymbol(m_symbolView, param);

@@ -1,8 +1,8 @@
-// The amount rule and the symbol lookups that the order checks share.
+// The lookups and the amount rule that the order checks use.
 
 #include "client_api/facade/accounts_manager.h"
 
-#include "client_api/facade/view_access.h"
+#include "client_api/protocol/data_client.h"
 #include "platform/numbers.h"
 #include "trading/model/client.h"
 #include "trading/model/symbols.h"
@@ -35,9 +35,8 @@ bool ValidateLotsStep(double Lots, double LotStep)
 
 } // namespace
 
-bool CAccountsManager::ValidateLots(double Lots, const std::shared_ptr<kestro::CClientParam> &Param) const
+bool CAccountsManager::ValidateLots(double Lots, const kestro::CClientParam &param)
 {
-    const kestro::CClientParam &param = pointed(Param);
     if (!(Lots > 0 && Lots <= LargestAmount))
         return false;
     if (!(Lots >= param.MinLots() && Lots <= param.MaxLots() && ValidateLotsStep(Lots, param.MinLots())))
@@ -54,16 +53,23 @@ void CAccountsManager::CopySymbol(COSymbol &OSym, const std::shared_ptr<kestro::
         OSym.setCommCalcType(client->CommCalcType());
 }
 
-std::shared_ptr<kestro::CSymbol> CAccountsManager::CSymbolByIDBO(qint32 ID) const
+std::shared_ptr<kestro::CClientParam> CAccountsManager::SelectedParam(qint32 SymbolID)
+{
+    if (!m_selectedAccount)
+        return nullptr;
+    const auto client = m_selectedAccount->Client();
+    return client ? client->SymbolParam(SymbolID) : nullptr;
+}
+
+bool CAccountsManager::Tradable(const kestro::CSymbol &symbol) const
+{
+    return symbol.isUsed() && (symbol.HasPriv() || m_dataClient->LoginType() == QLatin1String("CLIENTAPI"));
+}
+
+std::shared_ptr<kestro::CSymbol> CAccountsManager::CSymbolByIDBO(qint32 ID)
 {
     const auto symbol = m_symbols ? m_symbols->Item(QString::number(ID)) : nullptr;
     return symbol && symbol->HasPriv() && symbol->isUsed() ? symbol : nullptr;
-}
-
-bool CAccountsManager::UserHasPriv(PrivsEnum vPriv) const
-{
-    const auto security = m_security.lock();
-    return security && security->UserHasPriv(vPriv);
 }
 
 } // namespace orbiton
