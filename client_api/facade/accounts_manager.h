@@ -38,6 +38,7 @@ class CClient;
 class CClientParam;
 class CClientParamCl;
 class CGenerals;
+class CGlobalVar;
 class CLogFile;
 class CSymbol;
 class CSymbols;
@@ -93,6 +94,26 @@ public:
     void PendingOrdersReceived(bool NoRows, const qdc::ResultRows &DataArr);
     // The rows in order, less those whose third cell reads "N".
     QList<CAccountHistory> AccountHistoryReceived(bool NoRows, const qdc::ResultRows &DataArr) const;
+
+    // --- server variables, privileges and the symbol list (accounts_manager_variables.cpp) ---
+    // The version gate: when the own version (CurrentRel.CurrentVer.CurrentPat, compared as
+    // rel*100 + ver*10 + pat) is at least the one Versions requires, the globals, the requote
+    // seconds, the last tick time and the price-group width are applied; otherwise the user is
+    // told and the session ends without re-login. A Versions text that cannot be read is
+    // refused the same way. ReadOnlyLogin is stored first, GMTOffset and FirstWhiteLabel last,
+    // in both cases. Nothing is thrown.
+    void VariablesRecieved(kestro::CGlobalVar &GlobalVar, const QString &Globals, const QString &LastTickTime,
+                           const QString &Versions, qint16 CurrentRel, qint16 CurrentVer, qint16 CurrentPat,
+                           double vGMTOffset, qint16 GWPricesStep, qint32 FirstWL, bool ReadOnlyLogin);
+    // Empties the model, fills the privilege table and asks for the symbols, the clients and the
+    // accounts under vTreePriv, in this order.
+    void PrivsRecieved(const QString &vPrivs, qint32 vTreePriv, const QString &ClientOrBo);
+    // Hands the rows to the symbols manager and returns its answer.
+    bool SymbolsRecieved(bool NoRows, const qdc::ResultRows &DataArray, qint32 Results, qint16 Parameters);
+    // Kept across Reset until the next answer.
+    qint32 TreePrivID() const { return m_treePrivID; }
+    qint32 FirstWhiteLabel() const { return m_firstWhiteLabel; }
+    double GMTOffset() const { return m_gmtOffset; }
 
     // --- settings ---
     APITypeEnum APIType() const { return m_apiType; }
@@ -289,6 +310,9 @@ private:
     APITypeEnum m_apiType = ClientAPIType;
     bool m_readOnlyLogin = false;
     qint16 m_changePriceSeconds = 0;
+    qint32 m_treePrivID = 0;
+    qint32 m_firstWhiteLabel = 0;
+    double m_gmtOffset = 0;
 
     std::shared_ptr<kestro::CLogFile> m_log;
     std::shared_ptr<kestro::CGenerals> m_generals;

@@ -1,0 +1,7 @@
+#include "client_api/facade/client_api.h"
+
+namespace orbiton {
+
+void COrbitonClientAPI::connectPublicEvents() {}
+
+} // namespace orbiton
