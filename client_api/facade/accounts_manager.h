@@ -504,17 +504,6 @@ private:
     platform::Event<qint32 &, qint32 &, double &, double &, double &, double &, double &, double &, double &,
                     qint32 &>::ScopedConnection m_updateListView;
 
-    // --- the lookups and the amount rule that the order checks use
-    //     (accounts_manager_order_lookups.cpp) ---
-    // The selected account's client's parameter for the symbol; none without either.
-    std::shared_ptr<kestro::CClientParam> SelectedParam(qint32 SymbolID);
-    // In use, and privileged unless the login type is "CLIENTAPI".
-    bool Tradable(const kestro::CSymbol &symbol) const;
-    void CopySymbol(COSymbol &OSym, const std::shared_ptr<kestro::CClientParam> &SymParam) const;
-    // The model's symbol, only when it is in use and privileged.
-    std::shared_ptr<kestro::CSymbol> CSymbolByIDBO(qint32 ID);
-    static bool ValidateLots(double Lots, const kestro::CClientParam &Param);
-
     // --- orders, requotes and back-office work ---
     bool TradingRefused() const;
     bool UserHasPriv(PrivsEnum vPriv) const;
