@@ -145,16 +145,36 @@ TEST(ApiBrokerEndToEnd, ALostConnectionLogsInAgainAndRunsTheWholeRoadOnceMore)
     api->Login();
     ASSERT_TRUE(env.waitFor([&] { return road.has("PendingOrdersLoaded"); }));
 
+    // At the event the book is already reset and the loaded flag cleared.
+    QList<bool> atEvent;
+    api->ConnectionState.connect([&](bool &up) {
+        if (!up)
+            atEvent = {ClientApiProbe::allDataLoaded(*api), bool(ClientApiProbe::accountsManager(*api).SelectedAccount())};
+    });
     env.broker.close("alice");
     ASSERT_TRUE(env.waitFor([&] { return road.has("ConnectionState(False)"); }));
-    EXPECT_FALSE(ClientApiProbe::allDataLoaded(*api));
+    EXPECT_EQ(atEvent, (QList<bool>{false, false}));
     EXPECT_TRUE(ClientApiProbe::symbolsReceived(*api)); // only Login clears it
-    EXPECT_FALSE(ClientApiProbe::accountsManager(*api).SelectedAccount());
 
     env.passReconnectDelay();
     ASSERT_TRUE(env.waitFor([&] { return road.count("PendingOrdersLoaded") == 2; }));
     EXPECT_EQ(road.road(), kFullRoad + QStringList{"ConnectionState(False)"} + kFullRoad);
     EXPECT_EQ(loginsOf(env, "alice"), 2);
+}
+
+TEST(ApiBrokerEndToEnd, TheServersDisconnectMessageIsReported)
+{
+    ApiBrokerFixture env;
+    auto api = env.makeApi("alice", "s3cret");
+    ApiRoadLog road(*api);
+    api->Login();
+    ASSERT_TRUE(env.waitFor([&] { return road.has("PendingOrdersLoaded"); }));
+    bool loadedAtEvent = true;
+    api->SessionDisconnected.connect([&] { loadedAtEvent = ClientApiProbe::allDataLoaded(*api); });
+
+    EXPECT_EQ(env.broker.push("alice", kestro::DISCONNECT_TOKEN, {}), 1);
+    ASSERT_TRUE(env.waitFor([&] { return road.has("SessionDisconnected"); }));
+    EXPECT_FALSE(loadedAtEvent);
 }
 
 TEST(ApiBrokerEndToEnd, AStaleSessionIdLogsInAgainWhileOtherConnectionsAreServed)
