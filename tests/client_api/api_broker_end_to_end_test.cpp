@@ -50,8 +50,7 @@ TEST(ApiBrokerEndToEnd, TheLoginRoadLoadsTheUsersBookInTheDocumentedOrder)
     ApiBrokerFixture env;
     auto api = env.makeApi("alice", "s3cret");
     ApiRoadLog road(*api);
-    api->Login();
-    ASSERT_TRUE(env.waitFor([&] { return road.has("PendingOrdersLoaded"); }));
+    ASSERT_TRUE(env.logIn(*api, road));
 
     EXPECT_EQ(road.road(), kFullRoad);
     EXPECT_EQ(requestLines(env.broker.requestsOf("alice")),
@@ -142,8 +141,7 @@ TEST(ApiBrokerEndToEnd, ALostConnectionLogsInAgainAndRunsTheWholeRoadOnceMore)
     ApiBrokerFixture env;
     auto api = env.makeApi("alice", "s3cret");
     ApiRoadLog road(*api);
-    api->Login();
-    ASSERT_TRUE(env.waitFor([&] { return road.has("PendingOrdersLoaded"); }));
+    ASSERT_TRUE(env.logIn(*api, road));
 
     // At the event the book is already reset and the loaded flag cleared.
     QList<bool> atEvent;
@@ -167,8 +165,7 @@ TEST(ApiBrokerEndToEnd, TheServersDisconnectMessageIsReported)
     ApiBrokerFixture env;
     auto api = env.makeApi("alice", "s3cret");
     ApiRoadLog road(*api);
-    api->Login();
-    ASSERT_TRUE(env.waitFor([&] { return road.has("PendingOrdersLoaded"); }));
+    ASSERT_TRUE(env.logIn(*api, road));
     bool loadedAtEvent = true;
     api->SessionDisconnected.connect([&] { loadedAtEvent = ClientApiProbe::allDataLoaded(*api); });
 
@@ -183,9 +180,8 @@ TEST(ApiBrokerEndToEnd, AStaleSessionIdLogsInAgainWhileOtherConnectionsAreServed
     auto alice = env.makeApi("alice", "s3cret");
     auto bob = env.makeApi("bob", "hunter2");
     ApiRoadLog aliceRoad(*alice), bobRoad(*bob);
-    alice->Login();
-    bob->Login();
-    ASSERT_TRUE(env.waitFor([&] { return aliceRoad.has("PendingOrdersLoaded") && bobRoad.has("PendingOrdersLoaded"); }));
+    ASSERT_TRUE(env.logIn(*alice, aliceRoad));
+    ASSERT_TRUE(env.logIn(*bob, bobRoad));
 
     // A connection that sends garbage is closed by the broker.
     QTcpSocket garbage;
@@ -213,8 +209,7 @@ TEST(ApiBrokerEndToEnd, DestroyingALoggedOnObjectRaisesNothingAndEndsItsConnecti
     ApiBrokerFixture env;
     auto api = env.makeApi("alice", "s3cret");
     ApiRoadLog road(*api);
-    api->Login();
-    ASSERT_TRUE(env.waitFor([&] { return road.has("PendingOrdersLoaded"); }));
+    ASSERT_TRUE(env.logIn(*api, road));
     const QStringList before = road.entries;
     const qsizetype requestsBefore = env.broker.requestsOf("alice").size();
 
