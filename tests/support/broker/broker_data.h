@@ -200,6 +200,8 @@ struct BrokerData
     QList<BrokerTick> ticks;
     QList<BrokerHistory> history;
     QList<BrokerRule> rules;
+    // The last order id the broker gave out, so that an id is never given twice.
+    qint32 lastOrderId = 0;
 
     // "users <n> clients <n> accounts <n> symbols <n> positions <n> orders <n>"
     QString summary() const;

@@ -46,12 +46,14 @@ const BrokerRule *ruleFor(const BrokerData &data, const QString &kind, qint32 sy
     return it == data.rules.cend() ? nullptr : &*it;
 }
 
-qint32 nextOrderId(const BrokerData &data)
+// Above every order id of the file and every id given out before.
+qint32 nextOrderId(BrokerData &data)
 {
-    qint32 top = 0;
+    qint32 top = data.lastOrderId;
     for (const BrokerOrder &o : data.orders)
         top = std::max(top, o.id);
-    return top + 1;
+    data.lastOrderId = top + 1;
+    return data.lastOrderId;
 }
 
 BrokerOrder *orderOf(BrokerData &data, qint32 account, qint32 id, const QString &kind)
