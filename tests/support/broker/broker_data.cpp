@@ -100,7 +100,7 @@ private:
 // Where each record came from, for the checks that need the whole file.
 struct Origins
 {
-    QList<int> users, clients, params, accounts, positions, orders;
+    QList<int> users, clients, params, accounts, positions, orders, rules, deliveryItems;
 };
 
 // Appends a record whose key must be new, noting its line.
@@ -153,6 +153,10 @@ public:
             order(f, n);
         else if (kind == QLatin1String("tick"))
             tick(f);
+        else if (kind == QLatin1String("rule"))
+            rule(f, n);
+        else if (kind == QLatin1String("delivery"))
+            delivery(f, n);
         else
             f.fail(QStringLiteral("unknown kind \"%1\"").arg(kind));
         f.done();
@@ -196,6 +200,12 @@ public:
             check(symbols.contains(data.orders[i].symbol), origins.orders[i],
                   QStringLiteral("order of an unknown symbol %1").arg(data.orders[i].symbol));
         }
+        for (qsizetype i = 0; i < data.rules.size(); ++i)
+            check(symbols.contains(data.rules[i].symbol), origins.rules[i],
+                  QStringLiteral("rule of an unknown symbol %1").arg(data.rules[i].symbol));
+        for (qsizetype i = 0; i < data.deliveryItems.size(); ++i)
+            check(symbols.contains(data.deliveryItems[i].symbol), origins.deliveryItems[i],
+                  QStringLiteral("delivery item of an unknown symbol %1").arg(data.deliveryItems[i].symbol));
         if (errors.isEmpty())
             return;
         throw *std::min_element(errors.begin(), errors.end(),
@@ -405,6 +415,35 @@ private:
         if (t.afterMs < 0)
             f.fail(QStringLiteral("field \"after\" must not be negative"));
         data.ticks.append(t);
+    }
+
+    // One rule kind for every order kind: a refusal carries ret, a requote moves the price.
+    void rule(Fields &f, int n)
+    {
+        BrokerRule r;
+        r.kind = f.text("kind");
+        r.symbol = f.whole("symbol");
+        r.ret = f.whole("ret", r.ret);
+        r.above = f.number("above", r.above);
+        r.requote = f.number("requote", r.requote);
+        if ((r.ret == 0) == (r.requote == 0))
+            f.fail(QStringLiteral("a rule needs either \"ret\" (not 0) or \"requote\""));
+        data.rules.append(r);
+        origins.rules.append(n);
+    }
+
+    void delivery(Fields &f, int n)
+    {
+        BrokerDeliveryItem d;
+        d.symbol = f.whole("symbol");
+        d.id = f.text("id");
+        d.name = f.text("name", d.name);
+        d.image = f.text("image", d.image);
+        d.description = f.text("description", d.description);
+        d.weight = f.numberText("weight", d.weight);
+        d.enabled = f.flag("enabled", d.enabled);
+        data.deliveryItems.append(d);
+        origins.deliveryItems.append(n);
     }
 
     Origins origins;

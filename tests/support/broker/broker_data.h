@@ -21,6 +21,12 @@
 //   order      id account symbol kind side lots price [time position stop_loss take_profit
 //              status note]
 //   tick       after (ms after the market is started) prices (the price text pushed)
+//   rule       kind (the order kind: "market") symbol [ret above requote]
+//                                                      ret: the return code that refuses the
+//                                                      order; above: only amounts above it;
+//                                                      requote: pips the price moves instead
+//   delivery   symbol id [name image description weight enabled]
+//                                                      an item deliverable against the symbol
 //
 // A bad line (unknown kind or field, missing field, a number field that is not a number, a
 // duplicate id, a reference to an unknown record) refuses the whole file with its line number.
@@ -150,6 +156,28 @@ struct BrokerTick
     QString prices;
 };
 
+// How the broker treats orders of one kind on one symbol: refused with a return code (only
+// above an amount, when one is given), or requoted by a number of pips against the client.
+struct BrokerRule
+{
+    QString kind;
+    qint32 symbol = 0;
+    qint32 ret = 0;
+    double above = 0; // 0: every amount
+    double requote = 0;
+};
+
+struct BrokerDeliveryItem
+{
+    qint32 symbol = 0;
+    QString id;
+    QString image;
+    QString name;
+    QString description;
+    QString weight = QStringLiteral("1");
+    bool enabled = true;
+};
+
 struct BrokerData
 {
     BrokerVariables variables;
@@ -161,6 +189,8 @@ struct BrokerData
     QList<BrokerPosition> positions;
     QList<BrokerOrder> orders;
     QList<BrokerTick> ticks;
+    QList<BrokerRule> rules;
+    QList<BrokerDeliveryItem> deliveryItems;
 
     // "users <n> clients <n> accounts <n> symbols <n> positions <n> orders <n>"
     QString summary() const;
