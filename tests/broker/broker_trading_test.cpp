@@ -184,12 +184,12 @@ TEST_F(BrokerTrading, CloseByHedgeClosesBothPositionsAndDeliveryItemsComeAsRows)
 TEST(BrokerTradingData, RulesAndDeliveryItemsAreReadAndChecked)
 {
     const QString base = "symbol id=2 name=EURUSD\n";
-    const BrokerDataResult read = parseBrokerData(base + "rule kind=market symbol=2 ret=-5\n"
-                                                         "rule kind=market symbol=2 requote=3 above=1.5\n"
+    const BrokerDataResult read = parseBrokerData(base + "rule kind=MO symbol=2 code=-5\n"
+                                                         "rule kind=MO symbol=2 requote=3 above=1.5\n"
                                                          "delivery symbol=2 id=X\n");
     ASSERT_TRUE(read.data) << read.error.toStdString();
     ASSERT_EQ(read.data->rules.size(), 2);
-    EXPECT_EQ(read.data->rules[0].ret, -5);
+    EXPECT_EQ(read.data->rules[0].code, -5);
     EXPECT_EQ(read.data->rules[1].requote, 3);
     EXPECT_EQ(read.data->rules[1].above, 1.5);
     ASSERT_EQ(read.data->deliveryItems.size(), 1);
@@ -197,9 +197,11 @@ TEST(BrokerTradingData, RulesAndDeliveryItemsAreReadAndChecked)
     EXPECT_TRUE(read.data->deliveryItems[0].enabled);
 
     const std::pair<QString, const char *> bad[] = {
-        {"rule kind=market symbol=2", "either \"ret\""},
-        {"rule kind=market symbol=2 ret=-2 requote=3", "either \"ret\""},
-        {"rule kind=market symbol=7 ret=-2", "rule of an unknown symbol 7"},
+        {"rule kind=MO symbol=2", "either \"code\""},
+        {"rule kind=MO symbol=2 code=-2 requote=3", "either \"code\""},
+        {"rule kind=LO symbol=2 requote=3", "only market orders (MO) are requoted"},
+        {"rule kind=market symbol=2 code=-2", "must be MO, LO or ST"},
+        {"rule kind=MO symbol=7 code=-2", "rule of an unknown symbol 7"},
         {"delivery symbol=2", "field \"id\" is missing"},
         {"delivery symbol=3 id=A", "delivery item of an unknown symbol 3"},
         {"delivery symbol=2 id=A weight=heavy", "\"weight\": \"heavy\" is not a number"},

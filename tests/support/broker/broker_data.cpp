@@ -417,17 +417,22 @@ private:
         data.ticks.append(t);
     }
 
-    // One rule kind for every order kind: a refusal carries ret, a requote moves the price.
+    // One rule record for every order kind: a refusal carries its code; a market order may be
+    // requoted instead.
     void rule(Fields &f, int n)
     {
         BrokerRule r;
         r.kind = f.text("kind");
         r.symbol = f.whole("symbol");
-        r.ret = f.whole("ret", r.ret);
+        r.code = f.whole("code", r.code);
         r.above = f.number("above", r.above);
         r.requote = f.number("requote", r.requote);
-        if ((r.ret == 0) == (r.requote == 0))
-            f.fail(QStringLiteral("a rule needs either \"ret\" (not 0) or \"requote\""));
+        if (r.kind != QLatin1String("MO") && r.kind != QLatin1String("LO") && r.kind != QLatin1String("ST"))
+            f.fail(QStringLiteral("field \"kind\" must be MO, LO or ST"));
+        if ((r.code == 0) == (r.requote == 0))
+            f.fail(QStringLiteral("a rule needs either \"code\" (not 0) or \"requote\""));
+        if (r.requote != 0 && r.kind != QLatin1String("MO"))
+            f.fail(QStringLiteral("only market orders (MO) are requoted"));
         data.rules.append(r);
         origins.rules.append(n);
     }

@@ -21,10 +21,11 @@
 //   order      id account symbol kind side lots price [time position stop_loss take_profit
 //              status note]
 //   tick       after (ms after the market is started) prices (the price text pushed)
-//   rule       kind (the order kind: "market") symbol [ret above requote]
-//                                                      ret: the return code that refuses the
+//   rule       kind (MO market, LO entry, ST SL/TP order) symbol [code above requote]
+//                                                      code: the return code that refuses the
 //                                                      order; above: only amounts above it;
-//                                                      requote: pips the price moves instead
+//                                                      requote: pips a market order's price
+//                                                      moves instead
 //   delivery   symbol id [name image description weight enabled]
 //                                                      an item deliverable against the symbol
 //
@@ -156,13 +157,14 @@ struct BrokerTick
     QString prices;
 };
 
-// How the broker treats orders of one kind on one symbol: refused with a return code (only
-// above an amount, when one is given), or requoted by a number of pips against the client.
+// How the broker treats orders of one kind ("MO", "LO" or "ST") on one symbol: refused with a
+// return code (only above an amount, when one is given), or, for market orders, requoted by a
+// number of pips against the client.
 struct BrokerRule
 {
     QString kind;
     qint32 symbol = 0;
-    qint32 ret = 0;
+    qint32 code = 0;
     double above = 0; // 0: every amount
     double requote = 0;
 };

@@ -33,7 +33,7 @@ QString number(double v)
 const BrokerRule *marketRule(const BrokerData &data, qint32 symbol, double lots)
 {
     for (const BrokerRule &r : data.rules) {
-        if (r.kind == QLatin1String("market") && r.symbol == symbol && (r.above <= 0 || lots > r.above))
+        if (r.kind == QLatin1String("MO") && r.symbol == symbol && (r.above <= 0 || lots > r.above))
             return &r;
     }
     return nullptr;
@@ -114,8 +114,8 @@ void SimulatedBroker::OnNewOrder(Connection &c)
         return answer(-1, price);
     const BrokerRule *rule = marketRule(m_data, symbol, lots);
     if (rule && rule->requote == 0) {
-        Note(QStringLiteral(">> order refused with %1").arg(rule->ret));
-        return answer(rule->ret, price);
+        Note(QStringLiteral(">> order refused with %1").arg(rule->code));
+        return answer(rule->code, price);
     }
     const qint32 orderId = m_trading.nextOrderId++;
     answer(orderId, price);
