@@ -4,6 +4,7 @@
 
 #include "client_api/facade/accounts_manager.h"
 
+#include "client_api/facade/order_results.h"
 #include "client_api/facade/view_access.h"
 #include "client_api/protocol/data_client.h"
 #include "client_api/protocol/manager_reports.h"
@@ -301,26 +302,11 @@ void CAccountsManager::NewPosResultRecieved(const QString &Ret, const QString &)
 
 void CAccountsManager::ClosePosResultRecieved(qint32 Ret, const QString &, qint32 OpenTicket)
 {
-    NewOrderResultEnum result = DoneResult;
-    switch (Ret) {
-    case -12:
-        result = PositionIsPending;
-        break;
-    case -10:
-        result = PositionIsClosed;
-        break;
-    case -5:
-        result = TradingIsClosed;
-        break;
-    case -2:
-        result = NotEnoughMoney;
-        break;
-    case 0:
-        result = InvalidAmount;
-        break;
-    default:
-        break;
-    }
+    NewOrderResultEnum result = listedResult(Ret, {{-12, PositionIsPending},
+                                                   {-10, PositionIsClosed},
+                                                   {-5, TradingIsClosed},
+                                                   {-2, NotEnoughMoney},
+                                                   {0, InvalidAmount}});
     ClosePosResult.raise(result, OpenTicket);
 }
 

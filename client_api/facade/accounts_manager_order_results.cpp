@@ -125,24 +125,11 @@ void CAccountsManager::DeleteSLTPOrderResultRecieved(const QString &Ret, const Q
 
 void CAccountsManager::CloseByHedgeResultRecieved(qint32 Ret, qint32 Ticket1, qint32 Ticket2)
 {
-    NewOrderResultEnum result = DoneResult;
-    switch (Ret) {
-    case -12:
-    case -11:
-        result = PositionIsPending;
-        break;
-    case -10:
-        result = PositionIsClosed;
-        break;
-    case -5:
-        result = TradingIsClosed;
-        break;
-    case 0:
-        result = InvalidAmount;
-        break;
-    default:
-        break;
-    }
+    NewOrderResultEnum result = listedResult(Ret, {{-12, PositionIsPending},
+                                                   {-11, PositionIsPending},
+                                                   {-10, PositionIsClosed},
+                                                   {-5, TradingIsClosed},
+                                                   {0, InvalidAmount}});
     CloseByHedgeResultReceived.raise(result, Ticket1, Ticket2);
 }
 

@@ -36,4 +36,13 @@ NewOrderResultEnum mapOrderResult(OrderRequestKind kind, qint32 Ret)
     return table[Ret > 0 ? 10 : 11].results[column];
 }
 
+NewOrderResultEnum listedResult(qint32 Ret, std::initializer_list<std::pair<qint32, NewOrderResultEnum>> listed)
+{
+    for (const auto &[ret, result] : listed) {
+        if (ret == Ret)
+            return result;
+    }
+    return DoneResult;
+}
+
 } // namespace orbiton

@@ -7,6 +7,8 @@
 #include <QtGlobal>
 
 #include <array>
+#include <initializer_list>
+#include <utility>
 
 namespace orbiton {
 
@@ -32,5 +34,8 @@ struct OrderResultRow
 const std::array<OrderResultRow, 12> &orderResultTable();
 
 NewOrderResultEnum mapOrderResult(OrderRequestKind kind, qint32 Ret);
+
+// The result listed for Ret; DoneResult for a value not listed.
+NewOrderResultEnum listedResult(qint32 Ret, std::initializer_list<std::pair<qint32, NewOrderResultEnum>> listed);
 
 } // namespace orbiton

@@ -101,6 +101,29 @@ QList<QStringList> accountRows(const BrokerData &data, qint32 node)
     return rows;
 }
 
+QString positionRowText(const BrokerData &data, qint32 client, const BrokerPosition &p)
+{
+    kestro::PosRowArgs args;
+    args.client = client;
+    args.account = p.account;
+    args.ticket = p.ticket;
+    args.time = p.time;
+    args.lots = p.lots;
+    args.price = p.price;
+    args.symbolId = p.symbol;
+    args.side = p.side;
+    args.checked = p.checked;
+    args.originalLots = p.lots;
+    for (const BrokerSymbol &s : data.symbols) {
+        if (s.id == p.symbol)
+            args.symbolName = s.row.name;
+    }
+    args.openInterest = p.interest;
+    args.method = p.method;
+    args.note = p.note;
+    return kestro::posRowString(args);
+}
+
 QList<QStringList> positionRows(const BrokerData &data, qint32 account)
 {
     const BrokerAccount *owner = data.account(account);
@@ -108,27 +131,8 @@ QList<QStringList> positionRows(const BrokerData &data, qint32 account)
         return {};
     QList<QStringList> rows;
     for (const BrokerPosition &p : data.positions) {
-        if (p.account != account)
-            continue;
-        kestro::PosRowArgs args;
-        args.client = owner->client;
-        args.account = p.account;
-        args.ticket = p.ticket;
-        args.time = p.time;
-        args.lots = p.lots;
-        args.price = p.price;
-        args.symbolId = p.symbol;
-        args.side = p.side;
-        args.checked = p.checked;
-        args.originalLots = p.lots;
-        for (const BrokerSymbol &s : data.symbols) {
-            if (s.id == p.symbol)
-                args.symbolName = s.row.name;
-        }
-        args.openInterest = p.interest;
-        args.method = p.method;
-        args.note = p.note;
-        rows.append(kestro::splitRowCells(kestro::posRowString(args)));
+        if (p.account == account)
+            rows.append(kestro::splitRowCells(positionRowText(data, owner->client, p)));
     }
     return rows;
 }

@@ -19,6 +19,9 @@ QStringList privilegesAnswer(const BrokerUser &user);                           
 QStringList complementAnswer(const BrokerData &data, const BrokerAccount *account); // 224
 QStringList summariesAnswer(const BrokerAccount *account);                          // 106
 
+// The row text of one position of a client's account, as the pushes carry it.
+QString positionRowText(const BrokerData &data, qint32 client, const BrokerPosition &position);
+
 // Row answers, one list of cells per row.
 QList<QStringList> symbolRows(const BrokerData &data);                   // 104
 QList<QStringList> clientRows(const BrokerData &data, qint32 node);      // 313

@@ -100,7 +100,7 @@ private:
 // Where each record came from, for the checks that need the whole file.
 struct Origins
 {
-    QList<int> users, clients, params, accounts, positions, orders;
+    QList<int> users, clients, params, accounts, positions, orders, rules, deliveryItems;
 };
 
 // Appends a record whose key must be new, noting its line.
@@ -156,7 +156,9 @@ public:
         else if (kind == QLatin1String("history"))
             data.history.append(historyRecord(f));
         else if (kind == QLatin1String("rule"))
-            data.rules.append(ruleRecord(f));
+            rule(f, n);
+        else if (kind == QLatin1String("delivery"))
+            delivery(f, n);
         else
             f.fail(QStringLiteral("unknown kind \"%1\"").arg(kind));
         f.done();
@@ -200,6 +202,12 @@ public:
             check(symbols.contains(data.orders[i].symbol), origins.orders[i],
                   QStringLiteral("order of an unknown symbol %1").arg(data.orders[i].symbol));
         }
+        for (qsizetype i = 0; i < data.rules.size(); ++i)
+            check(symbols.contains(data.rules[i].symbol), origins.rules[i],
+                  QStringLiteral("rule of an unknown symbol %1").arg(data.rules[i].symbol));
+        for (qsizetype i = 0; i < data.deliveryItems.size(); ++i)
+            check(symbols.contains(data.deliveryItems[i].symbol), origins.deliveryItems[i],
+                  QStringLiteral("delivery item of an unknown symbol %1").arg(data.deliveryItems[i].symbol));
         if (errors.isEmpty())
             return;
         throw *std::min_element(errors.begin(), errors.end(),
@@ -436,15 +444,38 @@ private:
         return h;
     }
 
-    static BrokerRule ruleRecord(Fields &f)
+    // One rule record for every order kind: a refusal carries its code; a market order may be
+    // requoted instead.
+    void rule(Fields &f, int n)
     {
         BrokerRule r;
         r.kind = f.text("kind");
         r.symbol = f.whole("symbol");
-        r.code = f.whole("code");
-        if (r.kind != QLatin1String("LO") && r.kind != QLatin1String("ST"))
-            f.fail(QStringLiteral("field \"kind\" must be LO or ST"));
-        return r;
+        r.code = f.whole("code", r.code);
+        r.above = f.number("above", r.above);
+        r.requote = f.number("requote", r.requote);
+        if (r.kind != QLatin1String("MO") && r.kind != QLatin1String("LO") && r.kind != QLatin1String("ST"))
+            f.fail(QStringLiteral("field \"kind\" must be MO, LO or ST"));
+        if ((r.code == 0) == (r.requote == 0))
+            f.fail(QStringLiteral("a rule needs either \"code\" (not 0) or \"requote\""));
+        if (r.requote != 0 && r.kind != QLatin1String("MO"))
+            f.fail(QStringLiteral("only market orders (MO) are requoted"));
+        data.rules.append(r);
+        origins.rules.append(n);
+    }
+
+    void delivery(Fields &f, int n)
+    {
+        BrokerDeliveryItem d;
+        d.symbol = f.whole("symbol");
+        d.id = f.text("id");
+        d.name = f.text("name", d.name);
+        d.image = f.text("image", d.image);
+        d.description = f.text("description", d.description);
+        d.weight = f.numberText("weight", d.weight);
+        d.enabled = f.flag("enabled", d.enabled);
+        data.deliveryItems.append(d);
+        origins.deliveryItems.append(n);
     }
 
     Origins origins;

@@ -24,8 +24,13 @@
 //   history    ticket account [time type symbol lots side open_time open_price close_price
 //              amount commission interest checked ref_price profit symbol_name method note]
 //                                                      one row of the account-history answer
-//   rule       kind (LO or ST) symbol code             refuses new and changed orders of
-//                                                      that kind on the symbol with code
+//   rule       kind (MO market, LO entry, ST SL/TP order) symbol [code above requote]
+//                                                      code: the return code that refuses the
+//                                                      order; above: only amounts above it;
+//                                                      requote: pips a market order's price
+//                                                      moves instead
+//   delivery   symbol id [name image description weight enabled]
+//                                                      an item deliverable against the symbol
 //
 // A bad line (unknown kind or field, missing field, a number field that is not a number, a
 // duplicate id, a reference to an unknown record) refuses the whole file with its line number.
@@ -179,12 +184,27 @@ struct BrokerHistory
     QString note;
 };
 
-// Entry ("LO") or SL/TP ("ST") orders on a symbol are refused with this return code.
+// How the broker treats orders of one kind ("MO", "LO" or "ST") on one symbol: refused with a
+// return code (only above an amount, when one is given), or, for market orders, requoted by a
+// number of pips against the client.
 struct BrokerRule
 {
     QString kind;
     qint32 symbol = 0;
     qint32 code = 0;
+    double above = 0; // 0: every amount
+    double requote = 0;
+};
+
+struct BrokerDeliveryItem
+{
+    qint32 symbol = 0;
+    QString id;
+    QString image;
+    QString name;
+    QString description;
+    QString weight = QStringLiteral("1");
+    bool enabled = true;
 };
 
 struct BrokerData
@@ -202,6 +222,7 @@ struct BrokerData
     QList<BrokerRule> rules;
     // The last order id the broker gave out, so that an id is never given twice.
     qint32 lastOrderId = 0;
+    QList<BrokerDeliveryItem> deliveryItems;
 
     // "users <n> clients <n> accounts <n> symbols <n> positions <n> orders <n>"
     QString summary() const;

@@ -271,7 +271,7 @@ void SimulatedBroker::Answer(Connection &c, qint16 token)
         break;
     }
     default:
-        if (AnswerOrderRequest(c, token))
+        if (AnswerOrderRequest(c, token) || AnswerTrading(c, token))
             break;
         SendOne(c, kestro::ERROR_TOKEN, {QString::number(UnknownCommandError)});
         Note(QStringLiteral(">> #%1 ERROR %2: not served").arg(c.index).arg(UnknownCommandError));

@@ -11,6 +11,7 @@
 
 #include "platform/event.h"
 #include "tests/support/broker/broker_data.h"
+#include "tests/support/broker/broker_trading.h"
 
 #include <QObject>
 #include <QStringList>
@@ -111,6 +112,21 @@ private:
     template <typename Fn>
     int ForUser(const QString &user, Fn fn);
 
+    // Market orders, requote answers, closing and delivery items (broker_market_orders.cpp):
+    // false for a token not served there.
+    bool AnswerTrading(Connection &c, qint16 token);
+    void OnNewOrder(Connection &c);
+    void OnRequoteAnswer(Connection &c, qint16 token);
+    void OnCloseOrder(Connection &c);
+    void OnCloseHedge(Connection &c);
+    void OnDeliveryItems(Connection &c);
+    // A new position at price, with the pushes that announce it.
+    void Execute(Connection &c, const BrokerAccount &account, qint32 orderId, qint32 symbol, qint32 side, double lots,
+                 double price, double requested);
+    // Takes lots off the position (all of them at least: it goes) and pushes the change.
+    void ClosePart(Connection &c, const BrokerAccount &account, qint32 closeTicket, qsizetype index, double lots);
+    void PushSummaries(Connection &c, const BrokerAccount &account);
+
     BrokerData m_data;
     std::shared_ptr<kestro::CTokens> m_tokens;
     std::unique_ptr<kestro::CProcess> m_reader; // parses every received message
@@ -119,6 +135,7 @@ private:
     std::vector<std::unique_ptr<Connection>> m_connections;
     QStringList m_transcript;
     qint32 m_nextSid = 1000;
+    BrokerTrading m_trading;
     QTcpServer m_listener;
     std::unique_ptr<QObject> m_context; // owns the deferred work; goes first
 };

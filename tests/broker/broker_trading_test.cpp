@@ -1,0 +1,216 @@
+// The simulated broker's trading answers over real loopback TCP: a market order executed,
+// refused or requoted by the data file's rules, the answers to a requote, closing by ticket
+// and by hedge with their pushes, and the delivery items; the data file's rule and delivery
+// records.
+
+#include "tests/broker/broker_clients.h"
+
+#include "tests/support/broker/simulated_broker.h"
+#include "tests/support/spin.h"
+#include "trading/infrastructure/row_codecs.h"
+#include "trading/infrastructure/tokens_enum.h"
+
+#include <gtest/gtest.h>
+
+using namespace brokertest;
+using namespace testsupport;
+using namespace kestro;
+
+namespace {
+
+BrokerData sample()
+{
+    BrokerDataResult read = readBrokerDataFile(QStringLiteral(MARVANE_SOURCE_DIR "/tests/data/sample.broker"));
+    EXPECT_TRUE(read.data) << read.error.toStdString();
+    return read.data.value_or(BrokerData{});
+}
+
+// A market order of alice's account 101 in the request's layout.
+QStringList marketOrder(qint32 symbol, qint32 side, const QString &lots, const QString &price)
+{
+    return {"10", "101", QString::number(symbol), QString::number(side), lots, price, "10", "10000",
+            "10:00:00", "09:59:58", "tag", "note", ""};
+}
+
+OrderAuditRow audit(const Received &push)
+{
+    OrderAuditRow row;
+    splitOrderAuditRow(push.values.value(0), row);
+    return row;
+}
+
+QList<qint16> tokensOf(const QList<Received> &pushes)
+{
+    QList<qint16> out;
+    for (const Received &r : pushes)
+        out << r.token;
+    return out;
+}
+
+class BrokerTrading : public ::testing::Test
+{
+protected:
+    BrokerTrading()
+    {
+        EXPECT_TRUE(broker.listen());
+        alice = std::make_unique<TestSession>(broker.port(), "alice", "s3cret");
+        EXPECT_TRUE(alice->login());
+    }
+    // The pushes that follow an answer, once count of them have come.
+    QList<Received> pushesAfter(qsizetype count)
+    {
+        EXPECT_TRUE(spinUntil([&] { return alice->pushes.size() >= count; }));
+        const QList<Received> out = alice->pushes;
+        alice->pushes.clear();
+        return out;
+    }
+
+    SimulatedBroker broker{sample()};
+    std::unique_ptr<TestSession> alice;
+};
+
+TEST_F(BrokerTrading, AMarketOrderIsExecutedAndAnnouncedByItsPushes)
+{
+    const auto answer = alice->ask(NEW_ORDER_TOKEN, marketOrder(2, 1, "1", "1.1003"));
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->values.size(), 8);
+    EXPECT_GT(answer->values[0].toInt(), 0) << "the order id";
+    EXPECT_EQ(answer->values.mid(3), QStringList({"1", "1", "1.1003", "2", "tag"}));
+
+    const QList<Received> pushes = pushesAfter(3);
+    ASSERT_EQ(tokensOf(pushes), QList<qint16>({ORDER_AUDIT_TOKEN, NEW_OPEN_POSITION_TOKEN, SUMMARIES_CHANGED_TOKEN}));
+    const OrderAuditRow a = audit(pushes[0]);
+    EXPECT_EQ(a.status, "20");
+    EXPECT_EQ(a.orderId, answer->values[0]);
+    EXPECT_EQ(QStringList({a.account, a.symbolId, a.side, a.newBuy}), QStringList({"101", "2", "1", "1.1003"}));
+    PosRow p;
+    splitPosRow(pushes[1].values.value(2), p);
+    EXPECT_EQ(QString::number(p.ticket), a.ioId);
+    EXPECT_EQ(p.lots, 1);
+    EXPECT_EQ(p.price, 1.1003);
+    EXPECT_EQ(pushes[2].values.mid(0, 2), QStringList({"10", "101"}));
+    EXPECT_EQ(broker.data().positions.size(), 5);
+}
+
+TEST_F(BrokerTrading, ARuleRefusesAboveItsAmountWithItsReturnCode)
+{
+    const auto refused = alice->ask(NEW_ORDER_TOKEN, marketOrder(3, -1, "6", "1.25"));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->values.value(0), "-2");
+    const auto passed = alice->ask(NEW_ORDER_TOKEN, marketOrder(3, -1, "5", "1.25"));
+    ASSERT_TRUE(passed);
+    EXPECT_GT(passed->values.value(0).toInt(), 0);
+    const QList<Received> pushes = pushesAfter(3);
+    EXPECT_EQ(audit(pushes[0]).orderId, passed->values[0]) << "no push for the refused order";
+}
+
+TEST_F(BrokerTrading, ARequoteWaitsForTheClientsAnswer)
+{
+    // GOLD is requoted 20 pips (of 0.01) against the client.
+    const auto buy = alice->ask(NEW_ORDER_TOKEN, marketOrder(4, 1, "1", "2001"));
+    ASSERT_TRUE(buy);
+    const QString orderId = buy->values.value(0);
+    QList<Received> pushes = pushesAfter(1);
+    ASSERT_EQ(tokensOf(pushes), QList<qint16>({ORDER_AUDIT_TOKEN}));
+    OrderAuditRow a = audit(pushes[0]);
+    EXPECT_EQ(QStringList({a.orderId, a.status, a.newBuy, a.oldBuy}), QStringList({orderId, "30", "2001.2", "2001"}));
+
+    const auto accepted = alice->ask(ACCEPT_ORDER_TOKEN, {"10", "101", orderId, "2001.2", "10"});
+    ASSERT_TRUE(accepted);
+    ASSERT_EQ(accepted->values.size(), 11);
+    EXPECT_EQ(accepted->values[0], orderId);
+    EXPECT_EQ(accepted->values[2], "2001.2");
+    pushes = pushesAfter(3);
+    ASSERT_EQ(tokensOf(pushes), QList<qint16>({ORDER_AUDIT_TOKEN, NEW_OPEN_POSITION_TOKEN, SUMMARIES_CHANGED_TOKEN}));
+    a = audit(pushes[0]);
+    EXPECT_EQ(QStringList({a.status, a.ioId, a.newBuy}), QStringList({"20", accepted->values[1], "2001.2"}));
+
+    // A sell requote moves down; rejected or expired, the order is gone and a late accept finds nothing.
+    for (const qint16 answer : {REJECT_ORDER_TOKEN, TIMER_EXPIRED_TOKEN}) {
+        const auto sell = alice->ask(NEW_ORDER_TOKEN, marketOrder(4, -1, "1", "2000.5"));
+        ASSERT_TRUE(sell);
+        a = audit(pushesAfter(1)[0]);
+        EXPECT_EQ(QStringList({a.status, a.newSell}), QStringList({"31", "2000.3"}));
+        EXPECT_EQ(alice->ask(answer, {"10", "101", sell->values[0]})->values, QStringList{sell->values[0]});
+        EXPECT_EQ(alice->ask(ACCEPT_ORDER_TOKEN, {"10", "101", sell->values[0], "2000.3", "10"})->values.value(1), "0");
+    }
+    alice->ask(GET_SUMMARIES_TOKEN, {"10", "101"});
+    EXPECT_TRUE(alice->pushes.isEmpty());
+    EXPECT_EQ(broker.data().positions.size(), 5);
+}
+
+TEST_F(BrokerTrading, ClosingAnswersPerPositionAndPushesTheirChange)
+{
+    const auto closed = alice->ask(CLOSE_POS_ORDER_TOKEN, {"10", "101", "5001,5002,9999", "2,4,2", "1.1,2001,1.1",
+                                                           "1,1,1", "1,0.2,1", "10", "10000", "0", "10:00:00",
+                                                           "a,b,c", "tag"});
+    ASSERT_TRUE(closed);
+    const QStringList rets = closed->values.value(0).split(',');
+    ASSERT_EQ(rets.size(), 3);
+    EXPECT_GT(rets[0].toInt(), 0);
+    EXPECT_EQ(rets[2], "-10") << "a ticket not held";
+    EXPECT_EQ(closed->values.mid(5), QStringList({"5001,5002,9999", "1,0.2,1", "1,-1,0", "1.1,2001,1.1", "2,4,2", "tag"}));
+
+    const QList<Received> pushes = pushesAfter(3);
+    ASSERT_EQ(tokensOf(pushes), QList<qint16>({CLOSE_OPEN_POSITION_TOKEN, CLOSE_OPEN_POSITION_TOKEN, SUMMARIES_CHANGED_TOKEN}));
+    EXPECT_EQ(pushes[0].values.mid(0, 5), QStringList({"10", "101", rets[0], "5001", ""})) << "closed in full";
+    PosRow reduced;
+    splitPosRow(pushes[1].values.value(4), reduced);
+    EXPECT_EQ(reduced.ticket, 5002);
+    EXPECT_DOUBLE_EQ(reduced.lots, 0.3);
+
+    const auto hedged = alice->ask(CLOSE_HEDGE_TOKEN, {"10", "101", "5002", "5003", "0.3", "1", "2", "10", "0"});
+    EXPECT_EQ(hedged->values, QStringList({"-10", "5002", "5003"})) << "5003 is account 102's";
+}
+
+TEST_F(BrokerTrading, CloseByHedgeClosesBothPositionsAndDeliveryItemsComeAsRows)
+{
+    ASSERT_TRUE(alice->ask(NEW_ORDER_TOKEN, marketOrder(2, -1, "1", "1.1")));
+    const QString ticket = audit(pushesAfter(3)[0]).ioId;
+    const auto hedged = alice->ask(CLOSE_HEDGE_TOKEN, {"10", "101", "5001", ticket, "1", "1", "2", "10", "0"});
+    ASSERT_TRUE(hedged);
+    EXPECT_EQ(hedged->values, QStringList({"1", "5001", ticket}));
+    const QList<Received> pushes = pushesAfter(3);
+    ASSERT_EQ(tokensOf(pushes), QList<qint16>({CLOSE_OPEN_POSITION_TOKEN, CLOSE_OPEN_POSITION_TOKEN, SUMMARIES_CHANGED_TOKEN}));
+    EXPECT_EQ(pushes[1].values.value(3), ticket);
+
+    const auto items = alice->ask(GET_DELIVERY_ITEMS_TOKEN, {"4"});
+    ASSERT_TRUE(items && items->rows);
+    EXPECT_EQ(items->table, qdc::ResultRows({{"4", "BAR1", "bar1.png", "Gold bar", "One ounce, cast", "0.01", "1"},
+                                             {"4", "COIN", "coin.png", "Gold coin", "Quarter ounce", "0.0025", "0"}}));
+    EXPECT_TRUE(alice->ask(GET_DELIVERY_ITEMS_TOKEN, {"2"})->noRows);
+}
+
+TEST(BrokerTradingData, RulesAndDeliveryItemsAreReadAndChecked)
+{
+    const QString base = "symbol id=2 name=EURUSD\n";
+    const BrokerDataResult read = parseBrokerData(base + "rule kind=MO symbol=2 code=-5\n"
+                                                         "rule kind=MO symbol=2 requote=3 above=1.5\n"
+                                                         "delivery symbol=2 id=X\n");
+    ASSERT_TRUE(read.data) << read.error.toStdString();
+    ASSERT_EQ(read.data->rules.size(), 2);
+    EXPECT_EQ(read.data->rules[0].code, -5);
+    EXPECT_EQ(read.data->rules[1].requote, 3);
+    EXPECT_EQ(read.data->rules[1].above, 1.5);
+    ASSERT_EQ(read.data->deliveryItems.size(), 1);
+    EXPECT_EQ(read.data->deliveryItems[0].weight, "1");
+    EXPECT_TRUE(read.data->deliveryItems[0].enabled);
+
+    const std::pair<QString, const char *> bad[] = {
+        {"rule kind=MO symbol=2", "either \"code\""},
+        {"rule kind=MO symbol=2 code=-2 requote=3", "either \"code\""},
+        {"rule kind=LO symbol=2 requote=3", "only market orders (MO) are requoted"},
+        {"rule kind=market symbol=2 code=-2", "must be MO, LO or ST"},
+        {"rule kind=MO symbol=7 code=-2", "rule of an unknown symbol 7"},
+        {"delivery symbol=2", "field \"id\" is missing"},
+        {"delivery symbol=3 id=A", "delivery item of an unknown symbol 3"},
+        {"delivery symbol=2 id=A weight=heavy", "\"weight\": \"heavy\" is not a number"},
+    };
+    for (const auto &[line, what] : bad) {
+        const BrokerDataResult r = parseBrokerData(base + line);
+        EXPECT_EQ(r.errorLine, 2) << line.toStdString();
+        EXPECT_TRUE(r.error.contains(QLatin1String(what))) << r.error.toStdString();
+    }
+}
+
+} // namespace

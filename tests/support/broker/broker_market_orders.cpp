@@ -1,0 +1,296 @@
+// The simulated broker's trading requests: market orders with their refusal and requote rules,
+// the client's answers to a requote, closing by ticket and by hedge, and the delivery items.
+// Each answer is followed by the pushes a server sends for it: the order audit, the new or
+// changed position and the account's summaries.
+
+#include "tests/support/broker/simulated_broker.h"
+
+#include "platform/numbers.h"
+#include "tests/support/broker/broker_answers.h"
+#include "trading/infrastructure/process.h"
+#include "trading/infrastructure/row_codecs.h"
+#include "trading/infrastructure/tokens_enum.h"
+
+#include <QDateTime>
+
+#include <cmath>
+
+namespace testsupport {
+
+namespace {
+
+QString nowText()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+}
+
+QString number(double v)
+{
+    return platform::numberText(v);
+}
+
+// The rule of a market order on the symbol for that amount, if any.
+const BrokerRule *marketRule(const BrokerData &data, qint32 symbol, double lots)
+{
+    for (const BrokerRule &r : data.rules) {
+        if (r.kind == QLatin1String("MO") && r.symbol == symbol && (r.above <= 0 || lots > r.above))
+            return &r;
+    }
+    return nullptr;
+}
+
+double pipSize(const BrokerData &data, qint32 symbol)
+{
+    for (const BrokerSymbol &s : data.symbols) {
+        if (s.id == symbol)
+            return std::pow(10.0, platform::leadingNumber(s.row.pipLocation));
+    }
+    return 0;
+}
+
+QString auditRow(const BrokerAccount &account, qint32 orderId, qint32 status, qint32 ticket, double newPrice,
+                 double lots, qint32 symbol, double oldPrice, qint32 side)
+{
+    kestro::OrderAuditRowArgs a;
+    a.client = account.client;
+    a.account = account.id;
+    a.orderType = kestro::MarketDataType;
+    a.orderId = orderId;
+    a.status = status;
+    a.ioId = ticket;
+    a.cpIoId = 0;
+    a.newBuy = newPrice;
+    a.newSell = newPrice;
+    a.amount = lots;
+    a.symbolId = symbol;
+    a.oldBuy = oldPrice;
+    a.oldSell = oldPrice;
+    a.side = kestro::OperationTypeEnum(side);
+    return kestro::orderAuditRowString(a, QDateTime::currentDateTime());
+}
+
+} // namespace
+
+bool SimulatedBroker::AnswerTrading(Connection &c, qint16 token)
+{
+    switch (token) {
+    case kestro::NEW_ORDER_TOKEN:
+        OnNewOrder(c);
+        return true;
+    case kestro::ACCEPT_ORDER_TOKEN:
+    case kestro::REJECT_ORDER_TOKEN:
+    case kestro::TIMER_EXPIRED_TOKEN:
+        OnRequoteAnswer(c, token);
+        return true;
+    case kestro::CLOSE_POS_ORDER_TOKEN:
+        OnCloseOrder(c);
+        return true;
+    case kestro::CLOSE_HEDGE_TOKEN:
+        OnCloseHedge(c);
+        return true;
+    case kestro::GET_DELIVERY_ITEMS_TOKEN:
+        OnDeliveryItems(c);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SimulatedBroker::OnNewOrder(Connection &c)
+{
+    const kestro::CProcess &m = *m_reader;
+    const qint32 symbol = Whole(3);
+    const qint32 side = Whole(4) == -1 ? -1 : 1;
+    const double lots = platform::leadingNumber(m.ParameterValue(5));
+    const double price = platform::leadingNumber(m.ParameterValue(6));
+    const QString tag = m.ParameterValue(11);
+    const auto answer = [&](qint32 ret, double atPrice) {
+        SendOne(c, kestro::RESULT_TOKEN,
+                {QString::number(ret), QStringLiteral("1"), nowText(), number(lots), QString::number(side),
+                 number(atPrice), QString::number(symbol), tag});
+    };
+    const BrokerAccount *account = VisibleAccount(c);
+    if (!account)
+        return answer(-1, price);
+    const BrokerRule *rule = marketRule(m_data, symbol, lots);
+    if (rule && rule->requote == 0) {
+        Note(QStringLiteral(">> order refused with %1").arg(rule->code));
+        return answer(rule->code, price);
+    }
+    const qint32 orderId = m_trading.nextOrderId++;
+    answer(orderId, price);
+    if (!rule)
+        return Execute(c, *account, orderId, symbol, side, lots, price, price);
+
+    // A requote moves the price against the client; the order waits for the client's answer.
+    const double moved = side * rule->requote * pipSize(m_data, symbol);
+    const BrokerRequote requote{orderId, account->id, symbol, side, lots, price, price + moved, tag};
+    m_trading.requotes.insert(orderId, requote);
+    const qint32 status = side == 1 ? kestro::NewBuyPriceChanged : kestro::NewSellPriceChanged;
+    SendOne(c, kestro::ORDER_AUDIT_TOKEN,
+            {auditRow(*account, orderId, status, 0, requote.newPrice, lots, symbol, price, side)});
+    Note(QStringLiteral(">> order %1 requoted at %2").arg(orderId).arg(number(requote.newPrice)));
+}
+
+void SimulatedBroker::OnRequoteAnswer(Connection &c, qint16 token)
+{
+    const qint32 orderId = Whole(3);
+    const auto found = m_trading.requotes.constFind(orderId);
+    const BrokerAccount *account = VisibleAccount(c);
+    if (token != kestro::ACCEPT_ORDER_TOKEN || found == m_trading.requotes.cend() || !account
+        || found->account != account->id) {
+        // Rejected, expired, or nothing to accept: the order is dropped.
+        if (found != m_trading.requotes.cend() && (!account || found->account == account->id))
+            m_trading.requotes.remove(orderId);
+        if (token == kestro::ACCEPT_ORDER_TOKEN)
+            SendOne(c, kestro::RESULT_TOKEN, {QString::number(orderId), QStringLiteral("0")});
+        else
+            SendOne(c, kestro::RESULT_TOKEN, {QString::number(orderId)});
+        return;
+    }
+    const BrokerRequote r = *found;
+    m_trading.requotes.remove(orderId);
+    const qint32 ticket = m_trading.nextTicket; // the ticket Execute hands out
+    SendOne(c, kestro::RESULT_TOKEN,
+            {QString::number(orderId), QString::number(ticket), number(r.newPrice), nowText(), QString::number(r.side),
+             number(r.lots), QString::number(r.symbol), QStringLiteral("OP"), QStringLiteral("0"),
+             QString::number(account->client), QString::number(account->id)});
+    Execute(c, *account, orderId, r.symbol, r.side, r.lots, r.newPrice, r.oldPrice);
+}
+
+void SimulatedBroker::Execute(Connection &c, const BrokerAccount &account, qint32 orderId, qint32 symbol, qint32 side,
+                              double lots, double price, double requested)
+{
+    BrokerPosition p;
+    p.ticket = m_trading.nextTicket++;
+    p.account = account.id;
+    p.symbol = symbol;
+    p.side = side;
+    p.lots = lots;
+    p.price = price;
+    p.time = nowText();
+    m_data.positions.append(p);
+    SendOne(c, kestro::ORDER_AUDIT_TOKEN,
+            {auditRow(account, orderId, kestro::NewAccepted, p.ticket, price, lots, symbol, requested, side)});
+    SendOne(c, kestro::NEW_OPEN_POSITION_TOKEN, {QString::number(account.client), QString::number(account.id),
+                                                 positionRowText(m_data, account.client, p)});
+    PushSummaries(c, account);
+    Note(QStringLiteral(">> order %1 executed: position %2").arg(orderId).arg(p.ticket));
+}
+
+void SimulatedBroker::ClosePart(Connection &c, const BrokerAccount &account, qint32 closeTicket, qsizetype index,
+                                double lots)
+{
+    BrokerPosition &p = m_data.positions[index];
+    const qint32 openTicket = p.ticket;
+    QString row; // an empty row: the position is gone
+    if (lots < p.lots) {
+        p.lots -= lots;
+        row = positionRowText(m_data, account.client, p);
+    } else {
+        m_data.positions.removeAt(index);
+    }
+    SendOne(c, kestro::CLOSE_OPEN_POSITION_TOKEN,
+            {QString::number(account.client), QString::number(account.id), QString::number(closeTicket),
+             QString::number(openTicket), row, QString(), QString()});
+}
+
+void SimulatedBroker::OnCloseOrder(Connection &c)
+{
+    const kestro::CProcess &m = *m_reader;
+    const BrokerAccount *account = VisibleAccount(c);
+    const QStringList tickets = m.ParameterValue(3).split(u',', Qt::SkipEmptyParts);
+    const QStringList symbols = m.ParameterValue(4).split(u',');
+    const QStringList prices = m.ParameterValue(5).split(u',');
+    const QStringList lots = m.ParameterValue(7).split(u',');
+    struct Closing
+    {
+        qint32 openTicket;
+        qint32 closeTicket;
+        double lots;
+    };
+    QList<Closing> closing;
+    QStringList rets, sides, dates;
+    for (qsizetype i = 0; i < tickets.size(); ++i) {
+        const qint32 ticket = platform::roundToInt32(platform::leadingNumber(tickets[i]));
+        const BrokerPosition *held = nullptr;
+        for (const BrokerPosition &p : std::as_const(m_data.positions)) {
+            if (account && p.ticket == ticket && p.account == account->id)
+                held = &p;
+        }
+        dates << nowText();
+        if (!held) {
+            rets << QStringLiteral("-10");
+            sides << QStringLiteral("0");
+            continue;
+        }
+        const Closing one{ticket, m_trading.nextTicket++, platform::leadingNumber(lots.value(i))};
+        closing.append(one);
+        rets << QString::number(one.closeTicket);
+        sides << QString::number(held->side);
+    }
+    SendOne(c, kestro::RESULT_TOKEN,
+            {rets.join(u','), QStringList(rets.size(), QStringLiteral("2")).join(u','), dates.join(u','),
+             QString::number(account ? account->client : 0), QString::number(account ? account->id : 0),
+             tickets.join(u','), lots.join(u','), sides.join(u','), prices.join(u','), symbols.join(u','),
+             m.ParameterValue(13)});
+    if (!account)
+        return;
+    // Positions are found again by ticket: closing one moves the others in the list.
+    for (const Closing &one : std::as_const(closing)) {
+        for (qsizetype k = 0; k < m_data.positions.size(); ++k) {
+            if (m_data.positions[k].ticket == one.openTicket && m_data.positions[k].account == account->id) {
+                ClosePart(c, *account, one.closeTicket, k, one.lots);
+                break;
+            }
+        }
+    }
+    if (!closing.isEmpty())
+        PushSummaries(c, *account);
+}
+
+void SimulatedBroker::OnCloseHedge(Connection &c)
+{
+    const BrokerAccount *account = VisibleAccount(c);
+    const qint32 tickets[] = {Whole(3), Whole(4)};
+    const double lots = platform::leadingNumber(m_reader->ParameterValue(5));
+    qsizetype found = 0;
+    for (const BrokerPosition &p : std::as_const(m_data.positions))
+        found += account && p.account == account->id && (p.ticket == tickets[0] || p.ticket == tickets[1]);
+    const bool both = found == 2 && tickets[0] != tickets[1];
+    SendOne(c, kestro::RESULT_TOKEN, {both ? QStringLiteral("1") : QStringLiteral("-10"), QString::number(tickets[0]),
+                                      QString::number(tickets[1])});
+    if (!both)
+        return;
+    for (const qint32 ticket : tickets) {
+        for (qsizetype k = 0; k < m_data.positions.size(); ++k) {
+            if (m_data.positions[k].ticket == ticket && m_data.positions[k].account == account->id) {
+                ClosePart(c, *account, m_trading.nextTicket++, k, lots);
+                break;
+            }
+        }
+    }
+    PushSummaries(c, *account);
+}
+
+void SimulatedBroker::OnDeliveryItems(Connection &c)
+{
+    const qint32 symbol = Whole(1);
+    QList<QStringList> rows;
+    for (const BrokerDeliveryItem &d : std::as_const(m_data.deliveryItems)) {
+        if (symbol <= 0 || d.symbol == symbol)
+            rows.append({QString::number(d.symbol), d.id, d.image, d.name, d.description, d.weight,
+                         d.enabled ? QStringLiteral("1") : QStringLiteral("0")});
+    }
+    SendRows(c, rows);
+}
+
+void SimulatedBroker::PushSummaries(Connection &c, const BrokerAccount &account)
+{
+    SendOne(c, kestro::SUMMARIES_CHANGED_TOKEN,
+            {QString::number(account.client), QString::number(account.id), number(account.commission),
+             number(account.interest), number(account.marginReq), number(account.netProfit), number(account.deposit),
+             number(account.credit), number(account.prevMargin), QStringLiteral("0")});
+}
+
+} // namespace testsupport
