@@ -19,6 +19,7 @@
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_lookups.h"
 #include "terminal/sessions/general_messages.h"
+#include "terminal/sessions/login_progress.h"
 #include "terminal/sessions/remove_account_positions.h"
 #include "terminal/sessions/status_text.h"
 #include "terminal/shell/frm_journal.h"
@@ -116,6 +117,7 @@ void CClientAPIManager::CLAPICLASS_ConnectionState(bool IsConnected)
 
 void CClientAPIManager::CLAPICLASS_InvalidUsernamePassword()
 {
+    m_terminal.frmMain().Clients().Progress().ended(this);
     ReportModel &rows = m_terminal.frmMain().lvwClients;
     if (const int row = rows.position(rowKey()))
         rows.setText(row, NotesColumn, QStringLiteral("Invalid username or password"));
@@ -124,6 +126,7 @@ void CClientAPIManager::CLAPICLASS_InvalidUsernamePassword()
 void CClientAPIManager::CLAPICLASS_AllDataAreLoaded()
 {
     PlaySound(m_terminal, QStringLiteral("\\sounds\\Connect.WAV"));
+    m_terminal.frmMain().Clients().Progress().ended(this);
     // Held for the whole handler: the invalid path logs the account out, and what that raises
     // may remove this session.
     std::shared_ptr<CClientAPIManager> kept = self();

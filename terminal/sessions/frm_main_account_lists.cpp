@@ -16,6 +16,7 @@
 #include "terminal/sessions/frm_account.h"
 #include "terminal/sessions/general_lookups.h"
 #include "terminal/sessions/general_messages.h"
+#include "terminal/sessions/login_progress.h"
 #include "terminal/sessions/login_options.h"
 #include "terminal/sessions/pane_edits.h"
 #include "terminal/sessions/remove_account_positions.h"
@@ -60,6 +61,12 @@ void frmMain::SelectRow(const QString &rowKey)
 {
     if (const int row = lvwClients.position(rowKey))
         lvwClientsView.selectPosition(row);
+}
+
+QString frmMain::SelectedRowKey() const
+{
+    const int selected = lvwClientsView.selectedPosition();
+    return selected == 0 ? QString() : lvwClients.key(selected);
 }
 
 void frmMain::mnuload_Click()
@@ -154,6 +161,7 @@ void frmMain::LoginClient(const QString &rowKey)
     const int row = lvwClients.position(rowKey);
     const auto session = Clients().Item(rowKey);
     if (row != 0 && session && lvwClients.text(row, StatusColumn) == Disconnected) {
+        Clients().Progress().started(session.get());
         session->ClientAPIF().Login();
         lvwClients.setText(row, StatusColumn, QStringLiteral("Connecting"));
         m_terminal.state().ReferenceSession = GetFirstLoggedOnSession(m_terminal);
@@ -177,8 +185,10 @@ void frmMain::LogoutClient(const QString &rowKey)
     RemoveAccountPositions(m_terminal, false, account);
     // Held until the end: what the disconnect raises may remove the session.
     const auto session = Clients().Item(rowKey);
-    if (session)
+    if (session) {
+        Clients().Progress().ended(session.get());
         session->ClientAPIF().Disconnect();
+    }
     PlaySound(m_terminal, QStringLiteral("\\sounds\\Disconnect.wav"));
     if (const int now = lvwClients.position(rowKey)) {
         lvwClients.setTextColor(now, StatusColumn, StatusColour(lvwClients.text(now, StatusColumn)));
