@@ -1,7 +1,7 @@
 // The terminal program: the application object, the dark theme and one terminal context.
 
 #include "terminal/sessions/message_notifier.h"
-#include "terminal/shell/frm_mdi_new.h"
+#include "terminal/sessions/start_up.h"
 #include "terminal/shell/services.h"
 #include "terminal/shell/terminal.h"
 #include "terminal/shell/theme.h"
@@ -23,8 +23,6 @@ int main(int argc, char **argv)
     // terminal makes no account sessions.
     marvane::Terminal terminal(std::move(runtime), std::make_shared<const platform::CredentialProtector>(),
                                marvane::Services::system());
-    marvane::frmMdiNew &window = terminal.mainWindow();
-    window.MDIForm_Load();
-    window.show();
+    marvane::Main(terminal);
     return app.exec();
 }

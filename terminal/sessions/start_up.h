@@ -1,9 +1,20 @@
 #pragma once
-// The start-up module's procedures that put the trading views into their empty state.
+// The program's start-up procedure and the start-up module's procedures that put the trading
+// views into their empty state.
 
 namespace marvane {
 
 class Terminal;
+
+// The main window loaded and shown, the trading views emptied, one session per saved account
+// (those saved with automatic login logging in at once), the label-button colours, and the
+// market-order pane in front. The context has made the shared service objects already.
+void Main(Terminal &terminal);
+// One session per line of the saved-accounts file, in file order, on the server list's current
+// server. A line that cannot be read (fewer than four fields, a fourth field other than "True"
+// or "False", an empty user name or an account that is no whole number) is skipped with the
+// journal entry "Saved account on line <n> could not be read"; the file is not changed.
+void LoadSavedAccounts(Terminal &terminal);
 
 // The seven totals 0, the Trade summary empty, the pending, open and net position lists, the
 // close grid and the entry-order pane's account list emptied, status pane 100026
