@@ -1,6 +1,7 @@
 // The terminal program: the application object, the dark theme and one terminal context.
 
 #include "terminal/sessions/message_notifier.h"
+#include "terminal/sessions/orbiton_client_api.h"
 #include "terminal/sessions/start_up.h"
 #include "terminal/shell/services.h"
 #include "terminal/shell/terminal.h"
@@ -19,10 +20,9 @@ int main(int argc, char **argv)
     platform::Runtime runtime = platform::Runtime::system();
     // The client API's messages appear in the terminal's own message window.
     runtime.notify = marvane::messageWindowNotifier();
-    // No API factory yet: until the forwarder over the client API is part of the program, the
-    // terminal makes no account sessions.
+    // Every account session gets a real API object over the terminal's runtime.
     marvane::Terminal terminal(std::move(runtime), std::make_shared<const platform::CredentialProtector>(),
-                               marvane::Services::system());
+                               marvane::Services::system(), marvane::orbitonClientApiFactory());
     marvane::Main(terminal);
     return app.exec();
 }

@@ -28,6 +28,8 @@ CAccountsManager::CAccountsManager(platform::Runtime runtime)
     m_defParam->setParent(m_defParamParent);
     m_defParam->setSpread(QVariant::fromValue(nullptr));
     m_defParamParent->setSpread(QVariant::fromValue(nullptr));
+    m_updateListView = m_oAccountsTransactions->UpdateListView.connect(
+        [this](auto &...figures) { m_oAccountsTransactions_UpdateListView(figures...); });
 }
 
 CAccountsManager::~CAccountsManager()

@@ -4,7 +4,10 @@
 // reports what changed through its events, which the API object re-raises to its user.
 //
 // Its work is spread over files by job: state and selection here (accounts_manager.cpp), the
-// loading answers in accounts_manager_loading.cpp.
+// loading answers in accounts_manager_loading.cpp, the pushes and price ticks in
+// accounts_manager_live.cpp, the lookups in accounts_manager_lookups.cpp, the price and amount
+// rules in accounts_manager_rules.cpp and the entry and SL/TP orders in
+// accounts_manager_entry_orders.cpp.
 //
 // Like the rest of the protocol road, the loading members trap nothing: a row set narrower than
 // the columns a member reads raises a Fault to the caller, and the rows applied before stay.
@@ -12,6 +15,7 @@
 #include "client_api/facade/account_history.h"
 #include "client_api/facade/api_enums.h"
 #include "client_api/facade/o_account.h"
+#include "client_api/facade/o_client.h"
 #include "client_api/facade/o_open_position.h"
 #include "client_api/facade/o_order.h"
 #include "client_api/facade/o_symbol.h"
@@ -24,6 +28,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 
@@ -31,8 +36,13 @@ namespace kestro {
 class CAccount;
 class CAccountsTransactions;
 class CClient;
+class CClientParam;
 class CClientParamCl;
+class COpenPosition;
+class COrder;
+class CSymbol;
 class CGenerals;
+class CGlobalVar;
 class CLogFile;
 class CSymbols;
 }
@@ -87,6 +97,142 @@ public:
     void PendingOrdersReceived(bool NoRows, const qdc::ResultRows &DataArr);
     // The rows in order, less those whose third cell reads "N".
     QList<CAccountHistory> AccountHistoryReceived(bool NoRows, const qdc::ResultRows &DataArr) const;
+
+    // --- server variables, privileges and the symbol list (accounts_manager_variables.cpp) ---
+    // The version gate: when the own version (CurrentRel.CurrentVer.CurrentPat, compared as
+    // rel*100 + ver*10 + pat) is at least the one Versions requires, the globals, the requote
+    // seconds, the last tick time and the price-group width are applied; otherwise the user is
+    // told and the session ends without re-login. A Versions text that cannot be read is
+    // refused the same way. ReadOnlyLogin is stored first, GMTOffset and FirstWhiteLabel last,
+    // in both cases. Nothing is thrown.
+    void VariablesRecieved(kestro::CGlobalVar &GlobalVar, const QString &Globals, const QString &LastTickTime,
+                           const QString &Versions, qint16 CurrentRel, qint16 CurrentVer, qint16 CurrentPat,
+                           double vGMTOffset, qint16 GWPricesStep, qint32 FirstWL, bool ReadOnlyLogin);
+    // Empties the model, fills the privilege table and asks for the symbols, the clients and the
+    // accounts under vTreePriv, in this order.
+    void PrivsRecieved(const QString &vPrivs, qint32 vTreePriv, const QString &ClientOrBo);
+    // Hands the rows to the symbols manager and returns its answer.
+    bool SymbolsRecieved(bool NoRows, const qdc::ResultRows &DataArray, qint32 Results, qint16 Parameters);
+    // Kept across Reset until the next answer.
+    qint32 TreePrivID() const { return m_treePrivID; }
+    qint32 FirstWhiteLabel() const { return m_firstWhiteLabel; }
+    double GMTOffset() const { return m_gmtOffset; }
+
+    // --- live updates (accounts_manager_live.cpp) ---
+    // Events concern the selected account only; pushes for other accounts update the model and
+    // raise nothing but OpenPositionAdded (close pushes do not even update it). Every position
+    // and order event carries the shared view, re-pointed before each event.
+    // One changed symbol: the model recomputes the accounts listed under it, then the selected
+    // account's positions on it (its Ref2 set, never all positions) and its symbol are reported.
+    void DealWithChangedSymbolPrices(const std::shared_ptr<kestro::CSymbol> &vSymbol);
+    void NewOpenPosMsg(qint32 vClient, qint32 vAccount, const QString &PosRow);
+    void UpdateOpenPosMsg(qint32 vClient, qint32 vAccount, qint32 Ticket, const QString &OldPosRow,
+                          const QString &NewPosRow, const QString &ClosesPos);
+    void CloseOpenPosMsg(qint32 vClient, qint32 vAccount, qint32 Ticket, qint32 OpenTicket, const QString &OpenPosRow,
+                         const QString &HisOpenRow, const QString &HisCloseRow);
+    void DeleteOpenPosMsg(qint32 vClient, qint32 vAccount, qint32 Ticket, const QString &RowString,
+                          const QString &ClosesPos);
+    void DeleteClosePosMsg(qint32 ClientID, qint32 vAccount, qint32 Ticket, qint32 OpenTicket,
+                           const QString &RowString, const QString &OpenPosRowString);
+    void NewPendingOrderMsg(qint32 vClient, qint32 vAccount, const QString &OrderRow);
+    void DeletePendingOrderMsg(qint32 vClient, qint32 vAccount, qint32 OrderID);
+    // -1 without a selection.
+    qint32 OpenPositionsCount() const;
+    qint32 OrdersCount() const;
+    // A new view at every call (positions from 1 in the model's order); none when missing or
+    // nothing is selected.
+    std::shared_ptr<COOpenPosition> OpenPositionByIndex(qint16 Index) const;
+    std::shared_ptr<COOpenPosition> OpenPositionByTicket(qint32 Ticket) const;
+    std::shared_ptr<COOrder> OrderByIndex(qint16 Index) const;
+    std::shared_ptr<COOrder> OrderByID(qint32 ID) const;
+
+    // --- lookups and symbol parameters (accounts_manager_lookups.cpp) ---
+    // Client flavour: the selected account's client's parameters; a symbol not in use is not
+    // found. A new view per call; none without a selection.
+    std::shared_ptr<COSymbol> SymbolByIndex(qint16 Index);
+    std::shared_ptr<COSymbol> SymbolByID(qint32 ID);
+    // Exact, case-sensitive name.
+    std::shared_ptr<COSymbol> SymbolByName(const QString &Name);
+    // Back-office flavour: the whole symbol list seen through the one default parameter, so
+    // each such lookup re-points the back-office views made before it.
+    std::shared_ptr<COSymbol> SymbolByIndexBO(qint16 Index);
+    std::shared_ptr<COSymbol> SymbolByIDBO(qint32 ID);
+    std::shared_ptr<COSymbol> SymbolByNameBO(const QString &Name);
+    // The model's symbol, only when it is in use and privileged.
+    std::shared_ptr<kestro::CSymbol> CSymbolByIDBO(qint32 ID);
+    // The shared symbol view over the parameter of the client of any loaded account; none when
+    // either is missing. No in-use test.
+    COSymbol *ClientSymbol(qint32 SymbolID, qint32 AccountID);
+    void CopySymbol(COSymbol &OSym, const std::shared_ptr<kestro::CClientParam> &SymParam) const;
+    void CopySymbolBO(COSymbol &OSym, const std::shared_ptr<kestro::CSymbol> &Sym) const;
+    qint32 ClientsCount() const;
+    std::shared_ptr<COClient> ClientByIndex(qint16 Index) const;
+    std::shared_ptr<COClient> ClientByID(qint32 ID) const;
+    // Trimmed, case-insensitive user name; -1 when no loaded client has it.
+    qint32 ClientID(const QString &ClientUsername);
+    bool isChild(qint32 ClientID, qint32 ParentID) const;
+    // -1 for a client that is not loaded.
+    qint32 AccountsCount(qint32 ClientID) const;
+    // The shared account view re-pointed, or none (the view keeps what it showed).
+    COAccount *AccountByIndex(qint32 ClientID, qint16 Index);
+    COAccount *AccountByID(qint32 AccountID);
+    COAccount *Account(qint32 AccountID) { return AccountByID(AccountID); }
+    // Any loaded account's seven figures, unrounded; InvalidAccountResult with the outputs
+    // untouched for an unknown id.
+    CallingResultsEnum AccountSummaries(qint32 AccountID, double &Balance, double &FltPL, double &Credit,
+                                        double &Equity, double &marginReq, double &MarginLevel, double &EffMargin) const;
+    // Sends the history request for any loaded account with the dates unchanged.
+    CallingResultsEnum GetAccountHistory(qint32 AccountID, const QString &FromDate, const QString &ToDate);
+    // The selected client's parameter values for one symbol; -1 without a selection or a
+    // parameter (Spread: the Integer -1 then, else the parameter's spread, Null for none).
+    double MinimumAmount(qint32 SymbolID);
+    double MaximumAmount(qint32 SymbolID);
+    double Commission(qint32 SymbolID);
+    double LimitOffset(qint32 SymbolID);
+    double StopOffset(qint32 SymbolID);
+    QVariant Spread(qint32 SymbolID);
+    std::shared_ptr<kestro::CClientParam> DefParam() const;
+
+    // --- price and amount rules (accounts_manager_rules.cpp) ---
+    // True when the price text reads as a number lying on the symbol's tick grid.
+    static bool ValidatePriceTickPips(const QString &vPrice, const kestro::CSymbol *vSymbol);
+    // Rounds both numbers half up (written back) and gives the remainder, with the sign of the
+    // first; 0 for a second number of 0.
+    static qint32 ModLarge(double &FirstNum, double &SecondNum);
+    // Signed distance of the nearest allowed stop-loss, or take-profit for the exact "TP".
+    static double SlTpOffsetVal(kestro::OperationTypeEnum vType, const kestro::CClientParam &SymbolParam,
+                                const QString &SlORTp);
+    // On which side of the nearest allowed price an entry price, stop-loss or take-profit lies.
+    static QString LimitRelation(kestro::OperationTypeEnum OrderType);
+    static QString SlTpRelation(kestro::OperationTypeEnum OrderType, const QString &SlORTp);
+    // The nearest allowed entry price, stop-loss or take-profit for the selected client; -1
+    // without a selection or a parameter for the symbol.
+    double LimitPrice2(kestro::OperationTypeEnum OrderType, qint32 SymbolID);
+    double SlTpPrice2(kestro::OperationTypeEnum OrderType, qint32 SymbolID, const QString &SlORTp, double FromPrice);
+    // Empty text or no value: no stop-loss or take-profit asked for.
+    static bool IsEmptyText(const QVariant &value);
+
+    // --- entry orders, SL/TP orders and close by hedge (accounts_manager_entry_orders.cpp) ---
+    // Each checks the selected account, the model and the rules, answers at once and sends the
+    // request only when every check passed. SL and TP: empty text (none), a number or numeric
+    // text; a Null or a text that is not a number fails its price rule.
+    CallingResultsEnum NewLimitOrder(kestro::OperationTypeEnum OrderType, qint32 SymbolID, double Lots, double AtPrice,
+                                     kestro::UserTypeEnum WhoType, const QVariant &SL = QString(),
+                                     const QVariant &TP = QString(), const QString &TransTag = QString(),
+                                     const QString &Note = QString());
+    CallingResultsEnum UpdateLimitOrder(qint32 OrderID, double Lots, double NewPrice, kestro::UserTypeEnum WhoType,
+                                        const QVariant &SL = QString(), const QVariant &TP = QString(),
+                                        const QString &TransTag = QString(), const QString &Note = QString());
+    // OrderIDs: ids joined by ",", each part looked up as it is (no trimming).
+    CallingResultsEnum DeleteLimitOrder(const QString &OrderIDs, kestro::UserTypeEnum WhoType, const QString &TransTag);
+    CallingResultsEnum NewSLTPOrder(qint32 Ticket, double Lots, kestro::UserTypeEnum WhoType,
+                                    const QVariant &SL = QString(), const QVariant &TP = QString(),
+                                    const QString &TransTag = QString());
+    CallingResultsEnum UpdateSLTPOrder(qint32 OrderID, double Lots, kestro::UserTypeEnum WhoType,
+                                       const QVariant &SL = QString(), const QVariant &TP = QString(),
+                                       const QString &TransTag = QString());
+    CallingResultsEnum DeleteSLTPOrder(const QString &OrderIDs, kestro::UserTypeEnum WhoType, const QString &TransTag);
+    CallingResultsEnum CloseByHedge(qint32 Ticket1, qint32 Ticket2, double Amount, kestro::UserTypeEnum WhoType);
 
     // --- settings ---
     APITypeEnum APIType() const { return m_apiType; }
@@ -168,6 +314,49 @@ private:
     void RebuildPositionRefs();
     static CAccountHistory NewHistoryRow(const QStringList &row);
 
+    // Live updates.
+    void m_oAccountsTransactions_UpdateListView(qint32 &cl_no, qint32 &acc_no, double &Balance, double &flt,
+                                                double &Credit, double &Equity, double &marginReq,
+                                                double &MarginLevel, double &EffMargin, qint32 &OpenPos);
+    void FillOpenPositionView(COOpenPosition &view, const std::shared_ptr<kestro::COpenPosition> &OpenPos) const;
+    void FillOrderView(COOrder &view, const std::shared_ptr<kestro::COrder> &Order) const;
+    void RemovePositionRef(qint32 Ticket);
+    bool IsSelected(qint32 AccountID) const;
+    std::shared_ptr<kestro::COpenPosition> SelectedPosition(qint32 Ticket) const;
+    std::shared_ptr<kestro::COrder> SelectedOrder(qint32 OrderID) const;
+    // Applies a position row under a ticket; for the selected account reports the result as
+    // an update, or as a removal of the position held there before.
+    void ApplyPositionRow(qint32 vClient, qint32 vAccount, qint32 Ticket, const QString &Row);
+
+    // Lookups.
+    std::shared_ptr<kestro::CClientParam> SelectedParam(qint32 SymbolID);
+    std::shared_ptr<COSymbol> ClientView(std::shared_ptr<kestro::CClientParam> param);
+    std::shared_ptr<COSymbol> BackOfficeView(std::shared_ptr<kestro::CSymbol> symbol);
+    bool Tradable(const kestro::CSymbol &symbol) const;
+    double ParamValue(qint32 SymbolID, double (kestro::CClientParam::*value)() const);
+
+    // Price and amount rules.
+    static bool ValidateLots(double Lots, const kestro::CClientParam &Param);
+    static bool ValidateLotsLimits(double Lots, const kestro::CClientParam &Param);
+    static bool ValidateLotsStep(double Lots, double LotStep);
+    static bool ValidateValueRange(double Value);
+    static double LimitOffsetVal(kestro::OperationTypeEnum OrderType, const kestro::CClientParam &Param);
+    static double LimitPriceByParam(kestro::OperationTypeEnum OrderType, const kestro::CClientParam &Param);
+    static double SlTpPriceByParam(kestro::OperationTypeEnum OrderType, const kestro::CClientParam &Param,
+                                   const QString &SlORTp, double FromPrice);
+    static bool ValidatePriceRelation(const QVariant &Value, double RefPrice, const QString &Relation,
+                                      const QVariant &UnchangedValue);
+    static bool ValidateLimitPrice(kestro::OperationTypeEnum OrderType, const kestro::CClientParam &Param, double Price,
+                                   const QVariant &UnchangedValue);
+    static bool ValidateSlTpPrice(kestro::OperationTypeEnum OrderType, const kestro::CClientParam &Param,
+                                  const QString &SlORTp, const QVariant &Value, double FromPrice,
+                                  const QVariant &UnchangedValue);
+
+    // Entry orders: the two checks every operation starts with; SuccessResult when they pass.
+    CallingResultsEnum CheckTradingAccount() const;
+    CallingResultsEnum CheckOrderIDs(const QString &OrderIDs, kestro::OrdersTypeEnum kind) const;
+    QString LastQuoteTimeOf(const kestro::CClientParam &Param) const;
+
     platform::Runtime m_runtime;
     std::shared_ptr<kestro::CAccountsTransactions> m_oAccountsTransactions;
     // Bound by SetRefs; not owned.
@@ -181,6 +370,9 @@ private:
     APITypeEnum m_apiType = ClientAPIType;
     bool m_readOnlyLogin = false;
     qint16 m_changePriceSeconds = 0;
+    qint32 m_treePrivID = 0;
+    qint32 m_firstWhiteLabel = 0;
+    double m_gmtOffset = 0;
 
     std::shared_ptr<kestro::CLogFile> m_log;
     std::shared_ptr<kestro::CGenerals> m_generals;
@@ -196,6 +388,14 @@ private:
     // The default parameter; its Parent is referenced, not owned, so both are held here.
     std::shared_ptr<kestro::CClientParamCl> m_defParam;
     std::shared_ptr<kestro::CClientParamCl> m_defParamParent;
+    // The work objects the last lookup found.
+    std::shared_ptr<kestro::CClientParam> m_workParam;
+    std::shared_ptr<kestro::CSymbol> m_workSymbol;
+    std::shared_ptr<kestro::CAccount> m_workAccount;
+    std::shared_ptr<kestro::CClient> m_workClient;
+    // Last, so that it is let go before the model it listens to.
+    platform::Event<qint32 &, qint32 &, double &, double &, double &, double &, double &, double &, double &,
+                    qint32 &>::ScopedConnection m_updateListView;
 };
 
 } // namespace orbiton

@@ -55,4 +55,9 @@ enum APITypeEnum : qint16 {
     BackofficeAPIType = 2,
 };
 
+enum DeliveryProcessEnum : qint16 {
+    Pick_Up_From_Office = 1,
+    Deliver_To_Door_Step = 2,
+};
+
 } // namespace orbiton

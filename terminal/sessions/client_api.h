@@ -50,15 +50,15 @@ public:
                                                 double &EffMargin) = 0;
 
     // --- lookups (positions from 1)
-    virtual qint16 SymbolsCount() const = 0;
-    virtual std::optional<COSymbol> SymbolByIndex(qint16 Index) const = 0;
+    virtual qint32 SymbolsCount() const = 0;
+    virtual std::optional<COSymbol> SymbolByIndex(qint32 Index) const = 0;
     virtual std::optional<COSymbol> SymbolByID(qint32 ID) const = 0;
     virtual std::optional<COSymbol> SymbolByName(const QString &Name) const = 0;
     virtual qint32 OpenPositionsCount() const = 0;
-    virtual std::optional<COOpenPosition> OpenPositionByIndex(qint16 Index) const = 0;
+    virtual std::optional<COOpenPosition> OpenPositionByIndex(qint32 Index) const = 0;
     virtual std::optional<COOpenPosition> OpenPositionByTicket(qint32 Ticket) const = 0;
     virtual qint32 OrdersCount() const = 0;
-    virtual std::optional<COOrder> OrderByIndex(qint16 Index) const = 0;
+    virtual std::optional<COOrder> OrderByIndex(qint32 Index) const = 0;
     virtual std::optional<COOrder> OrderByID(qint32 OrderID) const = 0;
 
     // --- session values

@@ -278,7 +278,7 @@ void frmMain::loadmainsymbols()
     if (!session)
         return;
     ClientApi &api = session->ClientAPIF();
-    for (qint16 i = 1; i <= api.SymbolsCount(); ++i) {
+    for (qint32 i = 1; i <= api.SymbolsCount(); ++i) {
         if (const auto symbol = api.SymbolByIndex(i)) {
             m_terminal.frmorder().cbsymbols.addItem(symbol->Name());
             m_terminal.frmClosePos().CloseSymbols.addItem(symbol->Name());

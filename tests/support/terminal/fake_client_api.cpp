@@ -157,21 +157,21 @@ FakeClientApi::CallingResultsEnum FakeClientApi::AccountSummaries(qint32 Account
     return orbiton::SuccessResult;
 }
 
-qint16 FakeClientApi::SymbolsCount() const
+qint32 FakeClientApi::SymbolsCount() const
 {
     record("SymbolsCount");
-    return qint16(m_symbols.size());
+    return qint32(m_symbols.size());
 }
 
 template <typename View>
-static std::optional<View> atPosition(const std::vector<View> &views, qint16 index)
+static std::optional<View> atPosition(const std::vector<View> &views, qint32 index)
 {
     if (index < 1 || size_t(index) > views.size())
         return std::nullopt;
     return views[size_t(index - 1)];
 }
 
-std::optional<orbiton::COSymbol> FakeClientApi::SymbolByIndex(qint16 Index) const
+std::optional<orbiton::COSymbol> FakeClientApi::SymbolByIndex(qint32 Index) const
 {
     record("SymbolByIndex", {Index});
     return atPosition(m_symbols, Index);
@@ -201,7 +201,7 @@ qint32 FakeClientApi::OpenPositionsCount() const
     return qint32(m_positions.size());
 }
 
-std::optional<orbiton::COOpenPosition> FakeClientApi::OpenPositionByIndex(qint16 Index) const
+std::optional<orbiton::COOpenPosition> FakeClientApi::OpenPositionByIndex(qint32 Index) const
 {
     record("OpenPositionByIndex", {Index});
     return atPosition(m_positions, Index);
@@ -222,7 +222,7 @@ qint32 FakeClientApi::OrdersCount() const
     return qint32(m_orders.size());
 }
 
-std::optional<orbiton::COOrder> FakeClientApi::OrderByIndex(qint16 Index) const
+std::optional<orbiton::COOrder> FakeClientApi::OrderByIndex(qint32 Index) const
 {
     record("OrderByIndex", {Index});
     return atPosition(m_orders, Index);

@@ -92,15 +92,15 @@ public:
     CallingResultsEnum AccountSummaries(qint32 AccountID, double &Balance, double &FltPL, double &Credit,
                                         double &Equity, double &marginReq, double &MarginLevel,
                                         double &EffMargin) override;
-    qint16 SymbolsCount() const override;
-    std::optional<COSymbol> SymbolByIndex(qint16 Index) const override;
+    qint32 SymbolsCount() const override;
+    std::optional<COSymbol> SymbolByIndex(qint32 Index) const override;
     std::optional<COSymbol> SymbolByID(qint32 ID) const override;
     std::optional<COSymbol> SymbolByName(const QString &Name) const override;
     qint32 OpenPositionsCount() const override;
-    std::optional<COOpenPosition> OpenPositionByIndex(qint16 Index) const override;
+    std::optional<COOpenPosition> OpenPositionByIndex(qint32 Index) const override;
     std::optional<COOpenPosition> OpenPositionByTicket(qint32 Ticket) const override;
     qint32 OrdersCount() const override;
-    std::optional<COOrder> OrderByIndex(qint16 Index) const override;
+    std::optional<COOrder> OrderByIndex(qint32 Index) const override;
     std::optional<COOrder> OrderByID(qint32 OrderID) const override;
     double GMTOffset() const override;
     double ServerGMTOffset() const override;

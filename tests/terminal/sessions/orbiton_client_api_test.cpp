@@ -1,0 +1,67 @@
+// The terminal's forwarder over a real API object on the fake runtime.
+
+#include "terminal/sessions/orbiton_client_api.h"
+
+#include "client_api/facade/client_api.h"
+#include "tests/client_api/client_api_probe.h"
+#include "tests/support/fake_runtime.h"
+#include "tests/support/symbol_list_row.h"
+
+#include <gtest/gtest.h>
+
+namespace marvane {
+
+class OrbitonClientApiProbe
+{
+public:
+    static orbiton::COrbitonClientAPI &api(OrbitonClientApi &seam) { return *seam.m_api; }
+};
+
+namespace {
+
+TEST(OrbitonClientApiTest, ForwardsCallsAndRelaysEvents)
+{
+    testsupport::FakeRuntime fake;
+    const ClientApiFactory factory = orbitonClientApiFactory();
+    std::unique_ptr<ClientApi> made = factory(fake.runtime());
+    ASSERT_TRUE(made);
+    auto &seam = dynamic_cast<OrbitonClientApi &>(*made);
+    orbiton::COrbitonClientAPI &api = OrbitonClientApiProbe::api(seam);
+
+    // A request: the login goes out over the runtime's connections, its waiting mode comes back.
+    std::vector<qdc::WaitingModeEnum> modes;
+    seam.WaitingMode.connect([&](qdc::WaitingModeEnum mode) { modes.push_back(mode); });
+    seam.SetLoginInfo(QStringLiteral("joe"), QStringLiteral("pw"), QStringLiteral("trade.example"), 4401);
+    seam.Login();
+    ASSERT_EQ(fake.connectionCount(), 1u);
+    EXPECT_EQ(fake.connection(0)->lastHost, "trade.example");
+    EXPECT_EQ(fake.connection(0)->lastPort, 4401);
+    ASSERT_FALSE(modes.empty());
+    EXPECT_EQ(modes.back(), qdc::ConnectingMode);
+    EXPECT_EQ(seam.SelectAccount(99), orbiton::InvalidAccountResult);
+
+    // A lookup reads the API object's own table.
+    testsupport::SymbolListRow row;
+    auto &symbols = orbiton::ClientApiProbe::symbolsManager(api);
+    ASSERT_TRUE(symbols.SymbolsRecieved(false, {row.cells()}, 1, testsupport::SymbolListRow::kColumns));
+    EXPECT_EQ(seam.SymbolsCount(), 1);
+
+    // An event carrying a value object passes the API's own view.
+    orbiton::COOpenPosition view;
+    const orbiton::COOpenPosition *received = nullptr;
+    seam.NewOpenPosition.connect([&](const orbiton::COOpenPosition &pos) { received = &pos; });
+    orbiton::ClientApiProbe::accountsManager(api).NewOpenPosition.raise(view);
+    EXPECT_EQ(received, &view);
+
+    // Plain values pass as the API raised them (summaries already rounded).
+    std::vector<double> figures;
+    seam.SummariesChanged.connect([&](double b, double f, double c, double e, double m, double l, double x) {
+        figures = {b, f, c, e, m, l, x};
+    });
+    double v[7] = {0.125, 1, 2, 3, 4, 0.03125, 5};
+    orbiton::ClientApiProbe::accountsManager(api).SummariesChanged.raise(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+    EXPECT_EQ(figures, (std::vector<double>{0.12, 1, 2, 3, 4, 0.0312, 5}));
+}
+
+} // namespace
+} // namespace marvane
