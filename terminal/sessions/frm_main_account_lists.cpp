@@ -42,10 +42,13 @@ const QString ListFilter = QStringLiteral("Text Files (*.buf);;All Files (*)");
 
 bool sameText(const QString &a, const QString &b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
 
-// Appends the line unless the list already holds an equal one (passwords compared unprotected).
+// Appends the line unless a field is empty or the list already holds an equal line (passwords
+// compared unprotected).
 void appendUnlessListed(const platform::CredentialProtector &protector, const QString &path, const QString &user,
                         const QString &password, const QString &account)
 {
+    if (user.isEmpty() || password.isEmpty() || account.isEmpty())
+        return;
     for (const QString &line : readAccountList(path).value_or(QStringList())) {
         const auto fields = parseAccountListLine(line);
         if (fields && fields->userName == user && fields->account == account &&
@@ -122,24 +125,17 @@ void frmMain::cmdfunlogin()
 void frmMain::savedListViw()
 {
     const class frmaccount &dialog = m_terminal.frmaccount();
-    const QString user = dialog.txtusername.text();
-    const QString password = dialog.txtpassword.text();
     const QString account = dialog.txtaccount.text();
-    if (user.isEmpty() || password.isEmpty() || account.isEmpty())
-        return;
-    appendUnlessListed(m_terminal.protector(), m_listFile, user, password.toUpper(),
-                       platform::numberText(platform::leadingNumber(account)));
+    appendUnlessListed(m_terminal.protector(), m_listFile, dialog.txtusername.text(),
+                       dialog.txtpassword.text().toUpper(),
+                       account.isEmpty() ? account : platform::numberText(platform::leadingNumber(account)));
 }
 
 void frmMain::saveConnected()
 {
     const class frmaccount &dialog = m_terminal.frmaccount();
-    const QString user = dialog.txtusername.text();
-    const QString password = dialog.txtpassword.text();
-    const QString account = dialog.txtaccount.text();
-    if (user.isEmpty() || password.isEmpty() || account.isEmpty())
-        return;
-    appendUnlessListed(m_terminal.protector(), m_connectedFile, user, password, account);
+    appendUnlessListed(m_terminal.protector(), m_connectedFile, dialog.txtusername.text(), dialog.txtpassword.text(),
+                       dialog.txtaccount.text());
 }
 
 void frmMain::mnusaveas_Click()

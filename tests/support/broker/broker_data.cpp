@@ -101,6 +101,7 @@ private:
 struct Origins
 {
     QList<int> users, clients, params, accounts, positions, orders;
+    int walk = 0;
 };
 
 // Appends a record whose key must be new, noting its line.
@@ -153,6 +154,8 @@ public:
             order(f, n);
         else if (kind == QLatin1String("tick"))
             tick(f);
+        else if (kind == QLatin1String("walk"))
+            walk(f, n);
         else
             f.fail(QStringLiteral("unknown kind \"%1\"").arg(kind));
         f.done();
@@ -195,6 +198,10 @@ public:
                   QStringLiteral("order of an unknown account %1").arg(data.orders[i].account));
             check(symbols.contains(data.orders[i].symbol), origins.orders[i],
                   QStringLiteral("order of an unknown symbol %1").arg(data.orders[i].symbol));
+        }
+        if (data.walk) {
+            for (qint32 id : data.walk->symbols)
+                check(symbols.contains(id), origins.walk, QStringLiteral("walk of an unknown symbol %1").arg(id));
         }
         if (errors.isEmpty())
             return;
@@ -407,6 +414,31 @@ private:
         data.ticks.append(t);
     }
 
+    void walk(Fields &f, int n)
+    {
+        if (data.walk)
+            f.fail(QStringLiteral("a second walk line"));
+        BrokerWalk w;
+        w.everyMs = f.whole("every");
+        if (w.everyMs < 1)
+            f.fail(QStringLiteral("the walk's interval must be above 0"));
+        const qint32 seed = f.whole("seed");
+        w.seed = quint32(seed);
+        w.steps = f.whole("steps", w.steps);
+        if (w.steps < 1)
+            f.fail(QStringLiteral("the walk's steps must be above 0"));
+        const QString symbols = f.text("symbols", QString());
+        for (const QString &id : symbols.split(u',', Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const qint32 number = id.trimmed().toInt(&ok);
+            if (!ok)
+                f.fail(QStringLiteral("field \"symbols\": \"%1\" is not a whole number").arg(id));
+            w.symbols.append(number);
+        }
+        data.walk = w;
+        origins.walk = n;
+    }
+
     Origins origins;
     bool m_variablesSeen = false;
     QSet<qint64> m_symbolIds, m_clientIds, m_paramPairs, m_accountIds, m_tickets, m_orderIds;
@@ -427,8 +459,10 @@ QString BrokerData::summary() const
 
 const BrokerUser *BrokerData::user(const QString &name) const
 {
+    // User names are told apart without letter case, as the terminal keeps them upper-cased;
+    // passwords are compared exactly.
     for (const BrokerUser &u : users) {
-        if (u.name == name)
+        if (u.name.compare(name, Qt::CaseInsensitive) == 0)
             return &u;
     }
     return nullptr;

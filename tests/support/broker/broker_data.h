@@ -8,7 +8,8 @@
 //   variables  versions globals last_tick gmt_offset price_step first_white_label read_only
 //              exception_tokens handshake (ms)         all optional, at most one such line
 //   user       name password id [privs]                id: the client node whose subtree the
-//                                                      user sees
+//                                                      user sees; names are told apart without
+//                                                      letter case, passwords exactly
 //   symbol     id name [type pips ref used ask bid time high low factor price_case
 //              ref_price_case tick_pips requotable spread_type has_priv expiry day_open
 //              day_close last delivery]                 numbers are sent as written
@@ -21,6 +22,10 @@
 //   order      id account symbol kind side lots price [time position stop_loss take_profit
 //              status note]
 //   tick       after (ms after the market is started) prices (the price text pushed)
+//   walk       every (ms) seed [symbols (ids joined by ",", every symbol when left out) steps]
+//              prices that keep moving while the broker runs: every `every` ms each symbol's
+//              bid moves by a whole number of pips from -steps to steps (default 2), drawn from
+//              a generator seeded with `seed`; the spread stays. At most one such line.
 //
 // A bad line (unknown kind or field, missing field, a number field that is not a number, a
 // duplicate id, a reference to an unknown record) refuses the whole file with its line number.
@@ -144,6 +149,14 @@ struct BrokerOrder
     QString note;
 };
 
+struct BrokerWalk
+{
+    qint32 everyMs = 500;
+    quint32 seed = 1;
+    QList<qint32> symbols; // empty: every symbol
+    qint32 steps = 2;
+};
+
 struct BrokerTick
 {
     qint32 afterMs = 0;
@@ -161,6 +174,7 @@ struct BrokerData
     QList<BrokerPosition> positions;
     QList<BrokerOrder> orders;
     QList<BrokerTick> ticks;
+    std::optional<BrokerWalk> walk;
 
     // "users <n> clients <n> accounts <n> symbols <n> positions <n> orders <n>"
     QString summary() const;

@@ -3,7 +3,8 @@
 // the client API and the terminal. It speaks the trading library's token table over real TCP,
 // serves many connections at once (one kestro::CSession each), answers the login and the
 // loading requests from its BrokerData, sends the handshake at the interval its login answer
-// announced, records every request of every connection, and pushes on cue.
+// announced, records every request of every connection, and pushes on cue; with a walk in its
+// data it keeps the prices moving from the first market start on.
 //
 // Bad input is contained per connection: a message with an unknown token, a first message that
 // is not a login, or one that cannot be read closes that connection; a request whose session id
@@ -17,6 +18,7 @@
 #include <QTcpServer>
 
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace kestro {
@@ -103,6 +105,8 @@ private:
     QString Describe(qint16 token, const QStringList &params) const;
     template <typename Fn>
     int ForUser(const QString &user, Fn fn);
+    // One step of the data's price walk, pushed to every connection whose market is started.
+    void WalkPrices();
 
     BrokerData m_data;
     std::shared_ptr<kestro::CTokens> m_tokens;
@@ -112,6 +116,7 @@ private:
     std::vector<std::unique_ptr<Connection>> m_connections;
     QStringList m_transcript;
     qint32 m_nextSid = 1000;
+    std::mt19937 m_walkRandom;
     QTcpServer m_listener;
     std::unique_ptr<QObject> m_context; // owns the deferred work; goes first
 };

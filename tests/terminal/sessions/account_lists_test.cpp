@@ -44,23 +44,6 @@ bool ownerOnly(const QString &path)
                                               QFile::WriteUser)) == 0;
 }
 
-QStringList messageTexts()
-{
-    QStringList texts;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *box = qobject_cast<frmMsgBox *>(w); box && box->isVisible())
-            texts << box->lblMsg().text();
-    return texts;
-}
-
-void closeMessages()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *box = qobject_cast<frmMsgBox *>(w))
-            box->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 TEST(AccountLists, SavedListViwStoresTheUpperCasedPasswordProtectedOnce)
 {
     SessionFixture f;

@@ -7,9 +7,11 @@
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/shell/frm_mdi_new.h"
+#include "terminal/sessions/frm_msg_box.h"
 #include "tests/support/terminal/test_terminal.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QLabel>
 
 namespace sessiontest {
 
@@ -19,6 +21,24 @@ using testsupport::FakeClientApi;
 inline FakeClientApi &fakeOf(const CClientAPIManagers::Session &session)
 {
     return dynamic_cast<FakeClientApi &>(session->ClientAPIF());
+}
+
+// The texts of the message windows on screen.
+inline QStringList messageTexts()
+{
+    QStringList texts;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<marvane::frmMsgBox *>(w); box && box->isVisible())
+            texts << box->lblMsg().text();
+    return texts;
+}
+
+inline void closeMessages()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<marvane::frmMsgBox *>(w))
+            box->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 struct SessionFixture
