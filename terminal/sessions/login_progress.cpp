@@ -52,7 +52,8 @@ void LoginProgress::flushChanges()
             bar->setObjectName(QStringLiteral("LoginProgress"));
             bar->setFormat(QStringLiteral("Logging in %v of %m"));
             bar->setTextVisible(true);
-            bar->setMaximumWidth(220);
+            // Wide enough for the longest count on one line.
+            bar->setMinimumWidth(bar->fontMetrics().horizontalAdvance(QStringLiteral("Logging in 500 of 500")) + 24);
             bar->hide();
             // Added after the message pane, the only pane that stretches.
             status->oStatusBar->addWidget(bar);
