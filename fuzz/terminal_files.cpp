@@ -1,5 +1,6 @@
-// The terminal's own files fed with arbitrary bytes: the server file and a saved-accounts line
-// must read into defined values, never crash, and write back what they read.
+// The terminal's own files fed with arbitrary bytes: the server file, a saved-accounts line and
+// an account-list file must read into defined values, never crash, and write back what they read.
+#include "terminal/sessions/account_list_file.h"
 #include "terminal/sessions/saved_account_line.h"
 #include "terminal/sessions/server_file.h"
 
@@ -40,6 +41,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString line = marvane::serverListLine(read.entries);
     if (read.entries.isEmpty() != line.isEmpty())
         std::abort();
+
+    // The same bytes as an account-list file: every line reads into fields or is skipped, and a
+    // password field stored again gives the same password.
+    if (const auto lines = marvane::readAccountList(path)) {
+        for (const QString &listLine : *lines) {
+            const auto fields = marvane::parseAccountListLine(listLine);
+            if (!fields)
+                continue;
+            const QString stored = marvane::protectedField(fixture.protector, fields->passwordField);
+            if (marvane::passwordOfField(fixture.protector, stored) !=
+                marvane::passwordOfField(fixture.protector, fields->passwordField))
+                std::abort();
+        }
+    }
 
     const QString text = QString::fromLatin1(bytes);
     if (const auto account = marvane::readSavedAccountLine(text, fixture.strings, fixture.protector)) {

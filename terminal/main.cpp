@@ -2,7 +2,7 @@
 
 #include "terminal/sessions/message_notifier.h"
 #include "terminal/sessions/orbiton_client_api.h"
-#include "terminal/shell/frm_mdi_new.h"
+#include "terminal/sessions/start_up.h"
 #include "terminal/shell/services.h"
 #include "terminal/shell/terminal.h"
 #include "terminal/shell/theme.h"
@@ -23,8 +23,6 @@ int main(int argc, char **argv)
     // Every account session gets a real API object over the terminal's runtime.
     marvane::Terminal terminal(std::move(runtime), std::make_shared<const platform::CredentialProtector>(),
                                marvane::Services::system(), marvane::orbitonClientApiFactory());
-    marvane::frmMdiNew &window = terminal.mainWindow();
-    window.MDIForm_Load();
-    window.show();
+    marvane::Main(terminal);
     return app.exec();
 }

@@ -78,19 +78,6 @@ frmPriceChanged &CClientAPIManager::PriceChanged()
 }
 
 // Members whose behaviour later work fills in: they do nothing yet and answer empty values.
-int CClientAPIManager::ClientListItem() const { return 0; }
-void CClientAPIManager::Summary(qint32 vID, double &Balances, double &FltPLs, double &Credits, double &Equitys,
-                                double &MarginReqs, double &MarginLevels, double &EffMargins)
-{
-    // The API leaves the outputs as passed unless it answers with success.
-    try {
-        m_api->AccountSummaries(vID, Balances, FltPLs, Credits, Equitys, MarginReqs, MarginLevels, EffMargins);
-    } catch (...) {
-    }
-}
-QString CClientAPIManager::SummaryDesc(double, double, double) const { return {}; }
-qint16 CClientAPIManager::GetIDByName(const QString &) const { return 0; }
-void CClientAPIManager::DisInvalidAcc(const QString &) {}
 QString CClientAPIManager::ResultDescription(orbiton::NewOrderResultEnum) const { return {}; }
 QString CClientAPIManager::BuySellDesc(kestro::OperationTypeEnum) const { return {}; }
 void CClientAPIManager::RemoveData(const QString &) {}
@@ -98,16 +85,11 @@ void CClientAPIManager::LoadMWPprices() {}
 
 void CClientAPIManager::CLAPICLASS_ServerTime(const QString &) {}
 void CClientAPIManager::CLAPICLASS_SessionDisconnected() {}
-void CClientAPIManager::CLAPICLASS_InvalidUsernamePassword() {}
-void CClientAPIManager::CLAPICLASS_ConnectionState(bool) {}
-void CClientAPIManager::CLAPICLASS_WaitingMode(qdc::WaitingModeEnum) {}
 void CClientAPIManager::CLAPICLASS_SymbolPricesChanged(const COSymbol &) {}
 void CClientAPIManager::CLAPICLASS_SymbolHighLowChanged(const COSymbol &) {}
 void CClientAPIManager::CLAPICLASS_SymbolsLoaded() {}
 void CClientAPIManager::CLAPICLASS_OpenPositionsLoaded() {}
 void CClientAPIManager::CLAPICLASS_PendingOrdersLoaded() {}
-void CClientAPIManager::CLAPICLASS_AllDataAreLoaded() {}
-void CClientAPIManager::CLAPICLASS_SummariesChanged(double, double, double, double, double, double, double) {}
 void CClientAPIManager::CLAPICLASS_PosFloatingPLChanged(const COOpenPosition &) {}
 void CClientAPIManager::CLAPICLASS_DeleteOpenPosition(const COOpenPosition &) {}
 void CClientAPIManager::CLAPICLASS_UpdateOpenPosition(const COOpenPosition &) {}

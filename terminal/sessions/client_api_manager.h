@@ -83,6 +83,26 @@ private:
     template <typename... Args, typename Handler>
     void listen(platform::Event<Args...> &event, Handler handler);
 
+    // --- login handshake, login completion and the account's figures
+    // The session as the collection holds it; none once it has been removed. A handler that
+    // calls out keeps it, so that what runs after the call finds the session alive.
+    std::shared_ptr<CClientAPIManager> self() const;
+    // Ends a kept session later, from the event loop, when the call out removed it: the API
+    // object may still be raising the event that is being handled.
+    static void releaseKept(std::shared_ptr<CClientAPIManager> kept);
+    QString rowKey() const;
+    // The refused account's path; false when the completion ends with it (the session removed on
+    // the way, or no reference session).
+    bool invalidAccount(int row);
+    void addToOrderPanes();
+    void appendConnectedLine(int row);
+    void readSettings();
+    // The all-accounts totals lose this session's share and its share becomes 0.
+    void takeShareOut();
+    // "Balance:" and the other captions of the Trade pane's summary, each after `gap` blanks
+    // ("Credit:" after `creditGap`).
+    QString totalsText(int gap, int creditGap) const;
+
     // --- handlers of the API object's events
     void CLAPICLASS_ServerTime(const QString &STime);
     void CLAPICLASS_SessionDisconnected();

@@ -9,6 +9,7 @@
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/frm_msg_box.h"
 #include "terminal/sessions/general_messages.h"
+#include "terminal/sessions/login_progress.h"
 #include "terminal/shell/frm_journal.h"
 #include "terminal/shell/terminal.h"
 
@@ -58,7 +59,10 @@ void rekeyRow(ReportModel &list, const QString &from, const QString &to)
 
 } // namespace
 
-CClientAPIManagers::CClientAPIManagers(Terminal &terminal) : m_terminal(terminal) {}
+CClientAPIManagers::CClientAPIManagers(Terminal &terminal)
+    : m_terminal(terminal), m_progress(std::make_unique<LoginProgress>(terminal))
+{
+}
 
 CClientAPIManagers::~CClientAPIManagers() = default;
 
@@ -84,8 +88,10 @@ CClientAPIManagers::Session CClientAPIManagers::Add(const QString &ServerIP, qin
     m_byAccount[vID].push_back(session.get());
 
     m_terminal.frmMain().addToListView(UN, vID, false, QString(), QString(), number);
-    if (WithLogin)
+    if (WithLogin) {
+        m_progress->started(session.get());
         session->ClientAPIF().Login();
+    }
     if (m_terminal.state().ReferenceSession.expired())
         m_terminal.state().ReferenceSession = session;
     return session;
@@ -148,6 +154,7 @@ void CClientAPIManagers::eraseAt(int index)
         m_byAccount.remove(session->m_lAccount);
     m_sessions.erase(m_sessions.begin() + index);
     m_keys.erase(m_keys.begin() + index);
+    m_progress->ended(session.get());
     // The session ends (and disconnects) here unless another holder keeps it.
 }
 

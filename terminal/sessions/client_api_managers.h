@@ -16,6 +16,7 @@
 namespace marvane {
 
 class CClientAPIManager;
+class LoginProgress;
 class Terminal;
 
 class CClientAPIManagers
@@ -53,6 +54,9 @@ public:
     // The first session of the account, in key order, whose API is logged on; null when none.
     CClientAPIManager *FirstLoggedOn(qint32 account) const;
 
+    // The progress of the sessions' logins in the status bar.
+    LoginProgress &Progress() { return *m_progress; }
+
 private:
     friend class SessionsProbe;
 
@@ -64,6 +68,7 @@ private:
     double largestOffset(qint32 symbolID, bool limit) const;
 
     Terminal &m_terminal;
+    std::unique_ptr<LoginProgress> m_progress;
     // The sessions in key order, each with its collection key.
     std::vector<Session> m_sessions;
     std::vector<QString> m_keys;

@@ -1,8 +1,44 @@
 #include "terminal/sessions/frm_account.h"
 
+#include "platform/numbers.h"
+#include "terminal/panes/row_keys.h"
+#include "terminal/sessions/client_api_manager.h"
+#include "terminal/sessions/client_api_managers.h"
+#include "terminal/sessions/frm_main.h"
+#include "terminal/sessions/general_messages.h"
+#include "terminal/sessions/login_options.h"
+#include "terminal/sessions/login_progress.h"
+#include "terminal/sessions/pane_edits.h"
+#include "terminal/sessions/screen_helpers.h"
+#include "terminal/sessions/server_file_edits.h"
+#include "terminal/shell/terminal.h"
+#include "terminal/shell/whole_numbers.h"
+
 #include <QGridLayout>
+#include <QKeyEvent>
 
 namespace marvane {
+
+namespace {
+
+enum Column { UserColumn = 1, AccountColumn = 3 };
+
+constexpr int MaxAccountLength = 20;
+
+int keyAsciiOf(const QKeyEvent &key)
+{
+    switch (key.key()) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    default: break;
+    }
+    const QString text = key.text();
+    return text.size() == 1 ? text.at(0).unicode() : 0;
+}
+
+} // namespace
 
 frmaccount::frmaccount(Terminal &terminal, QWidget *parent)
     : QWidget(parent)
@@ -43,16 +79,220 @@ frmaccount::frmaccount(Terminal &terminal, QWidget *parent)
     grid->addWidget(&chkSave, 6, 0, 1, 2);
     grid->addWidget(&cmdLoginAA, 7, 0);
     grid->addWidget(&cmdcancel, 7, 1);
+    grid->setColumnMinimumWidth(1, 220);
     connect(&cmdLoginAA, &QPushButton::clicked, this, &frmaccount::cmdLoginAA_Click);
     connect(&cmdcancel, &QPushButton::clicked, this, &frmaccount::cmdcancel_Click);
+    connect(&chkSave, &QCheckBox::toggled, this, [this] { chkSave_Click(); });
+    for (QWidget *w : std::initializer_list<QWidget *>{&txtusername, &txtpassword, &txtaccount, &CBServer,
+                                                       &chkAutoLogin, &chkSave, &cmdLoginAA, &cmdcancel})
+        w->installEventFilter(this);
+    if (QLineEdit *typed = CBServer.lineEdit())
+        typed->installEventFilter(this);
 }
 
 frmaccount::~frmaccount() = default;
 
 void frmaccount::setDisplayed(bool value) { m_displayed = value; }
 
-// Members whose behaviour later work fills in: they do nothing yet.
-void frmaccount::cmdLoginAA_Click() {}
-void frmaccount::cmdcancel_Click() {}
+void frmaccount::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Load: the server box from the server list, the window in the middle of the screen.
+    m_displayed = true;
+    m_terminal.frmMain().FillServers();
+    CenterFormOnScreen(*this);
+}
+
+bool frmaccount::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        if (txtusername.isVisible() && txtusername.isEnabled())
+            txtusername.setFocus();
+        // Every activation refills the server box: a typed server not yet saved is replaced.
+        m_terminal.frmMain().FillServers();
+    }
+    return QWidget::event(event);
+}
+
+void frmaccount::closeEvent(QCloseEvent *event)
+{
+    unload();
+    QWidget::closeEvent(event);
+}
+
+void frmaccount::unload()
+{
+    // What a new load of the window would show.
+    txtusername.clear();
+    txtpassword.clear();
+    txtaccount.clear();
+    chkSave.setChecked(false);
+    chkAutoLogin.setChecked(false);
+    chkAutoLogin.setEnabled(false);
+    cmdLoginAA.setEnabled(true);
+    EditMode = false;
+}
+
+void frmaccount::cmdcancel_Click() { close(); }
+
+void frmaccount::chkSave_Click()
+{
+    if (chkSave.isChecked()) {
+        chkAutoLogin.setEnabled(true);
+    } else {
+        chkAutoLogin.setChecked(false);
+        chkAutoLogin.setEnabled(false);
+    }
+}
+
+bool frmaccount::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (auto *box = qobject_cast<QLineEdit *>(watched); box && box != CBServer.lineEdit())
+            SelectAllText(*box);
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int keyAscii = keyAsciiOf(static_cast<const QKeyEvent &>(*event));
+    if (watched == &txtaccount)
+        return txtaccount_KeyPress(keyAscii);
+    if (keyAscii == 27) {
+        cmdcancel_Click();
+        return true;
+    }
+    return false;
+}
+
+bool frmaccount::txtaccount_KeyPress(int keyAscii)
+{
+    if (keyAscii == 0)
+        return false; // a key without a character (arrows, Delete) passes
+    if (txtaccount.text().size() > MaxAccountLength) {
+        cmdLoginAA.setEnabled(false);
+        return false;
+    }
+    cmdLoginAA.setEnabled(true);
+    if (keyAscii == '.' && txtaccount.text().contains(QLatin1Char('.')))
+        return true;
+    if (keyAscii == 13) {
+        cmdLoginAA_Click();
+        return true;
+    }
+    if (keyAscii == 27) {
+        cmdcancel_Click();
+        return true;
+    }
+    const bool digit = keyAscii >= '0' && keyAscii <= '9';
+    return !(digit || keyAscii == '.' || keyAscii == 8);
+}
+
+void frmaccount::cmdLoginAA_Click()
+{
+    frmMain &accounts = m_terminal.frmMain();
+    const int position = CBServer.currentIndex() >= 0 && CBServer.itemText(CBServer.currentIndex()) ==
+                                                             CBServer.currentText()
+                             ? CBServer.currentIndex()
+                             : -1;
+    if (!accounts.loginOptions().SetData(CBServer.currentText(), position))
+        return;
+    const QString user = txtusername.text();
+    const QString password = txtpassword.text();
+    const QString account = txtaccount.text();
+    if (user.isEmpty() || password.isEmpty() || account.isEmpty() || CBServer.currentText().isEmpty()) {
+        ShowMessage(QStringLiteral("Please fill all account information"), DefaultMessageTitle);
+        return;
+    }
+    if (!platform::isNumeric(account)) {
+        ShowMessage(QStringLiteral("Please enter a valid  account ID"), DefaultMessageTitle);
+        return;
+    }
+    if (EditMode)
+        changeAccount(user, password, account);
+    else
+        addAccount(user, password, account);
+}
+
+void frmaccount::saveWhenTicked(const QString &user, const QString &password, const QString &account)
+{
+    if (chkSave.isChecked())
+        m_terminal.frmMain().loginOptions().saveAccount(user, password, leadingInt32(account),
+                                                        chkAutoLogin.isChecked());
+}
+
+void frmaccount::addAccount(const QString &user, const QString &password, const QString &account)
+{
+    frmMain &accounts = m_terminal.frmMain();
+    const ReportModel &rows = accounts.lvwClients;
+    const QString upper = user.trimmed().toUpper();
+    for (int row = 1; row <= rows.count(); ++row) {
+        if (rows.text(row, UserColumn) == upper && rows.text(row, AccountColumn) == account.trimmed()) {
+            ShowMessage(QStringLiteral("Account ") + account + QStringLiteral(" for client ") + user +
+                            QStringLiteral(" already exists"),
+                        DefaultMessageTitle);
+            return;
+        }
+    }
+    saveWhenTicked(user, password, account);
+    CLoginOptions &servers = accounts.loginOptions();
+    CClientAPIManagers &clients = accounts.Clients();
+    const auto session = clients.Add(servers.CurrentServerIP(), servers.CurrentServerPort(), user, password, false,
+                                     leadingInt32(account), QString());
+    accounts.savedListViw();
+    if (session && chkAutoLogin.isChecked()) {
+        clients.Progress().started(session.get());
+        session->ClientAPIF().Login();
+    }
+    txtusername.clear();
+    txtpassword.clear();
+    txtaccount.clear();
+}
+
+void frmaccount::changeAccount(const QString &user, const QString &password, const QString &account)
+{
+    frmMain &accounts = m_terminal.frmMain();
+    ReportModel &rows = accounts.lvwClients;
+    const QString rowKey = accounts.SelectedRowKey();
+    const int selected = rows.position(rowKey);
+    if (selected == 0)
+        return;
+    const QString tag = user.trimmed().toUpper() + account.trimmed();
+    rows.setTag(selected, tag);
+    int count = 0;
+    for (int row = 1; row <= rows.count(); ++row) {
+        if (rows.text(row, UserColumn) == user.trimmed().toUpper() && rows.text(row, AccountColumn) == account.trimmed())
+            ++count;
+        if (rows.tag(row) == tag)
+            ++count;
+    }
+    if (count >= 2) {
+        ShowMessage(QStringLiteral("Account ") + account + QStringLiteral(" for client ") + user +
+                        QStringLiteral(" already exists"),
+                    DefaultMessageTitle);
+        rows.setTag(selected, QString());
+        return;
+    }
+    CClientAPIManagers &clients = accounts.Clients();
+    const auto old = clients.Item(rowKey);
+    const bool wasLoggedOn = old && old->ClientAPIF().LogedOn();
+    accounts.LogoutClient(rowKey);
+    RemoveSavedAccountLine(m_terminal, rowKey);
+    clients.Remove(rowKey);
+    // The later sessions moved down one key: the new session takes the next key at the end
+    // and is logged in by its own key, never by the old row's.
+    CLoginOptions &servers = accounts.loginOptions();
+    const auto session = clients.Add(servers.CurrentServerIP(), servers.CurrentServerPort(), user, password, false,
+                                     leadingInt32(account), QString());
+    if (session && wasLoggedOn)
+        accounts.LoginClient(rowkeys::session(session->key()));
+    saveWhenTicked(user, password, account);
+    if (session && chkAutoLogin.isChecked() && !wasLoggedOn) {
+        clients.Progress().started(session.get());
+        session->ClientAPIF().Login();
+    }
+    txtusername.clear();
+    txtpassword.clear();
+    txtaccount.clear();
+}
 
 } // namespace marvane

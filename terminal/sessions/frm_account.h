@@ -1,6 +1,7 @@
 #pragma once
 // The login dialog: adds an account (or changes the selected one) with its user name,
-// password, account number and server, and may save it for the next start.
+// password, account number and server, and may save it for the next start. It never waits:
+// the openers show it top-most and go on; it stays open for the next account until closed.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,9 +43,27 @@ public:
     void setDisplayed(bool value);
 
     void cmdLoginAA_Click();
+    // Unloads the window: a later opening finds empty fields and automatic login disabled.
     void cmdcancel_Click();
+    void chkSave_Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    friend class LoginDialogProbe;
+
+    void addAccount(const QString &user, const QString &password, const QString &account);
+    void changeAccount(const QString &user, const QString &password, const QString &account);
+    // Saves the account when "Save Account Info" is ticked.
+    void saveWhenTicked(const QString &user, const QString &password, const QString &account);
+    // The key filter of the account field; true when the key is taken away.
+    bool txtaccount_KeyPress(int keyAscii);
+    void unload();
+
     Terminal &m_terminal;
     bool m_displayed = true;
 };

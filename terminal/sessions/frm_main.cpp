@@ -6,6 +6,7 @@
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/panes/row_keys.h"
+#include "terminal/sessions/account_list_file.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_about_kestro.h"
@@ -113,8 +114,8 @@ void frmMain::Form_Load()
 
     // Both account lists start empty at every start. They will hold protected passwords, so
     // they are owner-only from creation.
-    m_listFile = platform::dataFolder() + QStringLiteral("/savelvinfo.buf");
-    m_connectedFile = platform::dataFolder() + QStringLiteral("/saveconnected.buf");
+    m_listFile = accountListPath();
+    m_connectedFile = connectedListPath();
     for (const QString &path : {m_listFile, m_connectedFile})
         platform::writeTextLines(path, {}, platform::FileAccess::OwnerOnly);
 
@@ -334,13 +335,6 @@ void frmMain::checkViewItem()
 }
 
 // Members whose behaviour later work fills in: they do nothing yet and answer empty values.
-void frmMain::savedListViw() {}
-void frmMain::LoginClient(const QString &) {}
-void frmMain::LogoutClient(const QString &) {}
-void frmMain::MnuDisconnecte_Click() {}
-void frmMain::mnuRemove_Click() {}
-void frmMain::mnusaveas_Click() {}
-void frmMain::mnuclear_Click() {}
 void frmMain::Distribute(double, qint16, const std::optional<orbiton::COSymbol> &) {}
 void frmMain::clearammountfromlistview() {}
 

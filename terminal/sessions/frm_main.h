@@ -98,7 +98,17 @@ public:
 
     void addToListView(const QString &userName, qint32 account, bool connected, const QString &summary,
                        const QString &note, qint16 key);
+    // Marks the row with that key as the list's selected row; nothing when there is none.
+    void SelectRow(const QString &rowKey);
+    // The key of the list's selected row; empty when none is selected.
+    QString SelectedRowKey() const;
+
+    // --- the account-list files and the operations on the rows
+    void mnuload_Click();
+    void LoadAccounts();
+    void cmdfunlogin();
     void savedListViw();
+    void saveConnected();
     void FillServers();
     void LoginClient(const QString &rowKey);
     void LogoutClient(const QString &rowKey);

@@ -8,3 +8,4 @@
 #include "terminal/sessions/screen_helpers.h"
 #include "terminal/sessions/server_file_edits.h"
 #include "terminal/sessions/server_times.h"
+#include "terminal/sessions/start_up.h"

@@ -110,6 +110,10 @@ TEST(BrokerData, ABadLineIsNamedAndRefusesTheFile)
         {"order of an unknown account", good + "order id=1 account=8 symbol=2 kind=LO side=1 lots=1 price=1", 3,
          "order of an unknown account 8"},
         {"parameters of an unknown symbol", good + "param client=5 symbol=9", 3, "parameters of an unknown symbol 9"},
+        {"second walk", "walk every=5 seed=1\nwalk every=5 seed=2", 2, "a second walk line"},
+        {"walk interval", "walk every=0 seed=1", 1, "interval must be above 0"},
+        {"walk symbols", good + "walk every=5 seed=1 symbols=2,x", 3, "\"symbols\": \"x\" is not a whole number"},
+        {"walk of an unknown symbol", good + "walk every=5 seed=1 symbols=2,4", 3, "walk of an unknown symbol 4"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,6 +123,18 @@ TEST(BrokerData, ABadLineIsNamedAndRefusesTheFile)
         EXPECT_TRUE(read.error.startsWith(QStringLiteral("line %1: ").arg(c.line))) << read.error.toStdString();
         EXPECT_TRUE(read.error.contains(QLatin1String(c.what))) << read.error.toStdString();
     }
+}
+
+TEST(BrokerData, AWalkLine)
+{
+    const BrokerDataResult read = parseBrokerData("symbol id=2 name=EURUSD\nwalk every=250 seed=42 symbols=2 steps=3");
+    ASSERT_TRUE(read.data) << read.error.toStdString();
+    ASSERT_TRUE(read.data->walk);
+    EXPECT_EQ(read.data->walk->everyMs, 250);
+    EXPECT_EQ(read.data->walk->seed, 42u);
+    EXPECT_EQ(read.data->walk->symbols, QList<qint32>{2});
+    EXPECT_EQ(read.data->walk->steps, 3);
+    EXPECT_FALSE(parseBrokerData("symbol id=2 name=EURUSD").data->walk);
 }
 
 TEST(BrokerData, AParentLoopEndsTheSubtree)

@@ -57,7 +57,7 @@ TEST_F(BrokerServing, LoginIsAcceptedOnlyWithTheRightPassword)
         const char *password;
         bool accepted;
     };
-    for (const Case &c : {Case{"alice", "s3cret", true}, Case{"alice", "S3CRET", false},
+    for (const Case &c : {Case{"alice", "s3cret", true}, Case{"alice", "S3CRET", false}, Case{"ALICE", "s3cret", true},
                           Case{"mallory", "s3cret", false}, Case{"alice", "", false}}) {
         SCOPED_TRACE(std::string(c.user) + "/" + c.password);
         TestSession s(broker.port(), c.user, c.password);
@@ -192,6 +192,43 @@ TEST_F(BrokerServing, StartingTheMarketPushesTheTicksInOrder)
     EXPECT_EQ(alice->pushes[0].token, MARKET_DATA_TOKEN);
     EXPECT_EQ(alice->pushes[0].values, QStringList{"10:00:00,2,1.1001,1.1004,3,1.2501,1.2505"});
     EXPECT_EQ(alice->pushes[1].values, QStringList{"10:00:01,2_3,1.1002,1.1005"});
+}
+
+// The walk moves every listed symbol by whole pips, keeps its spread, repeats from its seed,
+// and reaches every connection whose market is started.
+TEST(BrokerWalk, KeepsThePricesMovingFromItsSeed)
+{
+    const auto walked = [] {
+        BrokerData data = sample();
+        data.walk = BrokerWalk{20, 7, {2, 4}, 2};
+        SimulatedBroker broker(std::move(data));
+        EXPECT_TRUE(broker.listen());
+        TestSession alice(broker.port(), "alice", "s3cret");
+        TestSession bob(broker.port(), "bob", "hunter2");
+        EXPECT_TRUE(alice.login() && bob.login());
+        EXPECT_TRUE(alice.ask(START_MARKET_TOKEN) && bob.ask(START_MARKET_TOKEN));
+        EXPECT_TRUE(spinUntil([&] { return alice.pushes.size() >= 6 && bob.pushes.size() >= 3; }));
+        QStringList prices;
+        for (const auto &push : alice.pushes) {
+            if (push.token == MARKET_DATA_TOKEN && !push.values.value(0).startsWith("10:00:0"))
+                prices << push.values.value(0).section(',', 1); // without the time
+        }
+        return prices;
+    };
+    const QStringList first = walked();
+    ASSERT_GE(first.size(), 3);
+    for (const QString &text : first) {
+        const QStringList f = text.split(',');
+        ASSERT_EQ(f.size(), 6) << text.toStdString();
+        EXPECT_EQ(f[0], "2");
+        EXPECT_EQ(f[3], "4");
+        EXPECT_NEAR(f[2].toDouble() - f[1].toDouble(), 0.0003, 1e-9); // EURUSD's spread
+        EXPECT_NEAR(f[5].toDouble() - f[4].toDouble(), 0.5, 1e-9);    // GOLD's spread
+        EXPECT_EQ(f[1].section('.', 1).size(), 4);
+    }
+    const QStringList again = walked();
+    const qsizetype common = std::min(first.size(), again.size());
+    EXPECT_EQ(first.mid(0, common), again.mid(0, common));
 }
 
 TEST_F(BrokerServing, PushesReachTheUsersTheyAreMeantFor)

@@ -101,6 +101,7 @@ private:
 struct Origins
 {
     QList<int> users, clients, params, accounts, positions, orders, rules, deliveryItems;
+    int walk = 0;
 };
 
 // Appends a record whose key must be new, noting its line.
@@ -159,6 +160,8 @@ public:
             rule(f, n);
         else if (kind == QLatin1String("delivery"))
             delivery(f, n);
+        else if (kind == QLatin1String("walk"))
+            walk(f, n);
         else
             f.fail(QStringLiteral("unknown kind \"%1\"").arg(kind));
         f.done();
@@ -208,6 +211,10 @@ public:
         for (qsizetype i = 0; i < data.deliveryItems.size(); ++i)
             check(symbols.contains(data.deliveryItems[i].symbol), origins.deliveryItems[i],
                   QStringLiteral("delivery item of an unknown symbol %1").arg(data.deliveryItems[i].symbol));
+        if (data.walk) {
+            for (qint32 id : data.walk->symbols)
+                check(symbols.contains(id), origins.walk, QStringLiteral("walk of an unknown symbol %1").arg(id));
+        }
         if (errors.isEmpty())
             return;
         throw *std::min_element(errors.begin(), errors.end(),
@@ -478,6 +485,31 @@ private:
         origins.deliveryItems.append(n);
     }
 
+    void walk(Fields &f, int n)
+    {
+        if (data.walk)
+            f.fail(QStringLiteral("a second walk line"));
+        BrokerWalk w;
+        w.everyMs = f.whole("every");
+        if (w.everyMs < 1)
+            f.fail(QStringLiteral("the walk's interval must be above 0"));
+        const qint32 seed = f.whole("seed");
+        w.seed = quint32(seed);
+        w.steps = f.whole("steps", w.steps);
+        if (w.steps < 1)
+            f.fail(QStringLiteral("the walk's steps must be above 0"));
+        const QString symbols = f.text("symbols", QString());
+        for (const QString &id : symbols.split(u',', Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const qint32 number = id.trimmed().toInt(&ok);
+            if (!ok)
+                f.fail(QStringLiteral("field \"symbols\": \"%1\" is not a whole number").arg(id));
+            w.symbols.append(number);
+        }
+        data.walk = w;
+        origins.walk = n;
+    }
+
     Origins origins;
     bool m_variablesSeen = false;
     QSet<qint64> m_symbolIds, m_clientIds, m_paramPairs, m_accountIds, m_tickets, m_orderIds;
@@ -498,8 +530,10 @@ QString BrokerData::summary() const
 
 const BrokerUser *BrokerData::user(const QString &name) const
 {
+    // User names are told apart without letter case, as the terminal keeps them upper-cased;
+    // passwords are compared exactly.
     for (const BrokerUser &u : users) {
-        if (u.name == name)
+        if (u.name.compare(name, Qt::CaseInsensitive) == 0)
             return &u;
     }
     return nullptr;

@@ -8,7 +8,8 @@
 //   variables  versions globals last_tick gmt_offset price_step first_white_label read_only
 //              exception_tokens handshake (ms)         all optional, at most one such line
 //   user       name password id [privs]                id: the client node whose subtree the
-//                                                      user sees
+//                                                      user sees; names are told apart without
+//                                                      letter case, passwords exactly
 //   symbol     id name [type pips ref used ask bid time high low factor price_case
 //              ref_price_case tick_pips requotable spread_type has_priv expiry day_open
 //              day_close last delivery]                 numbers are sent as written
@@ -31,6 +32,10 @@
 //                                                      moves instead
 //   delivery   symbol id [name image description weight enabled]
 //                                                      an item deliverable against the symbol
+//   walk       every (ms) seed [symbols (ids joined by ",", every symbol when left out) steps]
+//              prices that keep moving while the broker runs: every `every` ms each symbol's
+//              bid moves by a whole number of pips from -steps to steps (default 2), drawn from
+//              a generator seeded with `seed`; the spread stays. At most one such line.
 //
 // A bad line (unknown kind or field, missing field, a number field that is not a number, a
 // duplicate id, a reference to an unknown record) refuses the whole file with its line number.
@@ -154,6 +159,14 @@ struct BrokerOrder
     QString note;
 };
 
+struct BrokerWalk
+{
+    qint32 everyMs = 500;
+    quint32 seed = 1;
+    QList<qint32> symbols; // empty: every symbol
+    qint32 steps = 2;
+};
+
 struct BrokerTick
 {
     qint32 afterMs = 0;
@@ -223,6 +236,7 @@ struct BrokerData
     // The last order id the broker gave out, so that an id is never given twice.
     qint32 lastOrderId = 0;
     QList<BrokerDeliveryItem> deliveryItems;
+    std::optional<BrokerWalk> walk;
 
     // "users <n> clients <n> accounts <n> symbols <n> positions <n> orders <n>"
     QString summary() const;

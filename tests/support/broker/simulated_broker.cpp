@@ -13,7 +13,10 @@
 
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <QTime>
 #include <QTimer>
+
+#include <cmath>
 
 namespace testsupport {
 
@@ -71,6 +74,31 @@ bool SimulatedBroker::listen(quint16 port)
     return m_listener.listen(QHostAddress::LocalHost, port);
 }
 
+void SimulatedBroker::WalkPrices()
+{
+    const BrokerWalk &walk = *m_data.walk;
+    std::uniform_int_distribution<qint32> pips(-walk.steps, walk.steps);
+    QStringList text{QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))};
+    for (BrokerSymbol &symbol : m_data.symbols) {
+        if (!walk.symbols.isEmpty() && !walk.symbols.contains(symbol.id))
+            continue;
+        SymbolListRow &row = symbol.row;
+        const int decimals = std::max(0, -platform::roundToInt32(platform::leadingNumber(row.pipLocation)));
+        const double pip = std::pow(10.0, -decimals);
+        const double bid = platform::leadingNumber(row.bid);
+        const double spread = platform::leadingNumber(row.ask) - bid;
+        const double moved = std::max(pip, bid + pips(m_walkRandom) * pip);
+        row.bid = QString::number(moved, 'f', decimals);
+        row.ask = QString::number(moved + spread, 'f', decimals);
+        text << QString::number(symbol.id) << row.bid << row.ask;
+    }
+    const QStringList params{text.join(u',')};
+    for (const auto &c : m_connections) {
+        if (c->open && c->session.MarketStarted())
+            SendOne(*c, kestro::MARKET_DATA_TOKEN, params);
+    }
+}
+
 QList<BrokerRequest> SimulatedBroker::requests(int connection) const
 {
     return connection >= 0 && connection < connectionCount() ? m_connections[size_t(connection)]->requests
@@ -97,7 +125,7 @@ QList<BrokerRequest> SimulatedBroker::requestsOf(const QString &user) const
 {
     QList<BrokerRequest> out;
     for (const auto &c : m_connections) {
-        if (c->session.Username() == user)
+        if (c->session.Username().compare(user, Qt::CaseInsensitive) == 0)
             out += c->requests;
     }
     return out;
@@ -284,6 +312,14 @@ void SimulatedBroker::StartMarket(Connection &c)
     if (c.session.MarketStarted())
         return;
     c.session.setMarketStarted(true);
+    // The walk starts with the first market, so that its steps from the seed are all seen.
+    if (m_data.walk && !m_context->findChild<QTimer *>(QStringLiteral("walk"))) {
+        m_walkRandom.seed(m_data.walk->seed);
+        auto *timer = new QTimer(m_context.get());
+        timer->setObjectName(QStringLiteral("walk"));
+        QObject::connect(timer, &QTimer::timeout, m_context.get(), [this] { WalkPrices(); });
+        timer->start(m_data.walk->everyMs);
+    }
     c.marketFeed = std::make_unique<QObject>();
     for (const BrokerTick &tick : std::as_const(m_data.ticks)) {
         const QString prices = tick.prices;
@@ -398,7 +434,7 @@ int SimulatedBroker::ForUser(const QString &user, Fn fn)
 {
     int reached = 0;
     for (const auto &c : m_connections) {
-        if (c->open && c->loggedOn && c->session.Child() && (user.isEmpty() || c->session.Username() == user)) {
+        if (c->open && c->loggedOn && c->session.Child() && (user.isEmpty() || c->session.Username().compare(user, Qt::CaseInsensitive) == 0)) {
             fn(*c);
             ++reached;
         }

@@ -3,7 +3,8 @@
 // the client API and the terminal. It speaks the trading library's token table over real TCP,
 // serves many connections at once (one kestro::CSession each), answers the login and the
 // loading requests from its BrokerData, sends the handshake at the interval its login answer
-// announced, records every request of every connection, and pushes on cue.
+// announced, records every request of every connection, and pushes on cue; with a walk in its
+// data it keeps the prices moving from the first market start on.
 //
 // Bad input is contained per connection: a message with an unknown token, a first message that
 // is not a login, or one that cannot be read closes that connection; a request whose session id
@@ -18,6 +19,7 @@
 #include <QTcpServer>
 
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace kestro {
@@ -111,6 +113,8 @@ private:
     QString Describe(qint16 token, const QStringList &params) const;
     template <typename Fn>
     int ForUser(const QString &user, Fn fn);
+    // One step of the data's price walk, pushed to every connection whose market is started.
+    void WalkPrices();
 
     // Market orders, requote answers, closing and delivery items (broker_market_orders.cpp):
     // false for a token not served there.
@@ -136,6 +140,7 @@ private:
     QStringList m_transcript;
     qint32 m_nextSid = 1000;
     BrokerTrading m_trading;
+    std::mt19937 m_walkRandom;
     QTcpServer m_listener;
     std::unique_ptr<QObject> m_context; // owns the deferred work; goes first
 };

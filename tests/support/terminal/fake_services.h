@@ -49,18 +49,30 @@ public:
 class FakeFileChooser final : public marvane::FileChooser
 {
 public:
-    QString openFileName(QWidget *, const QString &caption, const QString &, const QString &) override
+    QString openFileName(QWidget *, const QString &caption, const QString &folder, const QString &filter) override
     {
-        captions << caption;
-        return answer;
+        return record(QStringLiteral("open"), caption, folder, filter);
     }
-    QString saveFileName(QWidget *, const QString &caption, const QString &, const QString &) override
+    QString saveFileName(QWidget *, const QString &caption, const QString &folder, const QString &filter) override
     {
-        captions << caption;
-        return answer;
+        return record(QStringLiteral("save"), caption, folder, filter);
     }
     QString answer; // what the next dialog "chooses"; empty means cancelled
     QStringList captions;
+    // Per dialog: "open" or "save", its starting folder and its filter.
+    QStringList kinds;
+    QStringList folders;
+    QStringList filters;
+
+private:
+    QString record(const QString &kind, const QString &caption, const QString &folder, const QString &filter)
+    {
+        kinds << kind;
+        captions << caption;
+        folders << folder;
+        filters << filter;
+        return answer;
+    }
 };
 
 // One set of fakes; services() hands them to a terminal while the test keeps reading them.

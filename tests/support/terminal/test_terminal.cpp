@@ -6,13 +6,15 @@
 
 namespace testsupport {
 
-TestTerminal::TestTerminal(Connections connections)
+TestTerminal::TestTerminal(Connections connections) : TestTerminal(connections, marvane::ClientApiFactory()) {}
+
+TestTerminal::TestTerminal(Connections connections, marvane::ClientApiFactory apiFactory)
     : m_oldConfigHome(qgetenv("XDG_CONFIG_HOME")), m_hadConfigHome(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
 {
     platform::Runtime runtime = m_fake.runtime();
     if (connections == Connections::Loopback)
         runtime.createConnection = [] { return std::make_unique<platform::QtSocketConnection>(); };
-    build(runtime);
+    build(runtime, std::move(apiFactory));
 }
 
 TestTerminal::TestTerminal(const platform::Runtime &runtime)
@@ -21,7 +23,7 @@ TestTerminal::TestTerminal(const platform::Runtime &runtime)
     build(runtime);
 }
 
-void TestTerminal::build(const platform::Runtime &runtime)
+void TestTerminal::build(const platform::Runtime &runtime, marvane::ClientApiFactory apiFactory)
 {
     const QString config = m_folder.filePath(QStringLiteral("config"));
     qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
@@ -29,7 +31,7 @@ void TestTerminal::build(const platform::Runtime &runtime)
         QSettings::setPath(QSettings::NativeFormat, scope, config);
     m_terminal = std::make_unique<marvane::Terminal>(
         runtime, std::make_shared<const platform::CredentialProtector>(config + QStringLiteral("/marvane/key")),
-        m_services.services(), m_apis.factory());
+        m_services.services(), apiFactory ? std::move(apiFactory) : m_apis.factory());
 }
 
 TestTerminal::~TestTerminal()

@@ -24,6 +24,9 @@ public:
     enum class Connections { Fake, Loopback };
 
     explicit TestTerminal(Connections connections = Connections::Fake);
+    // Sessions with API objects of `apiFactory` (the real client API for end-to-end tests)
+    // instead of the scripted fakes.
+    TestTerminal(Connections connections, marvane::ClientApiFactory apiFactory);
     // A runtime of the test's own making.
     explicit TestTerminal(const platform::Runtime &runtime);
     ~TestTerminal();
@@ -39,7 +42,7 @@ public:
     FakeClientApiFactory &apis() { return m_apis; }
 
 private:
-    void build(const platform::Runtime &runtime);
+    void build(const platform::Runtime &runtime, marvane::ClientApiFactory apiFactory = {});
 
     TempDataFolder m_folder; // first: the environment points into it before anything is built
     QByteArray m_oldConfigHome;

@@ -1,0 +1,79 @@
+#include "terminal/sessions/account_list_file.h"
+
+#include "platform/credential_protector.h"
+#include "platform/fault.h"
+#include "platform/files.h"
+
+#include <QFileInfo>
+
+namespace marvane {
+
+QString accountListPath() { return platform::dataFolder() + QStringLiteral("/savelvinfo.buf"); }
+QString connectedListPath() { return platform::dataFolder() + QStringLiteral("/saveconnected.buf"); }
+
+std::optional<QStringList> readAccountList(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return std::nullopt;
+    try {
+        QStringList lines = platform::readTextLines(path);
+        lines.removeIf([](const QString &line) { return line.isEmpty(); });
+        return lines;
+    } catch (const platform::Fault &) {
+        return std::nullopt;
+    }
+}
+
+std::optional<AccountListLine> parseAccountListLine(const QString &line)
+{
+    const QStringList fields = line.split(QLatin1Char(','));
+    if (fields.size() < 3)
+        return std::nullopt;
+    return AccountListLine{fields[0], fields[1], fields[2]};
+}
+
+QString passwordOfField(const platform::CredentialProtector &protector, const QString &field)
+{
+    try {
+        return protector.unprotect(field);
+    } catch (const platform::Fault &) {
+        return field;
+    }
+}
+
+QString protectedField(const platform::CredentialProtector &protector, const QString &field)
+{
+    try {
+        protector.unprotect(field);
+        return field;
+    } catch (const platform::Fault &) {
+        return protector.protect(field);
+    }
+}
+
+void appendAccountListLine(const QString &path, const QString &line)
+{
+    platform::appendTextLine(path, line, platform::FileAccess::OwnerOnly);
+}
+
+bool copyAccountList(const platform::CredentialProtector &protector, const QString &source, const QString &target)
+{
+    if (source.isEmpty() || target.isEmpty() || !QFileInfo(source).isFile())
+        return false;
+    try {
+        QStringList lines = platform::readTextLines(source);
+        for (QString &line : lines) {
+            QStringList fields = line.split(QLatin1Char(','));
+            if (fields.size() < 3)
+                continue;
+            fields[1] = protectedField(protector, fields[1]);
+            line = fields.join(QLatin1Char(','));
+        }
+        platform::writeTextLines(target, lines, platform::FileAccess::OwnerOnly);
+        return true;
+    } catch (const platform::Fault &) {
+        return false;
+    }
+}
+
+} // namespace marvane

@@ -1,0 +1,258 @@
+// The session's login handshake as the operator sees it (waiting mode, connection state, a
+// refused login) and the login completion: the account selected, the order panes, the line in
+// saveconnected.buf and the distribution decimals.
+
+#include "terminal/sessions/client_api_manager.h"
+
+#include "platform/credential_protector.h"
+#include "platform/file_names.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "terminal/panes/frm_close_pos.h"
+#include "terminal/panes/frm_limit_order.h"
+#include "terminal/panes/frm_order.h"
+#include "terminal/panes/frm_pending.h"
+#include "terminal/panes/row_keys.h"
+#include "terminal/sessions/account_list_file.h"
+#include "terminal/sessions/client_api_managers.h"
+#include "terminal/sessions/frm_account.h"
+#include "terminal/sessions/frm_main.h"
+#include "terminal/sessions/general_lookups.h"
+#include "terminal/sessions/general_messages.h"
+#include "terminal/sessions/login_progress.h"
+#include "terminal/sessions/remove_account_positions.h"
+#include "terminal/sessions/status_text.h"
+#include "terminal/shell/frm_journal.h"
+#include "terminal/shell/shell_ids.h"
+#include "terminal/shell/terminal.h"
+#include "terminal/shell/whole_numbers.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace marvane {
+
+namespace {
+
+enum Column { UserColumn = 1, StatusColumn = 2, AccountColumn = 3, NotesColumn = 4, FirstFigure = 5, LastFigure = 11 };
+
+const QColor Red(255, 0, 0);
+const QColor White(255, 255, 255);
+
+const QString Connected = QStringLiteral("Connected");
+const QString InvalidAccount = QStringLiteral("Invalid account");
+
+void emptyColumns(ReportModel &rows, int row, int first, int last)
+{
+    for (int column = first; column <= last; ++column)
+        rows.setText(row, column, QString());
+}
+
+} // namespace
+
+QString CClientAPIManager::rowKey() const { return rowkeys::session(m_key); }
+
+std::shared_ptr<CClientAPIManager> CClientAPIManager::self() const
+{
+    auto session = m_terminal.frmMain().Clients().Item(rowKey());
+    return session.get() == this ? session : nullptr;
+}
+
+void CClientAPIManager::releaseKept(std::shared_ptr<CClientAPIManager> kept)
+{
+    if (!kept || kept.use_count() > 1 || !QCoreApplication::instance())
+        return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [kept = std::move(kept)] {}, Qt::QueuedConnection);
+}
+
+void CClientAPIManager::CLAPICLASS_WaitingMode(qdc::WaitingModeEnum Mode)
+{
+    frmlimitorder &entry = m_terminal.frmlimitorder();
+    switch (Mode) {
+    case qdc::ConnectingMode: {
+        SetStatusText(m_terminal, shellid::WaitingStatus, QStringLiteral("Connecting"));
+        ReportModel &rows = m_terminal.frmMain().lvwClients;
+        if (const int row = rows.position(rowKey())) {
+            rows.setText(row, StatusColumn, QStringLiteral("Connecting"));
+            rows.setTextColor(row, StatusColumn, Red);
+        }
+        entry.cmdsubmitlimiorder.setEnabled(false);
+        break;
+    }
+    case qdc::WaitingMode:
+        SetStatusText(m_terminal, shellid::WaitingStatus, QStringLiteral("Waiting"));
+        SetStatusText(m_terminal, shellid::ConnectionStatus, Connected);
+        entry.cmdsubmitlimiorder.setEnabled(false);
+        break;
+    case qdc::NormalMode:
+        SetStatusText(m_terminal, shellid::WaitingStatus, QString());
+        for (const int item : {100020, 100018, 100019}) {
+            if (QAction *action = FindMenuControl(m_terminal, shellid::AccountsPopup, item))
+                action->setEnabled(true);
+        }
+        entry.cmdlimiorderdis.setEnabled(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void CClientAPIManager::CLAPICLASS_ConnectionState(bool IsConnected)
+{
+    if (m_key > 0) {
+        ReportModel &rows = m_terminal.frmMain().lvwClients;
+        // A missing row ends the row step only.
+        if (const int row = rows.position(rowKey())) {
+            rows.setText(row, StatusColumn, IsConnected ? Connected : QStringLiteral("Disconnected"));
+            rows.setTextColor(row, StatusColumn, IsConnected ? White : Red);
+            if (!IsConnected)
+                emptyColumns(rows, row, FirstFigure, LastFigure);
+        }
+    }
+    if (!IsConnected)
+        takeShareOut();
+}
+
+void CClientAPIManager::CLAPICLASS_InvalidUsernamePassword()
+{
+    m_terminal.frmMain().Clients().Progress().ended(this);
+    ReportModel &rows = m_terminal.frmMain().lvwClients;
+    if (const int row = rows.position(rowKey()))
+        rows.setText(row, NotesColumn, QStringLiteral("Invalid username or password"));
+}
+
+void CClientAPIManager::CLAPICLASS_AllDataAreLoaded()
+{
+    PlaySound(m_terminal, QStringLiteral("\\sounds\\Connect.WAV"));
+    m_terminal.frmMain().Clients().Progress().ended(this);
+    // Held for the whole handler: the invalid path logs the account out, and what that raises
+    // may remove this session.
+    std::shared_ptr<CClientAPIManager> kept = self();
+    try {
+        const int row = m_terminal.frmMain().lvwClients.position(rowKey());
+        if (row == 0)
+            return;
+        m_terminal.frmaccount().setEnabled(true);
+        m_terminal.frmorder().setEnabled(true);
+        TerminalState &state = m_terminal.state();
+        if (state.TerminalGMTOffset > 12) {
+            state.TerminalGMTOffset = m_api->GMTOffset();
+            state.TerminalServerGMTOffset = m_api->ServerGMTOffset();
+        }
+        const qint32 account = leadingInt32(m_terminal.frmMain().lvwClients.text(row, AccountColumn));
+        if (m_api->SelectAccount(account) != orbiton::SuccessResult) {
+            // Removed on the way, or no reference session to re-choose: the handler ends here.
+            if (!invalidAccount(row)) {
+                releaseKept(std::move(kept));
+                return;
+            }
+        } else {
+            appendConnectedLine(row);
+        }
+        readSettings();
+    } catch (const platform::Fault &) {
+        // Any failure ends the completion silently; what was done stays done.
+    }
+    releaseKept(std::move(kept));
+}
+
+bool CClientAPIManager::invalidAccount(int row)
+{
+    frmMain &accounts = m_terminal.frmMain();
+    ReportModel &rows = accounts.lvwClients;
+    const QString key = rowKey();
+    const QString accountText = rows.text(row, AccountColumn);
+    rows.setText(row, NotesColumn, InvalidAccount);
+    m_terminal.frmPending().removeClientinfo(m_lAccount);
+    m_terminal.frmJournal().Add(accountText + QStringLiteral(" is invalid account"), leadingInt32(accountText), true);
+    rows.setTextColor(row, NotesColumn, Red);
+    std::shared_ptr<CClientAPIManager> kept = self();
+    DisInvalidAcc(QString::number(m_key));
+    if (kept && !self())
+        return false; // removed while logging out: its row and panes are no longer this session's
+    RemoveAccountPositions(m_terminal, false, m_lAccount);
+    if (const int now = rows.position(key))
+        emptyColumns(rows, now, FirstFigure, LastFigure);
+    m_terminal.frmorder().Remove(m_lAccount);
+    m_terminal.frmClosePos().CloseSymbols_Click();
+    TerminalState &state = m_terminal.state();
+    const auto reference = state.ReferenceSession.lock();
+    if (!reference)
+        return false;
+    const auto stored = accounts.Clients().Item(key);
+    if (stored && reference->m_lAccount == stored->m_lAccount)
+        state.ReferenceSession = GetFirstLoggedOnSession(m_terminal);
+    return true;
+}
+
+void CClientAPIManager::DisInvalidAcc(const QString &key)
+{
+    frmMain &accounts = m_terminal.frmMain();
+    const QString rowKey = QLatin1Char('C') + key;
+    const auto session = accounts.Clients().Item(rowKey);
+    accounts.SelectRow(rowKey);
+    accounts.MnuDisconnecte_Click();
+    // A session removed on the way gave its key to the next one: that row is not its own.
+    if (accounts.Clients().Item(rowKey) != session)
+        return;
+    if (const int row = accounts.lvwClients.position(rowKey))
+        accounts.lvwClients.setText(row, NotesColumn, QStringLiteral("Invalid account ID"));
+}
+
+void CClientAPIManager::addToOrderPanes()
+{
+    m_terminal.frmorder().Add(m_lAccount, QString(), 0);
+    m_terminal.frmClosePos().Add(m_lAccount);
+    m_terminal.frmlimitorder().Add(m_lAccount, m_key, QString(), 0);
+}
+
+void CClientAPIManager::appendConnectedLine(int row)
+{
+    frmMain &accounts = m_terminal.frmMain();
+    const ReportModel &rows = accounts.lvwClients;
+    if (rows.text(row, NotesColumn) == InvalidAccount || rows.text(row, StatusColumn) != Connected)
+        return;
+    const QString user = rows.text(row, UserColumn);
+    const QString account = rows.text(row, AccountColumn);
+    QString entry = user + QLatin1Char(',') + account;
+    const QString listFile = accounts.Save ? accounts.loadedFile : accountListPath();
+    // Every account that completes its login can trade: a list without its line, a short line
+    // or a missing list changes only what is written below.
+    addToOrderPanes();
+    // The list holds the user name as typed; the row shows it upper-cased.
+    const auto same = [](const QString &a, const QString &b) {
+        return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    };
+    for (const QString &line : readAccountList(listFile).value_or(QStringList())) {
+        const auto fields = parseAccountListLine(line);
+        if (!fields || !same(fields->userName, user) || !same(fields->account, account))
+            continue;
+        QStringList copied = line.split(QLatin1Char(','));
+        copied[1] = protectedField(m_terminal.protector(), copied[1]);
+        entry = copied.join(QLatin1Char(','));
+        break;
+    }
+    appendAccountListLine(connectedListPath(), entry);
+}
+
+void CClientAPIManager::readSettings()
+{
+    m_sSettingsFile = platform::localFilePath(QStringLiteral("\\manage\\settings.buf"));
+    QString &decimals = m_terminal.state().LotDecimals;
+    try {
+        if (QFileInfo(m_sSettingsFile).isFile()) {
+            const QStringList lines = platform::readTextLines(m_sSettingsFile);
+            if (!lines.isEmpty() && !lines.first().isEmpty())
+                decimals = lines.first();
+        }
+    } catch (const platform::Fault &) {
+        // An unreadable file leaves the previous value.
+    }
+    decimals = decimals.trimmed();
+    if (decimals.isEmpty() || !platform::isNumeric(decimals))
+        decimals = QStringLiteral("1");
+}
+
+} // namespace marvane

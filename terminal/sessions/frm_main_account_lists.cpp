@@ -1,0 +1,246 @@
+// The accounts window's list files (savelvinfo.buf, saveconnected.buf, Load and Save list As)
+// and its operations on rows: login, logout, removal.
+
+#include "terminal/sessions/frm_main.h"
+
+#include "platform/credential_protector.h"
+#include "platform/fault.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "terminal/panes/frm_close_pos.h"
+#include "terminal/panes/frm_order.h"
+#include "terminal/panes/frm_pending.h"
+#include "terminal/sessions/account_list_file.h"
+#include "terminal/sessions/client_api_manager.h"
+#include "terminal/sessions/client_api_managers.h"
+#include "terminal/sessions/frm_account.h"
+#include "terminal/sessions/general_lookups.h"
+#include "terminal/sessions/general_messages.h"
+#include "terminal/sessions/login_progress.h"
+#include "terminal/sessions/login_options.h"
+#include "terminal/sessions/pane_edits.h"
+#include "terminal/sessions/remove_account_positions.h"
+#include "terminal/sessions/server_file_edits.h"
+#include "terminal/sessions/start_up.h"
+#include "terminal/shell/frm_mdi_new.h"
+#include "terminal/shell/shell_ids.h"
+#include "terminal/shell/terminal.h"
+#include "terminal/shell/whole_numbers.h"
+
+#include <QAction>
+#include <QDir>
+
+namespace marvane {
+
+namespace {
+
+enum Column { UserColumn = 1, StatusColumn = 2, AccountColumn = 3, NotesColumn = 4, LastFigure = 11 };
+
+const QString Connected = QStringLiteral("Connected");
+const QString Disconnected = QStringLiteral("Disconnected");
+const QString ListFilter = QStringLiteral("Text Files (*.buf);;All Files (*)");
+
+bool sameText(const QString &a, const QString &b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+
+// Appends the line unless a field is empty or the list already holds an equal line (passwords
+// compared unprotected).
+void appendUnlessListed(const platform::CredentialProtector &protector, const QString &path, const QString &user,
+                        const QString &password, const QString &account)
+{
+    if (user.isEmpty() || password.isEmpty() || account.isEmpty())
+        return;
+    for (const QString &line : readAccountList(path).value_or(QStringList())) {
+        const auto fields = parseAccountListLine(line);
+        if (fields && fields->userName == user && fields->account == account &&
+            passwordOfField(protector, fields->passwordField) == password)
+            return;
+    }
+    appendAccountListLine(path, user + QLatin1Char(',') + protector.protect(password) + QLatin1Char(',') + account);
+}
+
+} // namespace
+
+void frmMain::SelectRow(const QString &rowKey)
+{
+    if (const int row = lvwClients.position(rowKey))
+        lvwClientsView.selectPosition(row);
+}
+
+QString frmMain::SelectedRowKey() const
+{
+    const int selected = lvwClientsView.selectedPosition();
+    return selected == 0 ? QString() : lvwClients.key(selected);
+}
+
+void frmMain::mnuload_Click()
+{
+    Save = true;
+    const QString chosen = m_terminal.services().files->openFileName(this, QStringLiteral("Load File"),
+                                                                     QDir::homePath(), ListFilter);
+    loadedFile = chosen;
+    if (chosen.isEmpty())
+        return;
+    for (const QString &path : {m_listFile, m_connectedFile}) {
+        try {
+            platform::writeTextLines(path, {}, platform::FileAccess::OwnerOnly);
+        } catch (const platform::Fault &) {
+            return;
+        }
+    }
+    Clients().Clear();
+    if (!copyAccountList(m_terminal.protector(), chosen, m_listFile))
+        return;
+    LoadAccounts();
+}
+
+void frmMain::LoadAccounts()
+{
+    class frmaccount &dialog = m_terminal.frmaccount();
+    for (const QString &line : readAccountList(m_listFile).value_or(QStringList())) {
+        // A short line is skipped: the login completion itself writes two-field lines.
+        const auto fields = parseAccountListLine(line);
+        if (!fields)
+            continue;
+        dialog.txtusername.setText(fields->userName);
+        dialog.txtpassword.setText(passwordOfField(m_terminal.protector(), fields->passwordField));
+        dialog.txtaccount.setText(fields->account);
+        cmdfunlogin();
+    }
+}
+
+void frmMain::cmdfunlogin()
+{
+    const class frmaccount &dialog = m_terminal.frmaccount();
+    const QString user = dialog.txtusername.text();
+    const QString account = dialog.txtaccount.text();
+    // One account is never listed twice: two sessions would double every order.
+    for (int row = 1; row <= lvwClients.count(); ++row) {
+        if (sameText(lvwClients.text(row, UserColumn), user) && lvwClients.text(row, AccountColumn) == account.trimmed())
+            return;
+    }
+    Clients().Add(m_loginOptions->CurrentServerIP(), m_loginOptions->CurrentServerPort(), user,
+                  dialog.txtpassword.text(), true, leadingInt32(account), QString());
+}
+
+void frmMain::savedListViw()
+{
+    const class frmaccount &dialog = m_terminal.frmaccount();
+    const QString account = dialog.txtaccount.text();
+    appendUnlessListed(m_terminal.protector(), m_listFile, dialog.txtusername.text(),
+                       dialog.txtpassword.text().toUpper(),
+                       account.isEmpty() ? account : platform::numberText(platform::leadingNumber(account)));
+}
+
+void frmMain::saveConnected()
+{
+    const class frmaccount &dialog = m_terminal.frmaccount();
+    appendUnlessListed(m_terminal.protector(), m_connectedFile, dialog.txtusername.text(), dialog.txtpassword.text(),
+                       dialog.txtaccount.text());
+}
+
+void frmMain::mnusaveas_Click()
+{
+    if (lvwClients.count() == 0) {
+        ShowMessage(QStringLiteral("There is no data in the list"), DefaultMessageTitle);
+        return;
+    }
+    // The operator names the target: the list of logged-in accounts never overwrites a file
+    // silently.
+    const QString target = m_terminal.services().files->saveFileName(this, QStringLiteral("Save List As"),
+                                                                     QDir::homePath(), ListFilter);
+    if (!target.isEmpty())
+        copyAccountList(m_terminal.protector(), m_connectedFile, target);
+}
+
+void frmMain::LoginClient(const QString &rowKey)
+{
+    const int row = lvwClients.position(rowKey);
+    const auto session = Clients().Item(rowKey);
+    if (row != 0 && session && lvwClients.text(row, StatusColumn) == Disconnected) {
+        Clients().Progress().started(session.get());
+        session->ClientAPIF().Login();
+        lvwClients.setText(row, StatusColumn, QStringLiteral("Connecting"));
+        m_terminal.state().ReferenceSession = GetFirstLoggedOnSession(m_terminal);
+    } else if (QAction *login = FindMenuControl(m_terminal, shellid::AccountsPopup, 100018)) {
+        login->setEnabled(false);
+    }
+    // The login may have raised events that moved the row.
+    if (const int now = lvwClients.position(rowKey)) {
+        lvwClients.setTextColor(now, StatusColumn, StatusColour(lvwClients.text(now, StatusColumn)));
+        lvwClients.setTextColor(now, NotesColumn, NoteColour(lvwClients.text(now, NotesColumn)));
+    }
+}
+
+void frmMain::LogoutClient(const QString &rowKey)
+{
+    const int row = lvwClients.position(rowKey);
+    if (row == 0)
+        return;
+    const qint32 account = leadingInt32(lvwClients.text(row, AccountColumn));
+    m_terminal.frmPending().removeClientinfo(account);
+    RemoveAccountPositions(m_terminal, false, account);
+    // Held until the end: what the disconnect raises may remove the session.
+    const auto session = Clients().Item(rowKey);
+    if (session) {
+        Clients().Progress().ended(session.get());
+        session->ClientAPIF().Disconnect();
+    }
+    PlaySound(m_terminal, QStringLiteral("\\sounds\\Disconnect.wav"));
+    if (const int now = lvwClients.position(rowKey)) {
+        lvwClients.setTextColor(now, StatusColumn, StatusColour(lvwClients.text(now, StatusColumn)));
+        for (int column = NotesColumn; column <= LastFigure; ++column)
+            lvwClients.setText(now, column, QString());
+    }
+    m_terminal.frmorder().Remove(account);
+    m_terminal.frmClosePos().CloseSymbols_Click();
+    const auto reference = m_terminal.state().ReferenceSession.lock();
+    if (reference && session && reference->m_lAccount == session->m_lAccount)
+        m_terminal.state().ReferenceSession = GetFirstLoggedOnSession(m_terminal);
+}
+
+void frmMain::MnuDisconnecte_Click()
+{
+    if (lvwClients.count() == 0)
+        return;
+    const int selected = lvwClientsView.selectedPosition();
+    if (selected == 0)
+        return;
+    LogoutClient(lvwClients.key(selected));
+    bool anyConnected = false;
+    for (int row = 1; row <= lvwClients.count() && !anyConnected; ++row)
+        anyConnected = lvwClients.text(row, StatusColumn) == Connected;
+    if (!anyConnected) {
+        ResetTradingViews(m_terminal);
+        ClearOrderEntryForms(m_terminal);
+        m_terminal.state().TerminalSymbols.reset();
+    } else {
+        PruneMarketWatch(m_terminal);
+    }
+}
+
+void frmMain::mnuRemove_Click()
+{
+    const int selected = lvwClientsView.selectedPosition();
+    if (lvwClients.count() == 0 || selected == 0)
+        return;
+    const QString key = lvwClients.key(selected);
+    m_terminal.frmPending().removeClientinfo(leadingInt32(lvwClients.text(selected, AccountColumn)));
+    MnuDisconnecte_Click();
+    RemoveSavedAccountLine(m_terminal, key);
+    Clients().Remove(key);
+    m_terminal.frmClosePos().CloseSymbols_Click();
+    if (lvwClients.count() > 0)
+        PruneMarketWatch(m_terminal);
+    else
+        ClearOrderEntryForms(m_terminal);
+}
+
+void frmMain::mnuclear_Click()
+{
+    try {
+        m_terminal.mainWindow().mnuremove_all();
+    } catch (const platform::Fault &) {
+    }
+}
+
+} // namespace marvane

@@ -1,0 +1,132 @@
+#include "terminal/sessions/start_up.h"
+
+#include "terminal/panes/frm_close_pos.h"
+#include "terminal/panes/frm_limit_order.h"
+#include "terminal/panes/frm_mw.h"
+#include "terminal/panes/frm_net_trade.h"
+#include "terminal/panes/frm_order.h"
+#include "terminal/panes/frm_pending.h"
+#include "terminal/panes/frm_trade.h"
+#include "platform/fault.h"
+#include "platform/file_names.h"
+#include "platform/files.h"
+#include "terminal/sessions/client_api_managers.h"
+#include "terminal/sessions/frm_main.h"
+#include "terminal/sessions/login_options.h"
+#include "terminal/sessions/saved_account_line.h"
+#include "terminal/sessions/status_text.h"
+#include "terminal/shell/docking_pane.h"
+#include "terminal/shell/frm_journal.h"
+#include "terminal/shell/frm_mdi_new.h"
+#include "terminal/shell/whole_numbers.h"
+#include "terminal/shell/shell_ids.h"
+#include "terminal/shell/terminal.h"
+
+#include <QFileInfo>
+
+namespace marvane {
+
+namespace {
+
+// The line's account when every field reads; none otherwise.
+std::optional<SavedAccount> readSavedLine(Terminal &terminal, const QString &line)
+{
+    const QStringList fields = line.split(QLatin1Char(','));
+    if (fields.size() < 4)
+        return std::nullopt;
+    const QString login = fields[3].trimmed();
+    if (login.compare(QLatin1String("True"), Qt::CaseInsensitive) != 0 &&
+        login.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    const kestro::CStringValues &strings = terminal.StringValues();
+    if (strings.DeCode(fields[0]).trimmed().isEmpty() || !strictInt32(strings.DeCode(fields[2])))
+        return std::nullopt;
+    try {
+        return readSavedAccountLine(line, strings, terminal.protector());
+    } catch (const platform::Fault &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void Main(Terminal &terminal)
+{
+    frmMdiNew &window = terminal.mainWindow();
+    window.MDIForm_Load();
+    window.show();
+    // The accounts window holds the server list, which names the saved-accounts file: it must
+    // exist before the file is read, even when the restored layout hides its pane.
+    terminal.frmMain();
+    ResetTradingViews(terminal);
+    LoadSavedAccounts(terminal);
+    terminal.LabelButtons().setDockFormLabelButtonOn(QColor(77, 181, 210));
+    terminal.LabelButtons().setDockFormLabelButtonOff(QColor(0, 0, 128));
+    for (const int pane : {shellid::TradePane, shellid::NewPositionPane}) {
+        if (DockingPane *found = window.shell().GetPane(pane))
+            found->Select();
+    }
+}
+
+void LoadSavedAccounts(Terminal &terminal)
+{
+    const QString path = platform::localFilePath(terminal.state().SavedAccountsPath);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    QStringList lines;
+    try {
+        lines = platform::readTextLines(path);
+    } catch (const platform::Fault &) {
+        return;
+    }
+    frmMain &accounts = terminal.frmMain();
+    const CLoginOptions &servers = accounts.loginOptions();
+    for (int i = 0; i < lines.size(); ++i) {
+        const auto saved = readSavedLine(terminal, lines[i]);
+        if (!saved) {
+            terminal.frmJournal().Add(QStringLiteral("Saved account on line %1 could not be read").arg(i + 1), 0,
+                                      true);
+            continue;
+        }
+        accounts.Clients().Add(servers.CurrentServerIP(), servers.CurrentServerPort(), saved->userName,
+                               saved->password, saved->autoLogin, saved->account, QString());
+        accounts.savedListViw();
+    }
+}
+
+void ResetTradingViews(Terminal &terminal)
+{
+    TerminalState &state = terminal.state();
+    state.TotalBalance = state.TotalFltPL = state.TotalCredit = state.TotalEquity = 0;
+    state.TotalMarginReq = state.TotalMarginLevel = state.TotalFreeMargin = 0;
+    terminal.frmTrade().lbmSummaries.setText(QString());
+    terminal.frmPending().lvwPending.clear();
+    terminal.frmTrade().lvwOpenPos.clear();
+    terminal.frmNetTrade().lvwNetPos.clear();
+    QStandardItemModel &grid = terminal.frmClosePos().MSH;
+    grid.clear();
+    grid.setColumnCount(4);
+    grid.setHorizontalHeaderLabels(frmClosePos::GridCaptions);
+    frmlimitorder &entry = terminal.frmlimitorder();
+    entry.lvwConClients.clear();
+    entry.cmdcancel_Click();
+    SetStatusText(terminal, shellid::ConnectionStatus, QStringLiteral("Disconnected"));
+}
+
+void ClearOrderEntryForms(Terminal &terminal)
+{
+    terminal.frmMW().lvmw.clear();
+    frmorder &market = terminal.frmorder();
+    market.cbsymbols.clear();
+    market.txtammount.clear();
+    frmlimitorder &entry = terminal.frmlimitorder();
+    entry.cblimitordersymbols.clear();
+    for (QLineEdit *box : {&entry.txtlimitorderammount, &entry.txtatprice, &entry.txtsl, &entry.txttp})
+        box->clear();
+    for (QLabel *label : {&entry.lblcondition, &entry.lblpricecondition, &entry.lblslchanged, &entry.lblslcondition,
+                          &entry.lbltpchanged, &entry.lbltpcondition})
+        label->clear();
+    terminal.frmClosePos().CloseSymbols.clear();
+}
+
+} // namespace marvane

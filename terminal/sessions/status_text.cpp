@@ -1,0 +1,33 @@
+#include "terminal/sessions/status_text.h"
+
+#include "terminal/shell/frm_mdi_new.h"
+#include "terminal/shell/shell_status_bar.h"
+#include "terminal/shell/terminal.h"
+
+#include <QLabel>
+
+namespace marvane {
+
+namespace {
+
+CStatusBar *statusBarOf(Terminal &terminal)
+{
+    return terminal.ribbonBuilt() ? terminal.mainWindow().shell().statusBar() : nullptr;
+}
+
+} // namespace
+
+void SetStatusText(Terminal &terminal, int paneId, const QString &text)
+{
+    if (CStatusBar *bar = statusBarOf(terminal))
+        bar->setPaneText(paneId, text);
+}
+
+QString StatusText(Terminal &terminal, int paneId)
+{
+    CStatusBar *bar = statusBarOf(terminal);
+    const QLabel *pane = bar ? bar->pane(paneId) : nullptr;
+    return pane ? pane->text() : QString();
+}
+
+} // namespace marvane

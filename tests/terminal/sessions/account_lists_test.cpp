@@ -1,0 +1,287 @@
+// The accounts window's list files (savelvinfo.buf, saveconnected.buf, Load, Save list As) and
+// its operations on rows: login, logout, removal.
+
+#include "platform/files.h"
+#include "terminal/panes/frm_mw.h"
+#include "terminal/panes/frm_order.h"
+#include "terminal/panes/frm_trade.h"
+#include "terminal/sessions/account_list_file.h"
+#include "terminal/sessions/frm_account.h"
+#include "terminal/sessions/frm_msg_box.h"
+#include "terminal/sessions/general_messages.h"
+#include "terminal/sessions/login_options.h"
+#include "terminal/sessions/status_text.h"
+#include "terminal/shell/shell_ids.h"
+#include "tests/terminal/sessions/session_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace marvane;
+using namespace sessiontest;
+
+void typeInto(frmaccount &dialog, const QString &user, const QString &password, const QString &account)
+{
+    dialog.txtusername.setText(user);
+    dialog.txtpassword.setText(password);
+    dialog.txtaccount.setText(account);
+}
+
+QStringList lines(SessionFixture &f, const QString &name)
+{
+    return f.readFile(name).split("\r\n", Qt::SkipEmptyParts);
+}
+
+bool ownerOnly(const QString &path)
+{
+    return (QFileInfo(path).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                              QFile::WriteUser)) == 0;
+}
+
+TEST(AccountLists, SavedListViwStoresTheUpperCasedPasswordProtectedOnce)
+{
+    SessionFixture f;
+    frmMain &w = f.t->frmMain();
+    frmaccount &dialog = f.t->frmaccount();
+    typeInto(dialog, "ann", "", "71");
+    w.savedListViw(); // a box is empty: nothing
+    EXPECT_EQ(f.readFile("savelvinfo.buf"), "");
+
+    typeInto(dialog, "ann", "secret", "71.0");
+    w.savedListViw();
+    w.savedListViw(); // an equal line is not written again
+    const QStringList saved = lines(f, "savelvinfo.buf");
+    ASSERT_EQ(saved.size(), 1);
+    const QStringList fields = saved[0].split(',');
+    ASSERT_EQ(fields.size(), 3);
+    EXPECT_EQ(fields[0], "ann");
+    EXPECT_EQ(f.t->protector().unprotect(fields[1]), "SECRET");
+    EXPECT_EQ(fields[2], "71");
+
+    typeInto(dialog, "ann", "Secret", "071");
+    w.saveConnected();
+    w.saveConnected();
+    const QStringList connected = lines(f, "saveconnected.buf");
+    ASSERT_EQ(connected.size(), 1);
+    EXPECT_EQ(f.t->protector().unprotect(connected[0].split(',')[1]), "Secret");
+    EXPECT_TRUE(connected[0].endsWith(",071"));
+
+    for (const QString name : {"savelvinfo.buf", "saveconnected.buf"}) {
+        EXPECT_FALSE(f.readFile(name).contains("ecret", Qt::CaseInsensitive)) << name.toStdString();
+        EXPECT_TRUE(ownerOnly(f.t.folder().filePath(name))) << name.toStdString();
+    }
+}
+
+TEST(AccountLists, LoginStartsOnlyADisconnectedRow)
+{
+    SessionFixture f;
+    f.t.apis().prepare = [](FakeClientApi &api) { api.raiseStateEvents = false; };
+    frmMain &w = f.t->frmMain();
+    auto ann = f.add("ann", 71);
+    auto bob = f.add("bob", 72);
+    fakeOf(bob).logedOn = true;
+    QAction *loginItem = FindMenuControl(f.t.terminal(), shellid::AccountsPopup, 100018);
+    loginItem->setEnabled(true);
+
+    w.LoginClient("C1");
+    EXPECT_EQ(f.t.apis().log().count("Login", 1), 1);
+    EXPECT_EQ(f.cell("C1", 2), "Connecting");
+    EXPECT_EQ(f.rows().textColor(f.row("C1"), 2), QColor(255, 0, 0));
+    EXPECT_EQ(f.t->state().ReferenceSession.lock(), bob); // the first logged-on session
+    EXPECT_TRUE(loginItem->isEnabled());
+
+    w.LoginClient("C1"); // already connecting
+    EXPECT_EQ(f.t.apis().log().count("Login", 1), 1);
+    EXPECT_FALSE(loginItem->isEnabled());
+}
+
+TEST(AccountLists, LogoutStepsAndTheReferenceSession)
+{
+    SessionFixture f;
+    frmMain &w = f.t->frmMain();
+    auto ann = f.connected("ann", 71);
+    auto bob = f.connected("bob", 72);
+    fakeOf(bob).summaries[72] = {1, 2, 3, 4, 5, 6, 7};
+    w.refreshsummery_Click("C2");
+    f.rows().setText(f.row("C2"), 4, "a note");
+
+    // Not the reference: the reference stays.
+    w.LogoutClient("C2");
+    EXPECT_EQ(f.t.apis().log().count("Disconnect", 2), 1);
+    EXPECT_EQ(f.cell("C2", 2), "Disconnected");
+    for (int column = 4; column <= 11; ++column)
+        EXPECT_EQ(f.cell("C2", column), "") << column;
+    ASSERT_EQ(f.t.services().sounds->played.size(), 1);
+    EXPECT_TRUE(f.t.services().sounds->played[0].endsWith("/sounds/Disconnect.wav"));
+    EXPECT_EQ(f.t->state().ReferenceSession.lock(), ann);
+
+    w.LoginClient("C2");
+    // The reference logs out: the first session still logged on takes its place.
+    w.LogoutClient("C1");
+    EXPECT_EQ(f.t->state().ReferenceSession.lock(), bob);
+    w.LogoutClient("C2");
+    EXPECT_TRUE(f.t->state().ReferenceSession.expired());
+}
+
+TEST(AccountLists, TheLastConnectedRowsLogoutResetsTheTradingViews)
+{
+    SessionFixture f;
+    frmMain &w = f.t->frmMain();
+    auto ann = f.connected("ann", 71);
+    auto bob = f.connected("bob", 72);
+    fakeOf(ann).addSymbol(5, "EURUSD", 1.1, 1.2);
+    // The market-order pane lists bob, who sees EURUSD only.
+    fakeOf(bob).addSymbol(5, "EURUSD", 1.1, 1.2);
+    f.t->frmorder().lvwConClients.add("C72", "72");
+    ReportModel &watch = f.t->frmMW().lvmw;
+    watch.add("S5", "EURUSD");
+    watch.add("S6", "XAUUSD");
+    f.t->state().TerminalSymbols.emplace();
+    f.t->frmorder().cbsymbols.addItem("EURUSD");
+    fakeOf(ann).SummariesChanged(100, 0, 0, 100, 0, 0, 100);
+
+    w.SelectRow("C1");
+    w.MnuDisconnecte_Click();
+    // Bob is still connected: only the market watch is pruned.
+    EXPECT_EQ(watch.count(), 1);
+    EXPECT_EQ(watch.text(1), "EURUSD");
+    EXPECT_TRUE(f.t->state().TerminalSymbols.has_value());
+
+    f.t->state().TotalBalance = 42;
+    w.SelectRow("C2");
+    w.MnuDisconnecte_Click();
+    EXPECT_EQ(watch.count(), 0);
+    EXPECT_EQ(f.t->frmorder().cbsymbols.count(), 0);
+    EXPECT_EQ(f.t->state().TotalBalance, 0);
+    EXPECT_EQ(StatusText(f.t.terminal(), shellid::ConnectionStatus), "Disconnected");
+    EXPECT_FALSE(f.t->state().TerminalSymbols.has_value());
+    // The market-order pane's account list stays.
+    EXPECT_EQ(f.t->frmorder().lvwConClients.count(), 1);
+}
+
+TEST(AccountLists, RemoveDropsTheSavedLineAndRenumbersButLeavesTheListFiles)
+{
+    SessionFixture f;
+    frmMain &w = f.t->frmMain();
+    QDir().mkpath(f.t.folder().filePath("manage"));
+    w.loginOptions().saveAccount("ann", "pw", 71, false);
+    w.loginOptions().saveAccount("bob", "pw", 72, true);
+    auto ann = f.connected("ann", 71);
+    auto bob = f.connected("bob", 72);
+    f.t.folder().write("savelvinfo.buf", "ann,x,71\r\n");
+    f.t.folder().write("saveconnected.buf", "ANN,71\r\n");
+    std::weak_ptr<CClientAPIManager> gone = ann;
+    ann.reset();
+
+    w.SelectRow("C1");
+    w.mnuRemove_Click();
+
+    EXPECT_EQ(f.clients().Count(), 1);
+    EXPECT_EQ(f.clients().Item("C1"), bob);
+    EXPECT_EQ(bob->key(), 1);
+    EXPECT_EQ(f.rows().count(), 1);
+    EXPECT_EQ(f.cell("C1", 1), "BOB");
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(lines(f, "manage/Acountinfo.buf").size(), 1);
+    EXPECT_EQ(f.readFile("savelvinfo.buf"), "ann,x,71\r\n");
+    EXPECT_EQ(f.readFile("saveconnected.buf"), "ANN,71\r\n");
+}
+
+TEST(AccountLists, LoadReplacesTheSessionsByTheFilesAccounts)
+{
+    SessionFixture f;
+    f.t.apis().prepare = [](FakeClientApi &api) { api.raiseStateEvents = false; };
+    frmMain &w = f.t->frmMain();
+    auto old = f.add("old", 70);
+    auto &chooser = *f.t.services().files;
+
+    chooser.answer = ""; // cancelled
+    w.mnuload_Click();
+    EXPECT_TRUE(w.Save);
+    EXPECT_EQ(f.clients().Count(), 1);
+    EXPECT_EQ(chooser.kinds, QStringList{"open"});
+    EXPECT_EQ(chooser.captions, QStringList{"Load File"});
+    EXPECT_EQ(chooser.folders, QStringList{QDir::homePath()});
+    EXPECT_TRUE(chooser.filters[0].startsWith("Text Files (*.buf)"));
+    EXPECT_TRUE(chooser.filters[0].contains("(*)"));
+
+    // Short lines (the login completion's own two-field lines among them) are skipped; one
+    // account is loaded once, whatever the letter case of its user name.
+    const QString protectedPw = f.t->protector().protect("pw3");
+    f.t.folder().write("mine.buf", ("ann,pw1,71\r\n\r\nBOB,72\r\ncy," + protectedPw + ",73\r\n ANN ,pw9,71\r\n").toLatin1());
+    f.t.folder().write("saveconnected.buf", "OLD,70\r\n");
+    chooser.answer = f.t.folder().filePath("mine.buf");
+    w.mnuload_Click();
+
+    EXPECT_EQ(w.loadedFile, chooser.answer);
+    ASSERT_EQ(f.clients().Count(), 2);
+    EXPECT_EQ(f.cell("C1", 1), "ANN");
+    EXPECT_EQ(f.cell("C2", 1), "CY");
+    EXPECT_EQ(f.clients().Item("C2")->pass, "pw3");
+    EXPECT_EQ(f.t.apis().log().count("Login"), 2);
+    EXPECT_EQ(f.readFile("saveconnected.buf"), "");
+    // The copy in savelvinfo.buf keeps no clear password, and is owner-only.
+    const QString copy = f.readFile("savelvinfo.buf");
+    EXPECT_EQ(copy.split("\r\n", Qt::SkipEmptyParts).size(), 4);
+    EXPECT_FALSE(copy.contains("pw1"));
+    EXPECT_TRUE(copy.contains(protectedPw));
+    EXPECT_TRUE(ownerOnly(f.t.folder().filePath("savelvinfo.buf")));
+}
+
+TEST(AccountLists, SaveListAsAsksForTheTarget)
+{
+    SessionFixture f;
+    frmMain &w = f.t->frmMain();
+    auto &chooser = *f.t.services().files;
+
+    w.mnusaveas_Click();
+    EXPECT_EQ(messageTexts(), QStringList{"There is no data in the list"});
+    EXPECT_TRUE(chooser.kinds.isEmpty());
+    closeMessages();
+
+    f.add("ann", 71);
+    f.t.folder().write("saveconnected.buf", "ANN,71\r\nbob,plain,72\r\n");
+    chooser.answer = ""; // cancelled: nothing written
+    w.mnusaveas_Click();
+    EXPECT_EQ(chooser.kinds, QStringList{"save"});
+    EXPECT_EQ(chooser.captions, QStringList{"Save List As"});
+
+    chooser.answer = f.t.folder().filePath("out/list.buf");
+    QDir().mkpath(f.t.folder().filePath("out"));
+    w.mnusaveas_Click();
+    const QStringList saved = lines(f, "out/list.buf");
+    ASSERT_EQ(saved.size(), 2);
+    EXPECT_EQ(saved[0], "ANN,71");
+    EXPECT_EQ(f.t->protector().unprotect(saved[1].split(',')[1]), "plain");
+    EXPECT_TRUE(ownerOnly(chooser.answer));
+    EXPECT_TRUE(messageTexts().isEmpty());
+}
+
+TEST(AccountLists, NoClearPasswordInEitherListAfterLoginsAndALoad)
+{
+    SessionFixture f;
+    frmMain &w = f.t->frmMain();
+    f.t.folder().write("mine.buf", "ann,TopSecret1,71\r\nbob,TopSecret2,72\r\n");
+    f.t.services().files->answer = f.t.folder().filePath("mine.buf");
+    w.mnuload_Click(); // the fakes log in at once
+    for (const auto &session : f.clients().Children())
+        fakeOf(session).AllDataAreLoaded();
+    typeInto(f.t->frmaccount(), "cy", "TopSecret3", "73");
+    w.savedListViw();
+    w.saveConnected();
+
+    EXPECT_EQ(lines(f, "saveconnected.buf").size(), 3);
+    for (const QString name : {"savelvinfo.buf", "saveconnected.buf"}) {
+        const QString text = f.readFile(name);
+        EXPECT_FALSE(text.contains("TopSecret", Qt::CaseInsensitive)) << text.toStdString();
+        EXPECT_TRUE(ownerOnly(f.t.folder().filePath(name)));
+    }
+}
+
+} // namespace

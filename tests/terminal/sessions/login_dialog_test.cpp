@@ -1,0 +1,324 @@
+// The login dialog: adding and changing an account, the two check boxes, the key filter of the
+// account field, closing and reopening; and the login progress in the status bar.
+
+#include "terminal/sessions/frm_account.h"
+#include "terminal/sessions/frm_msg_box.h"
+#include "terminal/sessions/login_options.h"
+#include "terminal/sessions/login_progress.h"
+#include "terminal/sessions/saved_account_line.h"
+#include "tests/support/terminal/gallery.h"
+#include "tests/terminal/sessions/session_fixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace marvane;
+using namespace sessiontest;
+
+struct DialogFixture : SessionFixture
+{
+    DialogFixture() : SessionFixture(false)
+    {
+        t.folder().write("manage/SERVER.BUF", "Live&&10.1.1.1&&5000\r\n10.1.1.1:5000\r\n");
+        t->frmMain().loginOptions().InitializeFromFile();
+        dialog().show();
+    }
+    ~DialogFixture() { closeMessages(); }
+    frmaccount &dialog() { return t->frmaccount(); }
+    void type(const QString &user, const QString &password, const QString &account)
+    {
+        dialog().txtusername.setText(user);
+        dialog().txtpassword.setText(password);
+        dialog().txtaccount.setText(account);
+    }
+    QStringList savedLines() { return readFile("manage/Acountinfo.buf").split("\r\n", Qt::SkipEmptyParts); }
+};
+
+TEST(LoginDialog, CaptionsAndTheHiddenPassword)
+{
+    DialogFixture f;
+    frmaccount &d = f.dialog();
+    EXPECT_EQ(d.windowTitle(), "Add Account Screen");
+    EXPECT_EQ(d.lbmDesc.text(), "Enter your username and password");
+    EXPECT_EQ((QStringList{d.Label10.text(), d.Label11.text(), d.Label12.text(), d.Label13.text()}),
+              (QStringList{"Username", "Password", "Account ID", "Server"}));
+    EXPECT_EQ(d.chkAutoLogin.text(), "Auto Account Login ");
+    EXPECT_EQ(d.chkSave.text(), "Save Account Info");
+    EXPECT_EQ(d.cmdLoginAA.text(), "Add new account");
+    EXPECT_EQ(d.cmdcancel.text(), "Cancel");
+    EXPECT_EQ(d.txtpassword.echoMode(), QLineEdit::Password);
+    EXPECT_EQ(d.CBServer.count(), 1);
+    EXPECT_FALSE(d.isModal());
+    f.type("ann", "secret", "71");
+    EXPECT_FALSE(testsupport::saveToGallery(d, "login-dialog").isEmpty());
+}
+
+TEST(LoginDialog, RefusalsInTheirOrder)
+{
+    struct Case
+    {
+        const char *name;
+        QString user, password, account;
+        QString message;
+    };
+    const Case cases[] = {
+        {"empty password", "ann", "", "71", "Please fill all account information"},
+        {"letters in the account", "ann", "pw", "7a", "Please enter a valid  account ID"},
+        {"duplicate, other case and blanks", " Ann ", "pw", " 71 ", "Account  71  for client  Ann  already exists"},
+    };
+    for (const Case &c : cases) {
+        DialogFixture f;
+        f.add("ann", 71);
+        // A typed server differs from the saved one: it is saved before any check.
+        f.dialog().CBServer.setEditText("10.2.2.2:6000");
+        f.type(c.user, c.password, c.account);
+        f.dialog().cmdLoginAA_Click();
+        EXPECT_EQ(messageTexts(), QStringList{c.message}) << c.name;
+        EXPECT_TRUE(f.readFile("manage/SERVER.BUF").contains("10.2.2.2:6000")) << c.name;
+        EXPECT_EQ(f.clients().Count(), 1) << c.name;
+        EXPECT_EQ(f.dialog().txtusername.text(), c.user) << c.name;
+    }
+}
+
+TEST(LoginDialog, AddingSavesCreatesAndLogsIn)
+{
+    struct Case
+    {
+        bool save, autoLogin;
+        QString savedEnd; // "" for no saved line
+        int logins;
+    };
+    const Case cases[] = {{false, false, "", 0}, {true, false, ",False", 0}, {true, true, ",True", 1}};
+    for (const Case &c : cases) {
+        DialogFixture f;
+        f.t.apis().prepare = [](FakeClientApi &api) { api.raiseStateEvents = false; };
+        f.add("ann", 71);
+        f.dialog().chkSave.setChecked(c.save);
+        f.dialog().chkAutoLogin.setChecked(c.autoLogin);
+        f.type("bob", "pw2", "71"); // the same account under another user is accepted
+        f.dialog().cmdLoginAA_Click();
+
+        EXPECT_TRUE(messageTexts().isEmpty());
+        ASSERT_EQ(f.clients().Count(), 2);
+        const auto bob = f.clients().Item("C2");
+        EXPECT_EQ(bob->m_lAccount, 71);
+        EXPECT_EQ(f.t.apis().log().count("Login", 2), c.logins);
+        EXPECT_EQ(f.t.apis().log().entries[f.t.apis().log().entries.size() - 1 - c.logins].call.arguments,
+                  (QVariantList{"bob", "pw2", "10.1.1.1", 5000}));
+        const QStringList saved = f.savedLines();
+        if (c.savedEnd.isEmpty()) {
+            EXPECT_TRUE(saved.isEmpty());
+        } else {
+            ASSERT_EQ(saved.size(), 1);
+            EXPECT_TRUE(saved[0].endsWith(c.savedEnd));
+            const auto read = readSavedAccountLine(saved[0], f.t->StringValues(), f.t->protector());
+            EXPECT_EQ(read->userName, "BOB");
+            EXPECT_EQ(read->account, 71);
+        }
+        // The accounts window's own list records it; the fields empty, the rest stays.
+        EXPECT_EQ(f.readFile("savelvinfo.buf").split("\r\n", Qt::SkipEmptyParts).size(), 1);
+        EXPECT_EQ(f.dialog().txtusername.text(), "");
+        EXPECT_EQ(f.dialog().txtpassword.text(), "");
+        EXPECT_EQ(f.dialog().txtaccount.text(), "");
+        EXPECT_EQ(f.dialog().chkSave.isChecked(), c.save);
+        EXPECT_TRUE(f.dialog().isVisible());
+    }
+}
+
+TEST(LoginDialog, ChangingARowReplacesItsSessionAtTheEnd)
+{
+    DialogFixture f;
+    auto ann = f.connected("ann", 71);
+    auto bob = f.add("bob", 72);
+    auto cy = f.add("cy", 73);
+    f.t->frmMain().loginOptions().saveAccount("ann", "pw", 71, true);
+    frmaccount &d = f.dialog();
+    d.EditMode = true;
+
+    // Unchanged user name and account: counted twice and refused.
+    f.t->frmMain().SelectRow("C1");
+    f.type("ann", "pw", "71");
+    d.cmdLoginAA_Click();
+    EXPECT_EQ(messageTexts(), QStringList{"Account 71 for client ann already exists"});
+    EXPECT_EQ(f.rows().tag(f.row("C1")), "");
+    closeMessages();
+
+    std::weak_ptr<CClientAPIManager> old = ann;
+    ann.reset();
+    f.t->frmMain().SelectRow("C1");
+    d.chkSave.setChecked(true);
+    d.chkAutoLogin.setChecked(true);
+    f.type("ann2", "pw9", "75");
+    d.cmdLoginAA_Click();
+
+    EXPECT_TRUE(messageTexts().isEmpty());
+    EXPECT_TRUE(old.expired());
+    ASSERT_EQ(f.clients().Count(), 3);
+    EXPECT_EQ(f.clients().Item("C1"), bob);
+    EXPECT_EQ(f.clients().Item("C2"), cy);
+    const auto changed = f.clients().Item("C3");
+    EXPECT_EQ(changed->m_lAccount, 75);
+    // The old session was logged on: the new one logs in by its own key, once; the others
+    // stay as they were.
+    EXPECT_EQ(f.t.apis().log().count("Login", 4), 1);
+    EXPECT_EQ(f.t.apis().log().count("Login", 2), 0);
+    EXPECT_EQ(f.t.apis().log().count("Login", 3), 0);
+    EXPECT_EQ(f.cell("C1", 1), "BOB");
+    EXPECT_EQ(f.cell("C3", 1), "ANN2");
+    // The old saved line is gone, the new one saved.
+    const QStringList saved = f.savedLines();
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(readSavedAccountLine(saved[0], f.t->StringValues(), f.t->protector())->account, 75);
+}
+
+TEST(LoginDialog, AutomaticLoginOnlyWithSaving)
+{
+    DialogFixture f;
+    frmaccount &d = f.dialog();
+    EXPECT_FALSE(d.chkAutoLogin.isEnabled());
+    d.chkSave.setChecked(true);
+    EXPECT_TRUE(d.chkAutoLogin.isEnabled());
+    d.chkAutoLogin.setChecked(true);
+    d.chkSave.setChecked(false);
+    EXPECT_FALSE(d.chkAutoLogin.isChecked());
+    EXPECT_FALSE(d.chkAutoLogin.isEnabled());
+}
+
+TEST(LoginDialog, TheAccountFieldsKeyFilter)
+{
+    struct Case
+    {
+        const char *name;
+        QString before;
+        QString keys; // typed one by one
+        QString after;
+        bool buttonEnabled;
+    };
+    const Case cases[] = {
+        {"digits and one point", "", "12.5", "12.5", true},
+        {"a second point and letters dropped", "1.2", ".a-x3", "1.23", true},
+        {"backspace", "123", "\b", "12", true},
+        {"above 20 passes unfiltered", "123456789012345678901", "x", "123456789012345678901x", false},
+        {"at 20 filtered again", "12345678901234567890", "x", "12345678901234567890", true},
+    };
+    for (const Case &c : cases) {
+        DialogFixture f;
+        frmaccount &d = f.dialog();
+        d.txtaccount.setText(c.before);
+        d.txtaccount.setFocus();
+        for (const QChar key : c.keys) {
+            if (key == '\b')
+                QTest::keyClick(&d.txtaccount, Qt::Key_Backspace);
+            else
+                QTest::keyClick(&d.txtaccount, key.toLatin1());
+        }
+        EXPECT_EQ(d.txtaccount.text(), c.after) << c.name;
+        EXPECT_EQ(d.cmdLoginAA.isEnabled(), c.buttonEnabled) << c.name;
+    }
+}
+
+TEST(LoginDialog, EnterRunsTheActionAndEscClosesFromEveryField)
+{
+    {
+        DialogFixture f;
+        f.type("ann", "pw", "71");
+        QTest::keyClick(&f.dialog().txtaccount, Qt::Key_Return);
+        EXPECT_EQ(f.clients().Count(), 1);
+    }
+    DialogFixture f;
+    frmaccount &d = f.dialog();
+    for (QWidget *w : std::initializer_list<QWidget *>{&d.txtaccount, &d.txtusername, &d.txtpassword, &d.CBServer,
+                                                       &d.chkSave, &d.chkAutoLogin, &d.cmdLoginAA}) {
+        d.show();
+        d.chkSave.setChecked(true);
+        d.chkAutoLogin.setChecked(true);
+        f.type("ann", "pw", "71");
+        QTest::keyClick(w, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible()) << w->metaObject()->className();
+        // A later opening finds it as new.
+        d.show();
+        EXPECT_EQ(d.txtusername.text(), "");
+        EXPECT_EQ(d.txtaccount.text(), "");
+        EXPECT_FALSE(d.chkAutoLogin.isEnabled());
+        EXPECT_FALSE(d.chkAutoLogin.isChecked());
+    }
+}
+
+TEST(LoginDialog, EveryActivationRefillsTheServerBox)
+{
+    DialogFixture f;
+    frmaccount &d = f.dialog();
+    d.CBServer.setEditText("10.9.9.9:1");
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&d, &activate);
+    EXPECT_EQ(d.CBServer.currentText(), d.CBServer.itemText(0));
+    EXPECT_TRUE(d.CBServer.currentText().endsWith("Live"));
+}
+
+// --- the login progress in the status bar
+
+struct ProgressFixture : SessionFixture
+{
+    ProgressFixture() : SessionFixture(false) {}
+    LoginProgress &progress() { return clients().Progress(); }
+    QProgressBar *bar() { return progress().bar(); }
+    void batch() { t->refresh().runBatch(); }
+    QString shown()
+    {
+        batch();
+        return bar() && !bar()->isHidden() ? bar()->text() : QString();
+    }
+    CClientAPIManagers::Session autoLogin(const QString &user, qint32 account)
+    {
+        return clients().Add("127.0.0.1", 4000, user, "pw", true, account, "");
+    }
+};
+
+TEST(LoginProgress, CountsStartedAndEndedLogins)
+{
+    ProgressFixture f;
+    f.t->mainWindow().show();
+    auto ann = f.autoLogin("ann", 71);
+    auto bob = f.autoLogin("bob", 72);
+    auto cy = f.autoLogin("cy", 73);
+    EXPECT_EQ(f.shown(), "Logging in 0 of 3");
+    fakeOf(ann).AllDataAreLoaded();
+    fakeOf(bob).answers["SelectAccount"] = orbiton::InvalidAccountResult;
+    fakeOf(bob).AllDataAreLoaded(); // invalid account: ended as well
+    fakeOf(ann).AllDataAreLoaded(); // counted once
+    EXPECT_EQ(f.shown(), "Logging in 2 of 3");
+    EXPECT_FALSE(testsupport::saveToGallery(*static_cast<QWidget *>(f.t->mainWindow().statusBar()), "login-progress").isEmpty());
+    fakeOf(cy).InvalidUsernamePassword();
+    EXPECT_EQ(f.shown(), "");
+
+    // A single login later starts a new count; its removal ends it.
+    f.rows().setText(f.row("C1"), 2, "Disconnected");
+    f.t->frmMain().LoginClient("C1");
+    EXPECT_EQ(f.shown(), "Logging in 0 of 1");
+    f.clients().Remove("C1");
+    EXPECT_EQ(f.shown(), "");
+}
+
+TEST(LoginProgress, FiveHundredLoginsAtOnceAreOneUpdate)
+{
+    ProgressFixture f;
+    for (int i = 1; i <= 500; ++i)
+        f.autoLogin(QStringLiteral("u%1").arg(i), i);
+    const int before = f.progress().updates();
+    EXPECT_EQ(f.shown(), "Logging in 0 of 500");
+    EXPECT_EQ(f.progress().updates(), before + 1);
+    for (const auto &session : f.clients().Children())
+        fakeOf(session).InvalidUsernamePassword();
+    f.batch();
+    EXPECT_EQ(f.progress().updates(), before + 2);
+    EXPECT_TRUE(f.bar()->isHidden());
+}
+
+} // namespace

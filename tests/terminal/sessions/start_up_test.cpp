@@ -1,0 +1,231 @@
+// The program's start-up: Main, the two procedures that empty the trading views, and the saved
+// accounts loaded at start.
+
+#include "terminal/panes/frm_close_pos.h"
+#include "terminal/panes/frm_limit_order.h"
+#include "terminal/panes/frm_mw.h"
+#include "terminal/panes/frm_net_trade.h"
+#include "terminal/panes/frm_order.h"
+#include "terminal/panes/frm_pending.h"
+#include "terminal/panes/frm_trade.h"
+#include "terminal/sessions/client_api_manager.h"
+#include "terminal/sessions/client_api_managers.h"
+#include "terminal/sessions/frm_main.h"
+#include "terminal/sessions/login_options.h"
+#include "terminal/shell/frm_mdi_new.h"
+#include "terminal/sessions/start_up.h"
+#include "terminal/sessions/status_text.h"
+#include "terminal/shell/frm_journal.h"
+#include "terminal/shell/shell_ids.h"
+#include "tests/support/terminal/test_terminal.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace marvane;
+using testsupport::FakeClientApi;
+
+// A data folder whose server list names 10.1.1.1:5000 as the current server.
+void writeServers(testsupport::TestTerminal &t)
+{
+    t.folder().write("manage/SERVER.BUF", "Old&&9.9.9.9&&1&&Live&&10.1.1.1&&5000\r\n10.1.1.1:5000\r\n");
+}
+
+// Saved lines through the terminal's own writer.
+void saveAccounts(testsupport::TestTerminal &t, std::initializer_list<std::tuple<QString, QString, int, bool>> lines)
+{
+    CLoginOptions &options = t->frmMain().loginOptions();
+    for (const auto &[user, password, account, autoLogin] : lines)
+        options.saveAccount(user, password, account, autoLogin);
+}
+
+QStringList journalTexts(testsupport::TestTerminal &t)
+{
+    QStringList texts;
+    const ReportModel &rows = t->frmJournal().lvwJournal;
+    for (int row = 1; row <= rows.count(); ++row)
+        texts << rows.text(row, 2);
+    return texts;
+}
+
+TEST(StartUp, MainLeavesTheEmptyTradingViewsAndTheSavedSessions)
+{
+    testsupport::TestTerminal t;
+    t.apis().prepare = [](FakeClientApi &api) { api.raiseStateEvents = false; };
+    writeServers(t);
+    saveAccounts(t, {{"ann", "pw1", 71, true}, {"bob", "pw2", 72, false}});
+    t->state().TotalBalance = 5;
+
+    Main(t.terminal());
+
+    EXPECT_EQ(StatusText(t.terminal(), shellid::ConnectionStatus), "Disconnected");
+    const TerminalState &s = t->state();
+    for (double total : {s.TotalBalance, s.TotalFltPL, s.TotalCredit, s.TotalEquity, s.TotalMarginReq,
+                         s.TotalMarginLevel, s.TotalFreeMargin})
+        EXPECT_EQ(total, 0);
+    EXPECT_EQ(t->frmTrade().lbmSummaries.text(), "");
+    const QStandardItemModel &grid = t->frmClosePos().MSH;
+    EXPECT_EQ(grid.rowCount(), 0);
+    QStringList header;
+    for (int column = 0; column < grid.columnCount(); ++column)
+        header << grid.headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(header, (QStringList{"Account", "Status", "Amount", "Action"}));
+    EXPECT_EQ(t->LabelButtons().DockFormLabelButtonOn(), QColor(77, 181, 210));
+    EXPECT_EQ(t->LabelButtons().DockFormLabelButtonOff(), QColor(0, 0, 128));
+
+    ASSERT_EQ(t->frmMain().Clients().Count(), 2);
+    EXPECT_EQ(t.apis().log().count("Login", 1), 1);
+    EXPECT_EQ(t.apis().log().count("Login", 2), 0);
+    QList<QVariantList> logins;
+    for (const auto &entry : t.apis().log().entries)
+        if (entry.call.member == "SetLoginInfo")
+            logins << entry.call.arguments;
+    ASSERT_EQ(logins.size(), 2);
+    EXPECT_EQ(logins[0], (QVariantList{"ANN", "PW1", "10.1.1.1", 5000}));
+    // Only its own data folder's layout was read: the market-order pane is in front.
+    EXPECT_TRUE(t->frmorder().isVisible());
+    EXPECT_TRUE(t->frmTrade().isVisible());
+}
+
+TEST(StartUp, ResetTradingViewsAndClearOrderEntryFormsEmptyOnlyTheirViews)
+{
+    testsupport::TestTerminal t;
+    t->mainWindow().MDIForm_Load();
+    auto fill = [](ReportModel &rows) { rows.add("K1", "x"); };
+    frmorder &market = t->frmorder();
+    frmlimitorder &entry = t->frmlimitorder();
+    fill(t->frmPending().lvwPending);
+    fill(t->frmTrade().lvwOpenPos);
+    fill(t->frmNetTrade().lvwNetPos);
+    fill(entry.lvwConClients);
+    fill(market.lvwConClients);
+    market.lvwConClients.setText(1, 1, "2.5");
+    fill(t->frmMW().lvmw);
+    fill(t->frmMain().lvwClients);
+    t->frmClosePos().MSH.appendRow(new QStandardItem("71"));
+    t->frmTrade().lbmSummaries.setText("Balance:1");
+    t->state().TotalEquity = 3;
+    for (QComboBox *box : {&market.cbsymbols, &entry.cblimitordersymbols, &t->frmClosePos().CloseSymbols})
+        box->addItem("EURUSD");
+    for (QLineEdit *box : {&market.txtammount, &entry.txtlimitorderammount, &entry.txtatprice, &entry.txtsl, &entry.txttp})
+        box->setText("1");
+    entry.lblpricecondition.setText("1.1");
+    entry.lbltpcondition.setText(">");
+
+    ResetTradingViews(t.terminal());
+    EXPECT_EQ(t->frmPending().lvwPending.count(), 0);
+    EXPECT_EQ(t->frmTrade().lvwOpenPos.count(), 0);
+    EXPECT_EQ(t->frmNetTrade().lvwNetPos.count(), 0);
+    EXPECT_EQ(entry.lvwConClients.count(), 0);
+    EXPECT_EQ(t->frmClosePos().MSH.rowCount(), 0);
+    EXPECT_EQ(t->frmTrade().lbmSummaries.text(), "");
+    EXPECT_EQ(t->state().TotalEquity, 0);
+    EXPECT_EQ(StatusText(t.terminal(), shellid::ConnectionStatus), "Disconnected");
+    // Left as they were: the market-order pane's accounts, the accounts list, the market watch.
+    EXPECT_EQ(market.lvwConClients.count(), 1);
+    EXPECT_EQ(t->frmMain().lvwClients.count(), 1);
+    EXPECT_EQ(t->frmMW().lvmw.count(), 1);
+    EXPECT_EQ(market.cbsymbols.count(), 1);
+
+    ClearOrderEntryForms(t.terminal());
+    EXPECT_EQ(t->frmMW().lvmw.count(), 0);
+    for (QComboBox *box : {&market.cbsymbols, &entry.cblimitordersymbols, &t->frmClosePos().CloseSymbols})
+        EXPECT_EQ(box->count(), 0);
+    for (QLineEdit *box : {&market.txtammount, &entry.txtlimitorderammount, &entry.txtatprice, &entry.txtsl, &entry.txttp})
+        EXPECT_EQ(box->text(), "");
+    EXPECT_EQ(entry.lblpricecondition.text(), "");
+    EXPECT_EQ(entry.lbltpcondition.text(), "");
+    // The account list and its amounts stay.
+    EXPECT_EQ(market.lvwConClients.count(), 1);
+    EXPECT_EQ(market.lvwConClients.text(1, 1), "2.5");
+}
+
+TEST(StartUp, SavedAccountsInFileOrderOnTheCurrentServer)
+{
+    testsupport::TestTerminal t;
+    t.apis().prepare = [](FakeClientApi &api) { api.raiseStateEvents = false; };
+    writeServers(t);
+    saveAccounts(t, {{"ann", "pw1", 71, false}, {"bob", "pw2", 72, true}, {"cy", "pw3", 73, true}});
+
+    LoadSavedAccounts(t.terminal());
+
+    CClientAPIManagers &clients = t->frmMain().Clients();
+    ASSERT_EQ(clients.Count(), 3);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(clients.Item(QStringLiteral("C%1").arg(i))->m_lAccount, 70 + i);
+    // The newest row stands on top.
+    EXPECT_EQ(t->frmMain().lvwClients.key(1), "C3");
+    EXPECT_EQ(t.apis().log().count("Login"), 2);
+    EXPECT_EQ(t.apis().log().count("Login", 1), 0);
+    EXPECT_EQ(clients.Item("C2")->pass, "PW2");
+    EXPECT_TRUE(t.services().messenger->messages.empty());
+    // The dialog's fields are empty at start-up: nothing goes into the accounts window's list.
+    EXPECT_EQ(t.folder().read("savelvinfo.buf"), "");
+}
+
+TEST(StartUp, NoSavedAccountsFileNoSessionAndNoMessage)
+{
+    testsupport::TestTerminal t;
+    LoadSavedAccounts(t.terminal());
+    EXPECT_EQ(t->frmMain().Clients().Count(), 0);
+    EXPECT_TRUE(t.services().messenger->messages.empty());
+    EXPECT_TRUE(journalTexts(t).isEmpty());
+}
+
+TEST(StartUp, LinesThatCannotBeReadAreSkippedAndJournalled)
+{
+    testsupport::TestTerminal t;
+    writeServers(t);
+    saveAccounts(t, {{"ann", "pw1", 71, false}});
+    const kestro::CStringValues &s = t->StringValues();
+    const QString good = QString::fromLatin1(t.folder().read("manage/Acountinfo.buf")).trimmed();
+    const QString file = good + "\r\n" +                                           // 1 reads
+                         s.Code("BOB") + ",x," + s.Code("72") + "\r\n" +             // 2 three fields
+                         s.Code("CY") + ",x," + s.Code("73") + ",Yes\r\n" +          // 3 neither True nor False
+                         s.Code("DI") + ",x," + s.Code("7a") + ",False\r\n" +        // 4 account no number
+                         ",x," + s.Code("75") + ",true\r\n" +                        // 5 no user name
+                         s.Code("EVE") + ",x," + s.Code("76") + ",FALSE\r\n";        // 6 reads
+    t.folder().write("manage/Acountinfo.buf", file.toLatin1());
+
+    LoadSavedAccounts(t.terminal());
+
+    CClientAPIManagers &clients = t->frmMain().Clients();
+    ASSERT_EQ(clients.Count(), 2);
+    EXPECT_EQ(clients.Item("C1")->m_lAccount, 71);
+    EXPECT_EQ(clients.Item("C2")->m_lAccount, 76);
+    QStringList expected;
+    for (int line : {2, 3, 4, 5})
+        expected << QStringLiteral("Saved account on line %1 could not be read").arg(line);
+    QStringList journal = journalTexts(t);
+    std::sort(journal.begin(), journal.end());
+    EXPECT_EQ(journal, expected);
+    EXPECT_EQ(QString::fromLatin1(t.folder().read("manage/Acountinfo.buf")), file);
+}
+
+TEST(StartUp, TheFiveHundredAndFirstLineShowsTheLimitAndTheRestIsRead)
+{
+    testsupport::TestTerminal t;
+    writeServers(t);
+    QDir().mkpath(t.folder().filePath("manage"));
+    CLoginOptions &options = t->frmMain().loginOptions();
+    for (int i = 1; i <= 502; ++i)
+        options.saveAccount(QStringLiteral("u%1").arg(i), "pw", i, false);
+    // A line after the limit that cannot be read is still looked at.
+    QByteArray bytes = t.folder().read("manage/Acountinfo.buf");
+    bytes.append("broken\r\n");
+    t.folder().write("manage/Acountinfo.buf", bytes);
+
+    LoadSavedAccounts(t.terminal());
+
+    EXPECT_EQ(t->frmMain().Clients().Count(), 500);
+    ASSERT_EQ(t.services().messenger->messages.size(), 2);
+    EXPECT_EQ(t.services().messenger->messages[0].text, "Maximum account number exceeded");
+    EXPECT_EQ(t.apis().log().count("Login"), 0);
+    EXPECT_EQ(journalTexts(t), QStringList{"Saved account on line 503 could not be read"});
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+// The program's start-up against the simulated broker: saved accounts with and without
+// automatic login, an account added through the login dialog, and the demo's own files.
+
+#include "terminal/sessions/frm_account.h"
+#include "terminal/sessions/login_options.h"
+#include "terminal/sessions/login_progress.h"
+#include "terminal/sessions/saved_account_line.h"
+#include "terminal/sessions/start_up.h"
+#include "terminal/shell/window_top_most.h"
+#include "tests/support/terminal/demo_home.h"
+#include "tests/support/terminal/gallery.h"
+#include "tests/terminal_e2e/terminal_broker_fixture.h"
+
+#include <QFileInfo>
+#include <QProgressBar>
+
+namespace {
+
+using namespace marvane;
+using terminale2e::TerminalBrokerFixture;
+
+TEST(StartUpEndToEnd, SavedAccountsLogInAtStartAndTheDialogAddsAThird)
+{
+    TerminalBrokerFixture f(terminale2e::brokerData(), false);
+    QDir().mkpath(f.t.folder().filePath("manage"));
+    CLoginOptions &options = f.t->frmMain().loginOptions();
+    options.saveAccount("alice", "alice1", 101, true); // kept upper-cased, as the broker has it
+    options.saveAccount("bob", "bob2", 201, false);
+
+    Main(f.t.terminal());
+
+    CClientAPIManagers &clients = f.clients();
+    ASSERT_EQ(clients.Count(), 2);
+    auto alice = clients.Item("C1");
+    auto bob = clients.Item("C2");
+    ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(alice); }));
+    f.settle();
+    EXPECT_EQ(f.status(bob), "Disconnected");
+    EXPECT_EQ(alice->preBalance, 10250.5);
+
+    // A third account through the dialog, both boxes ticked: logged in at once and saved.
+    frmaccount &dialog = f.t->frmaccount();
+    SetWindowTopMost(dialog, true);
+    dialog.chkSave.setChecked(true);
+    dialog.chkAutoLogin.setChecked(true);
+    dialog.txtusername.setText("alice");
+    dialog.txtpassword.setText("ALICE1");
+    dialog.txtaccount.setText("102");
+    dialog.cmdLoginAA_Click();
+    ASSERT_EQ(clients.Count(), 3);
+    auto third = clients.Item("C3");
+    ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(third); }));
+    const QStringList saved = f.lines("manage/Acountinfo.buf");
+    ASSERT_EQ(saved.size(), 3);
+    const auto line = readSavedAccountLine(saved[2], f.t->StringValues(), f.t->protector());
+    EXPECT_EQ(line->account, 102);
+    EXPECT_TRUE(line->autoLogin);
+    dialog.close();
+
+    // The third session's share follows its own account once that account's figures arrive.
+    ASSERT_TRUE(f.waitFor([&] { return f.t->state().TotalBalance == 12250.5; }));
+    f.t->refresh().runBatch();
+    EXPECT_FALSE(testsupport::saveToGallery(f.t->mainWindow(), "main-window-three-accounts").isEmpty());
+}
+
+TEST(StartUpEndToEnd, TheDemosOwnFilesLoad)
+{
+    const QString demo = QStringLiteral(MARVANE_TEST_DATA "/../../demo");
+    TerminalBrokerFixture f(terminale2e::brokerData(demo + "/demo.broker"), false);
+    QString error;
+    const auto accounts = testsupport::readDemoAccounts(demo + "/accounts.txt", error);
+    ASSERT_TRUE(accounts) << error.toStdString();
+    ASSERT_TRUE(testsupport::writeDemoFolder(f.t.folder().path(), "127.0.0.1", f.broker.port(), QString(), error))
+        << error.toStdString();
+    testsupport::writeDemoAccounts(f.t.terminal(), *accounts);
+    EXPECT_TRUE(QFileInfo(f.t->state().SavedAccountsPath).permissions() ==
+                (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser));
+
+    Main(f.t.terminal());
+
+    CClientAPIManagers &clients = f.clients();
+    ASSERT_EQ(clients.Count(), accounts->size());
+    const auto held = [&f](const testsupport::DemoAccount &a) {
+        const auto *user = f.broker.data().user(a.user);
+        const auto *account = f.broker.data().account(a.account);
+        return user && account && f.broker.data().subtree(user->id).contains(account->client);
+    };
+    const auto ended = [&] {
+        for (int i = 0; i < accounts->size(); ++i) {
+            const auto session = clients.Item(i + 1);
+            const testsupport::DemoAccount &a = (*accounts)[i];
+            if (!a.autoLogin)
+                continue;
+            if (held(a) ? !f.loggedIn(session) : f.notes(session) != "Invalid account ID")
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(f.waitFor(ended));
+    f.settle();
+    int connected = 0;
+    for (int i = 0; i < accounts->size(); ++i) {
+        const auto session = clients.Item(i + 1);
+        const testsupport::DemoAccount &a = (*accounts)[i];
+        SCOPED_TRACE(a.user.toStdString() + " " + std::to_string(a.account));
+        if (a.autoLogin && held(a)) {
+            EXPECT_EQ(f.status(session), "Connected");
+            ++connected;
+        } else {
+            EXPECT_EQ(f.status(session), "Disconnected");
+        }
+    }
+    EXPECT_GE(connected, 3);
+    EXPECT_EQ(f.lines("saveconnected.buf").size(), connected);
+    f.t->refresh().runBatch();
+    const QProgressBar *bar = clients.Progress().bar();
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(clients.Progress().total(), 0);
+}
+
+} // namespace

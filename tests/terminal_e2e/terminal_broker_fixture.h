@@ -1,0 +1,118 @@
+#pragma once
+// End-to-end fixture for the terminal: an in-process simulated broker on 127.0.0.1 with a
+// system-chosen port, and a terminal whose sessions hold the real client API over real TCP
+// (platform::QtSocketConnection). Clock and timers are testsupport::FakeRuntime's, so time
+// passes only where a test moves the clock; sockets are waited for with spinUntil.
+//
+//   TerminalBrokerFixture f;                          // e2e.broker beside the tests
+//   auto session = f.login("alice", "ALICE1", 101);   // added and logging in
+//   ASSERT_TRUE(f.waitFor([&] { return f.status(session) == "Connected"; }));
+
+#include "platform/files.h"
+#include "terminal/panes/row_keys.h"
+#include "terminal/sessions/client_api_manager.h"
+#include "terminal/sessions/client_api_managers.h"
+#include "terminal/sessions/frm_main.h"
+#include "terminal/sessions/orbiton_client_api.h"
+#include "terminal/shell/frm_mdi_new.h"
+#include "tests/support/broker/broker_data.h"
+#include "tests/support/broker/simulated_broker.h"
+#include "tests/support/spin.h"
+#include "tests/support/terminal/test_terminal.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+// Texts print as text in failure messages.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList &list, std::ostream *out) { *out << list.join(u'|').toStdString(); }
+QT_END_NAMESPACE
+
+namespace terminale2e {
+
+// A broker data file of the tests' folder (or any path).
+inline testsupport::BrokerData brokerData(const QString &path = QStringLiteral(MARVANE_TEST_DATA "/e2e.broker"))
+{
+    testsupport::BrokerDataResult read = testsupport::readBrokerDataFile(path);
+    EXPECT_TRUE(read.data) << read.error.toStdString();
+    return read.data.value_or(testsupport::BrokerData{});
+}
+
+class TerminalBrokerFixture
+{
+public:
+    // `load` false leaves the main window to the test (for a test of the start-up itself).
+    explicit TerminalBrokerFixture(testsupport::BrokerData data = brokerData(), bool load = true)
+        : broker(std::move(data)),
+          t(testsupport::TestTerminal::Connections::Loopback, marvane::orbitonClientApiFactory())
+    {
+        EXPECT_TRUE(broker.listen());
+        writeServerFile();
+        if (load) {
+            t->mainWindow().MDIForm_Load();
+            t->frmMain().SoundTime = true;
+        }
+    }
+    ~TerminalBrokerFixture() { QCoreApplication::sendPostedEvents(); }
+
+    // manage/SERVER.BUF with the broker as its one entry and as the current server.
+    void writeServerFile()
+    {
+        const QString address = QStringLiteral("127.0.0.1");
+        const QString port = QString::number(broker.port());
+        t.folder().write(QStringLiteral("manage/SERVER.BUF"),
+                         (QStringLiteral("Test broker&&") + address + QStringLiteral("&&") + port + QStringLiteral("\r\n") +
+                          address + QLatin1Char(':') + port + QStringLiteral("\r\n"))
+                             .toLatin1());
+    }
+
+    marvane::CClientAPIManagers &clients() { return t->frmMain().Clients(); }
+    marvane::ReportModel &rows() { return t->frmMain().lvwClients; }
+
+    // A session on the broker that starts its login at once.
+    marvane::CClientAPIManagers::Session login(const QString &user, const QString &password, qint32 account)
+    {
+        return clients().Add(QStringLiteral("127.0.0.1"), broker.port(), user, password, true, account, QString());
+    }
+
+    // A cell of the session's row; empty when the row is gone.
+    QString cell(const marvane::CClientAPIManagers::Session &session, int column)
+    {
+        const int row = rows().position(marvane::rowkeys::session(session->key()));
+        return row == 0 ? QString() : rows().text(row, column);
+    }
+    QString status(const marvane::CClientAPIManagers::Session &session) { return cell(session, 2); }
+    QString notes(const marvane::CClientAPIManagers::Session &session) { return cell(session, 4); }
+
+    // The session connected with its data loaded and its figures in the row.
+    bool loggedIn(const marvane::CClientAPIManagers::Session &session)
+    {
+        return status(session) == QLatin1String("Connected") && !cell(session, 5).isEmpty();
+    }
+
+    // Runs the event loop until done() holds; false (the broker's transcript printed) when it
+    // did not within a generous real-time limit.
+    bool waitFor(const std::function<bool()> &done)
+    {
+        if (testsupport::spinUntil(done))
+            return true;
+        ADD_FAILURE() << "broker transcript:\n" << broker.transcript().join('\n').toStdString();
+        return false;
+    }
+    // Runs the event loop a little, for asserting that something does not happen.
+    void settle(int ms = 200) { testsupport::spinUntil([] { return false; }, ms); }
+    // The sessions' automatic re-login waits on the manual clock.
+    void passReconnectDelay() { t.clock().advance(6000); }
+
+    // The lines of a file of the data folder.
+    QStringList lines(const QString &name)
+    {
+        return QString::fromLatin1(t.folder().read(name)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+
+    testsupport::SimulatedBroker broker;
+    testsupport::TestTerminal t;
+};
+
+} // namespace terminale2e
