@@ -317,6 +317,9 @@ void frmTrade::placeWidgets()
     place(bacSummariesBack, m_layout.summaryBack);
     place(lbmSummaries, m_layout.summary); // inside the band
     place(*m_lbbClose, m_layout.closeLabel);
+    // The band spans the window, and the label its caption, whatever the fonts' widths.
+    bacSummariesBack.resize(std::max(bacSummariesBack.width(), width()), bacSummariesBack.height());
+    m_lbbClose->resize(std::max(m_lbbClose->width(), m_lbbClose->sizeHint().width()), m_lbbClose->height());
     place(chkAll, m_layout.checkAll);
     place(lvwOpenPosView, m_layout.list);
 }
