@@ -107,7 +107,10 @@ frmClosePos::frmClosePos(Terminal &terminal, QWidget *parent)
     placeWidgets();
 }
 
-frmClosePos::~frmClosePos() = default;
+frmClosePos::~frmClosePos()
+{
+    MSHView.viewport()->removeEventFilter(this); // the grid goes before this window's end
+}
 
 void frmClosePos::setDisplayed(bool value) { m_displayed = value; }
 
