@@ -9,6 +9,8 @@
 #include "terminal/shell/frm_journal.h"
 #include "tests/support/terminal/gallery.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -182,9 +184,19 @@ TEST(RequoteDialog, Gallery)
 {
     RequoteFixture f;
     f.report(40, 7);
-    const QString path = testsupport::saveToGallery(f.dialog(), "requote-dialog");
+    // A grab holds no title bar: the countdown caption is drawn above the window's picture.
+    const QPixmap body = f.dialog().grab();
+    QImage picture(body.width(), body.height() + 26, QImage::Format_RGB32);
+    picture.fill(QColor(45, 45, 48));
+    QPainter painter(&picture);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(8, 0, body.width() - 16, 26), Qt::AlignVCenter | Qt::AlignLeft, f.dialog().windowTitle());
+    painter.drawPixmap(0, 26, body);
+    painter.end();
+    const QString path = testsupport::galleryFolder() + "/requote-dialog.png";
     f.dialog().hide();
-    ASSERT_FALSE(path.isEmpty());
+    ASSERT_TRUE(picture.save(path));
+    EXPECT_EQ(f.dialog().windowTitle(), "7 / 10");
 }
 
 } // namespace
