@@ -5,7 +5,10 @@
 #include "terminal/sessions/account_closing.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_messages.h"
+#include "terminal/shell/frm_mdi_new.h"
 #include "terminal/shell/label_button.h"
+#include "terminal/shell/shell.h"
+#include "terminal/shell/shell_ids.h"
 #include "terminal/shell/question_box.h"
 #include "terminal/shell/terminal.h"
 #include "terminal/shell/twips.h"
@@ -112,7 +115,11 @@ frmClosePos::~frmClosePos()
     MSHView.viewport()->removeEventFilter(this); // the grid goes before this window's end
 }
 
-void frmClosePos::setDisplayed(bool value) { m_displayed = value; }
+void frmClosePos::setDisplayed(bool value)
+{
+    m_displayed = value;
+    m_terminal.mainWindow().shell().ApplyDisplayed(shellid::ClosePositionPane, value);
+}
 
 // --- the rebuild
 

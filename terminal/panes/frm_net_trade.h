@@ -83,6 +83,8 @@ public:
     QString symbolname(int item) const;
     QString ListOperationType(int item) const;
     QString ColumnWidthsPer() const { return QStringLiteral("20,9,9,9,9,9,7,6,19"); }
+    // Remembers the value and shows or closes the Net Trade pane with its view command's checks.
+    void setDisplayed(bool value) override;
     // "account(user name)" from the accounts list; empty when the account has no row there.
     QString getname(qint32 account) const;
     // The sum of the Profit/Loss of the account rows of that symbol and side ("Buy" or "Sell").
@@ -112,6 +114,11 @@ private:
         qint32 account = 0;
         QString tag() const;
         static std::optional<RowId> fromTag(const QString &tag);
+        friend bool operator==(const RowId &, const RowId &) = default;
+        friend size_t qHash(const RowId &id, size_t seed = 0)
+        {
+            return qHashMulti(seed, id.symbolId, id.side, id.account);
+        }
     };
 
     ReportModel &list() const;
@@ -131,10 +138,13 @@ private:
     static QString sideText(qint32 side);
 
     kestro::CStringValues m_stringValues;
-    // Row identity -> its key in the list. An entry whose row is gone is dropped when met.
-    mutable QHash<QString, QString> m_keys;
-    // Symbol name and side -> the account rows' identities, for the profit sums.
-    mutable QHash<QString, QSet<QString>> m_accountRows;
+    // Row identity -> its key in the list, and back. An entry whose row is gone (the views'
+    // reset empties the list) is dropped when met; a key given to a new row leaves its former
+    // owner without one.
+    mutable QHash<RowId, QString> m_keys;
+    mutable QHash<QString, RowId> m_owners;
+    // Symbol name and side -> the account rows, for the profit sums.
+    mutable QHash<QString, QSet<RowId>> m_accountRows;
 };
 
 } // namespace marvane

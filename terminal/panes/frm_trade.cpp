@@ -324,4 +324,10 @@ void frmTrade::placeWidgets()
     place(lvwOpenPosView, m_layout.list);
 }
 
+void COpenPos::setDisplayed(bool value)
+{
+    PaneSwitch::setDisplayed(value);
+    terminal().mainWindow().shell().ApplyDisplayed(shellid::TradePane, value);
+}
+
 } // namespace marvane

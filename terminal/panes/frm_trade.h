@@ -115,6 +115,8 @@ class COpenPos : public PaneSwitch
 {
 public:
     using PaneSwitch::PaneSwitch;
+    // Remembers the value and shows or closes the Trade pane with its view command's checks.
+    void setDisplayed(bool value) override;
 };
 
 } // namespace marvane

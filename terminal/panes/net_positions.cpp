@@ -4,6 +4,9 @@
 #include "terminal/panes/frm_net_trade.h"
 #include "terminal/panes/row_keys.h"
 #include "terminal/sessions/frm_main.h"
+#include "terminal/shell/frm_mdi_new.h"
+#include "terminal/shell/shell.h"
+#include "terminal/shell/shell_ids.h"
 #include "terminal/shell/terminal.h"
 
 #include <limits>
@@ -27,6 +30,12 @@ QString groupKey(const QString &symbolName, const QString &side) { return symbol
 const QString CNetPos::TotalAccount = QStringLiteral("Total(All Clients)");
 
 CNetPos::CNetPos(Terminal &terminal) : PaneSwitch(terminal) {}
+
+void CNetPos::setDisplayed(bool value)
+{
+    PaneSwitch::setDisplayed(value);
+    terminal().mainWindow().shell().ApplyDisplayed(shellid::NetTradePane, value);
+}
 
 ReportModel &CNetPos::list() const { return terminal().frmNetTrade().lvwNetPos; }
 
@@ -58,14 +67,14 @@ std::optional<CNetPos::NetSymbol> CNetPos::netSymbol(const std::optional<COSymbo
 
 int CNetPos::find(const RowId &id) const
 {
-    const QString tag = id.tag();
-    const auto found = m_keys.constFind(tag);
+    const auto found = m_keys.constFind(id);
     if (found == m_keys.cend())
         return 0;
     const int item = list().position(found.value());
-    if (item != 0 && list().tag(item) == tag)
+    if (item != 0)
         return item;
-    m_keys.erase(found); // the row went another way (the views' reset)
+    m_owners.remove(found.value()); // the row went another way (the views' reset)
+    m_keys.erase(found);
     return 0;
 }
 
@@ -98,12 +107,12 @@ void CNetPos::removeRow(const RowId &id)
     if (id.account != TotalRow) {
         auto group = m_accountRows.find(groupKey(list().text(item), list().text(item, Column::SideColumn)));
         if (group != m_accountRows.end()) {
-            group->remove(id.tag());
+            group->remove(id);
             if (group->isEmpty())
                 m_accountRows.erase(group);
         }
     }
-    m_keys.remove(id.tag());
+    m_owners.remove(m_keys.take(id));
     list().remove(item);
 }
 
@@ -142,21 +151,18 @@ double CNetPos::caluclate_profit(const QString &symbolName, const QString &side)
     if (group == m_accountRows.end())
         return 0;
     double sum = 0;
-    for (auto tag = group->begin(); tag != group->end();) {
-        const auto id = RowId::fromTag(*tag);
-        const int item = id ? find(*id) : 0;
+    for (auto id = group->begin(); id != group->end();) {
+        const int item = find(*id);
         if (item == 0) {
-            tag = group->erase(tag); // gone with the views' reset
+            id = group->erase(id); // gone with the views' reset
             continue;
         }
-        const QString account = list().text(item, Column::AccountColumn);
-        if (list().text(item) == symbolName && list().text(item, Column::SideColumn) == side &&
-            account != TotalAccount && !account.isEmpty()) {
-            // A text that does not read as a number counts as 0.
+        // The group holds the account rows of that name and side; one without Account text
+        // is left out, and a Profit/Loss text that does not read as a number counts as 0.
+        if (!list().text(item, Column::AccountColumn).isEmpty())
             sum += m_stringValues.StringToNumber2(list().text(item, Column::ProfitColumn), QStringLiteral("."),
                                                   QStringLiteral(","));
-        }
-        ++tag;
+        ++id;
     }
     return sum;
 }
@@ -229,7 +235,12 @@ void CNetPos::AddNetRow(const NetSymbol &symbol, double lots, qint32 side, doubl
             return;
     }
     rows.setTag(item, id.tag());
-    m_keys.insert(id.tag(), key);
+    // Kept in the list's own letter-case-free form, so that looking it up copies nothing.
+    const QString lookup = key.toCaseFolded();
+    if (const auto former = m_owners.constFind(lookup); former != m_owners.cend())
+        m_keys.remove(former.value());
+    m_keys.insert(id, lookup);
+    m_owners.insert(lookup, id);
     rows.setText(item, Column::AccountColumn, accountText);
     rows.setText(item, Column::AmountColumn, platform::numberText(lots));
     rows.setText(item, Column::SideColumn, sideText(side));
@@ -243,7 +254,7 @@ void CNetPos::AddNetRow(const NetSymbol &symbol, double lots, qint32 side, doubl
         for (int column = 0; column <= Column::ProfitColumn; ++column)
             rows.setBold(item, column, true);
     } else {
-        m_accountRows[groupKey(symbol.name, sideText(side))].insert(id.tag());
+        m_accountRows[groupKey(symbol.name, sideText(side))].insert(id);
     }
 }
 

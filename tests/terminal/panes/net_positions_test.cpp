@@ -188,14 +188,7 @@ TEST(NetPositions, RowsWhoseKeyTextsMeetAreKeptApart)
 TEST(NetPositions, Gallery)
 {
     Fixture f;
-    for (const qint32 account : {1001, 1002, 1003})
-        f.session(account);
-    f.add(70, kestro::BuyType, 1.5, 1001, "1.2000", -3, 0, 1250.5);
-    f.add(71, kestro::SellType, 0.5, 1001, "1.3010", -1, 0, -40.25, 13);
-    f.add(72, kestro::BuyType, 2, 1002, "1.2020", -4, 1.5, 300);
-    f.add(73, kestro::SellType, 1, 1002, "1.2050", -2, 0, 90);
-    f.add(74, kestro::BuyType, 0.3, 1003, "1.3000", 0, 0, 12.8, 13);
-    f.add(75, kestro::SellType, 3, 1003, "1.2100", -6, -0.75, -2210.4);
+    f.sixPositions();
     frmNetTrade &pane = f.t->frmNetTrade();
     pane.setAttribute(Qt::WA_DontShowOnScreen);
     pane.show();

@@ -95,6 +95,18 @@ struct Fixture
             keys << rows().key(row);
         return keys;
     }
+    // Six positions of three accounts in two symbols, for the pictures.
+    void sixPositions()
+    {
+        for (const qint32 account : {1001, 1002, 1003})
+            session(account);
+        add(70, kestro::BuyType, 1.5, 1001, "1.2000", -3, 0, 1250.5);
+        add(71, kestro::SellType, 0.5, 1001, "1.3010", -1, 0, -40.25, 13);
+        add(72, kestro::BuyType, 2, 1002, "1.2020", -4, 1.5, 300);
+        add(73, kestro::SellType, 1, 1002, "1.2050", -2, 0, 90);
+        add(74, kestro::BuyType, 0.3, 1003, "1.3000", 0, 0, 12.8, 13);
+        add(75, kestro::SellType, 3, 1003, "1.2100", -6, -0.75, -2210.4);
+    }
     // A stop-loss/take-profit row of the pending list for a position.
     void pendingSlTp(qint32 order, qint32 ticket, const QString &sl, const QString &tp)
     {

@@ -245,14 +245,7 @@ TEST(TradePane, SortingChangesOnlyTheView)
 TEST(TradePane, GalleryWithSummary)
 {
     Fixture f;
-    for (const qint32 account : {1001, 1002, 1003})
-        f.session(account);
-    f.add(70, kestro::BuyType, 1.5, 1001, "1.2000", -3, 0, 1250.5);
-    f.add(71, kestro::SellType, 0.5, 1001, "1.3010", -1, 0, -40.25, 13);
-    f.add(72, kestro::BuyType, 2, 1002, "1.2020", -4, 1.5, 300);
-    f.add(73, kestro::SellType, 1, 1002, "1.2050", -2, 0, 90);
-    f.add(74, kestro::BuyType, 0.3, 1003, "1.3000", 0, 0, 12.8, 13);
-    f.add(75, kestro::SellType, 3, 1003, "1.2100", -6, -0.75, -2210.4);
+    f.sixPositions();
     f.rows().setChecked(2, true);
     frmTrade &pane = f.trade();
     pane.lbmSummaries.setText("Balance: 250,000.00  Flt P/L: -597.95  Credit: 0.00  Equity: 249,402.05  "
