@@ -57,6 +57,8 @@ struct Fixture
 {
     testsupport::TestTerminal t;
 
+    Fixture() { shownMessages(); } // windows that earlier tests left open
+
     CClientAPIManagers &clients() { return t->frmMain().Clients(); }
     frmTrade &trade() { return t->frmTrade(); }
     ReportModel &rows() { return t->frmTrade().lvwOpenPos; }
