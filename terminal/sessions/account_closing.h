@@ -2,6 +2,8 @@
 // Closing and cancelling for one account at a time, for the panes that work across accounts:
 // each finds the account's session in the session collection by its account number.
 
+#include "terminal/sessions/remove_account_positions.h"
+
 #include <QtGlobal>
 
 namespace marvane {
@@ -12,10 +14,6 @@ class Terminal;
 // of privilege or for the amount is journalled and shown; other answers say nothing here.
 // Nothing at all for an account without a session.
 void CloseManagedPosition(Terminal &terminal, qint32 ticket, double amount, qint32 account);
-
-// Takes an account's rows out of the Trade pane, and its figures out of the net positions:
-// its own net rows go, and the totals lose its share. Nothing when skip is set.
-void RemoveAccountPositions(Terminal &terminal, bool skip, qint32 account);
 
 // Cancels one pending order of the account through its session, with the kind of order held
 // in CancelOrderType when the operator was asked; the immediate result shows in the account's
