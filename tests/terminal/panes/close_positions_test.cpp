@@ -323,13 +323,7 @@ TEST(ClosePositions, Gallery)
     f.pane().closepos1(f.rowOf("#76"));
     f.pane().closepos1(f.rowOf("#72"));
     frmClosePos &pane = f.pane();
-    pane.setAttribute(Qt::WA_DontShowOnScreen);
-    pane.show();
-    pane.resize(520, 300);
-    const QString path = testsupport::saveToGallery(pane, "close-positions-pane");
-    pane.hide();
-    ASSERT_FALSE(path.isEmpty());
-    EXPECT_GT(QImage(path).width(), 300);
+    EXPECT_GT(renderPane(pane, QSize(520, 300), "close-positions-pane"), 300);
 }
 
 } // namespace

@@ -190,13 +190,7 @@ TEST(NetPositions, Gallery)
     Fixture f;
     f.sixPositions();
     frmNetTrade &pane = f.t->frmNetTrade();
-    pane.setAttribute(Qt::WA_DontShowOnScreen);
-    pane.show();
-    pane.resize(1100, 260);
-    const QString path = testsupport::saveToGallery(pane, "net-trade-pane");
-    pane.hide();
-    ASSERT_FALSE(path.isEmpty());
-    EXPECT_GT(QImage(path).width(), 500);
+    EXPECT_GT(renderPane(pane, QSize(1100, 260), "net-trade-pane"), 500);
 }
 
 } // namespace

@@ -9,9 +9,11 @@
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/frm_msg_box.h"
+#include "tests/support/terminal/gallery.h"
 #include "tests/support/terminal/test_terminal.h"
 
 #include <QApplication>
+#include <QImage>
 
 namespace positions {
 
@@ -51,6 +53,17 @@ inline QStringList shownMessages(bool close = true)
         }
     }
     return texts;
+}
+
+// Renders a pane at a docked pane's size into the gallery; the picture's width, 0 when none.
+inline int renderPane(QWidget &pane, QSize size, const QString &name)
+{
+    pane.setAttribute(Qt::WA_DontShowOnScreen);
+    pane.show();
+    pane.resize(size);
+    const QString path = testsupport::saveToGallery(pane, name);
+    pane.hide();
+    return path.isEmpty() ? 0 : QImage(path).width();
 }
 
 struct Fixture

@@ -253,13 +253,7 @@ TEST(TradePane, GalleryWithSummary)
     const QFontInfo font(pane.bacSummariesBack.font());
     EXPECT_EQ(pane.bacSummariesBack.font().family(), "Courier New");
     EXPECT_TRUE(font.fixedPitch());
-    pane.setAttribute(Qt::WA_DontShowOnScreen);
-    pane.show();
-    pane.resize(1100, 260);
-    const QString path = testsupport::saveToGallery(pane, "trade-pane");
-    pane.hide();
-    ASSERT_FALSE(path.isEmpty());
-    EXPECT_GT(QImage(path).width(), 500);
+    EXPECT_GT(renderPane(pane, QSize(1100, 260), "trade-pane"), 500);
 }
 
 } // namespace
