@@ -1,13 +1,84 @@
 #include "terminal/panes/frm_close_pos.h"
 
+#include "platform/numbers.h"
+#include "terminal/panes/frm_trade.h"
+#include "terminal/sessions/account_closing.h"
+#include "terminal/sessions/frm_main.h"
+#include "terminal/sessions/general_messages.h"
+#include "terminal/shell/frm_mdi_new.h"
 #include "terminal/shell/label_button.h"
+#include "terminal/shell/shell.h"
+#include "terminal/shell/shell_ids.h"
+#include "terminal/shell/question_box.h"
 #include "terminal/shell/terminal.h"
+#include "terminal/shell/twips.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QVBoxLayout>
+#include <QMouseEvent>
 
 namespace marvane {
+
+namespace {
+
+constexpr int AccountColumn = 0;
+constexpr int StatusColumn = 1;
+constexpr int AmountColumn = 2;
+constexpr int ActionColumn = 3;
+constexpr int ButtonPicture = 101;
+constexpr int TickedPicture = 104;
+constexpr int EmptyPicture = 105;
+const QString CloseText = QStringLiteral("Close");
+const QString NothingTicked = QStringLiteral("There is no selected or open postions for this symbol");
+
+// The accounts list's cells that the rebuild reads.
+constexpr int AccountsStatusColumn = 2;
+constexpr int AccountsAccountColumn = 3;
+constexpr int AccountsNotesColumn = 4;
+
+GridRow headerRow()
+{
+    GridRow row;
+    for (int column = 0; column < ClosePosGrid::Columns; ++column)
+        row.cells[size_t(column)].text = frmClosePos::GridCaptions[column];
+    return row;
+}
+
+qint32 wholeNumber(const QString &text)
+{
+    const double number = platform::leadingNumber(text);
+    return number >= -2147483648.0 && number <= 2147483647.0 ? platform::roundToInt32(number) : 0;
+}
+
+int indexOfAccount(const std::vector<GridRow> &rows, qint32 account)
+{
+    const QString number = platform::numberText(account);
+    for (size_t row = 1; row < rows.size(); ++row) {
+        if (rows[row].cells[AccountColumn].text == number)
+            return int(row);
+    }
+    return 0;
+}
+
+// A new account row at the top (or in the empty row a rebuild leaves).
+void addAccountRow(std::vector<GridRow> &rows, qint32 account)
+{
+    if (rows.size() < 2)
+        rows.resize(2);
+    if (!rows[1].cells[AccountColumn].text.isEmpty())
+        rows.insert(rows.begin() + 1, GridRow{});
+    GridCell &number = rows[1].cells[AccountColumn];
+    number.text = platform::numberText(account);
+    number.picture = EmptyPicture;
+    number.pictureAlignment = 2;
+    number.back = frmClosePos::White;
+    GridCell &close = rows[1].cells[ActionColumn];
+    close.text = CloseText;
+    close.picture = ButtonPicture;
+    close.pictureAlignment = 1;
+    close.back = frmClosePos::White;
+}
+
+} // namespace
 
 const QStringList frmClosePos::GridCaptions = {"Account", "Status", "Amount", "Action"};
 
@@ -16,40 +87,366 @@ frmClosePos::frmClosePos(Terminal &terminal, QWidget *parent)
     , Label2(QStringLiteral("Symbol"), this)
     , CloseSymbols(this)
     , chkAllClients(this)
-    , MSH(0, 4)
+    , MSH(this)
     , m_terminal(terminal)
     , m_lblCheck(new LabelButton(QStringLiteral("Close All Selected"), this))
     , MSHView(this)
 {
     setObjectName(QStringLiteral("frmClosePos"));
-    MSH.setHorizontalHeaderLabels(GridCaptions);
+    setMouseTracking(true);
+    MSH.reset({headerRow(), GridRow{}});
     MSHView.setModel(&MSH);
+    MSHView.setItemDelegate(&m_delegate);
     MSHView.verticalHeader()->hide();
+    MSHView.verticalHeader()->setDefaultSectionSize(20);
     MSHView.setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    auto *symbol = new QHBoxLayout;
-    symbol->addWidget(&Label2);
-    symbol->addWidget(&CloseSymbols, 1);
-    layout->addLayout(symbol);
-    auto *check = new QHBoxLayout;
-    check->addWidget(&chkAllClients);
-    check->addWidget(m_lblCheck, 1);
-    layout->addLayout(check);
-    layout->addWidget(&MSHView, 1);
+    MSHView.setSelectionMode(QAbstractItemView::NoSelection);
+    MSHView.setSortingEnabled(false);
+    MSHView.viewport()->installEventFilter(this);
+    connect(&CloseSymbols, &QComboBox::activated, this, [this] { CloseSymbols_Click(); });
+    connect(&chkAllClients, &QCheckBox::toggled, this, [this] { chkAllClients_Click(); });
+    connect(m_lblCheck, &LabelButton::clicked, this, &frmClosePos::LblCheck_Click);
+    connect(m_lblCheck, &LabelButton::hovered, this, [this] { m_terminal.LabelButtons().LightONButton(*m_lblCheck); });
+    placeWidgets();
 }
 
-frmClosePos::~frmClosePos() = default;
+frmClosePos::~frmClosePos()
+{
+    MSHView.viewport()->removeEventFilter(this); // the grid goes before this window's end
+}
 
-void frmClosePos::setDisplayed(bool value) { m_displayed = value; }
+void frmClosePos::setDisplayed(bool value)
+{
+    m_displayed = value;
+    m_terminal.mainWindow().shell().ApplyDisplayed(shellid::ClosePositionPane, value);
+}
 
-// Members whose behaviour later work fills in: they do nothing yet.
-void frmClosePos::CloseSymbols_Click() {}
-void frmClosePos::Remove() {}
-void frmClosePos::Add(qint32) {}
-void frmClosePos::searchpos(qint32, const QString &) {}
-void frmClosePos::RefreshPrice(double, double) {}
-void frmClosePos::closepos() {}
-void frmClosePos::close_single() {}
+// --- the rebuild
+
+void frmClosePos::CloseSymbols_Click()
+{
+    // Built in memory and handed to the grid once.
+    std::vector<GridRow> rows{headerRow(), GridRow{}};
+    const ReportModel &accounts = m_terminal.frmMain().lvwClients;
+    for (int row = 1; row <= accounts.count(); ++row) {
+        if (accounts.text(row, AccountsStatusColumn) == QLatin1String("Connected") &&
+            accounts.text(row, AccountsNotesColumn) != QLatin1String("Invalid account")) {
+            const qint32 account = wholeNumber(accounts.text(row, AccountsAccountColumn));
+            if (account != 0)
+                addAccountRow(rows, account);
+        }
+    }
+    int currentRow = 1;
+    const QString symbol = CloseSymbols.currentText();
+    const ReportModel &trades = m_terminal.frmTrade().lvwOpenPos;
+    for (int row = 1; row <= trades.count(); ++row) {
+        if (trades.text(row, frmTrade::SymbolColumn) != symbol)
+            continue;
+        const qint32 account = wholeNumber(trades.text(row, frmTrade::AccountColumn));
+        const int at = indexOfAccount(rows, account) + 1;
+        GridRow position;
+        GridCell &description = position.cells[StatusColumn];
+        description.text = QStringLiteral("            #") + trades.text(row) + u' ' +
+                           trades.text(row, frmTrade::TypeColumn) + u' ' + trades.text(row, frmTrade::AmountColumn) +
+                           u' ' + trades.text(row, frmTrade::SymbolColumn) + QStringLiteral(" at ") +
+                           trades.text(row, frmTrade::OpenPriceColumn);
+        description.picture = EmptyPicture;
+        description.pictureAlignment = 1;
+        description.back = White;
+        description.textAlignment = 1;
+        position.cells[AmountColumn].text = trades.text(row, frmTrade::AmountColumn);
+        GridCell &action = position.cells[ActionColumn];
+        action.text = QStringLiteral("Close At ") + trades.text(row, frmTrade::CurrentPriceColumn);
+        action.picture = ButtonPicture;
+        action.pictureAlignment = 1;
+        action.back = White;
+        rows.insert(rows.begin() + at, position);
+        currentRow = at;
+    }
+    MSH.reset(std::move(rows));
+    MSH.setRow(std::min(currentRow, MSH.Rows() - 1));
+    MSH.setCol(ActionColumn);
+    chkAllClients.setChecked(false); // its handler clears the ticks when it was checked
+}
+
+void frmClosePos::Remove() { CloseSymbols_Click(); }
+
+void frmClosePos::Add(qint32 account)
+{
+    if (account == 0)
+        return;
+    std::vector<GridRow> rows = MSH.rows();
+    addAccountRow(rows, account);
+    MSH.reset(std::move(rows));
+    MSH.setRow(1);
+    MSH.setCol(ActionColumn);
+}
+
+void frmClosePos::add_client()
+{
+    const ReportModel &accounts = m_terminal.frmMain().lvwClients;
+    for (int row = 1; row <= accounts.count(); ++row) {
+        if (accounts.text(row, AccountsStatusColumn) == QLatin1String("Connected") &&
+            accounts.text(row, AccountsNotesColumn) != QLatin1String("Invalid account"))
+            Add(wholeNumber(accounts.text(row, AccountsAccountColumn)));
+    }
+}
+
+qint16 frmClosePos::get_index(qint32 account) const { return qint16(indexOfAccount(MSH.rows(), account)); }
+
+qint32 frmClosePos::ticketOf(const QString &description)
+{
+    const QStringList pieces = description.split(QLatin1Char(' '));
+    return pieces.size() > 12 ? wholeNumber(pieces[12].mid(1)) : 0;
+}
+
+// --- ticks
+
+void frmClosePos::ToggleCellMark(int column)
+{
+    MSH.setCol(column);
+    const GridCell &cell = MSH.current();
+    if (cell.back == White) {
+        MSH.setBackColor(MSH.Row(), column, CheckedColour);
+        MSH.setPicture(MSH.Row(), column, TickedPicture, cell.pictureAlignment);
+        if (column == AccountColumn)
+            AccountRowChecked = true;
+    } else if (cell.back == CheckedColour) {
+        MSH.setBackColor(MSH.Row(), column, White);
+        MSH.setPicture(MSH.Row(), column, EmptyPicture, cell.pictureAlignment);
+        if (column == AccountColumn)
+            AccountRowChecked = false;
+    }
+}
+
+void frmClosePos::check_all()
+{
+    const int first = get_index(wholeNumber(MSH.TextMatrix(MSH.Row(), AccountColumn))) + 1;
+    for (int row = first; row < MSH.Rows(); ++row) {
+        if (!MSH.TextMatrix(row, AccountColumn).isEmpty())
+            break;
+        MSH.setRow(row);
+        const GridCell &cell = MSH.current();
+        if (cell.back != White && cell.back != CheckedColour)
+            MSH.setBackColor(row, MSH.Col(), White);
+        MSH.setCol(StatusColumn);
+        MSH.setBackColor(row, StatusColumn, AccountRowChecked ? White : CheckedColour);
+        ToggleCellMark(StatusColumn);
+    }
+}
+
+void frmClosePos::chkAllClients_Click()
+{
+    const bool tick = chkAllClients.isChecked();
+    for (int row = 1; row < MSH.Rows(); ++row) {
+        if (MSH.TextMatrix(row, AccountColumn).isEmpty())
+            continue;
+        MSH.setRow(row);
+        MSH.setCol(AccountColumn);
+        MSH.setBackColor(row, AccountColumn, tick ? White : CheckedColour);
+        ToggleCellMark(AccountColumn);
+        check_all();
+    }
+}
+
+bool frmClosePos::isTickedPosition(int row) const
+{
+    const GridCell &cell = MSH.cell(row, StatusColumn);
+    return cell.back == CheckedColour && !cell.text.isEmpty();
+}
+
+qint32 frmClosePos::accountAbove(int row) const
+{
+    for (int above = row - 1; above >= 1; --above) {
+        if (!MSH.TextMatrix(above, AccountColumn).isEmpty())
+            return wholeNumber(MSH.TextMatrix(above, AccountColumn).trimmed());
+    }
+    return 0;
+}
+
+// --- mouse
+
+void frmClosePos::MSH_MouseDown(Qt::MouseButton button) { RightButtonDown = button == Qt::RightButton; }
+
+void frmClosePos::MSH_Click()
+{
+    if (MSH.Col() == AmountColumn || RightButtonDown || MSH.Row() == 0)
+        return;
+    switch (MSH.Col()) {
+    case AccountColumn:
+        ToggleCellMark(AccountColumn);
+        check_all();
+        break;
+    case StatusColumn:
+        ToggleCellMark(StatusColumn);
+        break;
+    case ActionColumn: {
+        const int row = MSH.Row();
+        const QString text = MSH.TextMatrix(row, ActionColumn);
+        if (!text.isEmpty() && text != CloseText) {
+            // The answer comes later, perhaps after a rebuild: the position asked about is kept.
+            m_singleClose = SingleClose{ticketOf(MSH.TextMatrix(row, StatusColumn)), accountAbove(row),
+                                        platform::leadingNumber(MSH.TextMatrix(row, AmountColumn).trimmed())};
+            m_terminal.QuestionBox().Show(
+                QStringLiteral("Are you sure you want to close selected postion at current market price?"), 4);
+        }
+        if (text == CloseText) {
+            ToggleCellMark(AccountColumn);
+            check_all();
+            LblCheck_Click();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool frmClosePos::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == MSHView.viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            MSH_MouseDown(static_cast<QMouseEvent *>(event)->button());
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            const QModelIndex index = MSHView.indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+            if (index.isValid()) {
+                MSH.setRow(index.row() + 1);
+                MSH.setCol(index.column());
+                MSH_Click();
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmClosePos::mouseMoveEvent(QMouseEvent *event)
+{
+    QWidget::mouseMoveEvent(event);
+    m_terminal.LabelButtons().LightOFFButton(*m_lblCheck);
+}
+
+// --- closing
+
+void frmClosePos::LblCheck_Click()
+{
+    if (CloseSymbols.currentText().isEmpty()) {
+        ShowMessage(QStringLiteral("No symbol is selected"), DefaultMessageTitle);
+        return;
+    }
+    bool ticked = false;
+    for (int row = 1; row < MSH.Rows() && !ticked; ++row)
+        ticked = isTickedPosition(row);
+    if (!ticked) {
+        ShowMessage(NothingTicked, DefaultMessageTitle);
+        return;
+    }
+    m_terminal.QuestionBox().Show(
+        QStringLiteral("Are you sure you want to close selected postion(s) at current market price(s)?"), 2);
+}
+
+void frmClosePos::closepos()
+{
+    int count = 0;
+    for (int row = 1; row < MSH.Rows(); ++row) {
+        if (isTickedPosition(row)) {
+            closepos1(row);
+            ++count;
+        }
+    }
+    if (count == 0)
+        ShowMessage(NothingTicked, DefaultMessageTitle);
+    close_postions();
+    chkAllClients.setChecked(false);
+}
+
+void frmClosePos::closepos1(int row) { MSH.setTextMatrix(row, ActionColumn, QStringLiteral(" Waiting.....")); }
+
+void frmClosePos::close_postions()
+{
+    qint32 account = 0;
+    for (int row = 1; row < MSH.Rows(); ++row) {
+        if (!MSH.TextMatrix(row, AccountColumn).isEmpty()) {
+            account = wholeNumber(MSH.TextMatrix(row, AccountColumn));
+        } else if (isTickedPosition(row)) {
+            CloseManagedPosition(m_terminal, ticketOf(MSH.TextMatrix(row, StatusColumn)),
+                                 platform::leadingNumber(MSH.TextMatrix(row, AmountColumn).trimmed()), account);
+        }
+    }
+}
+
+void frmClosePos::close_single()
+{
+    const std::optional<SingleClose> asked = std::exchange(m_singleClose, std::nullopt);
+    if (!asked)
+        return;
+    // Only a position still shown, under the account it was asked for.
+    for (int row = 1; row < MSH.Rows(); ++row) {
+        if (MSH.TextMatrix(row, AccountColumn).isEmpty() &&
+            ticketOf(MSH.TextMatrix(row, StatusColumn)) == asked->ticket && accountAbove(row) == asked->account) {
+            CloseManagedPosition(m_terminal, asked->ticket, asked->amount, asked->account);
+            return;
+        }
+    }
+}
+
+// --- what the sessions write
+
+void frmClosePos::searchpos(qint32 ticket, const QString &status)
+{
+    for (int row = 1; row < MSH.Rows(); ++row) {
+        const QString description = MSH.TextMatrix(row, StatusColumn);
+        if (!description.isEmpty() && ticketOf(description) == ticket)
+            MSH.setTextMatrix(row, ActionColumn, status);
+    }
+}
+
+void frmClosePos::RefreshPrice(double ask, double bid)
+{
+    for (int row = 1; row < MSH.Rows(); ++row) {
+        if (!MSH.TextMatrix(row, AccountColumn).isEmpty())
+            continue;
+        const QString description = MSH.TextMatrix(row, StatusColumn);
+        if (!description.contains(QLatin1String("Sell")))
+            MSH.setTextMatrix(row, ActionColumn, QStringLiteral("Close At ") + platform::numberText(bid));
+        else if (!description.contains(QLatin1String("Buy")))
+            MSH.setTextMatrix(row, ActionColumn, QStringLiteral("Close At ") + platform::numberText(ask));
+    }
+}
+
+// --- size
+
+void frmClosePos::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmClosePos::Form_Resize()
+{
+    const double dpi = logicalDpi(this);
+    const double gridTop = pixelsToTwips(MSHView.y(), dpi);
+    m_gridSize = resizeClosePosGrid(m_gridSize, gridTop, pixelsToTwips(width(), dpi), pixelsToTwips(width(), dpi),
+                                    pixelsToTwips(height(), dpi), pixelsToTwips(window()->width(), dpi));
+    placeWidgets();
+    if (const auto widths = closePosColumnWidths(m_gridSize.width)) {
+        for (int column = 0; column < ClosePosGrid::Columns; ++column)
+            MSHView.setColumnWidth(column, twipsToPixels((*widths)[size_t(column)], dpi));
+    }
+}
+
+void frmClosePos::placeWidgets()
+{
+    const double dpi = logicalDpi(this);
+    const auto place = [dpi](QWidget &widget, double left, double top, double w, double h) {
+        widget.setGeometry(twipsToPixels(left, dpi), twipsToPixels(top, dpi), twipsToPixels(w, dpi),
+                           twipsToPixels(h, dpi));
+    };
+    place(Label2, 120, 120, 700, 255);
+    place(CloseSymbols, 840, 60, 2400, 330);
+    place(chkAllClients, 120, 500, 255, 255);
+    place(*m_lblCheck, 420, 520, 2000, 255);
+    m_lblCheck->resize(std::max(m_lblCheck->width(), m_lblCheck->sizeHint().width()), m_lblCheck->height());
+    place(MSHView, 100, 860, m_gridSize.width, m_gridSize.height);
+}
 
 } // namespace marvane

@@ -1,14 +1,22 @@
 #pragma once
 // The close-positions pane: for the chosen symbol, one account row per account and below it
 // one row per position of that account, each with its own Close; ticked rows close together.
+//
+// A tick is a cell's back colour: white (with the empty box) or 254,255,255 (with the ticked
+// box). A single close keeps the position it asked about, since the grid may be rebuilt by any
+// account's position event before the operator answers.
+
+#include "terminal/panes/close_grid.h"
+#include "terminal/panes/pane_resize_rules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHash>
 #include <QLabel>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QWidget>
+
+#include <optional>
 
 namespace marvane {
 
@@ -20,6 +28,8 @@ class frmClosePos : public QWidget
     Q_OBJECT
 public:
     static const QStringList GridCaptions;
+    static constexpr QRgb White = 0xFFFFFFu;       // 255, 255, 255
+    static constexpr QRgb CheckedColour = 0xFEFFFFu; // 254, 255, 255
 
     explicit frmClosePos(Terminal &terminal, QWidget *parent = nullptr);
     ~frmClosePos() override;
@@ -29,8 +39,8 @@ public:
     QCheckBox chkAllClients;
     // The close grid: column 0 Account, 1 Status (the description), 2 Amount, 3 Action. Its
     // rows have no keys: an account row is told by its Account cell, and the positions below
-    // it are its own; a cell's back colour records its check.
-    QStandardItemModel MSH;
+    // it are its own.
+    ClosePosGrid MSH;
 
     // The open tickets of close requests held pending, keyed by the close request's order
     // number as decimal text.
@@ -50,13 +60,55 @@ public:
     bool Displayed() const { return m_displayed; }
     void setDisplayed(bool value);
 
+    void add_client();
+    void check_all();
+    // The first account row of that account, from row 1 down; 0 when there is none.
+    qint16 get_index(qint32 account) const;
+    void closepos1(int row);
+    void close_postions();
+
+    // --- handlers
+    void chkAllClients_Click();
+    void LblCheck_Click();
+    void MSH_MouseDown(Qt::MouseButton button);
+    void MSH_Click();
+    void Form_Resize();
+
+    // The ticket that a position row's description shows; 0 when it shows none.
+    static qint32 ticketOf(const QString &description);
+
     LabelButton &LblCheck() { return *m_lblCheck; }
+    QTableView &grid() { return MSHView; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class ClosePositionsProbe;
+
+    // The position that a single close asked about.
+    struct SingleClose
+    {
+        qint32 ticket = 0;
+        qint32 account = 0;
+        double amount = 0;
+    };
+
+    void ToggleCellMark(int column);
+    bool isTickedPosition(int row) const;
+    // The account of the nearest account row above the row; 0 when there is none.
+    qint32 accountAbove(int row) const;
+    void placeWidgets();
+
     Terminal &m_terminal;
     bool m_displayed = false;
     LabelButton *m_lblCheck; // owned by the window
     QTableView MSHView;
+    ClosePosDelegate m_delegate;
+    std::optional<SingleClose> m_singleClose;
+    GridSize m_gridSize{9000, 3000}; // twips
 };
 
 } // namespace marvane

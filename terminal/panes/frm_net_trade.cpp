@@ -1,7 +1,9 @@
 #include "terminal/panes/frm_net_trade.h"
 
+#include "terminal/shell/column_widths.h"
 #include "terminal/shell/terminal.h"
 
+#include <QResizeEvent>
 #include <QStackedLayout>
 
 namespace marvane {
@@ -14,6 +16,8 @@ frmNetTrade::frmNetTrade(Terminal &terminal, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmNetTrade"));
     lvwNetPos.setHeaders(ListCaptions);
+    for (int column : {CommColumn, InterestColumn, ProfitColumn})
+        lvwNetPos.setColumnAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     lvwNetPosView.setReportModel(&lvwNetPos);
     auto *layout = new QStackedLayout(this);
     layout->setStackingMode(QStackedLayout::StackAll);
@@ -23,9 +27,10 @@ frmNetTrade::frmNetTrade(Terminal &terminal, QWidget *parent)
 
 frmNetTrade::~frmNetTrade() = default;
 
-CNetPos::CNetPos(Terminal &terminal) : PaneSwitch(terminal) {}
-
-// Filled in by later work.
-double CNetPos::caluclate_profit(const QString &, const QString &) const { return 0; }
+void frmNetTrade::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    ApplyColumnWidths(lvwNetPosView, m_columnWidths);
+}
 
 } // namespace marvane

@@ -2,14 +2,25 @@
 // The Net Trade pane: summed positions per symbol, side and account ("To" & symbol id & side
 // & account) and per symbol and side over all accounts ("To" & symbol id & side, in bold).
 // CNetPos keeps the net figures and the pane's shown/hidden switch.
+//
+// The list is the only store of the sums: every change reads the row's cells back and writes
+// them anew. Rows are found through an index by (symbol id, side, account), never by the key
+// text, which two rows can share ("To1211" is symbol 12, side 1, account 1 and the total row of
+// symbol 121, side 1). A row keeps its key in the documented form while no other row holds it;
+// the second of two such rows gets a key of its own ("To121|1|1").
 
-#include "terminal/shell/report_model.h"
+#include "client_api/facade/o_symbol.h"
 #include "terminal/shell/pane_switch.h"
+#include "terminal/shell/report_model.h"
 #include "terminal/shell/report_view.h"
 #include "trading/infrastructure/string_values.h"
 
+#include <QHash>
 #include <QLabel>
+#include <QSet>
 #include <QWidget>
+
+#include <optional>
 
 namespace marvane {
 
@@ -20,6 +31,8 @@ class frmNetTrade : public QWidget
     Q_OBJECT
 public:
     static const QStringList ListCaptions;
+    enum Column { SymbolColumn, AccountColumn, AmountColumn, NHColumn, SideColumn, AvgPriceColumn,
+                  CurrentPriceColumn, CommColumn, InterestColumn, ProfitColumn };
 
     explicit frmNetTrade(Terminal &terminal, QWidget *parent = nullptr);
     ~frmNetTrade() override;
@@ -29,6 +42,10 @@ public:
 
     QString ColumnWidthsPer() const { return m_columnWidths; }
     void setColumnWidthsPer(const QString &value) { m_columnWidths = value; }
+    ReportView &view() { return lvwNetPosView; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     Terminal &m_terminal;
@@ -39,14 +56,95 @@ private:
 class CNetPos : public PaneSwitch
 {
 public:
+    using COSymbol = orbiton::COSymbol;
+    // The Account text of the rows that sum all accounts.
+    static const QString TotalAccount;
+    // The account number that names the total row of a symbol and side.
+    static constexpr qint32 TotalRow = -1;
+
     explicit CNetPos(Terminal &terminal);
 
+    // Does nothing: the reset of the trading views empties the list.
+    void ClearNetPositions() {}
+    // Removes the row of that symbol, side and account (TotalRow: the total row), if any.
+    void Remove(const std::optional<COSymbol> &symbol, qint32 side, qint32 account);
+    // The row's position in the list; 0 when there is none.
+    int NetPositionListItem(const std::optional<COSymbol> &symbol, qint32 side, qint32 account) const;
+    int NetPositionListItem(qint32 symbolId, qint32 side, qint32 account) const;
+    // Adds one position's values to its account row and to the total row; a position is taken
+    // out with lots, comm, interest and profit negated and the open price unchanged.
+    void PositionAdded(const std::optional<COSymbol> &symbol, qint32 side, double lots, double price, double comm,
+                       double interest, double profit, qint32 account);
+    // Account row: adds amount to its Profit/Loss. Total row: the sum over the account rows.
+    void ProfitChanged(const std::optional<COSymbol> &symbol, qint32 side, double amount, qint32 account);
+    // The row's Amount; 0 when there is no row.
+    double NetLots(const std::optional<COSymbol> &symbol, qint32 side, qint32 account) const;
+    // The row's text and Buy/Sell text; empty for no row (position 0).
+    QString symbolname(int item) const;
+    QString ListOperationType(int item) const;
+    QString ColumnWidthsPer() const { return QStringLiteral("20,9,9,9,9,9,7,6,19"); }
+    // Remembers the value and shows or closes the Net Trade pane with its view command's checks.
+    void setDisplayed(bool value) override;
+    // "account(user name)" from the accounts list; empty when the account has no row there.
+    QString getname(qint32 account) const;
     // The sum of the Profit/Loss of the account rows of that symbol and side ("Buy" or "Sell").
     double caluclate_profit(const QString &symbolName, const QString &side) const;
-    QString ColumnWidthsPer() const { return QStringLiteral("20,9,9,9,9,9,7,6,19"); }
+
+    // Takes one account row out with its own cells, as a position of its negated figures,
+    // also when no session knows its symbol any more.
+    void TakeOutAccountRow(int item);
+    // The account of an account row: its Account text before "(", as a number.
+    qint32 RowAccount(int item) const;
 
 private:
+    friend class NetPositionsProbe;
+
+    // A symbol as the rows need it: its id and name always, the API's view when one is known
+    // (new rows take their current price from it).
+    struct NetSymbol
+    {
+        qint32 id = 0;
+        QString name;
+        std::optional<COSymbol> view;
+    };
+    struct RowId
+    {
+        qint32 symbolId = 0;
+        qint32 side = 0;
+        qint32 account = 0;
+        QString tag() const;
+        static std::optional<RowId> fromTag(const QString &tag);
+        friend bool operator==(const RowId &, const RowId &) = default;
+        friend size_t qHash(const RowId &id, size_t seed = 0)
+        {
+            return qHashMulti(seed, id.symbolId, id.side, id.account);
+        }
+    };
+
+    ReportModel &list() const;
+    static std::optional<NetSymbol> netSymbol(const std::optional<COSymbol> &symbol);
+    int find(const RowId &id) const;
+    void addFigures(const NetSymbol &symbol, qint32 side, double lots, double price, double comm, double interest,
+                    double profit, qint32 account);
+    // Returns whether the row is still there afterwards.
+    bool UpdateNetRow(const NetSymbol &symbol, qint32 side, double lots, double price, double comm,
+                      double interest, double profit, qint32 account);
+    void AddNetRow(const NetSymbol &symbol, double lots, qint32 side, double price, double comm, double interest,
+                   qint32 account);
+    void UpdateNetColumn(qint32 symbolId, qint32 account);
+    void removeRow(const RowId &id);
+    void profitChanged(const NetSymbol &symbol, qint32 side, double amount, qint32 account);
+    double cellNumber(int item, int column) const;
+    static QString sideText(qint32 side);
+
     kestro::CStringValues m_stringValues;
+    // Row identity -> its key in the list, and back. An entry whose row is gone (the views'
+    // reset empties the list) is dropped when met; a key given to a new row leaves its former
+    // owner without one.
+    mutable QHash<RowId, QString> m_keys;
+    mutable QHash<QString, RowId> m_owners;
+    // Symbol name and side -> the account rows, for the profit sums.
+    mutable QHash<QString, QSet<RowId>> m_accountRows;
 };
 
 } // namespace marvane

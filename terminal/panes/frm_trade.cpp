@@ -1,12 +1,76 @@
 #include "terminal/panes/frm_trade.h"
 
+#include "platform/numbers.h"
+#include "terminal/panes/frm_net_trade.h"
+#include "terminal/panes/frm_pending.h"
+#include "terminal/panes/row_keys.h"
+#include "terminal/sessions/account_closing.h"
+#include "terminal/sessions/client_api_manager.h"
+#include "terminal/sessions/client_api_managers.h"
+#include "terminal/sessions/frm_main.h"
+#include "terminal/sessions/general_messages.h"
+#include "terminal/sessions/server_times.h"
+#include "terminal/shell/column_widths.h"
+#include "terminal/shell/frm_mdi_new.h"
 #include "terminal/shell/label_button.h"
+#include "terminal/shell/question_box.h"
+#include "terminal/shell/shell.h"
+#include "terminal/shell/shell_ids.h"
+#include "terminal/shell/shell_menus.h"
 #include "terminal/shell/terminal.h"
+#include "terminal/shell/twips.h"
+#include "trading/infrastructure/string_values.h"
 
-#include <QHBoxLayout>
-#include <QVBoxLayout>
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QPainter>
+#include <QResizeEvent>
 
 namespace marvane {
+
+namespace {
+
+constexpr int BuyIcon = 1;
+constexpr int SellIcon = 2;
+constexpr int PendingTypeColumn = 2;
+constexpr int PendingSLColumn = 6;
+constexpr int PendingTPColumn = 7;
+constexpr int TradePopupItems[] = {100031, 100035, 100064};
+
+// The two small icons of the rows: a green triangle up for a buy, a red one down for a sell.
+QIcon sideIcon(bool buy)
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(buy ? QColor(40, 170, 70) : QColor(210, 50, 50));
+    const QPolygonF up{{8, 3}, {14, 12}, {2, 12}};
+    const QPolygonF down{{2, 4}, {14, 4}, {8, 13}};
+    painter.drawPolygon(buy ? up : down);
+    return QIcon(picture);
+}
+
+} // namespace
+
+OpenPositionFigures OpenPositionFigures::of(const orbiton::COOpenPosition &position)
+{
+    OpenPositionFigures figures;
+    figures.ticket = position.Ticket();
+    figures.side = position.BuySell();
+    figures.lots = position.Lots();
+    figures.symbolId = position.SymbolID();
+    figures.symbolName = position.SymbolName();
+    figures.posTime = position.PosTime();
+    figures.openPriceText = position.FormatPrice(position.Price());
+    figures.closePriceText = position.FormatPrice(position.ClosePrice());
+    figures.commission = position.Commission();
+    figures.interest = position.Interest();
+    figures.profit = position.FloatingProfitLoss();
+    return figures;
+}
 
 const QStringList frmTrade::ListCaptions = {"Ticket", "Account",    "Date/Time",     "Type", "Amount",
                                             "Symbol", "Open Price", "Current Price", "S/L",  "T/P",
@@ -23,29 +87,247 @@ frmTrade::frmTrade(Terminal &terminal, QWidget *parent)
     , lvwOpenPosView(this)
 {
     setObjectName(QStringLiteral("frmTrade"));
-    bacSummariesBack.setFont(QFont(QStringLiteral("Courier New")));
-    (new QHBoxLayout(&bacSummariesBack))->addWidget(&lbmSummaries);
+    setMouseTracking(true);
+    QFont summaryFont(QStringLiteral("Courier New"));
+    summaryFont.setStyleHint(QFont::TypeWriter);
+    bacSummariesBack.setFont(summaryFont);
+    bacSummariesBack.setAutoFillBackground(true);
     lvwOpenPos.setHeaders(ListCaptions);
     lvwOpenPos.setCheckBoxes(true);
+    lvwOpenPos.setIconList({sideIcon(true), sideIcon(false)});
     lvwOpenPosView.setReportModel(&lvwOpenPos);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(&bacSummariesBack);
-    auto *close = new QHBoxLayout;
-    close->addWidget(&chkAll);
-    close->addWidget(m_lbbClose, 1);
-    layout->addLayout(close);
-    layout->addWidget(&lvwOpenPosView, 1);
+    connect(m_lbbClose, &LabelButton::clicked, this, &frmTrade::lbbClose_Click);
+    connect(m_lbbClose, &LabelButton::hovered, this, [this] { m_terminal.LabelButtons().LightONButton(*m_lbbClose); });
+    connect(&chkAll, &QCheckBox::toggled, this, [this] { chkAll_Click(); });
+    connect(&lvwOpenPosView, &ReportView::mousePressed, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &) { lvwOpenPos_MouseDown(button); });
+    connect(&lvwOpenPosView, &ReportView::mouseReleased, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, const QPoint &) { lvwOpenPos_MouseUp(); });
+    placeWidgets();
 }
 
 frmTrade::~frmTrade() = default;
 
-// Members whose behaviour later work fills in: they do nothing yet.
-void frmTrade::AddPosition(const orbiton::COOpenPosition &, qint32) {}
-void frmTrade::RemovePosition(qint32, qint32) {}
-void frmTrade::RemovePending(qint32) {}
-void frmTrade::closeAllse() {}
-void frmTrade::Form_Resize() {}
+// --- positions
 
+std::optional<orbiton::COSymbol> frmTrade::symbolById(qint32 symbolId) const
+{
+    for (const auto &session : m_terminal.frmMain().Clients().Children()) {
+        if (auto symbol = session->CLAPICLASS().SymbolByID(symbolId))
+            return symbol;
+    }
+    return std::nullopt;
+}
+
+std::optional<orbiton::COSymbol> frmTrade::symbolByName(const QString &name) const
+{
+    for (const auto &session : m_terminal.frmMain().Clients().Children()) {
+        if (auto symbol = session->CLAPICLASS().SymbolByName(name))
+            return symbol;
+    }
+    return std::nullopt;
+}
+
+void frmTrade::AddPosition(const orbiton::COOpenPosition &pos, qint32 account)
+{
+    AddPosition(OpenPositionFigures::of(pos), account);
+}
+
+void frmTrade::AddPosition(const OpenPositionFigures &pos, qint32 account)
+{
+    const QString key = rowkeys::openPosition(pos.ticket);
+    int row = lvwOpenPos.position(key);
+    const bool replacing = row != 0;
+    // The old figures leave the net positions first. The row itself goes to the end, unless no
+    // session knows its symbol: then it is reused where it stands.
+    if (replacing && takeOutOfNet(row, account)) {
+        lvwOpenPos.remove(row);
+        row = 0;
+    }
+    if (row == 0)
+        row = lvwOpenPos.add(key, platform::numberText(pos.ticket));
+
+    CLocalSettings &numbers = m_terminal.LocalSettings();
+    const kestro::CStringValues &money = m_terminal.StringValues();
+    const bool buy = pos.side == kestro::BuyType;
+    lvwOpenPos.setText(row, AccountColumn, platform::numberText(account));
+    lvwOpenPos.setText(row, TimeColumn, FormatServerDateTime(m_terminal, pos.posTime));
+    lvwOpenPos.setText(row, TypeColumn, buy ? QStringLiteral("Buy") : QStringLiteral("Sell"));
+    lvwOpenPos.setText(row, AmountColumn, platform::numberText(pos.lots));
+    lvwOpenPos.setText(row, SymbolColumn, pos.symbolName);
+    lvwOpenPos.setText(row, OpenPriceColumn, pos.openPriceText);
+    lvwOpenPos.setText(row, CurrentPriceColumn, pos.closePriceText);
+    lvwOpenPos.setText(row, SLColumn, QString());
+    lvwOpenPos.setText(row, TPColumn, QString());
+    lvwOpenPos.setText(row, CommColumn, money.ToCurrencyVal(pos.commission, true));
+    lvwOpenPos.setText(row, InterestColumn, money.ToCurrencyVal(pos.interest, true));
+    lvwOpenPos.setText(row, ProfitColumn, money.ToCurrencyVal(pos.profit, true));
+    lvwOpenPos.setSmallIcon(row, buy ? BuyIcon : SellIcon);
+    if (replacing)
+        showPendingSlTp(row, pos.ticket);
+
+    m_terminal.NetPos().PositionAdded(symbolById(pos.symbolId), pos.side, pos.lots,
+                                      numbers.StringToNumber(pos.openPriceText), pos.commission, pos.interest,
+                                      pos.profit, account);
+}
+
+void frmTrade::LoadPositions(const std::vector<OpenPositionFigures> &positions, qint32 account)
+{
+    ReportModel::BulkLoad trade(lvwOpenPos);
+    ReportModel::BulkLoad net(m_terminal.frmNetTrade().lvwNetPos);
+    for (const OpenPositionFigures &position : positions)
+        AddPosition(position, account);
+}
+
+bool frmTrade::takeOutOfNet(int row, qint32 account)
+{
+    const auto symbol = symbolByName(lvwOpenPos.text(row, SymbolColumn));
+    if (!symbol)
+        return false;
+    const CLocalSettings &numbers = m_terminal.LocalSettings();
+    const auto cell = [&](int column) { return numbers.StringToNumber(lvwOpenPos.text(row, column)); };
+    const qint32 side = lvwOpenPos.text(row, TypeColumn) == QLatin1String("Buy") ? 1 : -1;
+    m_terminal.NetPos().PositionAdded(symbol, side, -cell(AmountColumn), cell(OpenPriceColumn), -cell(CommColumn),
+                                      -cell(InterestColumn), -cell(ProfitColumn), account);
+    return true;
+}
+
+void frmTrade::RemovePosition(qint32 ticket, qint32 account)
+{
+    const int row = lvwOpenPos.position(rowkeys::openPosition(ticket));
+    if (row == 0 || !takeOutOfNet(row, account))
+        return;
+    lvwOpenPos.remove(rowkeys::openPosition(ticket));
+    RemovePending(ticket);
+}
+
+void frmTrade::RemovePending(qint32 ticket)
+{
+    ReportModel &pending = m_terminal.frmPending().lvwPending;
+    const QString tag = platform::numberText(ticket);
+    // From the bottom, so that removing a row never skips its neighbour.
+    for (int row = pending.count(); row >= 1; --row) {
+        if (pending.tag(row) == tag)
+            pending.remove(row);
+    }
+}
+
+void frmTrade::showPendingSlTp(int row, qint32 ticket)
+{
+    const ReportModel &pending = m_terminal.frmPending().lvwPending;
+    const QString tag = platform::numberText(ticket);
+    for (int order = 1; order <= pending.count(); ++order) {
+        const QString type = pending.text(order, PendingTypeColumn);
+        if (pending.tag(order) != tag ||
+            (type != QLatin1String("Buy(Manage)") && type != QLatin1String("Sell(Manage)")))
+            continue;
+        lvwOpenPos.setText(row, SLColumn, pending.text(order, PendingSLColumn));
+        lvwOpenPos.setText(row, TPColumn, pending.text(order, PendingTPColumn));
+    }
+}
+
+// --- closing the checked positions
+
+void frmTrade::lbbClose_Click()
+{
+    bool anyChecked = false;
+    for (int row = 1; row <= lvwOpenPos.count() && !anyChecked; ++row)
+        anyChecked = lvwOpenPos.checked(row);
+    if (!anyChecked) {
+        ShowMessage(QStringLiteral("No selected positions"), DefaultMessageTitle);
+        return;
+    }
+    m_terminal.QuestionBox().Show(
+        QStringLiteral("Are you sure you want to close selected postion(s) at current market price(s)?"), 1);
+}
+
+void frmTrade::closeAllse()
+{
+    const CLocalSettings &numbers = m_terminal.LocalSettings();
+    for (int row = 1; row <= lvwOpenPos.count(); ++row) {
+        if (!lvwOpenPos.key(row).startsWith(QLatin1Char('T')) || !lvwOpenPos.checked(row))
+            continue;
+        const qint32 ticket = platform::roundToInt32(platform::leadingNumber(lvwOpenPos.text(row)));
+        const double amount = numbers.StringToNumber(lvwOpenPos.text(row, AmountColumn));
+        const qint32 account = platform::roundToInt32(platform::leadingNumber(lvwOpenPos.text(row, AccountColumn)));
+        CloseManagedPosition(m_terminal, ticket, amount, account);
+    }
+    // Clearing the box unchecks the rows only when it was checked.
+    chkAll.setChecked(false);
+}
+
+void frmTrade::chkAll_Click() { CheckAllPositions(chkAll.isChecked()); }
+
+void frmTrade::CheckAllPositions(bool flag)
+{
+    for (int row = 1; row <= lvwOpenPos.count(); ++row) {
+        if (lvwOpenPos.key(row).startsWith(QLatin1Char('T')))
+            lvwOpenPos.setChecked(row, flag);
+    }
+    chkAll.setChecked(flag);
+}
+
+// --- mouse
+
+void frmTrade::lvwOpenPos_MouseDown(Qt::MouseButton button) { m_rightButton = button == Qt::RightButton; }
+
+void frmTrade::lvwOpenPos_MouseUp()
+{
+    if (!m_rightButton || lvwOpenPos.count() == 0)
+        return;
+    for (const int item : TradePopupItems) {
+        if (QAction *control = FindMenuControl(m_terminal, shellid::TradePopup, item))
+            control->setEnabled(true);
+    }
+    if (CPopup *popups = m_terminal.mainWindow().shell().popup()) {
+        if (QMenu *menu = popups->menu(shellid::TradePopup))
+            menu->popup(QCursor::pos());
+    }
+}
+
+void frmTrade::mouseMoveEvent(QMouseEvent *event)
+{
+    QWidget::mouseMoveEvent(event);
+    m_terminal.LabelButtons().LightOFFButton(*m_lbbClose);
+}
+
+// --- size
+
+void frmTrade::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmTrade::Form_Resize()
+{
+    const double dpi = logicalDpi(this);
+    m_layout = resizeTradePane(m_layout, pixelsToTwips(width(), dpi), pixelsToTwips(height(), dpi));
+    placeWidgets();
+    ApplyColumnWidths(lvwOpenPosView, ColumnWidthsPer());
+}
+
+void frmTrade::placeWidgets()
+{
+    const double dpi = logicalDpi(this);
+    const auto place = [dpi](QWidget &widget, const TwipsRect &r) {
+        widget.setGeometry(twipsToPixels(r.left, dpi), twipsToPixels(r.top, dpi), twipsToPixels(r.width, dpi),
+                           twipsToPixels(r.height, dpi));
+    };
+    place(bacSummariesBack, m_layout.summaryBack);
+    place(lbmSummaries, m_layout.summary); // inside the band
+    place(*m_lbbClose, m_layout.closeLabel);
+    // The band spans the window, and the label its caption, whatever the fonts' widths.
+    bacSummariesBack.resize(std::max(bacSummariesBack.width(), width()), bacSummariesBack.height());
+    m_lbbClose->resize(std::max(m_lbbClose->width(), m_lbbClose->sizeHint().width()), m_lbbClose->height());
+    place(chkAll, m_layout.checkAll);
+    place(lvwOpenPosView, m_layout.list);
+}
+
+void COpenPos::setDisplayed(bool value)
+{
+    PaneSwitch::setDisplayed(value);
+    terminal().mainWindow().shell().ApplyDisplayed(shellid::TradePane, value);
+}
 
 } // namespace marvane

@@ -1,9 +1,32 @@
 #include "terminal/sessions/frm_price_changed.h"
 
+#include "platform/numbers.h"
+#include "terminal/panes/frm_close_pos.h"
+#include "terminal/panes/frm_order.h"
+#include "terminal/panes/frm_pending.h"
+#include "terminal/sessions/client_api_manager.h"
+#include "terminal/sessions/frm_main.h"
+#include "terminal/sessions/general_messages.h"
+#include "terminal/sessions/screen_helpers.h"
+#include "terminal/shell/frm_journal.h"
+#include "terminal/shell/terminal.h"
+#include "terminal/shell/window_top_most.h"
+
+#include <QCloseEvent>
 #include <QGridLayout>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace marvane {
+
+namespace {
+
+constexpr int PendingTypeColumn = 2;
+constexpr int MarketResultColumn = 2;
+
+QString orderNumber(qint32 orderId) { return QStringLiteral("Order number ") + platform::numberText(orderId); }
+
+} // namespace
 
 frmPriceChanged::frmPriceChanged(Terminal &terminal, QWidget *parent)
     : QWidget(parent)
@@ -18,6 +41,13 @@ frmPriceChanged::frmPriceChanged(Terminal &terminal, QWidget *parent)
     setObjectName(QStringLiteral("frmPriceChanged"));
     setWindowTitle(QStringLiteral("Re-quoting screen"));
     setWindowFlag(Qt::Window);
+    cmdAccept.setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    cmdReject.setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    QFont large = lblOrder.font();
+    large.setPointSizeF(large.pointSizeF() * 1.2);
+    large.setBold(true);
+    lblOrder.setFont(large);
+    lblNewPrice.setFont(large);
     (new QVBoxLayout(&framOriginal))->addWidget(&lblOrder);
     (new QVBoxLayout(&framNew))->addWidget(&lblNewPrice);
     auto *grid = new QGridLayout(this);
@@ -27,16 +57,120 @@ frmPriceChanged::frmPriceChanged(Terminal &terminal, QWidget *parent)
     grid->addWidget(&cmdReject, 2, 1);
     connect(&cmdAccept, &QPushButton::clicked, this, &frmPriceChanged::cmdAccept_Click);
     connect(&cmdReject, &QPushButton::clicked, this, &frmPriceChanged::cmdReject_Click);
+
+    // The load: centred, with an API object of its own whose two order events it handles.
+    resize(320, 200);
+    CenterFormOnScreen(*this);
+    m_api = terminal.makeClientApi();
+    if (m_api) {
+        using Accepted = decltype(m_api->MarketOrderAccepted);
+        using Rejected = decltype(m_api->MarketOrderRejected);
+        m_connections.push_back(std::make_shared<Accepted::ScopedConnection>(m_api->MarketOrderAccepted.connect(
+            [this](qint32, qint32 OrderID, qint32, kestro::OperationTypeEnum, double, const orbiton::COSymbol &,
+                   double, kestro::NewOrLiquidateEnum, double) { API_MarketOrderAccepted(OrderID); })));
+        m_connections.push_back(std::make_shared<Rejected::ScopedConnection>(m_api->MarketOrderRejected.connect(
+            [this](qint32 OrderID, kestro::OperationTypeEnum, double, const orbiton::COSymbol &, double,
+                   kestro::NewOrLiquidateEnum, const QString &) { API_MarketOrderRejected(OrderID); })));
+    }
 }
 
-frmPriceChanged::~frmPriceChanged() = default;
-
-// Members whose behaviour later work fills in: they do nothing yet.
-void frmPriceChanged::SetData(CClientAPIManager &, qint32, qint32, kestro::OperationTypeEnum, double,
-                              const orbiton::COSymbol &, double, double, qint32, qint16, qint16)
+frmPriceChanged::~frmPriceChanged()
 {
+    m_connections.clear();
 }
-void frmPriceChanged::cmdAccept_Click() {}
-void frmPriceChanged::cmdReject_Click() {}
+
+void frmPriceChanged::SetData(CClientAPIManager &session, qint32 OrderID, qint32 AccountID,
+                              kestro::OperationTypeEnum BuySell, double Lots, const orbiton::COSymbol &Symbol,
+                              double OldPrice, double NewPrice, qint32 OpenTicket, qint16 CurrentTimer,
+                              qint16 AllTimer)
+{
+    Q_UNUSED(OpenTicket);
+    const bool countdownStarts = CurrentTimer == AllTimer;
+    // A new order, or the same order requoted again while the dialog is hidden: the server
+    // restarted its countdown, and the operator must see it.
+    if (OrderID != m_orderId || (countdownStarts && isHidden())) {
+        m_orderId = OrderID;
+        lblOrder.setText((BuySell == kestro::BuyType ? QStringLiteral("Buy") : QStringLiteral("Sell")) + u' ' +
+                         platform::numberText(Lots) + u' ' + Symbol.Name() + QStringLiteral(" at ") +
+                         platform::numberText(OldPrice));
+        lblNewPrice.setText(platform::numberText(NewPrice));
+        SetWindowTopMost(*this, true);
+        m_session = &session;
+        m_accountId = AccountID;
+    }
+    setWindowTitle(platform::numberText(qint64(CurrentTimer)) + QStringLiteral(" / ") +
+                   platform::numberText(qint64(AllTimer)));
+    if (countdownStarts) {
+        m_terminal.frmMain().SoundTime = true;
+        PlaySound(m_terminal, QStringLiteral("\\sounds\\PriceChanged.wav"));
+    }
+    if (CurrentTimer > 0)
+        return;
+
+    if (m_session)
+        m_session->ClientAPIF().RejectOrder(m_orderId);
+    hide();
+    m_terminal.frmClosePos().CloseSymbols.setEnabled(true);
+    const QString text = QStringLiteral("Timer Expired - ") + orderNumber(m_orderId) + QStringLiteral(" rejected");
+    ShowMessage(text, DefaultMessageTitle, false);
+    m_terminal.frmJournal().Add(text, AccountID, true);
+    outcome(text);
+}
+
+void frmPriceChanged::outcome(const QString &text)
+{
+    ReportModel &pending = m_terminal.frmPending().lvwPending;
+    int row = 1;
+    while (row <= pending.count() && platform::leadingNumber(pending.text(row)) != m_orderId)
+        ++row;
+    if (row > pending.count())
+        return;
+    const QString type = pending.text(row, PendingTypeColumn);
+    if (type == QLatin1String("Buy") || type == QLatin1String("Sell")) {
+        ReportModel &accounts = m_terminal.frmorder().lvwConClients;
+        for (int account = 1; account <= accounts.count(); ++account) {
+            if (accounts.checked(account) && platform::leadingNumber(accounts.text(account)) == m_accountId)
+                accounts.setText(account, MarketResultColumn, text);
+        }
+    }
+    pending.remove(row);
+}
+
+void frmPriceChanged::cmdAccept_Click()
+{
+    if (m_session)
+        m_session->ClientAPIF().AcceptOrder(m_orderId);
+    hide();
+    outcome(orderNumber(m_orderId) + QStringLiteral(" Accepted"));
+}
+
+void frmPriceChanged::cmdReject_Click()
+{
+    hide();
+    m_terminal.frmClosePos().CloseSymbols.setEnabled(true);
+    if (m_session)
+        m_session->ClientAPIF().RejectOrder(m_orderId);
+    outcome(orderNumber(m_orderId) + QStringLiteral(" rejected"));
+}
+
+void frmPriceChanged::Form_Unload()
+{
+    if (m_session)
+        m_session->ClientAPIF().RejectOrder(m_orderId);
+    hide();
+    m_terminal.frmClosePos().CloseSymbols.setEnabled(true);
+    outcome(orderNumber(m_orderId) + QStringLiteral(" rejected"));
+    m_orderId = 0; // as a window loaded again
+}
+
+void frmPriceChanged::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    Form_Unload();
+}
+
+void frmPriceChanged::API_MarketOrderAccepted(qint32 OrderID) { m_terminal.frmPending().Removeorder(OrderID); }
+
+void frmPriceChanged::API_MarketOrderRejected(qint32 OrderID) { m_terminal.frmPending().Removeorder(OrderID); }
 
 } // namespace marvane

@@ -1,14 +1,22 @@
 #pragma once
 // The requote dialog of one session: the original order and the server's new price with the
-// countdown in the caption; Accept or Reject answers the server. Top-most, never waits.
+// countdown in the caption; Accept or Reject answers the server, and the count reaching 0
+// rejects the order. Top-most, never waits. The session creates it at its first requote.
+//
+// Each answer writes its outcome into the checked market-order rows of the account (for a
+// market order) and takes the order's row out of the pending list.
 
 #include "client_api/facade/o_symbol.h"
+#include "terminal/sessions/client_api.h"
 #include "trading/infrastructure/trading_enums.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
+
+#include <memory>
+#include <vector>
 
 namespace marvane {
 
@@ -36,12 +44,29 @@ public:
                  qint16 CurrentTimer, qint16 AllTimer);
     void cmdAccept_Click();
     void cmdReject_Click();
+    // The close box: rejects the shown order and forgets it.
+    void Form_Unload();
+
+    // The dialog's own API object: idle, never logged in.
+    ClientApi *API() const { return m_api.get(); }
+    qint32 orderId() const { return m_orderId; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    void API_MarketOrderAccepted(qint32 OrderID);
+    void API_MarketOrderRejected(qint32 OrderID);
+    // The outcome text into the account's checked market-order rows (for a market order), and
+    // the order's pending row out.
+    void outcome(const QString &text);
+
     Terminal &m_terminal;
     qint32 m_orderId = 0;
     CClientAPIManager *m_session = nullptr; // non-owning
     qint32 m_accountId = 0;
+    std::unique_ptr<ClientApi> m_api;
+    std::vector<std::shared_ptr<void>> m_connections;
 };
 
 } // namespace marvane

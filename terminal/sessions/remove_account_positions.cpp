@@ -1,8 +1,38 @@
 #include "terminal/sessions/remove_account_positions.h"
 
+#include "platform/numbers.h"
+#include "terminal/panes/frm_net_trade.h"
+#include "terminal/panes/frm_trade.h"
+#include "terminal/shell/terminal.h"
+
 namespace marvane {
 
-// The position views fill this in with their rows; the callers already call it in their order.
-void RemoveAccountPositions(Terminal &, bool, qint32) {}
+void RemoveAccountPositions(Terminal &terminal, bool skip, qint32 account)
+{
+    if (skip)
+        return;
+    ReportModel &trades = terminal.frmTrade().lvwOpenPos;
+    for (int row = trades.count(); row >= 1; --row) {
+        const double rowAccount = platform::leadingNumber(trades.text(row, frmTrade::AccountColumn));
+        if (rowAccount == account)
+            trades.remove(row);
+    }
+
+    // The account's net rows, collected first: taking one out can also take out a total row.
+    ReportModel &net = terminal.frmNetTrade().lvwNetPos;
+    CNetPos &netPos = terminal.NetPos();
+    QStringList keys;
+    for (int row = net.count(); row >= 1; --row) {
+        const QString accountText = net.text(row, frmNetTrade::AccountColumn);
+        if (accountText == CNetPos::TotalAccount || accountText.isEmpty())
+            continue;
+        if (netPos.RowAccount(row) == account)
+            keys << net.key(row);
+    }
+    for (const QString &key : keys) {
+        if (const int row = net.position(key))
+            netPos.TakeOutAccountRow(row);
+    }
+}
 
 } // namespace marvane

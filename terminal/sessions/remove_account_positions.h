@@ -8,7 +8,9 @@ namespace marvane {
 
 class Terminal;
 
-// Does nothing when skip is true.
+// Removes the account's Trade rows and takes its net rows out with their own figures, so that
+// the totals lose its share; also when no session knows a row's symbol any more. Does nothing
+// when skip is true.
 void RemoveAccountPositions(Terminal &terminal, bool skip, qint32 account);
 
 } // namespace marvane

@@ -40,6 +40,9 @@ struct TerminalState
     // The pending order awaiting the operator's confirmation of its cancel.
     qint32 CancelOrderAccount = 0;
     qint32 CancelOrderNumber = 0;
+    // The Type text of that order's pending row when the operator was asked: it chooses the
+    // cancellation, whatever row is selected by the time the answer comes.
+    QString CancelOrderType;
     // Scratch text of close-order result messages.
     QString CloseResultText;
     // Whether the pending-orders context menu is to be shown at the mouse-up.

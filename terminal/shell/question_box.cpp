@@ -2,6 +2,7 @@
 
 #include "terminal/panes/frm_close_pos.h"
 #include "terminal/panes/frm_trade.h"
+#include "terminal/sessions/account_closing.h"
 #include "terminal/shell/terminal.h"
 
 namespace marvane {
@@ -10,8 +11,9 @@ CQuestionBox::CQuestionBox(Terminal &terminal) : m_terminal(terminal)
 {
     actions.closeSelectedTrades = [&terminal] { terminal.frmTrade().closeAllse(); };
     actions.closeSelectedPositions = [&terminal] { terminal.frmClosePos().closepos(); };
-    // Cancelling one pending order for an account comes with the closing and cancelling helpers.
-    actions.cancelOrder = [](qint32, qint32) {};
+    actions.cancelOrder = [&terminal](qint32 account, qint32 order) {
+        DeletePendingForAccount(terminal, account, order);
+    };
     actions.closeSinglePosition = [&terminal] { terminal.frmClosePos().close_single(); };
     QObject::connect(&m_oMsgBox, &frmMsgBox::ButtonPessed, &m_oMsgBox,
                      [this](int &button) { m_oMsgBox_ButtonPessed(button); });

@@ -68,6 +68,14 @@ void ReportModel::setIconList(const QList<QIcon> &icons)
         emit dataChanged(index(0, 0), index(count() - 1, 0), {Qt::DecorationRole});
 }
 
+void ReportModel::setColumnAlignment(int column, Qt::Alignment alignment)
+{
+    checkColumn(column);
+    m_alignments.insert(column, alignment);
+    if (!m_rows.empty())
+        emit dataChanged(index(0, column), index(count() - 1, column), {Qt::TextAlignmentRole});
+}
+
 // --- rows
 
 int ReportModel::add(const QString &key, const QString &text, int position)
@@ -294,6 +302,10 @@ QVariant ReportModel::data(const QModelIndex &index, int role) const
             font.setBold(true);
             return font;
         }
+        return {};
+    case Qt::TextAlignmentRole:
+        if (const auto found = m_alignments.constFind(index.column()); found != m_alignments.cend())
+            return QVariant(int(found.value()));
         return {};
     case Qt::CheckStateRole:
         if (m_checkBoxes && index.column() == 0)

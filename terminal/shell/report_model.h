@@ -39,6 +39,8 @@ public:
     bool checkBoxes() const { return m_checkBoxes; }
     // The small icons, by id from 1 (the image list of the rows).
     void setIconList(const QList<QIcon> &icons);
+    // The text alignment of a column's cells (left and vertically centred unless set).
+    void setColumnAlignment(int column, Qt::Alignment alignment);
 
     // --- rows
     int count() const { return int(m_rows.size()); }
@@ -135,6 +137,7 @@ private:
     RefreshScheduler &m_scheduler;
     QStringList m_headers;
     QList<QIcon> m_icons;
+    QHash<int, Qt::Alignment> m_alignments;
     bool m_checkBoxes = false;
     std::vector<std::unique_ptr<Row>> m_rows;
     QHash<QString, Row *> m_byKey; // case-folded key

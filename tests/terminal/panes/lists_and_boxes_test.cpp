@@ -65,12 +65,12 @@ TEST(ListsAndBoxes, EveryListHasItsCaptions)
         EXPECT_EQ(list.count(), 0) << c.name;
     }
     // The close grid's header row.
-    QStandardItemModel &grid = t->frmClosePos().MSH;
+    ClosePosGrid &grid = t->frmClosePos().MSH;
     QStringList header;
     for (int column = 0; column < grid.columnCount(); ++column)
         header << grid.headerData(column, Qt::Horizontal).toString();
     EXPECT_EQ(header, (QStringList{"Account", "Status", "Amount", "Action"}));
-    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_EQ(grid.Rows(), 2); // the header and one empty row
     // The cells other code reads by position.
     EXPECT_EQ(t->frmTrade().lvwOpenPos.headers().at(7), "Current Price");
     EXPECT_EQ(t->frmTrade().lvwOpenPos.headers().at(12), "P/L");

@@ -61,8 +61,10 @@ TEST(SessionSeam, EndDisconnectsOnceWithNoListenerLeft)
     {
         CClientAPIManager session(t.terminal(), t->makeClientApi());
     }
+    // The requote dialog made the second API object, an idle one of its own.
     EXPECT_EQ(t.apis().log().count("Disconnect", 1), 1);
-    EXPECT_EQ(t.apis().log().count("Disconnect", 2), 1);
+    EXPECT_EQ(t.apis().log().count("Disconnect", 2), 0);
+    EXPECT_EQ(t.apis().log().count("Disconnect", 3), 1);
     EXPECT_EQ(t.apis().log().listenedAtDisconnect, (std::vector<bool>{false, false}));
 }
 

@@ -1,0 +1,95 @@
+#pragma once
+// The close-positions pane's grid: four columns of cells under a fixed header row (row 0),
+// driven through a current cell as the pane's operations move it. A cell holds its text, an
+// exact back colour (or none: never coloured), a picture id with its alignment and a text
+// alignment. The grid keeps its own row order and never sorts.
+//
+// Rows are numbered as the grid numbers them: 0 the header, 1.. the rows below it. The item
+// model shows rows 1.. and takes its header captions from row 0.
+
+#include <QAbstractTableModel>
+#include <QRgb>
+#include <QStyledItemDelegate>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace marvane {
+
+struct GridCell
+{
+    QString text;
+    std::optional<QRgb> back; // none: never coloured
+    int picture = 0;          // 0: none
+    int pictureAlignment = 0; // 1 left-centre, 2 left-bottom
+    int textAlignment = 0;    // 0 the grid's own, 1 left-centre
+    friend bool operator==(const GridCell &, const GridCell &) = default;
+};
+
+struct GridRow
+{
+    std::array<GridCell, 4> cells;
+};
+
+class ClosePosGrid final : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    static constexpr int Columns = 4;
+    // Item-data roles of the cells beside the usual ones.
+    enum Role { PictureRole = Qt::UserRole + 1, PictureAlignmentRole };
+
+    explicit ClosePosGrid(QObject *parent = nullptr);
+
+    // --- the grid's rows (row 0 the header)
+    int Rows() const { return int(m_rows.size()); }
+    const std::vector<GridRow> &rows() const { return m_rows; }
+    // Replaces every row at once, announced as one reset.
+    void reset(std::vector<GridRow> rows);
+
+    // --- cells; a row or column out of range raises a Fault (Subscript)
+    const GridCell &cell(int row, int column) const;
+    QString TextMatrix(int row, int column) const { return cell(row, column).text; }
+    void setTextMatrix(int row, int column, const QString &text);
+    void setBackColor(int row, int column, QRgb colour);
+    void setPicture(int row, int column, int picture, int alignment);
+
+    // --- the current cell
+    int Row() const { return m_row; }
+    int Col() const { return m_col; }
+    void setRow(int row);
+    void setCol(int column);
+    const GridCell &current() const { return cell(m_row, m_col); }
+
+    // --- the item model
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    GridCell &edit(int row, int column);
+    void changed(int row, int column);
+
+    std::vector<GridRow> m_rows;
+    int m_row = 0;
+    int m_col = 0;
+};
+
+// The grid's pictures, drawn in code: 101 the Action cells' shading (300 x 15), 104 a ticked
+// and 105 an empty check box (18 x 16). A null image for any other id.
+QImage closeGridPicture(int id);
+
+// Paints a cell's back colour, its picture and its text; text on a light ground is dark.
+class ClosePosDelegate final : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
+
+} // namespace marvane
