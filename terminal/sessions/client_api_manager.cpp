@@ -1,6 +1,7 @@
 #include "terminal/sessions/client_api_manager.h"
 
 #include "platform/fault.h"
+#include "terminal/panes/frm_limit_order.h"
 #include "terminal/sessions/frm_price_changed.h"
 #include "terminal/shell/terminal.h"
 
@@ -101,7 +102,10 @@ void CClientAPIManager::CLAPICLASS_SessionDisconnected() {}
 void CClientAPIManager::CLAPICLASS_InvalidUsernamePassword() {}
 void CClientAPIManager::CLAPICLASS_ConnectionState(bool) {}
 void CClientAPIManager::CLAPICLASS_WaitingMode(qdc::WaitingModeEnum) {}
-void CClientAPIManager::CLAPICLASS_SymbolPricesChanged(const COSymbol &) {}
+void CClientAPIManager::CLAPICLASS_SymbolPricesChanged(const COSymbol &)
+{
+    m_terminal.frmlimitorder().limitorderpricechange();
+}
 void CClientAPIManager::CLAPICLASS_SymbolHighLowChanged(const COSymbol &) {}
 void CClientAPIManager::CLAPICLASS_SymbolsLoaded() {}
 void CClientAPIManager::CLAPICLASS_OpenPositionsLoaded() {}
