@@ -90,7 +90,11 @@ void CClientAPIManager::Summary(qint32 vID, double &Balances, double &FltPLs, do
     }
 }
 QString CClientAPIManager::SummaryDesc(double, double, double) const { return {}; }
-qint16 CClientAPIManager::GetIDByName(const QString &) const { return 0; }
+qint16 CClientAPIManager::GetIDByName(const QString &symbolName) const
+{
+    const auto symbol = m_api->SymbolByName(symbolName);
+    return symbol ? qint16(symbol->ID()) : qint16(0);
+}
 void CClientAPIManager::DisInvalidAcc(const QString &) {}
 QString CClientAPIManager::ResultDescription(orbiton::NewOrderResultEnum) const { return {}; }
 QString CClientAPIManager::BuySellDesc(kestro::OperationTypeEnum) const { return {}; }
