@@ -4,6 +4,8 @@
 
 #include "client_api/facade/o_symbol.h"
 #include "terminal/panes/frm_limit_order.h"
+#include "terminal/panes/frm_pending.h"
+#include "terminal/panes/frm_trade.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
@@ -12,6 +14,7 @@
 #include "terminal/shell/terminal.h"
 #include "tests/support/terminal/test_terminal.h"
 #include "trading/model/client_param.h"
+#include "trading/model/orders.h"
 #include "trading/model/symbol.h"
 
 #include <QApplication>
@@ -78,6 +81,8 @@ public:
         t->state().TerminalSymbols.emplace();
         t->state().TerminalSymbols->Add(QString::number(SymbolId), symbol);
         t->state().LotDecimals = QStringLiteral("1");
+        t->state().TerminalGMTOffset = 0; // server times show as they are
+        t->state().TerminalServerGMTOffset = 0;
         pane().cblimitordersymbols.addItem(QStringLiteral("EURUSD"));
         pane().cblimitordersymbols.addItem(QStringLiteral("GBPUSD")); // in no account's list
     }
@@ -142,6 +147,45 @@ public:
         marvane::frmlimitorder &p = pane();
         return {p.lblcondition.text(), p.lblpricecondition.text(), p.lblslcondition.text(),
                 p.lblslchanged.text(), p.lbltpcondition.text(),    p.lbltpchanged.text()};
+    }
+
+    // A pending order of EURUSD as the API shows it; prices of 0 are none.
+    orbiton::COOrder order(qint32 id, kestro::OrdersTypeEnum type, kestro::OperationTypeEnum side, double lots,
+                           double price, double sl = 0, double tp = 0, qint32 ticket = 0,
+                           const QString &time = QStringLiteral("02/03/2026 10:15:00"))
+    {
+        auto model = std::make_shared<kestro::COrder>();
+        model->setOrderId(id);
+        model->setOrderType(type);
+        model->setOperationType(side);
+        model->setLots(lots);
+        auto param = std::make_shared<kestro::CClientParamCl>();
+        param->setSymbol(symbolModel);
+        param->setParent(param);
+        model->setSymbolParam(param);
+        model->setLimitPrice(price);
+        model->setSlPrice(sl);
+        model->setTpPrice(tp);
+        model->setIoID(ticket);
+        model->setOrderTime(time);
+        orbiton::COOrder view;
+        view.setOrder(model);
+        return view;
+    }
+    // An open-positions row as the Trade pane writes it ("T" & ticket).
+    int addPosition(qint32 ticket, qint32 account, const QString &side, const QString &lots, const QString &price,
+                    const QString &sl = {}, const QString &tp = {})
+    {
+        marvane::ReportModel &positions = t->frmTrade().lvwOpenPos;
+        const int row = positions.add(QStringLiteral("T%1").arg(ticket), QString::number(ticket));
+        positions.setText(row, 1, QString::number(account));
+        positions.setText(row, 3, side);
+        positions.setText(row, 4, lots);
+        positions.setText(row, 5, QStringLiteral("EURUSD"));
+        positions.setText(row, 6, price);
+        positions.setText(row, 8, sl);
+        positions.setText(row, 9, tp);
+        return row;
     }
 
     testsupport::TestTerminal t;
