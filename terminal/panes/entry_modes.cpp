@@ -36,6 +36,17 @@ void selectEntryPane(Terminal &terminal)
 
 } // namespace
 
+void frmlimitorder::showLockedMode()
+{
+    selectEntryPane(m_terminal);
+    cblimiordertype.setEnabled(false);
+    cblimitordersymbols.setEnabled(false);
+    CBlimitorderdis.setEnabled(false);
+    cmdcancel.show();
+    cmdlimiorderdis.hide();
+    cmdsubmitlimiorder.setEnabled(true);
+}
+
 void frmlimitorder::lockOntoAccount(const QString &account)
 {
     uncheckall();
@@ -71,13 +82,7 @@ void frmlimitorder::EdirMode()
         SelectComboItem(cblimitordersymbols, symbol);
 
     txtatprice.setEnabled(true);
-    selectEntryPane(m_terminal);
-    cblimiordertype.setEnabled(false);
-    cblimitordersymbols.setEnabled(false);
-    CBlimitorderdis.setEnabled(false);
-    cmdcancel.show();
-    cmdlimiorderdis.hide();
-    cmdsubmitlimiorder.setEnabled(true);
+    showLockedMode();
 
     if (entryType) {
         EntryMode = LimitOrdersMode;
@@ -111,13 +116,7 @@ void frmlimitorder::EditLimitInterface(int positionRow)
     if (positionRow < 1 || positionRow > positions.count())
         return; // no position to manage
     EditFlag = true;
-    selectEntryPane(m_terminal);
-    cblimiordertype.setEnabled(false);
-    cblimitordersymbols.setEnabled(false);
-    CBlimitorderdis.setEnabled(false);
-    cmdcancel.show();
-    cmdlimiorderdis.hide();
-    cmdsubmitlimiorder.setEnabled(true);
+    showLockedMode();
     lblcondition.hide();
     lblpricecondition.hide();
     PositionSide = positions.text(positionRow, PositionType) == QLatin1String("Buy") ? QStringLiteral("Buy")

@@ -151,7 +151,9 @@ private:
     void installKeyFilters();
     // The pane back in new-entry mode; the Result column too when clearResults is set.
     void resetToNewEntry(bool clearResults);
-    // Both locked modes: the boxes, the list and check-all locked onto the account's row.
+    // Both locked modes: the pane shown with its choices locked, Cancel in place of Distribute.
+    void showLockedMode();
+    // Both locked modes: the list and check-all locked onto the account's row.
     void lockOntoAccount(const QString &account);
     void submitNewOrders();
     void submitLimitUpdates();
