@@ -3,8 +3,8 @@
 // reaching only its own account's sessions. The sessions' price events only mark the labels
 // stale, so a wave of events costs one such recomputation.
 
-#include "bench/listed_api.h"
-#include "bench/widgets_main.h"
+#include "listed_api.h"
+#include "widgets_main.h"
 #include "platform/credential_protector.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/sessions/client_api_manager.h"
@@ -24,7 +24,7 @@
 namespace {
 
 using namespace marvane;
-using marvanebench::ListedApi;
+using benchsupport::ListedApi;
 
 constexpr qint32 SymbolId = 7;
 

@@ -1,28 +1,38 @@
 #pragma once
-// A logged-on API object for the terminal's benchmarks: it knows one symbol (EURUSD, id 7,
-// four decimals), gives every symbol the same limit and stop distance in pips, and answers
-// every request with success.
+// A scripted API object for the terminal's benchmarks, which link no test support.
 
+#include "client_api/facade/o_symbol.h"
 #include "terminal/sessions/client_api.h"
 #include "trading/model/client_param.h"
 #include "trading/model/symbol.h"
 
-namespace marvanebench {
+#include <utility>
+#include <vector>
 
-class ListedApi final : public marvane::ClientApi
+namespace benchsupport {
+
+using namespace marvane;
+
+// A logged-on API object that knows its symbols (EURUSD, id 7, unless told otherwise) and
+// answers every request with success.
+class ListedApi final : public ClientApi
 {
 public:
-    explicit ListedApi(double offset) : m_offset(offset)
+    explicit ListedApi(double offset, const std::vector<std::pair<qint32, QString>> &symbols = {{SymbolId, "EURUSD"}})
+        : m_offset(offset)
     {
-        auto symbol = std::make_shared<kestro::CSymbol>();
-        symbol->setID(SymbolId);
-        symbol->setName(QStringLiteral("EURUSD"));
-        symbol->setPipLocation(-4);
-        auto param = std::make_shared<kestro::CClientParamCl>();
-        param->setSymbol(symbol);
-        param->setParent(param);
-        m_symbol.setSymbolParam(param);
-        m_model = symbol;
+        for (const auto &[id, name] : symbols) {
+            auto symbol = std::make_shared<kestro::CSymbol>();
+            symbol->setID(id);
+            symbol->setName(name);
+            symbol->setPipLocation(-4);
+            auto param = std::make_shared<kestro::CClientParamCl>();
+            param->setSymbol(symbol);
+            param->setParent(param);
+            COSymbol view;
+            view.setSymbolParam(param);
+            m_symbols.push_back(view);
+        }
     }
     static constexpr qint32 SymbolId = 7;
 
@@ -36,15 +46,24 @@ public:
     {
         return orbiton::InvalidAccountResult;
     }
-    qint16 SymbolsCount() const override { return 1; }
-    std::optional<COSymbol> SymbolByIndex(qint16 i) const override { return i == 1 ? found() : std::nullopt; }
+    qint16 SymbolsCount() const override { return qint16(m_symbols.size()); }
+    std::optional<COSymbol> SymbolByIndex(qint16 i) const override
+    {
+        return i >= 1 && size_t(i) <= m_symbols.size() ? std::optional(m_symbols[size_t(i) - 1]) : std::nullopt;
+    }
     std::optional<COSymbol> SymbolByID(qint32 id) const override
     {
-        return id == SymbolId ? found() : std::nullopt;
+        for (const COSymbol &symbol : m_symbols)
+            if (symbol.ID() == id)
+                return symbol;
+        return std::nullopt;
     }
     std::optional<COSymbol> SymbolByName(const QString &name) const override
     {
-        return name == QLatin1String("EURUSD") ? found() : std::nullopt;
+        for (const COSymbol &symbol : m_symbols)
+            if (symbol.Name() == name)
+                return symbol;
+        return std::nullopt;
     }
     qint32 OpenPositionsCount() const override { return 0; }
     std::optional<COOpenPosition> OpenPositionByIndex(qint16) const override { return std::nullopt; }
@@ -88,10 +107,8 @@ public:
     CallingResultsEnum RejectOrder(qint32) override { return orbiton::SuccessResult; }
 
 private:
-    std::optional<COSymbol> found() const { return m_symbol; }
     double m_offset;
-    COSymbol m_symbol;
-    std::shared_ptr<kestro::CSymbol> m_model;
+    std::vector<COSymbol> m_symbols;
 };
 
-} // namespace marvanebench
+} // namespace benchsupport

@@ -3,7 +3,7 @@
 // per wave with the view in the store's order and sorted by the price column; with repaint=1
 // the wave also includes the event loop's turn in which the view paints (offscreen raster).
 
-#include "bench/widgets_main.h"
+#include "widgets_main.h"
 #include "terminal/shell/report_model.h"
 #include "terminal/shell/report_view.h"
 

@@ -2,9 +2,7 @@
 // logged-on sessions and as many listed rows. The account index keeps each walk linear in the
 // rows: every row reaches its own account's sessions, not every session.
 
-#include "bench/listed_api.h"
-#include "bench/widgets_main.h"
-#include "client_api/facade/o_symbol.h"
+#include "listed_api.h"
 #include "platform/credential_protector.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/sessions/client_api_manager.h"
@@ -20,7 +18,7 @@
 namespace {
 
 using namespace marvane;
-using marvanebench::ListedApi;
+using benchsupport::ListedApi;
 
 void largestDistance(benchmark::State &state)
 {
@@ -58,4 +56,12 @@ void largestDistance(benchmark::State &state)
 
 BENCHMARK(largestDistance)->ArgsProduct({{100, 500}, {0, 1}})->ArgNames({"sessions", "stop"});
 
-int main(int argc, char **argv) { return marvanebench::runWithWidgets(argc, argv); }
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
