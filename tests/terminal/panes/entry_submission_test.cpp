@@ -289,3 +289,20 @@ TEST(EntrySubmit, ASuccessIsJournalledWithWhatWasTyped)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EntrySubmit, ARowWithoutAnAccountsRowOrSessionIsSkipped)
+{
+    SubmitFixture f;
+    f.fill(0, "1.2");
+    f.pane().Add(99, 7, "", 0); // no accounts-list row, no session
+    f.rows().setChecked(f.row(99), true);
+    f.rows().setText(f.row(99), 1, "0.5");
+    f.pane().cmdsubmitlimiorder_Click();
+    EXPECT_EQ(f.requests(), (QStringList{"1:NewLimitOrder(1,7,0.5,1.2,,,,)", "2:NewLimitOrder(1,7,0.5,1.2,,,,)"}));
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_TRUE(f.reset());
+}
+
+} // namespace
