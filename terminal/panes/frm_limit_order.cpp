@@ -239,6 +239,12 @@ void frmlimitorder::uncheckall()
 
 void frmlimitorder::limitorderpricechange()
 {
+    // Asked for while a batch is being announced (by work that itself waited for the batch's
+    // end): that end is now.
+    if (m_terminal.refresh().announcing() && !m_batchRequested) {
+        refreshConditions();
+        return;
+    }
     m_conditionsStale = true;
     if (m_batchRequested)
         return;

@@ -49,6 +49,8 @@ public:
     void runBatch();
 
     bool pending() const { return !m_clients.empty(); }
+    // A batch is being announced now.
+    bool announcing() const { return m_flushing != nullptr; }
     int batches() const { return m_batches; }
 
 private:

@@ -124,6 +124,25 @@ TEST(EntryConditions, PriceEventsOfAllSessionsRecomputeOncePerBatch)
     EXPECT_FALSE(EntryOrderProbe::conditionsStale(f.pane()));
 }
 
+// Work that waited for the end of a batch itself and asks then gets the labels at once.
+TEST(EntryConditions, AskedWhileABatchIsAnnouncedRecomputesAtOnce)
+{
+    EntryFixture f;
+    f.addAccounts({{11}});
+    f.chooseSymbol("EURUSD");
+    struct Late final : RefreshClient
+    {
+        frmlimitorder *pane = nullptr;
+        void flushChanges() override { pane->limitorderpricechange(); }
+    } late;
+    late.pane = &f.pane();
+    f.setPrices(1.3, 1.3);
+    f.t->refresh().request(&late);
+    f.t->refresh().runBatch();
+    EXPECT_EQ(f.pane().lblpricecondition.text(), "1.299");
+    EXPECT_FALSE(f.t->refresh().pending());
+}
+
 // The labels' recomputation runs before the lists announce the batch's writes.
 TEST(EntryConditions, RecomputationRunsFirstInItsBatch)
 {
