@@ -3,6 +3,7 @@
 // per wave with the view in the store's order and sorted by the price column; with repaint=1
 // the wave also includes the event loop's turn in which the view paints (offscreen raster).
 
+#include "widgets_main.h"
 #include "terminal/shell/report_model.h"
 #include "terminal/shell/report_view.h"
 
@@ -62,14 +63,4 @@ BENCHMARK(priceWave)
     ->Args({0, 1})
     ->Args({1, 1})->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char **argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY")
-        && !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return marvanebench::runWithWidgets(argc, argv); }

@@ -1,16 +1,38 @@
 #include "terminal/panes/frm_limit_order.h"
 
+#include "platform/numbers.h"
 #include "terminal/panes/distribution_types.h"
+#include "terminal/panes/entry_conditions.h"
+#include "terminal/panes/row_keys.h"
+#include "terminal/sessions/client_api_manager.h"
+#include "terminal/sessions/client_api_managers.h"
+#include "terminal/sessions/frm_main.h"
+#include "terminal/sessions/general_lookups.h"
+#include "terminal/sessions/pane_edits.h"
+#include "terminal/shell/column_widths.h"
+#include "terminal/shell/frm_mdi_new.h"
+#include "terminal/shell/key_filter.h"
 #include "terminal/shell/label_button.h"
+#include "terminal/shell/shell_ids.h"
 #include "terminal/shell/terminal.h"
+#include "terminal/shell/whole_numbers.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 
 namespace marvane {
 
+namespace {
+
+const QColor Red(255, 0, 0);
+
+} // namespace
+
 const QStringList frmlimitorder::ListCaptions = {"Account", "Amount", "Result"};
 const QStringList frmlimitorder::OrderTypes = {"Buy Limit", "Sell Limit", "Buy Stop", "Sell Stop"};
+const QString frmlimitorder::LimitOrdersMode = QStringLiteral("Limit Orders");
 const QString frmlimitorder::SltpMode = QStringLiteral("SLTP ");
 
 frmlimitorder::frmlimitorder(Terminal &terminal, QWidget *parent)
@@ -42,18 +64,21 @@ frmlimitorder::frmlimitorder(Terminal &terminal, QWidget *parent)
     , lvwConClients(terminal.refresh())
     , m_terminal(terminal)
     , m_lblCheck(new LabelButton(QStringLiteral("Check All"), this))
-    , lvwConClientsView(this)
+    , m_lvwConClientsView(this)
 {
     setObjectName(QStringLiteral("frmlimitorder"));
     cblimiordertype.addItems(OrderTypes);
+    // The symbol box stays empty until a symbol is chosen: the pane's activation picks the
+    // first one then.
+    cblimitordersymbols.setPlaceholderText(QStringLiteral("Symbol"));
     CBlimitorderdis.addItems(distributionTypes());
     lvwConClients.setHeaders(ListCaptions);
     lvwConClients.setCheckBoxes(true);
-    lvwConClientsView.setReportModel(&lvwConClients);
+    m_lvwConClientsView.setReportModel(&lvwConClients);
     cmdsubmitlimiorder.setEnabled(false);
-    cmdcancel.hide();
 
     auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(4, 4, 4, 4);
     const auto row = [grid](int r, QWidget &caption, QWidget &field, QWidget *relation = nullptr,
                             QWidget *hint = nullptr) {
         grid->addWidget(&caption, r, 0);
@@ -70,6 +95,9 @@ frmlimitorder::frmlimitorder(Terminal &terminal, QWidget *parent)
     row(4, lblSl, txtsl, &lblslcondition, &lblslchanged);
     row(5, lblTp, txttp, &lbltpcondition, &lbltpchanged);
     row(6, lblDistribute, CBlimitorderdis);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnMinimumWidth(2, 16);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(&cmdlimiorderdis);
     buttons->addWidget(&cmdsubmitlimiorder);
@@ -79,32 +107,349 @@ frmlimitorder::frmlimitorder(Terminal &terminal, QWidget *parent)
     check->addWidget(&chkAllClients);
     check->addWidget(m_lblCheck, 1);
     grid->addLayout(check, 8, 0, 1, 4);
-    grid->addWidget(&lvwConClientsView, 9, 0, 1, 4);
+    grid->addWidget(&m_lvwConClientsView, 9, 0, 1, 4);
     grid->setRowStretch(9, 1);
+
+    // Form_Initialize
+    cmdcancel.hide();
+    ApplyColumnWidths(m_lvwConClientsView, QStringLiteral("14,12,73"));
 
     connect(&cmdcancel, &QPushButton::clicked, this, &frmlimitorder::cmdcancel_Click);
     connect(&cmdlimiorderdis, &QPushButton::clicked, this, &frmlimitorder::cmdlimiorderdis_Click);
     connect(&cmdsubmitlimiorder, &QPushButton::clicked, this, &frmlimitorder::cmdsubmitlimiorder_Click);
+    // A selection by the operator or by SelectComboItem runs the box's handler.
+    connect(&cblimiordertype, &QComboBox::activated, this, &frmlimitorder::cblimiordertype_Click);
+    connect(&cblimitordersymbols, &QComboBox::activated, this, &frmlimitorder::cblimitordersymbols_Click);
+    connect(&CBlimitorderdis, &QComboBox::activated, this, &frmlimitorder::CBlimitorderdis_Click);
+    // Every change of a box's text, typed or written by the pane, runs its handler.
+    connect(&txtatprice, &QLineEdit::textChanged, this, &frmlimitorder::txtatprice_Change);
+    connect(&txtlimitorderammount, &QLineEdit::textChanged, this, &frmlimitorder::txtlimitorderammount_Change);
+    connect(&txtsl, &QLineEdit::textChanged, this, &frmlimitorder::txtsl_Change);
+    connect(&txttp, &QLineEdit::textChanged, this, &frmlimitorder::txttp_Change);
+    // Any change of the check box, also one made by the pane, runs its handler.
+    connect(&chkAllClients, &QCheckBox::toggled, this, &frmlimitorder::chkAllClients_Click);
+    connect(m_lblCheck, &LabelButton::clicked, this, &frmlimitorder::LblCheck_Click);
+    connect(m_lblCheck, &LabelButton::hovered, this,
+            [this] { m_terminal.LabelButtons().LightONButton(*m_lblCheck); });
+    connect(m_lblCheck, &LabelButton::left, this, [this] { m_terminal.LabelButtons().LightOFFButton(*m_lblCheck); });
+    connect(&m_lvwConClientsView, &QAbstractItemView::clicked, this, &frmlimitorder::lvwConClients_Click);
+    connect(&lvwConClients, &ReportModel::itemCheck, this, &frmlimitorder::lvwConClients_ItemCheck);
+    // The focus entering the pane from elsewhere activates it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (now && isAncestorOf(now) && !(old && isAncestorOf(old)))
+            Form_Activate();
+    });
+    installKeyFilters();
 }
 
-frmlimitorder::~frmlimitorder() = default;
+frmlimitorder::~frmlimitorder() { m_terminal.refresh().withdraw(this); }
 
-void frmlimitorder::setDisplayed(bool value) { m_displayed = value; }
+void frmlimitorder::installKeyFilters()
+{
+    const auto filter = [this](QLineEdit &box, bool recompute, bool check) {
+        KeyFilter::install(&box, [this, &box, recompute, check](int key) {
+            qint16 keyAscii = qint16(key);
+            const qint16 kept = m_terminal.frmMain().askycodekeypress(keyAscii, box.text());
+            if (recompute)
+                refreshConditions();
+            if (check)
+                m_terminal.frmMain().textchanged();
+            return int(kept);
+        });
+        box.installEventFilter(this);
+    };
+    filter(txtatprice, true, true);
+    filter(txtlimitorderammount, false, false);
+    filter(txtsl, false, true);
+    filter(txttp, false, true);
+}
 
-// Members whose behaviour later work fills in: they do nothing yet.
-void frmlimitorder::Add(qint32, qint32, const QString &, double) {}
-void frmlimitorder::Remove(qint32) {}
-void frmlimitorder::addNote(const QString &, qint32) {}
-void frmlimitorder::updateAmount(qint32, double, const QString &) {}
-void frmlimitorder::clearresult() {}
-void frmlimitorder::uncheckall() {}
-void frmlimitorder::limitorderpricechange() {}
-void frmlimitorder::cmdcancel_Click() {}
-void frmlimitorder::clearFrmlimit() {}
-void frmlimitorder::EdirMode() {}
-void frmlimitorder::ManageSuccSLTPResult() {}
-void frmlimitorder::Distribute() {}
-void frmlimitorder::cmdlimiorderdis_Click() {}
-void frmlimitorder::cmdsubmitlimiorder_Click() {}
+bool frmlimitorder::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (auto *box = qobject_cast<QLineEdit *>(watched))
+            SelectAllText(*box);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmlimitorder::setDisplayed(bool value)
+{
+    m_displayed = value;
+    m_terminal.mainWindow().shell().ApplyDisplayed(shellid::EntryOrderPane, value);
+}
+
+// --- rows
+
+void frmlimitorder::Add(qint32 account, qint32 sessionKey, const QString &amount, double result)
+{
+    const int row = lvwConClients.add(rowkeys::entryOrderAccount(sessionKey), QString::number(account));
+    if (row == 0)
+        return;
+    lvwConClients.setText(row, AmountColumn, amount);
+    lvwConClients.setText(row, ResultColumn, result != 0 ? platform::numberText(result) : QString());
+}
+
+void frmlimitorder::Remove(qint32 account)
+{
+    for (int row = 1; row <= lvwConClients.count(); ++row) {
+        if (platform::leadingNumber(lvwConClients.text(row)) == account) {
+            lvwConClients.remove(row);
+            return;
+        }
+    }
+}
+
+void frmlimitorder::addNote(const QString &note, qint32 account)
+{
+    for (int row = 1; row <= lvwConClients.count(); ++row) {
+        if (platform::leadingNumber(lvwConClients.text(row)) != account)
+            continue;
+        lvwConClients.setText(row, ResultColumn, note);
+        lvwConClients.setTextColor(row, ResultColumn, Red);
+    }
+}
+
+void frmlimitorder::updateAmount(qint32, double amount, const QString &rowKey)
+{
+    const int row = lvwConClients.position(rowKey);
+    if (row != 0)
+        lvwConClients.setText(row, AmountColumn, platform::numberText(amount));
+}
+
+void frmlimitorder::clearresult()
+{
+    for (int row = 1; row <= lvwConClients.count(); ++row)
+        lvwConClients.setText(row, ResultColumn, QString());
+}
+
+void frmlimitorder::ClearAmounts()
+{
+    for (int row = 1; row <= lvwConClients.count(); ++row)
+        lvwConClients.setText(row, AmountColumn, QString());
+}
+
+void frmlimitorder::uncheckall()
+{
+    for (int row = 1; row <= lvwConClients.count(); ++row)
+        lvwConClients.setChecked(row, false);
+}
+
+// --- price conditions
+
+void frmlimitorder::limitorderpricechange()
+{
+    // Asked for while a batch is being announced (by work that itself waited for the batch's
+    // end): that end is now.
+    if (m_terminal.refresh().announcing() && !m_batchRequested) {
+        refreshConditions();
+        return;
+    }
+    m_conditionsStale = true;
+    if (m_batchRequested)
+        return;
+    m_batchRequested = true;
+    m_terminal.refresh().requestFirst(this);
+}
+
+void frmlimitorder::flushChanges()
+{
+    m_batchRequested = false;
+    if (m_conditionsStale)
+        refreshConditions();
+}
+
+void frmlimitorder::refreshConditions()
+{
+    m_conditionsStale = false;
+    ++m_conditionRuns;
+    CurrentSymbol = GetSymbolByName(m_terminal, cblimitordersymbols.currentText());
+    if (!CurrentSymbol)
+        return;
+    const QString name = CurrentSymbol->Name();
+    if (!m_terminal.frmMain().VisibilityFlag(2, name))
+        return;
+    const CClientAPIManagers &clients = m_terminal.frmMain().Clients();
+    EntryPrices prices;
+    prices.bid = CurrentSymbol->Bid();
+    prices.ask = CurrentSymbol->Ask();
+    prices.limitDistance = clients.Limit_Offset(CurrentSymbol->ID());
+    prices.stopDistance = clients.Stop_Offset(CurrentSymbol->ID());
+
+    std::optional<EntryConditionLabels> labels;
+    if (EntryMode == SltpMode) {
+        labels = positionConditions(PositionSide, prices);
+    } else if (cblimitordersymbols.currentIndex() >= 0) {
+        labels = entryConditions(cblimiordertype.currentIndex(), prices, txtatprice.text());
+    }
+    if (!labels)
+        return;
+    const auto write = [](QLabel &label, const QString &text) {
+        if (!text.isEmpty())
+            label.setText(text);
+    };
+    write(lblcondition, labels->condition);
+    write(lblpricecondition, labels->priceCondition);
+    write(lblslcondition, labels->slCondition);
+    write(lblslchanged, labels->slChanged);
+    write(lbltpcondition, labels->tpCondition);
+    write(lbltpchanged, labels->tpChanged);
+}
+
+// --- modes
+
+void frmlimitorder::resetToNewEntry(bool clearResults)
+{
+    EntryMode.clear();
+    EditFlag = false;
+    ManagedPositionRow.clear();
+    m_sltpOrigin = SltpOrigin::None;
+    txtlimitorderammount.clear();
+    txtatprice.clear();
+    txtsl.clear();
+    txttp.clear();
+    cblimiordertype.setEnabled(true);
+    cblimitordersymbols.setEnabled(true);
+    CBlimitorderdis.setEnabled(true);
+    cmdlimiorderdis.show();
+    cmdcancel.hide();
+    lblcondition.show();
+    lblpricecondition.show();
+    chkAllClients.setEnabled(true);
+    chkAllClients.setChecked(false);
+    m_lvwConClientsView.setEnabled(true);
+    txtatprice.setEnabled(true);
+    for (int row = 1; row <= lvwConClients.count(); ++row) {
+        lvwConClients.setText(row, AmountColumn, QString());
+        if (clearResults)
+            lvwConClients.setText(row, ResultColumn, QString());
+        lvwConClients.setChecked(row, false);
+    }
+}
+
+void frmlimitorder::cmdcancel_Click() { resetToNewEntry(true); }
+
+void frmlimitorder::clearFrmlimit() { resetToNewEntry(false); }
+
+// --- handlers
+
+void frmlimitorder::cblimiordertype_Click()
+{
+    txtsl.clear();
+    txttp.clear();
+    cmdsubmitlimiorder.setEnabled(false);
+    refreshConditions();
+    m_terminal.frmMain().textchanged();
+    m_terminal.frmMain().clearammountfromlistview();
+}
+
+void frmlimitorder::cblimitordersymbols_Click()
+{
+    CurrentSymbol = GetSymbolByName(m_terminal, cblimitordersymbols.currentText());
+    for (int row = 1; row <= lvwConClients.count(); ++row) {
+        lvwConClients.setText(row, AmountColumn, QString());
+        lvwConClients.setText(row, ResultColumn, QString());
+        lvwConClients.setChecked(row, false);
+    }
+    if (CurrentSymbol && m_terminal.frmMain().VisibilityFlag(2, CurrentSymbol->Name()))
+        refreshConditions();
+    chkAllClients.setChecked(false);
+    txtatprice.clear();
+    txtlimitorderammount.clear();
+    cmdsubmitlimiorder.setEnabled(false);
+}
+
+void frmlimitorder::CBlimitorderdis_Click() { cmdsubmitlimiorder.setEnabled(false); }
+
+void frmlimitorder::txtatprice_Change()
+{
+    cmdsubmitlimiorder.setEnabled(false);
+    refreshConditions();
+    m_terminal.frmMain().textchanged();
+}
+
+void frmlimitorder::txtlimitorderammount_Change()
+{
+    cmdsubmitlimiorder.setEnabled(false);
+    refreshConditions();
+    m_terminal.frmMain().textchanged();
+    m_terminal.frmMain().clearammountfromlistview();
+}
+
+void frmlimitorder::txtsl_Change() { m_terminal.frmMain().textchanged(); }
+
+void frmlimitorder::txttp_Change() { m_terminal.frmMain().textchanged(); }
+
+void frmlimitorder::chkAllClients_Click()
+{
+    if (!chkAllClients.isChecked()) {
+        m_lblCheck->setText(QStringLiteral("Check all"));
+        uncheckall();
+        return;
+    }
+    m_lblCheck->setText(QStringLiteral("Uncheck all"));
+    CClientAPIManagers &clients = m_terminal.frmMain().Clients();
+    for (int row = 1; row <= lvwConClients.count(); ++row) {
+        lvwConClients.setText(row, ResultColumn, QString());
+        const qint32 account = leadingInt32(lvwConClients.text(row));
+        // An account whose session or figures are missing reads an Equity of 0.
+        double balance = 0, fltPL = 0, credit = 0, equity = 0, marginReq = 0, marginLevel = 0, effMargin = 0;
+        if (const auto session = clients.Item(GetClientItemKey(m_terminal, account)))
+            session->Summary(account, balance, fltPL, credit, equity, marginReq, marginLevel, effMargin);
+        if (equity <= 0) {
+            lvwConClients.setText(row, ResultColumn, QStringLiteral("No Balance"));
+            lvwConClients.setTextColor(row, ResultColumn, Red);
+            lvwConClients.setChecked(row, false);
+        } else {
+            lvwConClients.setChecked(row, true);
+        }
+    }
+}
+
+void frmlimitorder::LblCheck_Click()
+{
+    if (!chkAllClients.isChecked()) {
+        chkAllClients.setChecked(true);
+        m_lblCheck->setText(QStringLiteral("Uncheck All"));
+    } else {
+        chkAllClients.setChecked(false);
+        m_lblCheck->setText(QStringLiteral("Check All"));
+    }
+}
+
+void frmlimitorder::lvwConClients_Click()
+{
+    const int row = m_lvwConClientsView.selectedPosition();
+    if (row == 0)
+        return;
+    lvwConClients.setText(row, ResultColumn, QString());
+    lvwConClients.setTextColor(row, ResultColumn, QColor()); // the palette's text colour
+}
+
+void frmlimitorder::lvwConClients_ItemCheck() { clearresult(); }
+
+void frmlimitorder::Form_Activate()
+{
+    if (!m_terminal.state().TerminalSymbols || cblimitordersymbols.count() == 0 ||
+        !cblimitordersymbols.currentText().isEmpty())
+        return;
+    cblimiordertype.setCurrentIndex(0);
+    cblimiordertype_Click();
+    cblimitordersymbols.setCurrentIndex(0);
+    cblimitordersymbols_Click();
+    cblimitordersymbols_Click();
+}
+
+void frmlimitorder::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    Form_Activate();
+}
+
+void frmlimitorder::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    ApplyColumnWidths(m_lvwConClientsView, QStringLiteral("20,12,67"));
+}
 
 } // namespace marvane

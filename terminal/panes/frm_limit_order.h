@@ -2,8 +2,13 @@
 // The entry-order pane: limit and stop orders for the checked accounts, edits of pending
 // orders and stop-loss/take-profit orders of an open position. Rows are keyed "C" & the
 // session number of the account's session.
+//
+// The pane's members live in four files: this window with its controls and handlers
+// (frm_limit_order.cpp), the spreading of the amount (entry_distribution.cpp), the two locked
+// modes (entry_modes.cpp) and Submit (entry_submission.cpp).
 
 #include "client_api/facade/o_symbol.h"
+#include "terminal/shell/refresh_scheduler.h"
 #include "terminal/shell/report_model.h"
 #include "terminal/shell/report_view.h"
 
@@ -21,14 +26,18 @@ namespace marvane {
 class LabelButton;
 class Terminal;
 
-class frmlimitorder : public QWidget
+class frmlimitorder : public QWidget, private RefreshClient
 {
     Q_OBJECT
 public:
     static const QStringList ListCaptions;
     static const QStringList OrderTypes;
+    // EntryMode while a pending limit or stop order is edited.
+    static const QString LimitOrdersMode;
     // EntryMode while an open position's S/L and T/P are set.
     static const QString SltpMode;
+    // Columns of the account list.
+    enum Column { AccountColumn = 0, AmountColumn = 1, ResultColumn = 2 };
 
     explicit frmlimitorder(Terminal &terminal, QWidget *parent = nullptr);
     ~frmlimitorder() override;
@@ -66,7 +75,8 @@ public:
     std::optional<orbiton::COSymbol> CurrentSymbol;
     QString PositionSide;
     QString EditedAmount;
-    // The open-positions row whose S/L and T/P are set, by key; empty for none.
+    // The open-positions row ("T" & ticket) whose S/L and T/P are set; empty for none. The row
+    // is looked up when it is written, since position updates replace the rows.
     QString ManagedPositionRow;
     QString SubmittedPrice;
     QString SubmittedType;
@@ -74,30 +84,91 @@ public:
     QString SubmittedSL;
     QString SubmittedTP;
 
+    // --- entry points of the sessions and other windows
     void Add(qint32 account, qint32 sessionKey, const QString &amount, double result);
     void Remove(qint32 account);
     void addNote(const QString &note, qint32 account);
     void updateAmount(qint32 account, double amount, const QString &rowKey);
     void clearresult();
     void uncheckall();
+    // Every Amount cell emptied.
+    void ClearAmounts();
+    // The sessions' price events: the condition labels are marked stale and recomputed once, at
+    // the end of the batch of events, before the lists announce their changes.
     void limitorderpricechange();
+    // Recomputes the condition labels now (the pane's own handlers and the S/L-T/P set-up).
+    void refreshConditions();
     void cmdcancel_Click();
     void clearFrmlimit();
-    void EdirMode();
-    void ManageSuccSLTPResult();
-    void Distribute();
-    void cmdlimiorderdis_Click();
-    void cmdsubmitlimiorder_Click();
     bool Displayed() const { return m_displayed; }
     void setDisplayed(bool value);
 
+    // --- amount distribution
+    void cmdlimiorderdis_Click();
+    void Distribute(double amount, qint16 distributionType, const std::optional<orbiton::COSymbol> &symbol);
+
+    // --- the locked modes
+    // Loads the selected row of the pending-orders list.
+    void EdirMode();
+    // The S/L-T/P set-up for the open position at that row of the open-positions list (store
+    // position); the main window runs it for the selected position.
+    void EditLimitInterface(int positionRow);
+    void ManageSuccSLTPResult();
+
+    // --- submission
+    void cmdsubmitlimiorder_Click();
+
+    // --- the handlers of the controls
+    void cblimiordertype_Click();
+    void cblimitordersymbols_Click();
+    void CBlimitorderdis_Click();
+    void txtatprice_Change();
+    void txtlimitorderammount_Change();
+    void txtsl_Change();
+    void txttp_Change();
+    void chkAllClients_Click();
+    void LblCheck_Click();
+    void lvwConClients_Click();
+    void lvwConClients_ItemCheck();
+    void Form_Activate();
+
     LabelButton &LblCheck() { return *m_lblCheck; }
+    ReportView &lvwConClientsView() { return m_lvwConClientsView; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class EntryOrderProbe;
+
+    // Where the S/L-T/P mode came from: its request kind and the row its result is written to
+    // follow from it.
+    enum class SltpOrigin { None, Position, PendingOrder };
+
+    void flushChanges() override;
+    void installKeyFilters();
+    // The pane back in new-entry mode; the Result column too when clearResults is set.
+    void resetToNewEntry(bool clearResults);
+    // Both locked modes: the pane shown with its choices locked, Cancel in place of Distribute.
+    void showLockedMode();
+    // Both locked modes: the list and check-all locked onto the account's row.
+    void lockOntoAccount(const QString &account);
+    void submitNewOrders();
+    void submitLimitUpdates();
+    void submitSltp();
+
     Terminal &m_terminal;
     bool m_displayed = true;
     LabelButton *m_lblCheck; // owned by the window
-    ReportView lvwConClientsView;
+    ReportView m_lvwConClientsView;
+    // A recomputation of the condition labels is owed (price events since the last one), and
+    // the pane has asked the batch for it.
+    bool m_conditionsStale = false;
+    bool m_batchRequested = false;
+    int m_conditionRuns = 0;
+    SltpOrigin m_sltpOrigin = SltpOrigin::None;
 };
 
 } // namespace marvane

@@ -1,6 +1,7 @@
 #include "terminal/sessions/client_api_manager.h"
 
 #include "platform/fault.h"
+#include "terminal/panes/frm_limit_order.h"
 #include "terminal/sessions/frm_price_changed.h"
 #include "terminal/shell/terminal.h"
 
@@ -85,7 +86,10 @@ void CClientAPIManager::LoadMWPprices() {}
 
 void CClientAPIManager::CLAPICLASS_ServerTime(const QString &) {}
 void CClientAPIManager::CLAPICLASS_SessionDisconnected() {}
-void CClientAPIManager::CLAPICLASS_SymbolPricesChanged(const COSymbol &) {}
+void CClientAPIManager::CLAPICLASS_SymbolPricesChanged(const COSymbol &)
+{
+    m_terminal.frmlimitorder().limitorderpricechange();
+}
 void CClientAPIManager::CLAPICLASS_SymbolHighLowChanged(const COSymbol &) {}
 void CClientAPIManager::CLAPICLASS_SymbolsLoaded() {}
 void CClientAPIManager::CLAPICLASS_OpenPositionsLoaded() {}

@@ -36,6 +36,12 @@ void RefreshScheduler::request(RefreshClient *client)
         holdBack(MinimumGapMs - since);
 }
 
+void RefreshScheduler::requestFirst(RefreshClient *client)
+{
+    request(client);
+    std::rotate(m_clients.begin(), m_clients.end() - 1, m_clients.end());
+}
+
 void RefreshScheduler::withdraw(RefreshClient *client)
 {
     m_clients.erase(std::remove(m_clients.begin(), m_clients.end(), client), m_clients.end());

@@ -36,6 +36,9 @@ public:
 
     // Asks for a batch in which `client` announces its changes. A client asks once per batch.
     void request(RefreshClient *client);
+    // The same, placed before the clients that asked so far: for a client whose work feeds
+    // the others' announcements (labels recomputed from the batch's prices).
+    void requestFirst(RefreshClient *client);
     // A client going away leaves the batch.
     void withdraw(RefreshClient *client);
 
@@ -46,6 +49,8 @@ public:
     void runBatch();
 
     bool pending() const { return !m_clients.empty(); }
+    // A batch is being announced now.
+    bool announcing() const { return m_flushing != nullptr; }
     int batches() const { return m_batches; }
 
 private:

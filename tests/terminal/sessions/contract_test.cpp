@@ -268,7 +268,7 @@ TEST_F(ContractTest, Panes)
     l.clearFrmlimit();
     l.EdirMode();
     l.ManageSuccSLTPResult();
-    l.Distribute();
+    l.Distribute(1, 0, symbol);
     l.EntryMode = frmlimitorder::SltpMode;
     l.PositionSide = "Buy";
     l.EditedAmount = "1";
