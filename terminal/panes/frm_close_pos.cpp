@@ -94,7 +94,7 @@ frmClosePos::frmClosePos(Terminal &terminal, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmClosePos"));
     setMouseTracking(true);
-    MSH.reset({headerRow(), GridRow{}});
+    clearGrid();
     MSHView.setModel(&MSH);
     MSHView.setItemDelegate(&m_delegate);
     MSHView.verticalHeader()->hide();
@@ -447,6 +447,11 @@ void frmClosePos::placeWidgets()
     place(*m_lblCheck, 420, 520, 2000, 255);
     m_lblCheck->resize(std::max(m_lblCheck->width(), m_lblCheck->sizeHint().width()), m_lblCheck->height());
     place(MSHView, 100, 860, m_gridSize.width, m_gridSize.height);
+}
+
+void frmClosePos::clearGrid()
+{
+    MSH.reset({headerRow(), GridRow{}});
 }
 
 } // namespace marvane

@@ -41,6 +41,8 @@ public:
     // rows have no keys: an account row is told by its Account cell, and the positions below
     // it are its own.
     ClosePosGrid MSH;
+    // Back to the header row and one empty row, as the pane starts.
+    void clearGrid();
 
     // The open tickets of close requests held pending, keyed by the close request's order
     // number as decimal text.

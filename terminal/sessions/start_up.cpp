@@ -103,10 +103,7 @@ void ResetTradingViews(Terminal &terminal)
     terminal.frmPending().lvwPending.clear();
     terminal.frmTrade().lvwOpenPos.clear();
     terminal.frmNetTrade().lvwNetPos.clear();
-    QStandardItemModel &grid = terminal.frmClosePos().MSH;
-    grid.clear();
-    grid.setColumnCount(4);
-    grid.setHorizontalHeaderLabels(frmClosePos::GridCaptions);
+    terminal.frmClosePos().clearGrid();
     frmlimitorder &entry = terminal.frmlimitorder();
     entry.lvwConClients.clear();
     entry.cmdcancel_Click();

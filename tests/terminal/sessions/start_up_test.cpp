@@ -68,8 +68,8 @@ TEST(StartUp, MainLeavesTheEmptyTradingViewsAndTheSavedSessions)
                          s.TotalMarginLevel, s.TotalFreeMargin})
         EXPECT_EQ(total, 0);
     EXPECT_EQ(t->frmTrade().lbmSummaries.text(), "");
-    const QStandardItemModel &grid = t->frmClosePos().MSH;
-    EXPECT_EQ(grid.rowCount(), 0);
+    const ClosePosGrid &grid = t->frmClosePos().MSH;
+    EXPECT_EQ(grid.Rows(), 2); // the header row and one empty row
     QStringList header;
     for (int column = 0; column < grid.columnCount(); ++column)
         header << grid.headerData(column, Qt::Horizontal).toString();
@@ -106,7 +106,7 @@ TEST(StartUp, ResetTradingViewsAndClearOrderEntryFormsEmptyOnlyTheirViews)
     market.lvwConClients.setText(1, 1, "2.5");
     fill(t->frmMW().lvmw);
     fill(t->frmMain().lvwClients);
-    t->frmClosePos().MSH.appendRow(new QStandardItem("71"));
+    t->frmClosePos().MSH.reset(std::vector<GridRow>(4));
     t->frmTrade().lbmSummaries.setText("Balance:1");
     t->state().TotalEquity = 3;
     for (QComboBox *box : {&market.cbsymbols, &entry.cblimitordersymbols, &t->frmClosePos().CloseSymbols})
@@ -121,7 +121,7 @@ TEST(StartUp, ResetTradingViewsAndClearOrderEntryFormsEmptyOnlyTheirViews)
     EXPECT_EQ(t->frmTrade().lvwOpenPos.count(), 0);
     EXPECT_EQ(t->frmNetTrade().lvwNetPos.count(), 0);
     EXPECT_EQ(entry.lvwConClients.count(), 0);
-    EXPECT_EQ(t->frmClosePos().MSH.rowCount(), 0);
+    EXPECT_EQ(t->frmClosePos().MSH.Rows(), 2);
     EXPECT_EQ(t->frmTrade().lbmSummaries.text(), "");
     EXPECT_EQ(t->state().TotalEquity, 0);
     EXPECT_EQ(StatusText(t.terminal(), shellid::ConnectionStatus), "Disconnected");
