@@ -62,8 +62,7 @@ protected:
         on(am.DeletePendingOrder, 
             [this](COOrder &o) { events << QStringLiteral("DeletePendingOrder %1").arg(o.OrderID()); });
 
-        api->Login();
-        EXPECT_TRUE(env.waitFor([&] { return road.has("PendingOrdersLoaded"); }));
+        EXPECT_TRUE(env.logIn(*api, road));
         events.clear();
     }
 
