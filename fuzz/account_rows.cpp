@@ -9,7 +9,7 @@
 #include "client_api/protocol/security.h"
 #include "fuzz/loop_runtime.h"
 #include "platform/fault.h"
-#include "tests/support/symbol_list_row.h"
+#include "fuzz/symbol_rows.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,15 +41,6 @@ void tolerateFault(const std::function<void()> &step)
     }
 }
 
-testsupport::SymbolListRow symbol(const char *id, const char *name, const char *refId)
-{
-    testsupport::SymbolListRow r;
-    r.id = QLatin1String(id);
-    r.name = QLatin1String(name);
-    r.refId = QLatin1String(refId);
-    return r;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -62,8 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const platform::Runtime runtime = fuzzsupport::loopRuntime(connection);
     orbiton::CDataClient dc(runtime);
     orbiton::CSymbolsManager symbols(runtime);
-    const auto table = testsupport::symbolListRows({symbol("2", "EURGBP", "3"), symbol("3", "GBPUSD", "1"),
-                                                    symbol("1", "USD", "1")});
+    const auto table = fuzzsupport::threeSymbols();
     symbols.SymbolsRecieved(false, table, qint32(table.size()), 35);
     const auto security = std::make_shared<orbiton::CSecurity>();
     orbiton::CAccountsManager accounts(runtime);

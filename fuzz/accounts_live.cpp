@@ -19,7 +19,7 @@
 #include "fuzz/loop_runtime.h"
 #include "platform/fault.h"
 #include "platform/numbers.h"
-#include "tests/support/symbol_list_row.h"
+#include "fuzz/symbol_rows.h"
 
 #include <QString>
 #include <QStringList>
@@ -47,15 +47,6 @@ QVariant price(const QStringList &fields, int i)
 {
     const QString text = fields.value(i);
     return text == QLatin1String("#") ? QVariant::fromValue(nullptr) : QVariant(text);
-}
-
-testsupport::SymbolListRow symbol(const char *id, const char *name, const char *refId)
-{
-    testsupport::SymbolListRow r;
-    r.id = QLatin1String(id);
-    r.name = QLatin1String(name);
-    r.refId = QLatin1String(refId);
-    return r;
 }
 
 void step(orbiton::CAccountsManager &accounts, orbiton::CSymbolsManager &symbols, const QStringList &f)
@@ -109,8 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     orbiton::CDataClient dc(runtime);
     orbiton::CSymbolsManager symbols(runtime);
     symbols.setGWPricesStep(3);
-    const auto table = testsupport::symbolListRows({symbol("2", "EURGBP", "3"), symbol("3", "GBPUSD", "1"),
-                                                    symbol("1", "USD", "1")});
+    const auto table = fuzzsupport::threeSymbols();
     symbols.SymbolsRecieved(false, table, qint32(table.size()), 35);
     const auto security = std::make_shared<orbiton::CSecurity>();
     security->UserHasThesePrivs(QStringLiteral("5"));

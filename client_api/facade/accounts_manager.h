@@ -44,6 +44,7 @@ class CClientParam;
 class CClientParamCl;
 class COpenPosition;
 class COrder;
+class CSummaries;
 class CSymbol;
 class CGenerals;
 class CGlobalVar;
@@ -214,8 +215,6 @@ public:
     // without a selection or a parameter for the symbol.
     double LimitPrice2(kestro::OperationTypeEnum OrderType, qint32 SymbolID);
     double SlTpPrice2(kestro::OperationTypeEnum OrderType, qint32 SymbolID, const QString &SlORTp, double FromPrice);
-    // Empty text or no value: no stop-loss or take-profit asked for.
-    static bool IsEmptyText(const QVariant &value);
 
     // --- entry orders, SL/TP orders and close by hedge (accounts_manager_entry_orders.cpp) ---
     // Each checks the selected account, the model and the rules, answers at once and sends the
@@ -425,6 +424,10 @@ private:
     void m_oAccountsTransactions_UpdateListView(qint32 &cl_no, qint32 &acc_no, double &Balance, double &flt,
                                                 double &Credit, double &Equity, double &marginReq,
                                                 double &MarginLevel, double &EffMargin, qint32 &OpenPos);
+    // The seven figures in the order SummariesChanged carries them; ReportSummaries raises it.
+    static void ReadSummaries(const kestro::CSummaries &summaries, double &Balance, double &FltPL, double &Credit,
+                              double &Equity, double &marginReq, double &MarginLevel, double &EffMargin);
+    void ReportSummaries(const kestro::CSummaries &summaries);
     void FillOpenPositionView(COOpenPosition &view, const std::shared_ptr<kestro::COpenPosition> &OpenPos) const;
     void FillOrderView(COOrder &view, const std::shared_ptr<kestro::COrder> &Order) const;
     void RemovePositionRef(qint32 Ticket);
@@ -462,6 +465,9 @@ private:
     // Entry orders: the two checks every operation starts with; SuccessResult when they pass.
     CallingResultsEnum CheckTradingAccount() const;
     CallingResultsEnum CheckOrderIDs(const QString &OrderIDs, kestro::OrdersTypeEnum kind) const;
+    // The account checks, then the selected account's pending order of that kind and the amount.
+    CallingResultsEnum CheckPendingOrder(qint32 OrderID, kestro::OrdersTypeEnum kind, double Lots,
+                                         std::shared_ptr<kestro::COrder> &order) const;
     QString LastQuoteTimeOf(const kestro::CClientParam &Param) const;
 
     platform::Runtime m_runtime;

@@ -36,7 +36,7 @@ std::vector<QStringView> splitFields(QStringView text)
 // The symbol whose key is exactly this text. The key string borrows the text's characters.
 std::shared_ptr<kestro::CSymbol> symbolByKey(const kestro::CSymbols &table, QStringView key)
 {
-    return table.Item(QVariant(QString::fromRawData(key.data(), key.size())));
+    return table.Items().Item(QString::fromRawData(key.data(), key.size()));
 }
 
 // Walks the groups of a text, from field `first` in steps of `step`: every key of a group's key

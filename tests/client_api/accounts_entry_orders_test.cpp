@@ -157,6 +157,17 @@ QList<OrderCase> orderCases()
          kestro::UPDATE_SL_TP_ORDER_TOKEN,
          {"5", "6", "502", "2", "1", "0", "", "1.2509", "2", "-100", "10:00:05", "10:00:00", "w"}},
 
+        // With a price offset of 5 pips the client's bid is 1.2503 while the symbol's stays 1.2498:
+        // a new SL/TP order measures from the latter, a change from the former.
+        {"new SL/TP: from the symbol's own bid", [](EntryOrdersTest &t) { t.param(2)->setPriceOffset(5); },
+         [](CAccountsManager &m) { return m.NewSLTPOrder(1001, 1, Client, 1.2480); }, InvalidPriceResult},
+        {"update SL/TP: from the client's bid", [](EntryOrdersTest &t) { t.param(2)->setPriceOffset(5); },
+         [](CAccountsManager &m) { return m.UpdateSLTPOrder(502, 1, Client, QString(), 1.2512); }, InvalidPriceResult},
+        {"update SL/TP: beyond the client's bid", [](EntryOrdersTest &t) { t.param(2)->setPriceOffset(5); },
+         [](CAccountsManager &m) { return m.UpdateSLTPOrder(502, 1, Client, QString(), 1.2514); }, SuccessResult,
+         kestro::UPDATE_SL_TP_ORDER_TOKEN,
+         {"5", "6", "502", "2", "1", "0", "", "1.2514", "2", "-100", "10:00:05", "10:00:00", ""}},
+
         // CloseByHedge: privilege, tickets, symbols, sides, then the amount; the request carries
         // the first position's reference close price (EURUSD converts through USD: 1).
         {"hedge: no privilege", noPriv, [](CAccountsManager &m) { return m.CloseByHedge(1001, 1002, 1, Client); },

@@ -62,8 +62,7 @@ protected:
         on(am.DeletePendingOrder, 
             [this](COOrder &o) { events << QStringLiteral("DeletePendingOrder %1").arg(o.OrderID()); });
 
-        api->Login();
-        EXPECT_TRUE(env.waitFor([&] { return road.has("PendingOrdersLoaded"); }));
+        EXPECT_TRUE(env.logIn(*api, road));
         events.clear();
     }
 
@@ -139,6 +138,23 @@ TEST_F(OrdersEndToEnd, EntryAndSlTpOrdersGoOutAndComeBackAsPushedOrders)
     EXPECT_EQ(slTp->OrderTicket(), 5001);
     EXPECT_EQ(slTp->BuySell(), kestro::SellType);
     EXPECT_EQ(slTp->SL(), 1.09);
+}
+
+TEST_F(OrdersEndToEnd, ChangedOrdersAndADeletedSlTpOrderComeBackAsPushes)
+{
+    ASSERT_EQ(am.UpdateLimitOrder(7001, 2, 1.23, Client, QString(), QString(), "u1"), SuccessResult);
+    ASSERT_TRUE(waitForEvent("NewPendingOrder 7001 2"));
+    EXPECT_EQ(am.OrderByID(7001)->Lots(), 2);
+    EXPECT_EQ(am.OrderByID(7001)->LimitPrice(), 1.23);
+
+    ASSERT_EQ(am.UpdateSLTPOrder(7002, 1, Client, 1.08, QString(), "u2"), SuccessResult);
+    ASSERT_TRUE(waitForEvent("NewPendingOrder 7002 3"));
+    EXPECT_EQ(lastRequest(kestro::UPDATE_SL_TP_ORDER_TOKEN), "10|101|7002|2|1|0|1.08||2|10|09:59:58|09:59:58|u2");
+    EXPECT_EQ(am.OrderByID(7002)->SL(), 1.08);
+
+    ASSERT_EQ(am.DeleteSLTPOrder("7002", Client, "u3"), SuccessResult);
+    ASSERT_TRUE(waitForEvent("DeletePendingOrder 7002"));
+    EXPECT_FALSE(am.OrderByID(7002));
 }
 
 TEST_F(OrdersEndToEnd, ARefusedOrderLeavesTheBookUnchanged)
