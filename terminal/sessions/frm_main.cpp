@@ -63,6 +63,9 @@ frmMain::frmMain(Terminal &terminal, QWidget *parent)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Multi Account Trading (Marvane)"));
     lvwClients.setHeaders(ListCaptions);
+    lvwClients.setRowCounter({StatusColumn, NotesColumn}, [](const ReportModel &rows, int row) {
+        return rows.text(row, NotesColumn).isEmpty() && rows.text(row, StatusColumn) == Connected;
+    });
     lvwClientsView.setReportModel(&lvwClients);
     txteditLo.hide();
     // The two notes stand above the list.
@@ -341,7 +344,5 @@ void frmMain::MnuDisconnecte_Click() {}
 void frmMain::mnuRemove_Click() {}
 void frmMain::mnusaveas_Click() {}
 void frmMain::mnuclear_Click() {}
-void frmMain::Distribute(double, qint16, const std::optional<orbiton::COSymbol> &) {}
-void frmMain::clearammountfromlistview() {}
 
 } // namespace marvane
