@@ -1,5 +1,6 @@
 #include "terminal/panes/frm_net_trade.h"
 
+#include "terminal/panes/row_keys.h"
 #include "terminal/shell/terminal.h"
 
 #include <QStackedLayout>
@@ -26,6 +27,19 @@ frmNetTrade::~frmNetTrade() = default;
 CNetPos::CNetPos(Terminal &terminal) : PaneSwitch(terminal) {}
 
 // Filled in by later work.
+// Two rows can share a joined key text ("To1211"): the account row's key is taken only when
+// its Account cell names the account.
+int frmNetTrade::accountRow(qint32 symbolId, qint32 side, qint32 account) const
+{
+    const int row = lvwNetPos.position(rowkeys::netAccount(symbolId, side, account));
+    return row != 0 && lvwNetPos.text(row, 1) == QString::number(account) ? row : 0;
+}
+
+int frmNetTrade::totalRow(qint32 symbolId, qint32 side) const
+{
+    return lvwNetPos.position(rowkeys::netTotal(symbolId, side));
+}
+
 double CNetPos::caluclate_profit(const QString &, const QString &) const { return 0; }
 
 } // namespace marvane

@@ -91,74 +91,11 @@ void CClientAPIManager::Summary(qint32 vID, double &Balances, double &FltPLs, do
 QString CClientAPIManager::SummaryDesc(double, double, double) const { return {}; }
 qint16 CClientAPIManager::GetIDByName(const QString &) const { return 0; }
 void CClientAPIManager::DisInvalidAcc(const QString &) {}
-QString CClientAPIManager::ResultDescription(orbiton::NewOrderResultEnum) const { return {}; }
-QString CClientAPIManager::BuySellDesc(kestro::OperationTypeEnum) const { return {}; }
-void CClientAPIManager::RemoveData(const QString &) {}
-void CClientAPIManager::LoadMWPprices() {}
 
-void CClientAPIManager::CLAPICLASS_ServerTime(const QString &) {}
-void CClientAPIManager::CLAPICLASS_SessionDisconnected() {}
 void CClientAPIManager::CLAPICLASS_InvalidUsernamePassword() {}
 void CClientAPIManager::CLAPICLASS_ConnectionState(bool) {}
 void CClientAPIManager::CLAPICLASS_WaitingMode(qdc::WaitingModeEnum) {}
-void CClientAPIManager::CLAPICLASS_SymbolPricesChanged(const COSymbol &) {}
-void CClientAPIManager::CLAPICLASS_SymbolHighLowChanged(const COSymbol &) {}
-void CClientAPIManager::CLAPICLASS_SymbolsLoaded() {}
-void CClientAPIManager::CLAPICLASS_OpenPositionsLoaded() {}
-void CClientAPIManager::CLAPICLASS_PendingOrdersLoaded() {}
 void CClientAPIManager::CLAPICLASS_AllDataAreLoaded() {}
 void CClientAPIManager::CLAPICLASS_SummariesChanged(double, double, double, double, double, double, double) {}
-void CClientAPIManager::CLAPICLASS_PosFloatingPLChanged(const COOpenPosition &) {}
-void CClientAPIManager::CLAPICLASS_DeleteOpenPosition(const COOpenPosition &) {}
-void CClientAPIManager::CLAPICLASS_UpdateOpenPosition(const COOpenPosition &) {}
-void CClientAPIManager::CLAPICLASS_NewOpenPosition(const COOpenPosition &) {}
-void CClientAPIManager::CLAPICLASS_NewOrderResult(NewOrderResultEnum, double, qint16, qint32, OperationTypeEnum,
-                                                  double, const COSymbol &, const QString &, const QString &)
-{
-}
-void CClientAPIManager::CLAPICLASS_NewLimitOrderResult(NewOrderResultEnum, qint32, const QString &, const QString &) {}
-void CClientAPIManager::CLAPICLASS_UpdateLimitOrderResult(NewOrderResultEnum, qint32, const QString &,
-                                                          const QString &)
-{
-}
-void CClientAPIManager::CLAPICLASS_DeleteLimitOrderResult(NewOrderResultEnum, const QString &, const QString &) {}
-void CClientAPIManager::CLAPICLASS_NewSLTPOrderResult(NewOrderResultEnum, qint32, const QString &, const QString &) {}
-void CClientAPIManager::CLAPICLASS_UpdateSLTPOrderResult(NewOrderResultEnum, qint32, const QString &, const QString &)
-{
-}
-void CClientAPIManager::CLAPICLASS_DeleteSLTPOrderResult(NewOrderResultEnum, const QString &, const QString &) {}
-void CClientAPIManager::CLAPICLASS_MarketOrderAccepted(qint32, qint32, qint32, OperationTypeEnum, double,
-                                                       const COSymbol &, double, NewOrLiquidateEnum, double)
-{
-}
-void CClientAPIManager::CLAPICLASS_MarketOrderRejected(qint32, OperationTypeEnum, double, const COSymbol &, double,
-                                                       NewOrLiquidateEnum, const QString &)
-{
-}
-void CClientAPIManager::CLAPICLASS_OrderTimer(qint32, qint32, OperationTypeEnum, double, const COSymbol &, double,
-                                              double, qint32, qint16, qint16)
-{
-}
-void CClientAPIManager::CLAPICLASS_CloseOrderResult(NewOrderResultEnum, double, qint16, qint32, OperationTypeEnum,
-                                                    double, const COSymbol &, const QString &, qint32, const QString &)
-{
-}
-void CClientAPIManager::CLAPICLASS_NewPendingOrder(const COOrder &) {}
-void CClientAPIManager::CLAPICLASS_DeletePendingOrder(const COOrder &) {}
-void CClientAPIManager::CLAPICLASS_LimitOrderAccepted(qint32, qint32, qint32, OperationTypeEnum, double,
-                                                      const COSymbol &)
-{
-}
-void CClientAPIManager::CLAPICLASS_LimitOrderCanceledNoMoney(qint32, qint32, qint32, OperationTypeEnum, double,
-                                                             const COSymbol &)
-{
-}
-void CClientAPIManager::CLAPICLASS_LimitOrderCanceledCannotHdg(qint32, qint32, qint32, OperationTypeEnum, double,
-                                                               const COSymbol &)
-{
-}
-void CClientAPIManager::CLAPICLASS_SlTpOrderAccepted(qint32, qint32, qint32) {}
-void CClientAPIManager::CLAPICLASS_SlTpOrderCanceledNoMoney(qint32, qint32, qint32) {}
-void CClientAPIManager::CLAPICLASS_ServerRouted(const QString &, const QString &) {}
 
 } // namespace marvane
