@@ -1,6 +1,8 @@
 #include "terminal/panes/frm_close_pos.h"
 
 #include "terminal/shell/label_button.h"
+#include "terminal/shell/frm_mdi_new.h"
+#include "terminal/shell/shell_ids.h"
 #include "terminal/shell/terminal.h"
 
 #include <QHBoxLayout>
@@ -41,7 +43,11 @@ frmClosePos::frmClosePos(Terminal &terminal, QWidget *parent)
 
 frmClosePos::~frmClosePos() = default;
 
-void frmClosePos::setDisplayed(bool value) { m_displayed = value; }
+void frmClosePos::setDisplayed(bool value)
+{
+    m_displayed = value;
+    m_terminal.mainWindow().shell().ApplyDisplayed(shellid::ClosePositionPane, value);
+}
 
 // Members whose behaviour later work fills in: they do nothing yet.
 void frmClosePos::CloseSymbols_Click() {}

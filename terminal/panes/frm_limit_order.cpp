@@ -2,6 +2,8 @@
 
 #include "terminal/panes/distribution_types.h"
 #include "terminal/shell/label_button.h"
+#include "terminal/shell/frm_mdi_new.h"
+#include "terminal/shell/shell_ids.h"
 #include "terminal/shell/terminal.h"
 
 #include <QGridLayout>
@@ -89,7 +91,11 @@ frmlimitorder::frmlimitorder(Terminal &terminal, QWidget *parent)
 
 frmlimitorder::~frmlimitorder() = default;
 
-void frmlimitorder::setDisplayed(bool value) { m_displayed = value; }
+void frmlimitorder::setDisplayed(bool value)
+{
+    m_displayed = value;
+    m_terminal.mainWindow().shell().ApplyDisplayed(shellid::EntryOrderPane, value);
+}
 
 // Members whose behaviour later work fills in: they do nothing yet.
 void frmlimitorder::Add(qint32, qint32, const QString &, double) {}

@@ -1,6 +1,7 @@
 #include "terminal/panes/frm_net_trade.h"
 
 #include "terminal/panes/row_keys.h"
+#include "terminal/shell/shell_ids.h"
 #include "terminal/shell/terminal.h"
 
 #include <QStackedLayout>
@@ -24,9 +25,8 @@ frmNetTrade::frmNetTrade(Terminal &terminal, QWidget *parent)
 
 frmNetTrade::~frmNetTrade() = default;
 
-CNetPos::CNetPos(Terminal &terminal) : PaneSwitch(terminal) {}
+CNetPos::CNetPos(Terminal &terminal) : PaneSwitch(terminal, shellid::NetTradePane) {}
 
-// Filled in by later work.
 // Two rows can share a joined key text ("To1211"): the account row's key is taken only when
 // its Account cell names the account.
 int frmNetTrade::accountRow(qint32 symbolId, qint32 side, qint32 account) const
@@ -40,6 +40,7 @@ int frmNetTrade::totalRow(qint32 symbolId, qint32 side) const
     return lvwNetPos.position(rowkeys::netTotal(symbolId, side));
 }
 
+// Filled in by later work.
 double CNetPos::caluclate_profit(const QString &, const QString &) const { return 0; }
 
 } // namespace marvane

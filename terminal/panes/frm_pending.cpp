@@ -1,5 +1,6 @@
 #include "terminal/panes/frm_pending.h"
 
+#include "terminal/shell/frm_mdi_new.h"
 #include "terminal/shell/terminal.h"
 
 #include <QVBoxLayout>
@@ -18,6 +19,12 @@ frmPending::frmPending(Terminal &terminal, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(&lvwPendingView);
+    // A double click on an order edits it, as the Edit Order command does.
+    connect(&lvwPendingView, &ReportView::mouseDoubleClicked, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, const QPoint &point) {
+                if (lvwPendingView.positionAt(point) != 0)
+                    m_terminal.mainWindow().mnueditor_click();
+            });
 }
 
 frmPending::~frmPending() = default;

@@ -36,6 +36,8 @@ public:
     void Updateaccount();
     void UpdateSlTp();
 
+    ReportView &view() { return lvwPendingView; }
+
 private:
     Terminal &m_terminal;
     ReportView lvwPendingView;

@@ -39,6 +39,7 @@ public:
     void setColumnWidthsPer(const QString &value) { m_columnWidths = value; }
 
     LabelButton &lbbClose() { return *m_lbbClose; }
+    ReportView &view() { return lvwOpenPosView; }
 
 private:
     Terminal &m_terminal;

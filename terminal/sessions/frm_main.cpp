@@ -13,6 +13,7 @@
 #include "terminal/sessions/login_options.h"
 #include "terminal/shell/column_widths.h"
 #include "terminal/shell/frm_mdi_new.h"
+#include "terminal/shell/shell_ids.h"
 #include "terminal/shell/terminal.h"
 #include "terminal/shell/window_top_most.h"
 #include "trading/infrastructure/file_process.h"
@@ -142,7 +143,11 @@ void frmMain::Form_Unload()
     m_terminal.services().terminator->terminate();
 }
 
-void frmMain::setDisplayed(bool value) { m_displayed = value; }
+void frmMain::setDisplayed(bool value)
+{
+    m_displayed = value;
+    m_terminal.mainWindow().shell().ApplyDisplayed(shellid::AccountsPane, value);
+}
 
 void frmMain::setMessage(const QString &text)
 {

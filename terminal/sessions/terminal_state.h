@@ -40,6 +40,8 @@ struct TerminalState
     // The pending order awaiting the operator's confirmation of its cancel.
     qint32 CancelOrderAccount = 0;
     qint32 CancelOrderNumber = 0;
+    // Its Type text, held with it, so the cancel's kind is the asked-about order's.
+    QString CancelOrderType;
     // Scratch text of close-order result messages.
     QString CloseResultText;
     // Whether the pending-orders context menu is to be shown at the mouse-up.

@@ -134,7 +134,7 @@ TEST(MarketWatch, Gallery)
     f.addRow(2, "GBPUSD", "1.27110", "1.27140");
     f.addRow(3, "USDJPY", "151.020", "151.040");
     ReportModel &rows = f.watch().lvmw;
-    rows.setTextColor(1, 1, QColor(0, 200, 0)); // rose
+    rows.setTextColor(1, 1, QColor(0, 160, 0)); // rose
     rows.setTextColor(2, 1, QColor(255, 0, 0)); // fell
     f.show();
     f.t->refresh().runBatch();

@@ -191,6 +191,10 @@ TEST(SessionHandlers, MarketWatchWaitsForAConnectedAccountWithoutANote)
     f.tick(*f.reference, 2, 2.1);
     EXPECT_EQ(f.watch().text(1, 1), "2.0000");
     EXPECT_EQ(f.accounts().countedRows(), 1);
+    f.accounts().remove(2);
+    EXPECT_EQ(f.accounts().countedRows(), 0);
+    f.tick(*f.reference, 3, 3.1);
+    EXPECT_EQ(f.watch().text(1, 1), "2.0000");
 }
 
 TEST(SessionHandlers, AMissingReferenceSessionIsChosenAgain)
