@@ -314,29 +314,31 @@ void frmorder::cmddis_Click()
                                     m_paneSymbol);
 }
 
-void frmorder::cmdbuy_Click()
+void frmorder::sendOrders(bool buy)
 {
     if (cbsymbols.currentText().isEmpty()) {
         ShowMessage(QStringLiteral("Please fill the required fields"), DefaultMessageTitle);
         return;
     }
+    // Disabled until an order's answer enables the pane again.
     setEnabled(false);
     setDistributeMode();
-    m_terminal.frmMain().Clients().BuyFunction();
+    CClientAPIManagers &sessions = m_terminal.frmMain().Clients();
+    if (buy)
+        sessions.BuyFunction();
+    else
+        sessions.SellFunction();
 }
+
+void frmorder::cmdbuy_Click() { sendOrders(true); }
 
 void frmorder::cmdsell_Click()
 {
+    // Only Sell empties the accounts' notes, also when it sends nothing.
     ReportModel &accounts = m_terminal.frmMain().lvwClients;
     for (int row = 1; row <= accounts.count(); ++row)
         accounts.setText(row, NotesColumn, QString());
-    if (cbsymbols.currentText().isEmpty()) {
-        ShowMessage(QStringLiteral("Please fill the required fields"), DefaultMessageTitle);
-        return;
-    }
-    setEnabled(false);
-    setDistributeMode();
-    m_terminal.frmMain().Clients().SellFunction();
+    sendOrders(false);
 }
 
 void frmorder::chkAllClients_Click()

@@ -100,6 +100,7 @@ protected:
 private:
     void Form_Resize();
     void closeEditor(bool write);
+    void sendOrders(bool buy);
 
     Terminal &m_terminal;
     bool m_displayed = true;
