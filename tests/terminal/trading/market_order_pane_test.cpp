@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -407,6 +408,18 @@ TEST(MarketOrderPane, ResizeAppliesTheColumnPercents)
     EXPECT_NEAR(header.sectionSize(0) / list, 0.20, 0.01);
     EXPECT_NEAR(header.sectionSize(1) / list, 0.12, 0.01);
     EXPECT_NEAR(header.sectionSize(2) / list, 0.67, 0.01);
+}
+
+TEST(MarketOrderPane, CheckLabelLightsOffOverTheBackground)
+{
+    PaneFixture f;
+    f.show();
+    LabelButton &label = f.pane().LblCheck();
+    emit label.hovered();
+    EXPECT_TRUE(label.font().bold());
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 300), QPointF(5, 300), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&f.pane(), &move);
+    EXPECT_FALSE(label.font().bold());
 }
 
 TEST(MarketOrderPane, Gallery)
