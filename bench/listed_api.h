@@ -1,11 +1,14 @@
 #pragma once
 // A scripted API object for the terminal's benchmarks, which link no test support.
 
-#include "client_api/facade/o_symbol.h"
+#include "client_api/facade/value_objects.h"
 #include "terminal/sessions/client_api.h"
 #include "trading/model/client_param.h"
+#include "trading/model/open_position.h"
 #include "trading/model/symbol.h"
 
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -32,6 +35,8 @@ public:
             COSymbol view;
             view.setSymbolParam(param);
             m_symbols.push_back(view);
+            m_models.push_back(symbol);
+            m_params.push_back(param);
         }
     }
     static constexpr qint32 SymbolId = 7;
@@ -65,8 +70,11 @@ public:
                 return symbol;
         return std::nullopt;
     }
-    qint32 OpenPositionsCount() const override { return 0; }
-    std::optional<COOpenPosition> OpenPositionByIndex(qint16) const override { return std::nullopt; }
+    qint32 OpenPositionsCount() const override { return qint32(m_positions.size()); }
+    std::optional<COOpenPosition> OpenPositionByIndex(qint16 i) const override
+    {
+        return i >= 1 && i <= qint16(m_positions.size()) ? std::optional(m_positions[size_t(i - 1)]) : std::nullopt;
+    }
     std::optional<COOpenPosition> OpenPositionByTicket(qint32) const override { return std::nullopt; }
     qint32 OrdersCount() const override { return 0; }
     std::optional<COOrder> OrderByIndex(qint16) const override { return std::nullopt; }
@@ -106,9 +114,29 @@ public:
     CallingResultsEnum AcceptOrder(qint32) override { return orbiton::SuccessResult; }
     CallingResultsEnum RejectOrder(qint32) override { return orbiton::SuccessResult; }
 
+    // A bought position in the first symbol.
+    COOpenPosition addPosition(qint32 ticket, double lots, double price)
+    {
+        auto position = std::make_shared<kestro::COpenPosition>();
+        position->setTicket(ticket);
+        position->setType_no(kestro::BuyType);
+        position->setLots(lots);
+        position->setSymbolParam(m_params.front());
+        position->setPrice(price);
+        COOpenPosition view;
+        view.setOpenPos(position);
+        m_positions.push_back(view);
+        return view;
+    }
+    const COSymbol &symbol() const { return m_symbols.front(); }
+    kestro::CSymbol &model() { return *m_models.front(); }
+
 private:
     double m_offset;
     std::vector<COSymbol> m_symbols;
+    std::vector<std::shared_ptr<kestro::CSymbol>> m_models;
+    std::vector<std::shared_ptr<kestro::CClientParam>> m_params;
+    std::vector<COOpenPosition> m_positions;
 };
 
 } // namespace benchsupport

@@ -2,7 +2,7 @@
 // logged-on sessions and as many listed rows. The account index keeps each walk linear in the
 // rows: every row reaches its own account's sessions, not every session.
 
-#include "listed_api.h"
+#include "bench/listed_api.h"
 #include "platform/credential_protector.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/sessions/client_api_manager.h"

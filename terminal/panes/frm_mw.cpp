@@ -1,8 +1,13 @@
 #include "terminal/panes/frm_mw.h"
 
+#include "terminal/panes/frm_close_pos.h"
+#include "terminal/panes/frm_limit_order.h"
+#include "terminal/panes/frm_order.h"
+#include "terminal/sessions/pane_edits.h"
+#include "terminal/shell/column_widths.h"
+#include "terminal/shell/frm_mdi_new.h"
+#include "terminal/shell/shell_ids.h"
 #include "terminal/shell/terminal.h"
-
-#include <QVBoxLayout>
 
 namespace marvane {
 
@@ -14,16 +19,41 @@ frmMW::frmMW(Terminal &terminal, QWidget *parent)
     setObjectName(QStringLiteral("frmMW"));
     lvmw.setHeaders(ListCaptions);
     lvmwView.setReportModel(&lvmw);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(&lvmwView);
+    // A double click where no row is chooses no symbol, whatever row was selected before.
+    connect(&lvmwView, &ReportView::mouseDoubleClicked, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, const QPoint &point) {
+                if (lvmwView.positionAt(point) == 0)
+                    lvmwView.selectPosition(0);
+                lvmw_DblClick();
+            });
+}
+
+void frmMW::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    lvmwView.setGeometry(0, 0, width(), height());
+    ApplyColumnWidths(lvmwView, m_columnWidths);
 }
 
 frmMW::~frmMW() = default;
 
-void frmMW::setDisplayed(bool value) { m_displayed = value; }
+void frmMW::setDisplayed(bool value)
+{
+    m_displayed = value;
+    m_terminal.mainWindow().shell().ApplyDisplayed(shellid::MarketWatchPane, value);
+}
 
-// Filled in by later work.
-void frmMW::lvmw_DblClick() {}
+void frmMW::lvmw_DblClick()
+{
+    m_terminal.frmlimitorder().clearFrmlimit();
+    m_terminal.frmorder().setDisplayed(true);
+    const int row = lvmwView.selectedPosition();
+    if (row == 0)
+        return;
+    const QString symbol = lvmw.text(row);
+    SelectComboItem(m_terminal.frmorder().cbsymbols, symbol);
+    SelectComboItem(m_terminal.frmlimitorder().cblimitordersymbols, symbol);
+    SelectComboItem(m_terminal.frmClosePos().CloseSymbols, symbol);
+}
 
 } // namespace marvane

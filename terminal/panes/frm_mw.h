@@ -26,7 +26,14 @@ public:
     void setDisplayed(bool value);
     QString ColumnWidthsPer() const { return m_columnWidths; }
     void setColumnWidthsPer(const QString &value) { m_columnWidths = value; }
+    // The selected row's symbol becomes the choice of the order panes; without a selected row
+    // only the entry-order pane is reset and the market-order pane shown.
     void lvmw_DblClick();
+
+    ReportView &listView() { return lvmwView; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     Terminal &m_terminal;

@@ -1,6 +1,8 @@
 #include "terminal/panes/frm_net_trade.h"
 
 #include "terminal/shell/column_widths.h"
+#include "terminal/panes/row_keys.h"
+#include "terminal/shell/shell_ids.h"
 #include "terminal/shell/terminal.h"
 
 #include <QResizeEvent>
@@ -32,5 +34,19 @@ void frmNetTrade::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     ApplyColumnWidths(lvwNetPosView, m_columnWidths);
 }
+
+// Two rows can share a joined key text ("To1211"): the account row's key is taken only when
+// its Account cell names the account.
+int frmNetTrade::accountRow(qint32 symbolId, qint32 side, qint32 account) const
+{
+    const int row = lvwNetPos.position(rowkeys::netAccount(symbolId, side, account));
+    return row != 0 && lvwNetPos.text(row, 1) == QString::number(account) ? row : 0;
+}
+
+int frmNetTrade::totalRow(qint32 symbolId, qint32 side) const
+{
+    return lvwNetPos.position(rowkeys::netTotal(symbolId, side));
+}
+
 
 } // namespace marvane

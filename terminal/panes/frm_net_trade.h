@@ -47,6 +47,11 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
+    // The net row of an account's positions of a symbol and side, and the total row of the
+    // symbol and side; 0 when there is none.
+    int accountRow(qint32 symbolId, qint32 side, qint32 account) const;
+    int totalRow(qint32 symbolId, qint32 side) const;
+
 private:
     Terminal &m_terminal;
     QString m_columnWidths = QStringLiteral("8,8,8,8,8,8,8,8,8,25");

@@ -1,13 +1,49 @@
 #include "terminal/panes/frm_order.h"
 
+#include "platform/numbers.h"
 #include "terminal/panes/distribution_types.h"
+#include "terminal/panes/frm_limit_order.h"
+#include "terminal/panes/row_keys.h"
+#include "terminal/sessions/client_api_manager.h"
+#include "terminal/sessions/client_api_managers.h"
+#include "terminal/sessions/frm_main.h"
+#include "terminal/sessions/m_general.h"
+#include "terminal/shell/column_widths.h"
+#include "terminal/shell/frm_mdi_new.h"
+#include "terminal/shell/key_filter.h"
 #include "terminal/shell/label_button.h"
+#include "terminal/shell/shell_ids.h"
 #include "terminal/shell/terminal.h"
 #include "terminal/shell/twips.h"
+#include "terminal/shell/whole_numbers.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
 
 #include <algorithm>
 
 namespace marvane {
+
+namespace {
+
+constexpr int AmountColumn = 1;
+constexpr int ResultColumn = 2;
+// The in-place editor's column, counted from 1 as the operator sees them: Amount.
+constexpr qint16 EditableColumn = 2;
+// Accounts-list columns.
+constexpr int StatusColumn = 2;
+constexpr int NotesColumn = 4;
+const QColor NoteColour(255, 0, 0);
+const QString ColumnWidths = QStringLiteral("20,12,67");
+// Twips.
+constexpr double ListRightMargin = 205;
+constexpr double ListBottomMargin = 30;
+constexpr double OutOfSight = -1000;
+constexpr qint16 EnterKey = 13;
+constexpr qint16 EscapeKey = 27;
+
+} // namespace
 
 const QStringList frmorder::ListCaptions = {"Account", "Amount", "Result"};
 
@@ -72,23 +108,378 @@ frmorder::frmorder(Terminal &terminal, QWidget *parent)
     connect(&cmdbuy, &QPushButton::clicked, this, &frmorder::cmdbuy_Click);
     connect(&cmdsell, &QPushButton::clicked, this, &frmorder::cmdsell_Click);
     connect(&cmddis, &QPushButton::clicked, this, &frmorder::cmddis_Click);
+    connect(&cbsymbols, &QComboBox::activated, this, &frmorder::cbsymbols_Click);
+    connect(&cbsymbols, &QComboBox::editTextChanged, this, &frmorder::cbsymbols_Click);
+    connect(&CBdis, &QComboBox::activated, this, &frmorder::CBdis_Click);
+    connect(&txtammount, &QLineEdit::textChanged, this, &frmorder::txtammount_Change);
+    connect(&chkAllClients, &QCheckBox::toggled, this, &frmorder::chkAllClients_Click);
+    connect(m_lblCheck, &LabelButton::clicked, this, &frmorder::LblCheck_Click);
+    connect(m_lblCheck, &LabelButton::hovered, this,
+            [this] { m_terminal.LabelButtons().LightONButton(*m_lblCheck); });
+    connect(&lvwConClients, &ReportModel::itemCheck, this, &frmorder::lvwConClients_ItemCheck);
+    connect(&lvwConClientsView, &ReportView::mouseReleased, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &point) {
+                lvwConClients_MouseUp(button, point.x());
+            });
+    KeyFilter::install(&txtammount, [this](int key) { return int(txtammount_KeyPress(qint16(key))); });
+    KeyFilter::install(&txtLvw, [this](int key) { return int(txtLvw_KeyPress(qint16(key))); });
+    txtammount.installEventFilter(this);
+    txtLvw.installEventFilter(this);
+    setMouseTracking(true);
 }
 
 frmorder::~frmorder() = default;
 
-void frmorder::setDisplayed(bool value) { m_displayed = value; }
+OrderListSize orderListSize(double mainWindowWidth, double paneWidth, double innerWidth, double innerHeight,
+                            double listTop)
+{
+    OrderListSize size;
+    if (float(mainWindowWidth * 0.15) >= paneWidth)
+        return size;
+    if (innerWidth - ListRightMargin > 0)
+        size.width = innerWidth - ListRightMargin;
+    if (innerHeight - ListBottomMargin - listTop >= 0)
+        size.height = innerHeight - ListBottomMargin - listTop;
+    return size;
+}
 
-// Members whose behaviour later work fills in: they do nothing yet and answer empty values.
-void frmorder::Add(qint32, const QString &, double) {}
-void frmorder::Remove(qint32) {}
-void frmorder::addNote(const QString &, qint32) {}
-void frmorder::UpdateResult(const QString &, qint32) {}
-void frmorder::updateAmount(qint32, double, const QString &) {}
-void frmorder::Enableds(bool) {}
-float frmorder::GetLvwDeltaX() const { return 0; }
-void frmorder::MoveTxtLvw(float) {}
-void frmorder::cmdbuy_Click() {}
-void frmorder::cmdsell_Click() {}
-void frmorder::cmddis_Click() {}
+void frmorder::setDisplayed(bool value)
+{
+    m_displayed = value;
+    m_terminal.mainWindow().shell().ApplyDisplayed(shellid::NewPositionPane, value);
+}
+
+void frmorder::setDistributeMode()
+{
+    cmddis.show();
+    cmdbuy.hide();
+    cmdsell.hide();
+}
+
+void frmorder::setOrderMode()
+{
+    cmddis.hide();
+    cmdbuy.show();
+    cmdsell.show();
+}
+
+void frmorder::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmorder::Form_Resize()
+{
+    const double dpi = logicalDpi(this);
+    const auto twips = [dpi](int pixels) { return pixelsToTwips(pixels, dpi); };
+    const OrderListSize size = orderListSize(twips(m_terminal.mainWindow().width()), twips(width()),
+                                             twips(width()), twips(height()), twips(lvwConClientsView.y()));
+    if (!size.width && !size.height)
+        return;
+    QRect list = lvwConClientsView.geometry();
+    if (size.width)
+        list.setWidth(twipsToPixels(*size.width, dpi));
+    if (size.height)
+        list.setHeight(twipsToPixels(*size.height, dpi));
+    lvwConClientsView.setGeometry(list);
+    ApplyColumnWidths(lvwConClientsView, ColumnWidths);
+}
+
+void frmorder::mouseMoveEvent(QMouseEvent *event)
+{
+    QWidget::mouseMoveEvent(event);
+    // Over the pane's background the label's highlight goes off, as in the other panes.
+    m_terminal.LabelButtons().LightOFFButton(*m_lblCheck);
+}
+
+bool frmorder::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &txtammount && event->type() == QEvent::FocusIn)
+        SelectAllText(txtammount);
+    else if (watched == &txtLvw && event->type() == QEvent::FocusOut)
+        txtLvw_LostFocus();
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- entry points
+
+void frmorder::addNote(const QString &note, qint32 account)
+{
+    for (int row = 1; row <= lvwConClients.count(); ++row) {
+        const QString text = lvwConClients.text(row);
+        if (platform::isNumeric(text) && platform::toDouble(text) == double(account)) {
+            lvwConClients.setText(row, ResultColumn, note);
+            lvwConClients.setTextColor(row, ResultColumn, NoteColour);
+        }
+    }
+}
+
+void frmorder::Enableds(bool flag)
+{
+    for (QWidget *control : std::initializer_list<QWidget *>{&cmdbuy, &cmdsell, &cmddis, &txtammount, &cbsymbols, &CBdis})
+        control->setEnabled(flag);
+    lvwConClientsView.setEnabled(true);
+    setEnabled(true);
+}
+
+void frmorder::Add(qint32 account, const QString &amount, double result)
+{
+    const QString key = rowkeys::marketOrderAccount(account);
+    lvwConClients.remove(key);
+    const int row = lvwConClients.add(key, QString::number(account));
+    lvwConClients.setText(row, AmountColumn, amount);
+    lvwConClients.setText(row, ResultColumn, result != 0 ? platform::numberText(result) : QString());
+}
+
+void frmorder::UpdateResult(const QString &result, qint32 account)
+{
+    const int row = lvwConClients.position(rowkeys::marketOrderAccount(account));
+    if (row != 0)
+        lvwConClients.setText(row, ResultColumn, result);
+}
+
+void frmorder::updateAmount(qint32, double amount, const QString &key)
+{
+    const int row = lvwConClients.position(key);
+    if (row != 0)
+        lvwConClients.setText(row, AmountColumn, platform::numberText(amount));
+}
+
+void frmorder::Remove(qint32 account)
+{
+    if (!lvwConClients.remove(rowkeys::marketOrderAccount(account)))
+        return;
+    m_terminal.frmlimitorder().Remove(account);
+}
+
+// --- the pane's own controls
+
+void frmorder::cbsymbols_Click()
+{
+    const ReportModel &accounts = m_terminal.frmMain().lvwClients;
+    for (int row = 1; row <= accounts.count(); ++row) {
+        if (accounts.text(row, NotesColumn).isEmpty() && accounts.text(row, StatusColumn) == QLatin1String("Connected"))
+            m_paneSymbol = GetSymbolByName(m_terminal, cbsymbols.currentText());
+    }
+    for (int row = 1; row <= lvwConClients.count(); ++row) {
+        lvwConClients.setText(row, AmountColumn, QString());
+        lvwConClients.setText(row, ResultColumn, QString());
+    }
+    txtammount.clear();
+    setDistributeMode();
+    txtammount.show();
+    m_terminal.frmMain().ValidateData();
+    m_terminal.frmMain().clearammountfromlistview();
+}
+
+void frmorder::CBdis_Click()
+{
+    m_terminal.frmMain().clearammountfromlistview();
+    setDistributeMode();
+}
+
+void frmorder::txtammount_Change()
+{
+    m_terminal.frmMain().ValidateData();
+    m_terminal.frmMain().clearammountfromlistview();
+    setDistributeMode();
+}
+
+qint16 frmorder::txtammount_KeyPress(qint16 keyAscii)
+{
+    if (keyAscii == EnterKey) {
+        cmddis_Click();
+        txtammount.clear();
+        cmdbuy.setEnabled(true);
+        cmdsell.setEnabled(true);
+    }
+    return m_terminal.frmMain().askycodekeypress(keyAscii, txtammount.text());
+}
+
+void frmorder::cmddis_Click()
+{
+    if (txtammount.text().isEmpty() || cbsymbols.currentText().isEmpty()) {
+        ShowMessage(QStringLiteral("Please fill the required fields"), DefaultMessageTitle);
+        return;
+    }
+    if (!m_paneSymbol)
+        return;
+    m_paneSymbol = GetSymbolByName(m_terminal, cbsymbols.currentText());
+    if (!m_paneSymbol)
+        return;
+    for (int row = 1; row <= lvwConClients.count(); ++row)
+        lvwConClients.setText(row, ResultColumn, QString());
+    m_terminal.frmMain().Distribute(platform::leadingNumber(txtammount.text()), qint16(CBdis.currentIndex()),
+                                    m_paneSymbol);
+}
+
+void frmorder::sendOrders(bool buy)
+{
+    if (cbsymbols.currentText().isEmpty()) {
+        ShowMessage(QStringLiteral("Please fill the required fields"), DefaultMessageTitle);
+        return;
+    }
+    // Disabled until an order's answer enables the pane again.
+    setEnabled(false);
+    setDistributeMode();
+    CClientAPIManagers &sessions = m_terminal.frmMain().Clients();
+    if (buy)
+        sessions.BuyFunction();
+    else
+        sessions.SellFunction();
+}
+
+void frmorder::cmdbuy_Click() { sendOrders(true); }
+
+void frmorder::cmdsell_Click()
+{
+    // Only Sell empties the accounts' notes, also when it sends nothing.
+    ReportModel &accounts = m_terminal.frmMain().lvwClients;
+    for (int row = 1; row <= accounts.count(); ++row)
+        accounts.setText(row, NotesColumn, QString());
+    sendOrders(false);
+}
+
+void frmorder::chkAllClients_Click()
+{
+    if (!chkAllClients.isChecked()) {
+        m_lblCheck->setText(QStringLiteral("Check all"));
+        for (int row = 1; row <= lvwConClients.count(); ++row) {
+            lvwConClients.setChecked(row, false);
+            lvwConClients.setText(row, ResultColumn, QString());
+        }
+        return;
+    }
+    m_lblCheck->setText(QStringLiteral("Uncheck all"));
+    CClientAPIManagers &sessions = m_terminal.frmMain().Clients();
+    const int rows = lvwConClients.count();
+    for (int row = 1; row <= rows; ++row) {
+        const qint32 account = leadingInt32(lvwConClients.text(row));
+        // An account without an accounts-list row has no session to ask: its row is left alone.
+        const auto session = sessions.Item(GetClientItemKey(m_terminal, account));
+        if (!session)
+            continue;
+        double balance = 0, fltPL = 0, credit = 0, equity = 0, marginReq = 0, marginLevel = 0, effMargin = 0;
+        session->Summary(account, balance, fltPL, credit, equity, marginReq, marginLevel, effMargin);
+        if (equity <= 0)
+            lvwConClients.setText(row, ResultColumn, QStringLiteral("No Balance"));
+        else
+            lvwConClients.setChecked(row, true);
+    }
+}
+
+void frmorder::LblCheck_Click()
+{
+    if (!chkAllClients.isChecked()) {
+        chkAllClients.setChecked(true);
+        m_lblCheck->setText(QStringLiteral("Uncheck All"));
+    } else {
+        chkAllClients.setChecked(false);
+        m_lblCheck->setText(QStringLiteral("Check All"));
+    }
+}
+
+void frmorder::lvwConClients_ItemCheck()
+{
+    for (int row = 1; row <= lvwConClients.count(); ++row)
+        lvwConClients.setText(row, ResultColumn, QString());
+}
+
+// --- the in-place Amount editor
+
+float frmorder::GetLvwDeltaX() const
+{
+    return float(pixelsToTwips(lvwConClientsView.horizontalScrollBar()->value(), logicalDpi(this)));
+}
+
+void frmorder::lvwConClients_MouseUp(Qt::MouseButton button, int x)
+{
+    if (button != Qt::LeftButton || lvwConClientsView.selectedPosition() == 0)
+        return;
+    const float deltaX = GetLvwDeltaX();
+    const double dpi = logicalDpi(this);
+    const double clickX = pixelsToTwips(x, dpi) + deltaX;
+    const QHeaderView &header = *lvwConClientsView.header();
+    int clicked = 0;
+    for (int column = 0; column < header.count() && clicked == 0; ++column) {
+        const double left = pixelsToTwips(header.sectionPosition(column), dpi);
+        const double right = left + pixelsToTwips(header.sectionSize(column), dpi);
+        if (clickX > left && clickX < right)
+            clicked = column + 1;
+    }
+    if (clicked != EditableColumn)
+        return;
+    m_editRow = qint16(lvwConClientsView.selectedPosition());
+    m_editColumn = EditableColumn;
+    MoveTxtLvw(deltaX);
+    txtLvw.setText(lvwConClients.text(m_editRow, AmountColumn));
+    txtLvw.show();
+    txtLvw.raise();
+    txtLvw.setSelection(0, int(txtLvw.text().size()));
+    txtLvw.setFocus();
+}
+
+void frmorder::MoveTxtLvw(float deltaX)
+{
+    const int position = lvwConClientsView.selectedPosition();
+    if (m_editColumn == 0 || position == 0)
+        return;
+    if (deltaX == -1)
+        deltaX = GetLvwDeltaX();
+    const double dpi = logicalDpi(this);
+    const auto twips = [dpi](int pixels) { return pixelsToTwips(pixels, dpi); };
+    const int column = m_editColumn - 1;
+    const QHeaderView &header = *lvwConClientsView.header();
+    const QWidget &viewport = *lvwConClientsView.viewport();
+    // The viewport's place in the pane: the list's frame and header lie above and left of it.
+    const QPoint origin = viewport.mapTo(this, QPoint(0, 0));
+    const double listLeft = twips(origin.x());
+    const double rightLimit = twips(origin.x() + viewport.width());
+    double left = listLeft + twips(header.sectionPosition(column)) - deltaX;
+    if (left < listLeft)
+        left = listLeft;
+    double right = column + 1 < header.count() ? listLeft + twips(header.sectionPosition(column + 1)) - deltaX
+                                               : rightLimit;
+    right = std::min(right, rightLimit);
+    double width = right - left;
+    const QRect cell = lvwConClientsView.cellRect(position, column);
+    double top = twips(origin.y() + cell.top());
+    if (width < 0 || cell.isEmpty() || cell.bottom() < 0 || cell.top() > viewport.height()) {
+        // Out of sight.
+        width = 0;
+        left = OutOfSight;
+        top = OutOfSight;
+    }
+    txtLvw.setGeometry(twipsToPixels(left, dpi), twipsToPixels(top, dpi), twipsToPixels(width, dpi),
+                       std::max(cell.height(), txtLvw.minimumSizeHint().height()));
+}
+
+void frmorder::closeEditor(bool write)
+{
+    if (m_editColumn == 0)
+        return;
+    const qint16 row = m_editRow;
+    m_editRow = 0;
+    m_editColumn = 0;
+    if (write && row >= 1 && row <= lvwConClients.count())
+        lvwConClients.setText(row, AmountColumn, txtLvw.text().trimmed());
+    txtLvw.hide();
+}
+
+qint16 frmorder::txtLvw_KeyPress(qint16 keyAscii)
+{
+    if (keyAscii == EnterKey) {
+        closeEditor(true);
+        return 0;
+    }
+    if (keyAscii == EscapeKey) {
+        closeEditor(false);
+        return 0;
+    }
+    return keyAscii;
+}
+
+void frmorder::txtLvw_LostFocus() { closeEditor(true); }
 
 } // namespace marvane

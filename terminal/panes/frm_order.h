@@ -18,6 +18,16 @@
 
 namespace marvane {
 
+// The pane's resize rule, in twips: the list's new width and height, each none when it keeps
+// its size. Nothing changes while 15 % of the main window's width is at least the pane's width.
+struct OrderListSize
+{
+    std::optional<double> width;
+    std::optional<double> height;
+};
+OrderListSize orderListSize(double mainWindowWidth, double paneWidth, double innerWidth, double innerHeight,
+                            double listTop);
+
 class LabelButton;
 class Terminal;
 
@@ -59,10 +69,39 @@ public:
     void cmdbuy_Click();
     void cmdsell_Click();
     void cmddis_Click();
+    void cbsymbols_Click();
+    void CBdis_Click();
+    void txtammount_Change();
+    // keyAscii is the key's character code; returns it, or 0 when the key is dropped.
+    qint16 txtammount_KeyPress(qint16 keyAscii);
+    void chkAllClients_Click();
+    void LblCheck_Click();
+    void lvwConClients_ItemCheck();
+    // x in the list's viewport, in pixels.
+    void lvwConClients_MouseUp(Qt::MouseButton button, int x);
+    // Enter and Esc; other keys pass (0 swallows the key).
+    qint16 txtLvw_KeyPress(qint16 keyAscii);
+    void txtLvw_LostFocus();
+
+    // Distribute mode shows Distribute over the places of Sell and Buy; order mode the reverse.
+    void setDistributeMode();
+    void setOrderMode();
+    bool inOrderMode() const { return !cmddis.isVisibleTo(this) && cmdbuy.isVisibleTo(this); }
 
     LabelButton &LblCheck() { return *m_lblCheck; }
+    ReportView &listView() { return lvwConClientsView; }
+    const std::optional<orbiton::COSymbol> &paneSymbol() const { return m_paneSymbol; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void Form_Resize();
+    void closeEditor(bool write);
+    void sendOrders(bool buy);
+
     Terminal &m_terminal;
     bool m_displayed = true;
     std::optional<orbiton::COSymbol> m_paneSymbol;

@@ -56,6 +56,7 @@ public:
     // The store position of the selected row; 0 when none is selected.
     int selectedPosition() const { return m_lvwPendingView.selectedPosition(); }
     ReportView &lvwPendingView() { return m_lvwPendingView; }
+    ReportView &view() { return m_lvwPendingView; }
 
     // --- the list's handlers; points are in the view's viewport
     void lvwPending_DblClick(const QPoint &point);

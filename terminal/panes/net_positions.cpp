@@ -29,7 +29,7 @@ QString groupKey(const QString &symbolName, const QString &side) { return symbol
 
 const QString CNetPos::TotalAccount = QStringLiteral("Total(All Clients)");
 
-CNetPos::CNetPos(Terminal &terminal) : PaneSwitch(terminal) {}
+CNetPos::CNetPos(Terminal &terminal) : PaneSwitch(terminal, shellid::NetTradePane) {}
 
 void CNetPos::setDisplayed(bool value)
 {

@@ -80,6 +80,13 @@ private:
     using NewOrLiquidateEnum = kestro::NewOrLiquidateEnum;
 
     void connectEvents();
+
+    // --- helpers of the symbol, price, position, order-result and requote handlers
+    static constexpr int StatusColumn = 2; // of the accounts list
+    void journal(const QString &text);
+    void journal(const QString &text, qint32 account);
+    // The pending row of the order, rebuilt from the API's order of that id.
+    void rebuildPendingRow(qint32 OrderID);
     template <typename... Args, typename Handler>
     void listen(platform::Event<Args...> &event, Handler handler);
 

@@ -14,6 +14,7 @@
 #include "terminal/sessions/login_options.h"
 #include "terminal/shell/column_widths.h"
 #include "terminal/shell/frm_mdi_new.h"
+#include "terminal/shell/shell_ids.h"
 #include "terminal/shell/terminal.h"
 #include "terminal/shell/window_top_most.h"
 #include "trading/infrastructure/file_process.h"
@@ -64,6 +65,9 @@ frmMain::frmMain(Terminal &terminal, QWidget *parent)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Multi Account Trading (Marvane)"));
     lvwClients.setHeaders(ListCaptions);
+    lvwClients.setRowCounter({StatusColumn, NotesColumn}, [](const ReportModel &rows, int row) {
+        return rows.text(row, NotesColumn).isEmpty() && rows.text(row, StatusColumn) == Connected;
+    });
     lvwClientsView.setReportModel(&lvwClients);
     txteditLo.hide();
     // The two notes stand above the list.
@@ -140,7 +144,11 @@ void frmMain::Form_Unload()
     m_terminal.services().terminator->terminate();
 }
 
-void frmMain::setDisplayed(bool value) { m_displayed = value; }
+void frmMain::setDisplayed(bool value)
+{
+    m_displayed = value;
+    m_terminal.mainWindow().shell().ApplyDisplayed(shellid::AccountsPane, value);
+}
 
 void frmMain::setMessage(const QString &text)
 {
@@ -335,7 +343,5 @@ void frmMain::checkViewItem()
 }
 
 // Members whose behaviour later work fills in: they do nothing yet and answer empty values.
-void frmMain::Distribute(double, qint16, const std::optional<orbiton::COSymbol> &) {}
-void frmMain::clearammountfromlistview() {}
 
 } // namespace marvane

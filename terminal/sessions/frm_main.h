@@ -69,6 +69,8 @@ public:
 
     bool Displayed() const { return m_displayed; }
     void setDisplayed(bool value);
+    // Whether some row reads "Connected" with empty Notes; kept as the cells are written.
+    bool hasConnectedRowWithoutNote() const { return lvwClients.countedRows() > 0; }
     // Writes the text into the status bar's free-text pane.
     void setMessage(const QString &text);
     void Message(const QString &text) { setMessage(text); }
@@ -128,6 +130,9 @@ public:
     // "." also clears keyAscii.
     qint16 askycodekeypress(qint16 &keyAscii, const QString &text) const;
     void clearammountfromlistview();
+    // Writes the price (0 unless it is positive and an account is connected without a note)
+    // into the entry-order pane's condition label.
+    void highestpricefunction(double price);
     void textchanged();
 
 signals:

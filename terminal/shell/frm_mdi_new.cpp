@@ -25,10 +25,6 @@
 
 namespace marvane {
 
-namespace {
-constexpr int JournalClear = 100046; // "Clear" of the journal's context menu
-}
-
 QString brokerNameFrom(const QString &fileName)
 {
     // Item 1 raises a Fault for a missing file or one without an item; the load traps nothing,
@@ -88,6 +84,7 @@ void frmMdiNew::MDIForm_Load()
     connect(&panes, &CDockable::Closed, this, [this](int id) { DockingPaneManager_Action(PaneAction::Closed, id); });
 
     m_shell.statusBar()->setPaneText(shellid::ConnectionStatus, QStringLiteral("Disconnected"));
+    connect(m_shell.statusBar(), &CStatusBar::AddAccountRequested, this, &frmMdiNew::mnuLogin_Click);
     MnuDefultShown();
     RestoreLayout();
     m_terminal.state().TerminalGMTOffset = 123;
@@ -128,25 +125,6 @@ void frmMdiNew::closeEvent(QCloseEvent *event)
     int cancel = 0;
     MDIForm_Unload(cancel);
     event->accept();
-}
-
-void frmMdiNew::CommandBars_Execute(int id)
-{
-    switch (id) {
-    case shellid::ExitSystem:
-        close(); // the unload runs from the close
-        break;
-    case shellid::Exit: {
-        int cancel = 0;
-        MDIForm_Unload(cancel);
-        break;
-    }
-    case JournalClear:
-        m_terminal.frmJournal().lvwJournal.clear();
-        break;
-    default:
-        break;
-    }
 }
 
 void frmMdiNew::DockingPaneManager_AttachPane(int paneId)

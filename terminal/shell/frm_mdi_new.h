@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 namespace marvane {
@@ -32,11 +33,49 @@ public:
     void MDIForm_Unload(int &Cancel);
     void DockingPaneManager_AttachPane(int paneId);
     void DockingPaneManager_Action(PaneAction action, int paneId);
+    // --- command dispatch: the handler of every command of the bars, menus and keys
     void CommandBars_Execute(int id);
+    void mnushow_ManagePos_Click();
+    void mnuShowAll_Click();
+    void EditLimitInterface();
+    void mnushow_order1_Click();
+    void mnushow_limit2_Click();
+    void ShowPending_Click();
+    void mnushowNetTrade_click();
+    void ShowMW_Click();
+    void ShowMP_Click() {}
+    void mnueditor_click();
+    void mnucancelor_click();
+    void mnushow_Trade();
+    void mnushow_Journal();
+    void mnuShowmainaccounts_Click();
+    void mnuhideaccount_Click();
+    void mnuhideorder_Click();
+    void mnuhidelimitorder_Click();
+    void mnuLogin_Click();
+    void mnuclose_order();
+    void mnuLogin_all();
+    void mnuLogout_all();
+    void mnuremove_all();
+    void mnuclear_Journal();
+    void mnuRefresh_Accounts() {}
+    void mnushow_close();
+    void mnuHelp_Click();
 
-    // The account-wide commands that the confirmation window runs; command dispatch fills them.
-    void mnuLogout_all() {}
-    void mnuremove_all() {}
+    // The procedures of other parts of the terminal that commands run. Each is empty until the
+    // part that provides it is wired in; tests put spies in their place.
+    struct CommandServices
+    {
+        std::function<void()> resetTradingViews;
+        std::function<void()> clearOrderEntryForms;
+        std::function<void(qint32 ticket, double amount, qint32 account)> closeManagedPosition;
+        // The entry-order pane's stop-loss/take-profit set-up for the selected open position.
+        std::function<void()> stopLossTakeProfitSetUp;
+    };
+    CommandServices commandServices;
+
+    // The help web page: the "Help/Address" setting, empty when none is set.
+    static QString helpAddress();
 
     void SetResourceImages(const QString &resourceFile, const QString &styleName) override;
     void MnuDefultShown() override;

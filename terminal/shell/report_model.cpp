@@ -109,6 +109,8 @@ int ReportModel::add(const QString &key, const QString &text, int position)
     }
     if (!m_bulk)
         endInsertRows();
+    if (m_rowTest)
+        recount(*m_rows[size_t(at)]);
     return position;
 }
 
@@ -128,6 +130,8 @@ void ReportModel::remove(int position)
     const int at = row(position).index;
     if (!m_bulk)
         beginRemoveRows({}, at, at);
+    if (m_rows[at]->counted)
+        --m_counted;
     m_byKey.remove(foldedKey(m_rows[at]->key));
     m_rows.erase(m_rows.begin() + at);
     renumberFrom(at);
@@ -158,6 +162,7 @@ void ReportModel::clear()
         beginResetModel();
     m_rows.clear();
     m_byKey.clear();
+    m_counted = 0;
     m_lastRow = -1;
     if (!m_bulk)
         endResetModel();
@@ -180,6 +185,27 @@ void ReportModel::setText(int position, int column, const QString &text)
     c.text = text;
     c.sortKind = Cell::SortKind::Unknown;
     markChanged(position - 1, column);
+    if (m_rowTest && m_countedColumns.contains(column))
+        recount(row(position));
+}
+
+void ReportModel::setRowCounter(const QList<int> &columns, RowTest test)
+{
+    m_countedColumns = columns;
+    m_rowTest = std::move(test);
+    m_counted = 0;
+    for (const auto &r : m_rows) {
+        r->counted = false;
+        recount(*r);
+    }
+}
+
+void ReportModel::recount(Row &r)
+{
+    const bool passes = m_rowTest && m_rowTest(*this, r.index + 1);
+    if (passes != r.counted)
+        m_counted += passes ? 1 : -1;
+    r.counted = passes;
 }
 
 QColor ReportModel::textColor(int position, int column) const

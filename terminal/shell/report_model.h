@@ -19,6 +19,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -74,6 +75,13 @@ public:
     int smallIcon(int position) const;
     void setSmallIcon(int position, int id);
 
+    // --- a count of the rows that pass a test, kept where the cells are written: the test is
+    // asked again for a row when it is added and whenever a cell of one of `columns` changes.
+    // Replaces any earlier counter.
+    using RowTest = std::function<bool(const ReportModel &model, int position)>;
+    void setRowCounter(const QList<int> &columns, RowTest test);
+    int countedRows() const { return m_counted; }
+
     // While a BulkLoad lives, adds and removals are not announced one by one: the whole load
     // is announced as one reset when the last BulkLoad ends.
     class [[nodiscard]] BulkLoad
@@ -121,6 +129,7 @@ private:
         QString tag;
         int icon = 0;
         int index = 0; // 0-based place in m_rows
+        bool counted = false; // passes the row counter's test
     };
 
     Row &row(int position);
@@ -131,6 +140,7 @@ private:
     void markChanged(int index, int column);
     void renumberFrom(int index);
     void flushChanges() override;
+    void recount(Row &r);
     // Sorting: numbers by value and before texts; texts without letter case.
     bool sortsBefore(int leftIndex, int rightIndex, int column) const;
 
@@ -142,6 +152,9 @@ private:
     std::vector<std::unique_ptr<Row>> m_rows;
     QHash<QString, Row *> m_byKey; // case-folded key
     int m_bulk = 0;
+    QList<int> m_countedColumns;
+    RowTest m_rowTest;
+    int m_counted = 0;
     // The changed span since the last batch (0-based rows and columns); first > last: none.
     int m_firstRow = 0, m_lastRow = -1, m_firstColumn = 0, m_lastColumn = -1;
 };

@@ -10,10 +10,12 @@
 #include "terminal/sessions/frm_about_kestro.h"
 #include "terminal/sessions/frm_account.h"
 #include "terminal/sessions/frm_main.h"
+#include "terminal/shell/batched_call.h"
 #include "terminal/shell/frm_journal.h"
 #include "terminal/shell/frm_mdi_new.h"
 #include "terminal/shell/frm_sure.h"
 #include "terminal/shell/question_box.h"
+#include "terminal/shell/shell_ids.h"
 #include "trading/infrastructure/file_process.h"
 #include "trading/infrastructure/generals.h"
 #include "trading/infrastructure/string_values.h"
@@ -29,12 +31,12 @@ Terminal::Terminal(platform::Runtime runtime, std::shared_ptr<const platform::Cr
     , m_apiFactory(std::move(apiFactory))
     , m_refresh(std::make_unique<RefreshScheduler>(m_runtime))
     , m_journal(std::make_unique<CJournal>(*this))
-    , m_openPos(std::make_unique<COpenPos>(*this))
+    , m_openPos(std::make_unique<COpenPos>(*this, shellid::TradePane))
     , m_netPos(std::make_unique<CNetPos>(*this))
     , m_fileProcess(std::make_unique<kestro::CFileProcess>())
     , m_stringValues(std::make_unique<kestro::CStringValues>())
     , m_generals(std::make_unique<kestro::CGenerals>(m_runtime.clock))
-    , m_pendingOrds(std::make_unique<CPendingOrds>(*this))
+    , m_pendingOrds(std::make_unique<CPendingOrds>(*this, shellid::PendingPane))
 {
 }
 
@@ -43,6 +45,13 @@ Terminal::~Terminal()
     // The sessions first: their ends disconnect their API objects while every window and
     // shared object still stands.
     m_frmMain.reset();
+}
+
+BatchedCall &Terminal::EntryConditionsRefresh()
+{
+    if (!m_entryConditions)
+        m_entryConditions = std::make_unique<BatchedCall>(*m_refresh, [this] { frmlimitorder().limitorderpricechange(); });
+    return *m_entryConditions;
 }
 
 std::unique_ptr<ClientApi> Terminal::makeClientApi() const

@@ -1,0 +1,447 @@
+// The session's handlers of the answers to the account's orders and of the server's order
+// pushes: journal lines, notes in the order panes, close-grid statuses, messages, pending rows
+// and sounds.
+
+#include "platform/numbers.h"
+#include "terminal/panes/frm_close_pos.h"
+#include "terminal/panes/frm_limit_order.h"
+#include "terminal/panes/frm_order.h"
+#include "terminal/panes/frm_pending.h"
+#include "terminal/panes/frm_trade.h"
+#include "terminal/sessions/client_api_manager.h"
+#include "terminal/sessions/general_messages.h"
+#include "terminal/shell/frm_journal.h"
+#include "terminal/shell/terminal.h"
+
+#include <QRegularExpression>
+
+namespace marvane {
+
+namespace {
+
+const QString NoEquitySound = QStringLiteral("\\sounds\\NoEquity.wav");
+const QString AlertSound = QStringLiteral("\\sounds\\Alert.wav");
+const QString OrderOkSound = QStringLiteral("\\sounds\\OrderOk.wav");
+
+QString number(double value) { return platform::numberText(value); }
+QString number(qint32 value) { return platform::numberText(qint64(value)); }
+
+// "BUY" for the buy sides, "SELL" for the others.
+QString sideWord(kestro::OperationTypeEnum side)
+{
+    return side == 1 || side == 2 ? QStringLiteral("BUY") : QStringLiteral("SELL");
+}
+
+// The numbers in an order-id text, in order; a text of one id gives that id.
+QList<qint32> orderIdsIn(const QString &orderIds)
+{
+    static const QRegularExpression digits(QStringLiteral("\\d+"));
+    QList<qint32> ids;
+    for (auto it = digits.globalMatch(orderIds); it.hasNext();) {
+        bool ok = false;
+        const qint32 id = it.next().captured().toInt(&ok);
+        if (ok)
+            ids << id;
+    }
+    return ids;
+}
+
+} // namespace
+
+QString CClientAPIManager::ResultDescription(orbiton::NewOrderResultEnum Result) const
+{
+    switch (int(Result)) {
+    case 1: return QStringLiteral("Succeeded");
+    case 2: return QStringLiteral("Not enough money");
+    case 3: return QStringLiteral("Trading is closed");
+    case 4: return QStringLiteral("Failed - Market conditions");
+    case 5: return QStringLiteral("Failed - Bad connection");
+    case 6: return QStringLiteral("Position is closed");
+    case 8: return QStringLiteral("Position has pending orders");
+    case 9: return QStringLiteral("Invalid amount");
+    case 10: return QStringLiteral("Order not found");
+    case 11: return QStringLiteral("All amount are managed");
+    case 12: return QStringLiteral("Unable to do operation");
+    case 13: return QStringLiteral("Hedging not allowed");
+    case 100: return QStringLiteral("Failed");
+    default: return QStringLiteral("UNDEFINED RESULT");
+    }
+}
+
+QString CClientAPIManager::BuySellDesc(kestro::OperationTypeEnum BuySell) const
+{
+    return BuySell == 1 || BuySell == 2 ? QStringLiteral("buy") : QStringLiteral("sell");
+}
+
+void CClientAPIManager::journal(const QString &text, qint32 account)
+{
+    m_terminal.frmJournal().Add(text, account, true);
+}
+
+void CClientAPIManager::journal(const QString &text) { journal(text, m_lAccount); }
+
+void CClientAPIManager::CLAPICLASS_NewOrderResult(NewOrderResultEnum Result, double AtPrice, qint16 PosOrOrder,
+                                                  qint32 OrderID, OperationTypeEnum BuySell, double Lots,
+                                                  const COSymbol &Symbol, const QString &ServerTime, const QString &)
+{
+    frmorder &pane = m_terminal.frmorder();
+    if (Result == 1) {
+        m_terminal.frmPending().Removeorder(OrderID);
+        if (PosOrOrder == 1) {
+            journal(QStringLiteral("Order #") + number(OrderID) + QStringLiteral(" [") + sideWord(BuySell) + QLatin1Char(' ')
+                    + number(Lots) + QLatin1Char(' ') + Symbol.Name() + QStringLiteral("] has been accepted"));
+            pane.addNote(QStringLiteral("Market Order Accepted"), m_lAccount);
+        } else if (PosOrOrder == 2) {
+            m_terminal.frmPending().Add(OrderID, m_lAccount, QStringLiteral("OP"), BuySell, Lots, Symbol, AtPrice, 0, 0,
+                                        ServerTime, 0);
+            journal(QStringLiteral("Order ") + number(OrderID) + QStringLiteral(" in Pending mode"));
+            pane.addNote(QStringLiteral("Order in Pending mode"), m_lAccount);
+        }
+    } else {
+        QString text;
+        QString sound;
+        switch (int(Result)) {
+        case 2: text = QStringLiteral("Not enough money"), sound = NoEquitySound; break;
+        case 3: text = QStringLiteral("Trading Is Closed"), sound = NoEquitySound; break;
+        case 4: text = QStringLiteral("Not Taken According to market Connditions"), sound = NoEquitySound; break;
+        case 5: text = QStringLiteral("Bad Connection"), sound = NoEquitySound; break;
+        case 6: text = QStringLiteral("Position Is Closed"), sound = NoEquitySound; break;
+        case 7: text = QStringLiteral("Position in peniding Order"); break;
+        case 8: text = QStringLiteral("Position Has Pending Orders"), sound = NoEquitySound; break;
+        case 13: text = QStringLiteral("Heddging Not Allowed"), sound = AlertSound; break;
+        default: break;
+        }
+        if (!text.isEmpty()) {
+            journal(text);
+            pane.addNote(text, m_lAccount);
+        }
+        if (!sound.isEmpty())
+            PlaySound(m_terminal, sound);
+    }
+    pane.Enableds(true);
+}
+
+void CClientAPIManager::CLAPICLASS_CloseOrderResult(NewOrderResultEnum Result, double AtPrice, qint16 PosOrOrder,
+                                                    qint32 OrderID, OperationTypeEnum BuySell, double Lots,
+                                                    const COSymbol &Symbol, const QString &ServerTime,
+                                                    qint32 OpenTicket, const QString &)
+{
+    const QString t = number(OpenTicket);
+    QString side;
+    switch (int(BuySell)) {
+    case -2: side = QStringLiteral(" Sell Stop "); break;
+    case -1: side = QStringLiteral(" Sell "); break;
+    case 1: side = QStringLiteral(" Buy "); break;
+    case 2: side = QStringLiteral(" Buy Stop "); break;
+    default: break;
+    }
+    const QString request = QStringLiteral("Request close ticket #") + t + side + QLatin1Char(' ') + number(Lots)
+                            + QLatin1Char(' ') + Symbol.Name() + QStringLiteral(" at ") + number(AtPrice);
+    frmClosePos &closePane = m_terminal.frmClosePos();
+
+    if (Result == 1) {
+        if (PosOrOrder == 1) {
+            frmTrade &trade = m_terminal.frmTrade();
+            trade.RemovePosition(OpenTicket, m_lAccount);
+            if (trade.lvwOpenPos.count() == 0)
+                trade.chkAll.setChecked(false);
+            m_terminal.frmPending().Removeorder(OrderID);
+            journal(QStringLiteral("Postion ") + t + QStringLiteral(" is closed successfuly"));
+        } else {
+            m_terminal.frmPending().Add(OrderID, m_lAccount, QStringLiteral("CP"), BuySell, Lots, Symbol, AtPrice, 0, 0,
+                                        ServerTime, OpenTicket);
+            closePane.searchpos(OpenTicket, QStringLiteral("Position in pending mode"));
+            journal(request);
+            // A later pending answer for the same request replaces the ticket.
+            closePane.PendingCloseTickets.insert(number(OrderID), OpenTicket);
+        }
+        return;
+    }
+
+    QString &note = m_terminal.state().CloseResultText;
+    const QString account = number(m_lAccount);
+    QString journalText;
+    QString message;
+    bool enableList = true;
+    switch (int(Result)) {
+    case 2:
+        note = QStringLiteral(" not enough money");
+        journalText = QStringLiteral("Order ") + t + note;
+        message = journalText + QStringLiteral(" for account ") + account;
+        break;
+    case 3:
+        note = QStringLiteral(" Trading is closed");
+        journalText = QStringLiteral("Order ") + t + QStringLiteral(" trading is closed");
+        message = journalText + QStringLiteral(" for account ") + account;
+        break;
+    case 4:
+        note = QStringLiteral("Position ") + t
+               + QStringLiteral(" is Unable to get  quote on this symbol due to market conditions");
+        journalText = QStringLiteral("Unable to get  quote on this symbol due to market conditions");
+        message = QStringLiteral("Order ") + t
+                  + QStringLiteral(" is Unable to get  quote on this symbol due to market conditions");
+        break;
+    case 5:
+        note = QStringLiteral("Position ") + t
+               + QStringLiteral(" is Unable to get  quote due to  bad connection, Please try again");
+        journalText = QStringLiteral("Unable to get  quote due to  bad connection, Please try again");
+        message = QStringLiteral("Order ") + t
+                  + QStringLiteral(" is Unable to get quote due to bad connection, Please try again ");
+        enableList = false;
+        break;
+    case 6:
+        note = QStringLiteral("Position ") + t + QStringLiteral(" is closed");
+        journalText = note;
+        message = QStringLiteral("Order ") + t + QStringLiteral(" is closed");
+        break;
+    case 7:
+        note = QStringLiteral("Position ") + t + QStringLiteral(" is in pending mode");
+        journalText = request;
+        message = note;
+        enableList = false;
+        break;
+    case 8:
+        note = QStringLiteral("Position ") + t + QStringLiteral(" has pending orders");
+        journalText = note;
+        message = note;
+        break;
+    default:
+        return;
+    }
+    journal(journalText);
+    ShowMessage(message, DefaultMessageTitle);
+    closePane.searchpos(OpenTicket, note);
+    if (enableList)
+        closePane.CloseSymbols.setEnabled(true);
+    if (Result == 3)
+        m_terminal.frmPending().Removeorder(OrderID);
+}
+
+void CClientAPIManager::CLAPICLASS_MarketOrderAccepted(qint32 AccountID, qint32 OrderID, qint32 Ticket,
+                                                       OperationTypeEnum BuySell, double Lots, const COSymbol &Symbol,
+                                                       double, NewOrLiquidateEnum NewOrLiq, double)
+{
+    frmorder &pane = m_terminal.frmorder();
+    pane.txtammount.clear();
+    if (NewOrLiq == 2) {
+        m_terminal.frmTrade().RemovePosition(Ticket, AccountID);
+        m_terminal.frmPending().Removeorder(OrderID);
+        journal(QStringLiteral("Ticket #") + number(Ticket) + QStringLiteral(" has been closed successfully"));
+        return;
+    }
+    // Without a row here the rest is still done.
+    pane.UpdateResult(QStringLiteral("Market Order Accepted"), m_lAccount);
+    journal(QStringLiteral("Order #") + number(OrderID) + QStringLiteral(" [") + sideWord(BuySell) + QLatin1Char(' ')
+            + number(Lots) + QLatin1Char(' ') + Symbol.Name() + QStringLiteral("] has been accepted"));
+    m_terminal.frmPending().Removeorder(OrderID);
+    pane.Enableds(true);
+}
+
+void CClientAPIManager::CLAPICLASS_MarketOrderRejected(qint32 OrderID, OperationTypeEnum, double, const COSymbol &,
+                                                       double, NewOrLiquidateEnum, const QString &)
+{
+    frmorder &pane = m_terminal.frmorder();
+    // A missing market-order row skips only its own write.
+    pane.UpdateResult(QStringLiteral("order has been rejected"), m_lAccount);
+    journal(QStringLiteral("Order ") + number(OrderID) + QStringLiteral(" has been rejected"));
+    m_terminal.frmPending().Removeorder(OrderID);
+    pane.Enableds(true);
+    frmClosePos &closePane = m_terminal.frmClosePos();
+    const auto held = closePane.PendingCloseTickets.constFind(number(OrderID));
+    if (held == closePane.PendingCloseTickets.cend())
+        return; // the refused order opened a position
+    const qint32 ticket = *held;
+    closePane.PendingCloseTickets.erase(held);
+    closePane.searchpos(ticket, QStringLiteral("Closing has been rejected"));
+    closePane.CloseSymbols.setEnabled(true);
+}
+
+void CClientAPIManager::CLAPICLASS_NewLimitOrderResult(NewOrderResultEnum Result, qint32 OrderID, const QString &,
+                                                       const QString &)
+{
+    if (Result == 1) {
+        m_terminal.frmPending().Removeorder(OrderID);
+        PlaySound(m_terminal, OrderOkSound);
+        return;
+    }
+    QString text;
+    bool note = true;
+    QString sound = NoEquitySound;
+    switch (int(Result)) {
+    case 2: text = QStringLiteral("Not Enough Money"); break;
+    case 3: text = QStringLiteral("Trading Is Closed"); break;
+    case 4: text = QStringLiteral("Unable MarketConditions"), note = false; break;
+    case 5: text = QStringLiteral("Unable_Bad Connection"); break;
+    case 6: text = QStringLiteral("Position Is Closed"); break;
+    case 7: text = QStringLiteral("Position Is Pending"), sound.clear(); break;
+    case 8: text = QStringLiteral("Position Has Pending Orders"); break;
+    case 9: text = QStringLiteral("Invalid Amount"), note = false; break;
+    case 10: text = QStringLiteral("Not Found"); break;
+    case 11:
+        text = QStringLiteral("Order ") + number(OrderID) + QStringLiteral(" :All Lots Are Managed");
+        note = false;
+        sound.clear();
+        break;
+    default: return;
+    }
+    journal(text);
+    if (note)
+        m_terminal.frmlimitorder().addNote(Result == 5 ? QStringLiteral("Unable Bad Connection") : text, m_lAccount);
+    if (!sound.isEmpty())
+        PlaySound(m_terminal, sound);
+}
+
+void CClientAPIManager::rebuildPendingRow(qint32 OrderID)
+{
+    for (qint32 i = 1; i <= m_api->OrdersCount(); ++i) {
+        const auto order = m_api->OrderByIndex(qint16(i));
+        if (order && order->OrderID() == OrderID) {
+            m_terminal.frmPending().Remove(OrderID);
+            m_terminal.frmPending().AddOrder(*order, m_lAccount);
+        }
+    }
+}
+
+void CClientAPIManager::CLAPICLASS_UpdateLimitOrderResult(NewOrderResultEnum Result, qint32 OrderID, const QString &,
+                                                          const QString &)
+{
+    if (Result == 1) {
+        rebuildPendingRow(OrderID);
+        journal(QStringLiteral("Order #") + number(OrderID) + QStringLiteral("has been updated"));
+        return;
+    }
+    QString note;
+    switch (int(Result)) {
+    case 2: note = QStringLiteral(" Not Enough Money "); break;
+    case 3: note = QStringLiteral(" Trading Is Closed "); break;
+    case 5: note = QStringLiteral(" Unable Bad Connection"); break;
+    case 6: note = QStringLiteral(" Position Is Closed "); break;
+    case 7: note = QStringLiteral(" Position Is Pending "); break;
+    case 8: note = QStringLiteral(" Position Has Pending Orders "); break;
+    case 9: note = QStringLiteral(" Invalid Amount "); break;
+    case 10: note = QStringLiteral(" Not Found "); break;
+    case 11: note = QStringLiteral(" All Amount Are Managed "); break;
+    case 13: note = QStringLiteral(" Hedging Not Allowed "); break;
+    case 100: note = QStringLiteral(" Failed Result "); break;
+    default: return;
+    }
+    m_terminal.frmlimitorder().addNote(note, m_lAccount);
+}
+
+void CClientAPIManager::CLAPICLASS_DeleteLimitOrderResult(NewOrderResultEnum Result, const QString &OrderIDs,
+                                                          const QString &)
+{
+    const QString head = QStringLiteral("Order number #") + OrderIDs;
+    if (Result == 1) {
+        for (qint32 id : orderIdsIn(OrderIDs))
+            m_terminal.frmPending().Removeorder(id);
+        journal(head + QStringLiteral(" Canceled successfully"));
+        return;
+    }
+    QString suffix;
+    QString messageSuffix;
+    switch (int(Result)) {
+    case 2: suffix = QStringLiteral(" Not Enough Money"); break;
+    case 3: suffix = QStringLiteral(" Trading Is Closed"); break;
+    case 4: suffix = QStringLiteral(" Unable to get  quote on this symbol due to market conditions"); break;
+    case 5: suffix = QStringLiteral(" Unable Bad Connection"); break;
+    case 6: suffix = QStringLiteral(" Position Is Closed "); break;
+    case 7: suffix = QStringLiteral(" Position Is Pending"); break;
+    case 8: suffix = QStringLiteral(" Position Has Pending Orders"); break;
+    case 9: suffix = QStringLiteral(" Invalid Amount"); break;
+    case 10: suffix = QStringLiteral(" NotFound"); break;
+    case 11: suffix = QStringLiteral(" All Amount Are Managed"); break;
+    case 12:
+        suffix = QStringLiteral(" Unable To Do Operation");
+        messageSuffix = QStringLiteral(" Unable ToDo Operation");
+        break;
+    default: return;
+    }
+    journal(head + suffix);
+    ShowMessage(head + (messageSuffix.isEmpty() ? suffix : messageSuffix), DefaultMessageTitle);
+}
+
+void CClientAPIManager::CLAPICLASS_NewSLTPOrderResult(NewOrderResultEnum Result, qint32 OrderID, const QString &,
+                                                      const QString &)
+{
+    if (Result == 1) {
+        journal(QStringLiteral("Request SL/TP for #") + number(OrderID));
+        rebuildPendingRow(OrderID);
+        return;
+    }
+    QString text;
+    switch (int(Result)) {
+    case 2: text = QStringLiteral("NotEnoughMoney"); break;
+    case 3: text = QStringLiteral("Trading Is Closed"); break;
+    case 4: text = QStringLiteral("Unable to get  quote on this symbol due to market conditions"); break;
+    case 5: text = QStringLiteral("Unable to get  quote due to a bad connection, Please try again"); break;
+    case 6: text = QStringLiteral("Position Is Closed "); break;
+    case 7: text = QStringLiteral("Position Is Pending"); break;
+    case 8: text = QStringLiteral("Position Has Pending Orders"); break;
+    case 9: text = QStringLiteral("InvalidAmount"); break;
+    case 10: text = QStringLiteral("NotFound"); break;
+    case 11: text = QStringLiteral("All Amount Are Managed"); break;
+    case 12: text = QStringLiteral("Unable ToDo Operation"); break;
+    default: return;
+    }
+    journal(text);
+}
+
+void CClientAPIManager::CLAPICLASS_UpdateSLTPOrderResult(NewOrderResultEnum Result, qint32 OrderID, const QString &,
+                                                         const QString &)
+{
+    journal(QStringLiteral("Updating SL/TP order #") + number(OrderID) + QStringLiteral(" result #")
+            + number(qint32(Result)));
+}
+
+void CClientAPIManager::CLAPICLASS_DeleteSLTPOrderResult(NewOrderResultEnum Result, const QString &OrderIDs,
+                                                         const QString &)
+{
+    if (Result == 1) {
+        for (qint32 id : orderIdsIn(OrderIDs))
+            m_terminal.frmPending().Removeorder(id);
+    }
+    journal(QStringLiteral("Delete SLTP Order #") + OrderIDs + QLatin1Char(' ') + ResultDescription(Result));
+}
+
+void CClientAPIManager::CLAPICLASS_LimitOrderAccepted(qint32 AccountID, qint32 OrderID, qint32,
+                                                      OperationTypeEnum BuySell, double Lots, const COSymbol &Symbol)
+{
+    m_terminal.frmPending().Removeorder(OrderID);
+    journal(QStringLiteral("Entry Order ") + number(OrderID) + QStringLiteral(" [") + BuySellDesc(BuySell)
+                + QLatin1Char(' ') + number(Lots) + QLatin1Char(' ') + Symbol.Name() + QStringLiteral("] ")
+                + QStringLiteral("has been executed"),
+            AccountID);
+}
+
+void CClientAPIManager::CLAPICLASS_LimitOrderCanceledNoMoney(qint32 AccountID, qint32 OrderID, qint32,
+                                                             OperationTypeEnum, double, const COSymbol &)
+{
+    ShowMessage(QStringLiteral("Limit Order:") + number(OrderID)
+                    + QStringLiteral(" cancelled because there is no money for account number #") + number(AccountID),
+                DefaultMessageTitle);
+    m_terminal.frmPending().Removeorder(OrderID);
+}
+
+void CClientAPIManager::CLAPICLASS_LimitOrderCanceledCannotHdg(qint32 AccountID, qint32 OrderID, qint32,
+                                                               OperationTypeEnum, double, const COSymbol &)
+{
+    ShowMessage(QStringLiteral("Limit Order:") + number(OrderID)
+                    + QStringLiteral(" cancelled because cannot handge for account number #") + number(AccountID),
+                DefaultMessageTitle);
+    m_terminal.frmPending().Removeorder(OrderID);
+}
+
+void CClientAPIManager::CLAPICLASS_SlTpOrderAccepted(qint32 AccountID, qint32 OrderID, qint32)
+{
+    m_terminal.frmPending().Removeorder(OrderID);
+    journal(QStringLiteral("SL/TP request #") + number(OrderID) + QStringLiteral(" is accepted"), AccountID);
+}
+
+void CClientAPIManager::CLAPICLASS_SlTpOrderCanceledNoMoney(qint32 AccountID, qint32 OrderID, qint32)
+{
+    m_terminal.frmPending().Removeorder(OrderID);
+    journal(QStringLiteral("SL/TP request #") + number(OrderID) + QStringLiteral(" is canceled - no money"), AccountID);
+}
+
+} // namespace marvane

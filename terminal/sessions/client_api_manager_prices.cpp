@@ -1,0 +1,142 @@
+// The session's handlers of its symbols and prices: the terminal's symbol list, the market
+// watch and the symbol boxes of the order panes.
+
+#include "platform/numbers.h"
+#include "terminal/panes/frm_close_pos.h"
+#include "terminal/panes/frm_limit_order.h"
+#include "terminal/panes/frm_mw.h"
+#include "terminal/panes/frm_order.h"
+#include "terminal/panes/row_keys.h"
+#include "terminal/sessions/client_api_manager.h"
+#include "terminal/sessions/frm_main.h"
+#include "terminal/sessions/general_lookups.h"
+#include "terminal/sessions/server_times.h"
+#include "terminal/shell/batched_call.h"
+#include "terminal/shell/terminal.h"
+
+namespace marvane {
+
+namespace {
+
+enum WatchColumn { BidColumn = 1, AskColumn = 2, HighColumn = 3, LowColumn = 4, TimeColumn = 5 };
+
+const QColor Rose(0, 160, 0);
+const QColor Fell(255, 0, 0);
+
+void writeWatchRow(Terminal &terminal, ReportModel &rows, const orbiton::COSymbol &symbol)
+{
+    const int row = rows.add(rowkeys::marketWatch(symbol.ID()), symbol.Name());
+    if (row == 0)
+        return;
+    rows.setText(row, BidColumn, symbol.FormatPrice(symbol.Bid()));
+    rows.setText(row, AskColumn, symbol.FormatPrice(symbol.Ask()));
+    rows.setText(row, HighColumn, symbol.FormatPrice(symbol.High()));
+    rows.setText(row, LowColumn, symbol.FormatPrice(symbol.Low()));
+    rows.setText(row, TimeColumn, FormatServerTime(terminal, symbol.LastQuteTime()));
+}
+
+// The price cell turns green when the price rose and red when it fell; equal keeps its colour.
+void writeMovingPrice(ReportModel &rows, int row, int column, const orbiton::COSymbol &symbol, double price)
+{
+    const double old = platform::leadingNumber(rows.text(row, column));
+    if (old < price)
+        rows.setTextColor(row, column, Rose);
+    else if (old > price)
+        rows.setTextColor(row, column, Fell);
+    rows.setText(row, column, symbol.FormatPrice(price));
+}
+
+} // namespace
+
+void CClientAPIManager::CLAPICLASS_SymbolsLoaded()
+{
+    auto &all = m_terminal.state().TerminalSymbols;
+    if (!all)
+        all.emplace();
+    ReportModel &watch = m_terminal.frmMW().lvmw;
+    QComboBox &orderBox = m_terminal.frmorder().cbsymbols;
+    QComboBox &entryBox = m_terminal.frmlimitorder().cblimitordersymbols;
+    QComboBox &closeBox = m_terminal.frmClosePos().CloseSymbols;
+    for (qint16 i = 0; i <= m_api->SymbolsCount(); ++i) {
+        const auto symbol = m_api->SymbolByIndex(i);
+        if (!symbol)
+            continue;
+        const QString key = QString::number(symbol->ID());
+        const bool known = all->Contains(key);
+        if (known)
+            all->Remove(key);
+        all->Add(key, *symbol);
+        if (IsInMarketWatch(m_terminal, symbol->ID())) {
+            if (known) {
+                // Rebuilt with this session's values, at the end.
+                watch.remove(rowkeys::marketWatch(symbol->ID()));
+                writeWatchRow(m_terminal, watch, *symbol);
+            }
+            continue;
+        }
+        writeWatchRow(m_terminal, watch, *symbol);
+        orderBox.addItem(symbol->Name());
+        if (!known)
+            closeBox.addItem(symbol->Name());
+        entryBox.addItem(symbol->Name());
+    }
+    // Both boxes show their first item, as if it had been chosen.
+    for (QComboBox *box : {&orderBox, &entryBox}) {
+        if (box->count() == 0)
+            continue;
+        box->setCurrentIndex(0);
+        emit box->activated(0);
+    }
+}
+
+void CClientAPIManager::CLAPICLASS_SymbolPricesChanged(const COSymbol &Symbol)
+{
+    m_terminal.EntryConditionsRefresh().ask();
+    TerminalState &state = m_terminal.state();
+    if (state.ReferenceSession.expired())
+        state.ReferenceSession = GetFirstLoggedOnSession(m_terminal);
+    if (!m_terminal.frmMain().hasConnectedRowWithoutNote())
+        return;
+    const auto reference = state.ReferenceSession.lock();
+    if (!reference || reference->m_lAccount != m_lAccount)
+        return;
+    ReportModel &watch = m_terminal.frmMW().lvmw;
+    const int row = GetMarketWatchItem(m_terminal, Symbol);
+    if (row == 0)
+        return;
+    writeMovingPrice(watch, row, BidColumn, Symbol, Symbol.Bid());
+    writeMovingPrice(watch, row, AskColumn, Symbol, Symbol.Ask());
+    watch.setText(row, TimeColumn, FormatServerTime(m_terminal, Symbol.LastQuteTime()));
+    frmClosePos &closePane = m_terminal.frmClosePos();
+    if (closePane.CloseSymbols.currentText() == Symbol.Name())
+        closePane.RefreshPrice(Symbol.Ask(), Symbol.Bid());
+}
+
+void CClientAPIManager::CLAPICLASS_SymbolHighLowChanged(const COSymbol &Symbol)
+{
+    const int row = GetMarketWatchItem(m_terminal, Symbol);
+    if (row == 0)
+        return;
+    ReportModel &watch = m_terminal.frmMW().lvmw;
+    watch.setText(row, HighColumn, Symbol.FormatPrice(Symbol.High()));
+    watch.setText(row, LowColumn, Symbol.FormatPrice(Symbol.Low()));
+}
+
+void CClientAPIManager::RemoveData(const QString &key)
+{
+    if (auto &all = m_terminal.state().TerminalSymbols)
+        all->Remove(key);
+}
+
+void CClientAPIManager::LoadMWPprices()
+{
+    ReportModel &watch = m_terminal.frmMW().lvmw;
+    watch.clear();
+    const auto &all = m_terminal.state().TerminalSymbols;
+    if (!all)
+        return;
+    for (const orbiton::COSymbol &symbol : all->Items())
+        writeWatchRow(m_terminal, watch, symbol);
+}
+
+} // namespace marvane

@@ -1,0 +1,39 @@
+#include "tests/support/terminal/message_windows.h"
+
+#include "terminal/sessions/frm_msg_box.h"
+
+#include <QApplication>
+#include <QLabel>
+
+namespace testsupport {
+
+namespace {
+
+QList<marvane::frmMsgBox *> openWindows()
+{
+    QList<marvane::frmMsgBox *> found;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *box = qobject_cast<marvane::frmMsgBox *>(w); box && box->isVisible())
+            found << box;
+    }
+    return found;
+}
+
+} // namespace
+
+QStringList openMessages()
+{
+    QStringList texts;
+    for (marvane::frmMsgBox *box : openWindows())
+        texts << box->lblMsg().text();
+    return texts;
+}
+
+void closeMessages()
+{
+    for (marvane::frmMsgBox *box : openWindows())
+        box->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace testsupport

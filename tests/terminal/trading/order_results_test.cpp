@@ -1,0 +1,401 @@
+// The session's handlers of order answers and order pushes, against one table of the texts the
+// operator sees: journal lines, notes in the market-order pane, messages and sounds.
+
+#include "terminal/panes/frm_close_pos.h"
+#include "terminal/panes/frm_trade.h"
+#include "terminal/shell/frm_journal.h"
+#include "tests/terminal/trading/trading_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace marvane;
+using testsupport::FakeClientApi;
+using testsupport::openMessages;
+
+const QString NoEquity = "sounds/NoEquity.wav";
+const QString Alert = "sounds/Alert.wav";
+const QString OrderOk = "sounds/OrderOk.wav";
+
+struct ResultsFixture : testsupport::TradingFixture
+{
+    CClientAPIManagers::Session session;
+    FakeClientApi *api = nullptr;
+    orbiton::COSymbol symbol;
+
+    ResultsFixture()
+    {
+        session = connect(71);
+        api = &fakeOf(*session);
+        symbol = *api->SymbolByName("EURUSD");
+        pane().Add(71, "", 0);
+        t->frmJournal(); // exists before the first line
+    }
+    // What one event left: the newest journal line (with its account), the market-order note,
+    // the open messages and the sound heard.
+    struct Seen
+    {
+        QString journal;
+        QString journalAccount;
+        QString note;
+        QStringList messages;
+        QString sound;
+    };
+    Seen run(const std::function<void()> &raise)
+    {
+        ReportModel &journal = t->frmJournal().lvwJournal;
+        const int linesBefore = journal.count();
+        const bool row = rows().count() > 0;
+        if (row)
+            rows().setText(1, 2, QString());
+        t->frmMain().SoundTime = true;
+        const int soundsBefore = int(t.services().sounds->played.size());
+        testsupport::closeMessages();
+        raise();
+        Seen seen;
+        if (journal.count() > linesBefore) {
+            seen.journal = journal.text(1, 2);
+            seen.journalAccount = journal.text(1, 1);
+        }
+        seen.note = row ? rows().text(1, 2) : QString();
+        seen.messages = openMessages();
+        if (t.services().sounds->played.size() > soundsBefore)
+            seen.sound = t.services().sounds->played.last().section('/', -2);
+        return seen;
+    }
+};
+
+struct TextCase
+{
+    int code;
+    QString journal;
+    QString note;
+    QString sound;
+};
+
+TEST(OrderResults, ResultDescriptionAndSideWords)
+{
+    ResultsFixture f;
+    const std::pair<int, QString> texts[] = {
+        {1, "Succeeded"}, {2, "Not enough money"}, {3, "Trading is closed"}, {4, "Failed - Market conditions"},
+        {5, "Failed - Bad connection"}, {6, "Position is closed"}, {7, "UNDEFINED RESULT"},
+        {8, "Position has pending orders"}, {9, "Invalid amount"}, {10, "Order not found"},
+        {11, "All amount are managed"}, {12, "Unable to do operation"}, {13, "Hedging not allowed"},
+        {100, "Failed"}, {42, "UNDEFINED RESULT"}};
+    for (const auto &[code, text] : texts)
+        EXPECT_EQ(f.session->ResultDescription(orbiton::NewOrderResultEnum(code)), text) << code;
+    const std::pair<int, QString> sides[] = {{1, "buy"}, {2, "buy"}, {-1, "sell"}, {-2, "sell"}, {0, "sell"}};
+    for (const auto &[side, text] : sides)
+        EXPECT_EQ(f.session->BuySellDesc(kestro::OperationTypeEnum(side)), text) << side;
+}
+
+TEST(OrderResults, MarketOrderAnswers)
+{
+    const TextCase cases[] = {
+        {2, "Not enough money", "Not enough money", NoEquity},
+        {3, "Trading Is Closed", "Trading Is Closed", NoEquity},
+        {4, "Not Taken According to market Connditions", "Not Taken According to market Connditions", NoEquity},
+        {5, "Bad Connection", "Bad Connection", NoEquity},
+        {6, "Position Is Closed", "Position Is Closed", NoEquity},
+        {7, "Position in peniding Order", "Position in peniding Order", ""},
+        {8, "Position Has Pending Orders", "Position Has Pending Orders", NoEquity},
+        {9, "", "", ""},
+        {10, "", "", ""},
+        {11, "", "", ""},
+        {12, "", "", ""},
+        {13, "Heddging Not Allowed", "Heddging Not Allowed", Alert},
+        {100, "", "", ""},
+    };
+    ResultsFixture f;
+    for (const TextCase &c : cases) {
+        f.pane().setEnabled(false);
+        const auto seen = f.run([&] {
+            f.api->NewOrderResult(orbiton::NewOrderResultEnum(c.code), 1.1, 1, 500, kestro::BuyType, 0.5, f.symbol,
+                                  "15/12/2026 10:00:00", "");
+        });
+        EXPECT_EQ(seen.journal, c.journal) << c.code;
+        EXPECT_EQ(seen.note, c.note) << c.code;
+        EXPECT_EQ(seen.sound, c.sound) << c.code;
+        EXPECT_TRUE(f.pane().isEnabled()) << c.code; // always re-enabled
+    }
+    const auto sell = f.run([&] {
+        f.api->NewOrderResult(orbiton::NewOrderResultEnum(1), 1.1, 1, 501, kestro::SellType, 0.25, f.symbol, "", "");
+    });
+    EXPECT_EQ(sell.journal, "Order #501 [SELL 0.25 EURUSD] has been accepted");
+    EXPECT_EQ(sell.journalAccount, "71");
+    EXPECT_EQ(sell.note, "Market Order Accepted");
+    const auto buyStop = f.run([&] {
+        f.api->NewOrderResult(orbiton::NewOrderResultEnum(1), 1.1, 1, 502, kestro::OperationTypeEnum(2), 1, f.symbol,
+                              "", "");
+    });
+    EXPECT_EQ(buyStop.journal, "Order #502 [BUY 1 EURUSD] has been accepted");
+    const auto pending = f.run([&] {
+        f.api->NewOrderResult(orbiton::NewOrderResultEnum(1), 1.1, 2, 503, kestro::BuyType, 1, f.symbol, "", "");
+    });
+    EXPECT_EQ(pending.journal, "Order 503 in Pending mode");
+    EXPECT_EQ(pending.note, "Order in Pending mode");
+}
+
+TEST(OrderResults, TwoRefusalsInOneTickGiveOneSoundAcrossSessions)
+{
+    ResultsFixture f;
+    auto other = f.connect(72);
+    f.t->frmMain().SoundTime = true;
+    f.api->NewOrderResult(orbiton::NewOrderResultEnum(2), 0, 0, 1, kestro::BuyType, 1, f.symbol, "", "");
+    testsupport::TradingFixture::fakeOf(*other).NewOrderResult(orbiton::NewOrderResultEnum(13), 0, 0, 2,
+                                                               kestro::BuyType, 1, f.symbol, "", "");
+    EXPECT_EQ(f.t.services().sounds->played.size(), 1);
+}
+
+struct CloseCase
+{
+    int code;
+    QString note;
+    QString journal;
+    QString message;
+    bool listEnabled;
+};
+
+TEST(OrderResults, CloseAnswers)
+{
+    const QString t = "4455";
+    const CloseCase cases[] = {
+        {2, " not enough money", "Order 4455 not enough money", "Order 4455 not enough money for account 71", true},
+        {3, " Trading is closed", "Order 4455 trading is closed", "Order 4455 trading is closed for account 71", true},
+        {4, "Position 4455 is Unable to get  quote on this symbol due to market conditions",
+         "Unable to get  quote on this symbol due to market conditions",
+         "Order 4455 is Unable to get  quote on this symbol due to market conditions", true},
+        {5, "Position 4455 is Unable to get  quote due to  bad connection, Please try again",
+         "Unable to get  quote due to  bad connection, Please try again",
+         "Order 4455 is Unable to get quote due to bad connection, Please try again ", false},
+        {6, "Position 4455 is closed", "Position 4455 is closed", "Order 4455 is closed", true},
+        {7, "Position 4455 is in pending mode", "Request close ticket #4455 Sell  0.5 EURUSD at 1.25",
+         "Position 4455 is in pending mode", false},
+        {8, "Position 4455 has pending orders", "Position 4455 has pending orders", "Position 4455 has pending orders",
+         true},
+    };
+    ResultsFixture f;
+    QComboBox &list = f.t->frmClosePos().CloseSymbols;
+    for (const CloseCase &c : cases) {
+        list.setEnabled(false);
+        const auto seen = f.run([&] {
+            f.api->CloseOrderResult(orbiton::NewOrderResultEnum(c.code), 1.25, 1, 900, kestro::SellType, 0.5, f.symbol,
+                                    "", 4455, "");
+        });
+        EXPECT_EQ(f.t->state().CloseResultText, c.note) << c.code;
+        EXPECT_EQ(seen.journal, c.journal) << c.code;
+        EXPECT_EQ(seen.messages, QStringList{c.message}) << c.code;
+        EXPECT_EQ(list.isEnabled(), c.listEnabled) << c.code;
+        EXPECT_EQ(seen.sound, "") << c.code;
+    }
+    for (int code : {9, 100}) {
+        const auto seen = f.run([&] {
+            f.api->CloseOrderResult(orbiton::NewOrderResultEnum(code), 1, 1, 900, kestro::SellType, 0.5, f.symbol, "",
+                                    4455, "");
+        });
+        EXPECT_EQ(seen.journal, "");
+        EXPECT_TRUE(seen.messages.isEmpty());
+    }
+    const auto closed = f.run([&] {
+        f.api->CloseOrderResult(orbiton::NewOrderResultEnum(1), 1, 1, 901, kestro::BuyType, 0.5, f.symbol, "", 4455, "");
+    });
+    EXPECT_EQ(closed.journal, "Postion 4455 is closed successfuly");
+    EXPECT_FALSE(f.t->frmTrade().chkAll.isChecked());
+}
+
+TEST(OrderResults, CloseRequestLineSpacing)
+{
+    ResultsFixture f;
+    const std::pair<int, QString> sides[] = {
+        {-2, "Request close ticket #7 Sell Stop  2 EURUSD at 1.5"},
+        {-1, "Request close ticket #7 Sell  2 EURUSD at 1.5"},
+        {1, "Request close ticket #7 Buy  2 EURUSD at 1.5"},
+        {2, "Request close ticket #7 Buy Stop  2 EURUSD at 1.5"},
+        {0, "Request close ticket #7 2 EURUSD at 1.5"},
+    };
+    for (const auto &[side, line] : sides) {
+        // The pending-mode answer journals the request line too.
+        const auto seen = f.run([&] {
+            f.api->CloseOrderResult(orbiton::NewOrderResultEnum(1), 1.5, 2, 80, kestro::OperationTypeEnum(side), 2,
+                                    f.symbol, "", 7, "");
+        });
+        EXPECT_EQ(seen.journal, line) << side;
+    }
+}
+
+TEST(OrderResults, ACloseHeldPendingThenRefused)
+{
+    ResultsFixture f;
+    frmClosePos &closePane = f.t->frmClosePos();
+    f.api->CloseOrderResult(orbiton::NewOrderResultEnum(1), 1.2, 2, 600, kestro::BuyType, 1, f.symbol, "", 4455, "");
+    f.api->CloseOrderResult(orbiton::NewOrderResultEnum(1), 1.2, 2, 600, kestro::BuyType, 1, f.symbol, "", 4456, "");
+    EXPECT_EQ(closePane.PendingCloseTickets.value("600"), 4456); // replaced
+
+    closePane.CloseSymbols.setEnabled(false);
+    const auto seen = f.run([&] {
+        f.api->MarketOrderRejected(600, kestro::BuyType, 1, f.symbol, 1.2, kestro::NewOrLiquidateEnum(2), "");
+    });
+    EXPECT_EQ(seen.journal, "Order 600 has been rejected");
+    EXPECT_EQ(seen.note, "order has been rejected");
+    EXPECT_FALSE(closePane.PendingCloseTickets.contains("600"));
+    EXPECT_TRUE(closePane.CloseSymbols.isEnabled());
+
+    // A refused opening order leaves the close pane alone.
+    closePane.CloseSymbols.setEnabled(false);
+    f.api->MarketOrderRejected(601, kestro::BuyType, 1, f.symbol, 1.2, kestro::NewOrLiquidateEnum(1), "");
+    EXPECT_FALSE(closePane.CloseSymbols.isEnabled());
+}
+
+TEST(OrderResults, ARejectionWithoutAMarketOrderRowStillDoesTheRest)
+{
+    ResultsFixture f;
+    f.pane().Remove(71);
+    frmClosePos &closePane = f.t->frmClosePos();
+    closePane.PendingCloseTickets.insert("700", 4455);
+    closePane.CloseSymbols.setEnabled(false);
+    f.pane().setEnabled(false);
+    f.api->MarketOrderRejected(700, kestro::BuyType, 1, f.symbol, 1.2, kestro::NewOrLiquidateEnum(2), "");
+    EXPECT_EQ(f.t->frmJournal().lvwJournal.text(1, 2), "Order 700 has been rejected");
+    EXPECT_TRUE(f.pane().isEnabled());
+    EXPECT_FALSE(closePane.PendingCloseTickets.contains("700"));
+    EXPECT_TRUE(closePane.CloseSymbols.isEnabled());
+}
+
+TEST(OrderResults, MarketOrderAccepted)
+{
+    ResultsFixture f;
+    f.pane().txtammount.setText("3");
+    f.pane().setEnabled(false);
+    const auto opened = f.run([&] {
+        f.api->MarketOrderAccepted(71, 800, 9001, kestro::SellType, 0.5, f.symbol, 1.1, kestro::NewOrLiquidateEnum(1),
+                                   1.1);
+    });
+    EXPECT_EQ(opened.journal, "Order #800 [SELL 0.5 EURUSD] has been accepted");
+    EXPECT_EQ(opened.note, "Market Order Accepted");
+    EXPECT_EQ(f.pane().txtammount.text(), "");
+    EXPECT_TRUE(f.pane().isEnabled());
+
+    const auto closed = f.run([&] {
+        f.api->MarketOrderAccepted(71, 801, 9001, kestro::SellType, 0.5, f.symbol, 1.1, kestro::NewOrLiquidateEnum(2),
+                                   1.1);
+    });
+    EXPECT_EQ(closed.journal, "Ticket #9001 has been closed successfully");
+    EXPECT_EQ(closed.note, "");
+
+    f.pane().Remove(71); // no row: journalled all the same
+    const auto noRow = f.run([&] {
+        f.api->MarketOrderAccepted(71, 802, 9002, kestro::BuyType, 1, f.symbol, 1.1, kestro::NewOrLiquidateEnum(1), 1.1);
+    });
+    EXPECT_EQ(noRow.journal, "Order #802 [BUY 1 EURUSD] has been accepted");
+}
+
+TEST(OrderResults, EntryOrderAnswers)
+{
+    const TextCase newCases[] = {
+        {1, "", "", OrderOk},
+        {2, "Not Enough Money", "", NoEquity},
+        {3, "Trading Is Closed", "", NoEquity},
+        {4, "Unable MarketConditions", "", NoEquity},
+        {5, "Unable_Bad Connection", "", NoEquity},
+        {6, "Position Is Closed", "", NoEquity},
+        {7, "Position Is Pending", "", ""},
+        {8, "Position Has Pending Orders", "", NoEquity},
+        {9, "Invalid Amount", "", NoEquity},
+        {10, "Not Found", "", NoEquity},
+        {11, "Order 31 :All Lots Are Managed", "", ""},
+        {12, "", "", ""},
+        {13, "", "", ""},
+        {100, "", "", ""},
+    };
+    ResultsFixture f;
+    for (const TextCase &c : newCases) {
+        const auto seen = f.run([&] { f.api->NewLimitOrderResult(orbiton::NewOrderResultEnum(c.code), 31, "", ""); });
+        EXPECT_EQ(seen.journal, c.journal) << c.code;
+        EXPECT_EQ(seen.sound, c.sound) << c.code;
+    }
+    const auto updated = f.run([&] { f.api->UpdateLimitOrderResult(orbiton::NewOrderResultEnum(1), 31, "", ""); });
+    EXPECT_EQ(updated.journal, "Order #31has been updated");
+    for (int code : {2, 4, 12}) {
+        const auto seen = f.run([&] { f.api->UpdateLimitOrderResult(orbiton::NewOrderResultEnum(code), 31, "", ""); });
+        EXPECT_EQ(seen.journal, "") << code;
+        EXPECT_EQ(seen.sound, "") << code;
+    }
+}
+
+TEST(OrderResults, EntryOrderCancelAnswers)
+{
+    const std::pair<int, QString> suffixes[] = {
+        {2, " Not Enough Money"}, {3, " Trading Is Closed"},
+        {4, " Unable to get  quote on this symbol due to market conditions"}, {5, " Unable Bad Connection"},
+        {6, " Position Is Closed "}, {7, " Position Is Pending"}, {8, " Position Has Pending Orders"},
+        {9, " Invalid Amount"}, {10, " NotFound"}, {11, " All Amount Are Managed"}};
+    ResultsFixture f;
+    for (const auto &[code, suffix] : suffixes) {
+        const auto seen =
+            f.run([&] { f.api->DeleteLimitOrderResult(orbiton::NewOrderResultEnum(code), "1234", ""); });
+        EXPECT_EQ(seen.journal, "Order number #1234" + suffix) << code;
+        EXPECT_EQ(seen.messages, QStringList{"Order number #1234" + suffix}) << code;
+        EXPECT_EQ(seen.sound, "") << code;
+    }
+    const auto twelve = f.run([&] { f.api->DeleteLimitOrderResult(orbiton::NewOrderResultEnum(12), "1234", ""); });
+    EXPECT_EQ(twelve.journal, "Order number #1234 Unable To Do Operation");
+    EXPECT_EQ(twelve.messages, QStringList{"Order number #1234 Unable ToDo Operation"});
+    const auto other = f.run([&] { f.api->DeleteLimitOrderResult(orbiton::NewOrderResultEnum(13), "1234", ""); });
+    EXPECT_EQ(other.journal, "");
+    EXPECT_TRUE(other.messages.isEmpty());
+    // Several ids, or none: shown as received.
+    for (const QString ids : {"12,13", "x"}) {
+        const auto done = f.run([&] { f.api->DeleteLimitOrderResult(orbiton::NewOrderResultEnum(1), ids, ""); });
+        EXPECT_EQ(done.journal, "Order number #" + ids + " Canceled successfully");
+    }
+}
+
+TEST(OrderResults, StopLossTakeProfitAnswersAndPushes)
+{
+    const TextCase newCases[] = {
+        {1, "Request SL/TP for #44", "", ""},
+        {2, "NotEnoughMoney", "", ""},
+        {3, "Trading Is Closed", "", ""},
+        {4, "Unable to get  quote on this symbol due to market conditions", "", ""},
+        {5, "Unable to get  quote due to a bad connection, Please try again", "", ""},
+        {6, "Position Is Closed ", "", ""},
+        {7, "Position Is Pending", "", ""},
+        {8, "Position Has Pending Orders", "", ""},
+        {9, "InvalidAmount", "", ""},
+        {10, "NotFound", "", ""},
+        {11, "All Amount Are Managed", "", ""},
+        {12, "Unable ToDo Operation", "", ""},
+        {13, "", "", ""},
+        {100, "", "", ""},
+    };
+    ResultsFixture f;
+    for (const TextCase &c : newCases) {
+        const auto seen = f.run([&] { f.api->NewSLTPOrderResult(orbiton::NewOrderResultEnum(c.code), 44, "", ""); });
+        EXPECT_EQ(seen.journal, c.journal) << c.code;
+    }
+    EXPECT_EQ(f.run([&] { f.api->UpdateSLTPOrderResult(orbiton::NewOrderResultEnum(3), 44, "", ""); }).journal,
+              "Updating SL/TP order #44 result #3");
+    EXPECT_EQ(f.run([&] { f.api->DeleteSLTPOrderResult(orbiton::NewOrderResultEnum(1), "44", ""); }).journal,
+              "Delete SLTP Order #44 Succeeded");
+    EXPECT_EQ(f.run([&] { f.api->DeleteSLTPOrderResult(orbiton::NewOrderResultEnum(7), "44", ""); }).journal,
+              "Delete SLTP Order #44 UNDEFINED RESULT");
+
+    const auto executed = f.run([&] { f.api->LimitOrderAccepted(72, 45, 9, kestro::OperationTypeEnum(-2), 2, f.symbol); });
+    EXPECT_EQ(executed.journal, "Entry Order 45 [sell 2 EURUSD] has been executed");
+    EXPECT_EQ(executed.journalAccount, "72");
+    const auto noMoney =
+        f.run([&] { f.api->LimitOrderCanceledNoMoney(72, 46, 9, kestro::BuyType, 2, f.symbol); });
+    EXPECT_EQ(noMoney.journal, "");
+    EXPECT_EQ(noMoney.messages,
+              QStringList{"Limit Order:46 cancelled because there is no money for account number #72"});
+    EXPECT_EQ(f.run([&] { f.api->LimitOrderCanceledCannotHdg(72, 47, 9, kestro::BuyType, 2, f.symbol); }).messages,
+              QStringList{"Limit Order:47 cancelled because cannot handge for account number #72"});
+    const auto accepted = f.run([&] { f.api->SlTpOrderAccepted(72, 48, 9); });
+    EXPECT_EQ(accepted.journal, "SL/TP request #48 is accepted");
+    EXPECT_EQ(accepted.journalAccount, "72");
+    EXPECT_EQ(f.run([&] { f.api->SlTpOrderCanceledNoMoney(72, 49, 9); }).journal,
+              "SL/TP request #49 is canceled - no money");
+}
+
+} // namespace

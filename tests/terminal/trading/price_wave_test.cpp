@@ -1,0 +1,68 @@
+// One price tick for 500 sessions: every handler writes at once, and the lists announce their
+// changes once, at the end of the batch, where the entry-order conditions are recomputed once.
+
+#include "terminal/panes/frm_mw.h"
+#include "terminal/panes/frm_net_trade.h"
+#include "terminal/panes/frm_trade.h"
+#include "terminal/shell/batched_call.h"
+#include "tests/terminal/trading/trading_fixture.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace marvane;
+using testsupport::FakeClientApi;
+
+TEST(PriceWave, FiveHundredSessionsAnnounceOncePerList)
+{
+    testsupport::TradingFixture f;
+    constexpr qint32 SymbolId = 11;
+    ReportModel &trade = f.t->frmTrade().lvwOpenPos;
+    ReportModel &net = f.t->frmNetTrade().lvwNetPos;
+    ReportModel &watch = f.t->frmMW().lvmw;
+    std::vector<std::pair<FakeClientApi *, std::vector<orbiton::COOpenPosition>>> wave;
+    for (qint32 i = 0; i < 500; ++i) {
+        const qint32 account = 1000 + i;
+        auto session = f.clients().Add("10.0.0.1", 4000, QStringLiteral("u%1").arg(account), "pw", false, account, "");
+        FakeClientApi &api = f.fakeOf(*session);
+        api.logedOn = true;
+        api.addSymbol(SymbolId, "EURUSD", 1.2, 1.3);
+        f.accounts().setText(f.accounts().position(QStringLiteral("C%1").arg(session->key())), 2, "Connected");
+        std::vector<orbiton::COOpenPosition> positions;
+        for (qint32 k = 0; k < 2; ++k) {
+            const qint32 ticket = account * 10 + k;
+            positions.push_back(api.addPosition(ticket, kestro::BuyType, 1, 1.1, SymbolId));
+            trade.add(QStringLiteral("T%1").arg(ticket), QString::number(ticket));
+        }
+        const int row = net.add(QStringLiteral("To%1%2%3").arg(SymbolId).arg(1).arg(account), "EURUSD");
+        net.setText(row, 1, QString::number(account));
+        wave.emplace_back(&api, std::move(positions));
+    }
+    net.add(QStringLiteral("To%1%2").arg(SymbolId).arg(1), "EURUSD");
+    watch.add(QStringLiteral("S%1").arg(SymbolId), "EURUSD");
+    f.t->refresh().runBatch();
+    const int conditionsBefore = f.t->EntryConditionsRefresh().runs();
+
+    QSignalSpy tradeChanges(&trade, &QAbstractItemModel::dataChanged);
+    QSignalSpy netChanges(&net, &QAbstractItemModel::dataChanged);
+    QSignalSpy watchChanges(&watch, &QAbstractItemModel::dataChanged);
+    const orbiton::COSymbol ticked = *wave.front().first->SymbolByID(SymbolId);
+    for (auto &[api, positions] : wave) {
+        api->SymbolPricesChanged(ticked);
+        for (const auto &pos : positions)
+            api->PosFloatingPLChanged(pos);
+    }
+    EXPECT_EQ(tradeChanges.count() + netChanges.count() + watchChanges.count(), 0);
+    EXPECT_FALSE(trade.text(1, 12).isEmpty()); // written at once
+
+    f.t->refresh().runBatch();
+    EXPECT_EQ(tradeChanges.count(), 1);
+    EXPECT_EQ(netChanges.count(), 1);
+    EXPECT_EQ(watchChanges.count(), 1);
+    EXPECT_EQ(f.t->EntryConditionsRefresh().runs(), conditionsBefore + 1);
+}
+
+} // namespace
