@@ -35,18 +35,14 @@ void frmNetTrade::resizeEvent(QResizeEvent *event)
     ApplyColumnWidths(lvwNetPosView, m_columnWidths);
 }
 
-// Two rows can share a joined key text ("To1211"): the account row's key is taken only when
-// its Account cell names the account.
 int frmNetTrade::accountRow(qint32 symbolId, qint32 side, qint32 account) const
 {
-    const int row = lvwNetPos.position(rowkeys::netAccount(symbolId, side, account));
-    return row != 0 && lvwNetPos.text(row, 1) == QString::number(account) ? row : 0;
+    return m_terminal.NetPos().NetPositionListItem(symbolId, side, account);
 }
 
 int frmNetTrade::totalRow(qint32 symbolId, qint32 side) const
 {
-    return lvwNetPos.position(rowkeys::netTotal(symbolId, side));
+    return m_terminal.NetPos().NetPositionListItem(symbolId, side, CNetPos::TotalRow);
 }
-
 
 } // namespace marvane
