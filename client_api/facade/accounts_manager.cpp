@@ -1,5 +1,6 @@
 #include "client_api/facade/accounts_manager.h"
 
+#include "client_api/facade/m_orders.h"
 #include "client_api/facade/open_pos_refs.h"
 #include "client_api/facade/symbols_manager.h"
 #include "client_api/protocol/data_client.h"
@@ -23,6 +24,9 @@ CAccountsManager::CAccountsManager(platform::Runtime runtime)
     , m_generals(std::make_shared<kestro::CGenerals>(m_runtime.clock))
     , m_defParam(std::make_shared<kestro::CClientParamCl>())
     , m_defParamParent(std::make_shared<kestro::CClientParamCl>())
+    , m_scratchClient(std::make_shared<kestro::CClient>())
+    , m_scratchAccount(std::make_shared<kestro::CAccount>())
+    , m_mOrders(std::make_unique<CMOrders>(m_runtime.createTimer))
 {
     m_log->setFileName(QStringLiteral("c:\\log.txt"));
     m_defParam->setParent(m_defParamParent);

@@ -20,11 +20,15 @@
 #include "client_api/facade/o_order.h"
 #include "client_api/facade/o_symbol.h"
 #include "client_api/protocol/accounts_model_holder.h"
+#include "client_api/protocol/report_layouts.h"
+#include "client_api/protocol/security.h"
 #include "platform/event.h"
 #include "platform/runtime.h"
 #include "session_client/client_server.h"
 #include "trading/infrastructure/trading_enums.h"
+#include "trading/model/account.h"
 #include "trading/model/chat_orders.h"
+#include "trading/model/client_param.h"
 
 #include <QList>
 #include <QString>
@@ -44,6 +48,7 @@ class CSymbol;
 class CGenerals;
 class CGlobalVar;
 class CLogFile;
+class CSymbol;
 class CSymbols;
 }
 
@@ -51,7 +56,7 @@ namespace orbiton {
 
 class CDataClient;
 class CMOrder;
-class CSecurity;
+class CMOrders;
 class CSymbolsManager;
 
 class CAccountsManager : public IAccountsModelHolder
@@ -141,21 +146,21 @@ public:
     qint32 OrdersCount() const;
     // A new view at every call (positions from 1 in the model's order); none when missing or
     // nothing is selected.
-    std::shared_ptr<COOpenPosition> OpenPositionByIndex(qint16 Index) const;
+    std::shared_ptr<COOpenPosition> OpenPositionByIndex(qint32 Index) const;
     std::shared_ptr<COOpenPosition> OpenPositionByTicket(qint32 Ticket) const;
-    std::shared_ptr<COOrder> OrderByIndex(qint16 Index) const;
+    std::shared_ptr<COOrder> OrderByIndex(qint32 Index) const;
     std::shared_ptr<COOrder> OrderByID(qint32 ID) const;
 
     // --- lookups and symbol parameters (accounts_manager_lookups.cpp) ---
     // Client flavour: the selected account's client's parameters; a symbol not in use is not
     // found. A new view per call; none without a selection.
-    std::shared_ptr<COSymbol> SymbolByIndex(qint16 Index);
+    std::shared_ptr<COSymbol> SymbolByIndex(qint32 Index);
     std::shared_ptr<COSymbol> SymbolByID(qint32 ID);
     // Exact, case-sensitive name.
     std::shared_ptr<COSymbol> SymbolByName(const QString &Name);
     // Back-office flavour: the whole symbol list seen through the one default parameter, so
     // each such lookup re-points the back-office views made before it.
-    std::shared_ptr<COSymbol> SymbolByIndexBO(qint16 Index);
+    std::shared_ptr<COSymbol> SymbolByIndexBO(qint32 Index);
     std::shared_ptr<COSymbol> SymbolByIDBO(qint32 ID);
     std::shared_ptr<COSymbol> SymbolByNameBO(const QString &Name);
     // The model's symbol, only when it is in use and privileged.
@@ -166,7 +171,7 @@ public:
     void CopySymbol(COSymbol &OSym, const std::shared_ptr<kestro::CClientParam> &SymParam) const;
     void CopySymbolBO(COSymbol &OSym, const std::shared_ptr<kestro::CSymbol> &Sym) const;
     qint32 ClientsCount() const;
-    std::shared_ptr<COClient> ClientByIndex(qint16 Index) const;
+    std::shared_ptr<COClient> ClientByIndex(qint32 Index) const;
     std::shared_ptr<COClient> ClientByID(qint32 ID) const;
     // Trimmed, case-insensitive user name; -1 when no loaded client has it.
     qint32 ClientID(const QString &ClientUsername);
@@ -174,7 +179,7 @@ public:
     // -1 for a client that is not loaded.
     qint32 AccountsCount(qint32 ClientID) const;
     // The shared account view re-pointed, or none (the view keeps what it showed).
-    COAccount *AccountByIndex(qint32 ClientID, qint16 Index);
+    COAccount *AccountByIndex(qint32 ClientID, qint32 Index);
     COAccount *AccountByID(qint32 AccountID);
     COAccount *Account(qint32 AccountID) { return AccountByID(AccountID); }
     // Any loaded account's seven figures, unrounded; InvalidAccountResult with the outputs
@@ -303,6 +308,108 @@ public:
     CreateResultEvent CreateGroupResult;
     platform::Event<CreateAccountResultEnum & /*Result*/, QString & /*tag*/> CreateAccountResult;
 
+    // --- market orders, closing and order results (accounts_manager_market_orders.cpp,
+    //     accounts_manager_order_results.cpp) ---
+    // Checks and sends a market order of the selected account at the client's price of its side.
+    CallingResultsEnum NewMarketOrder(kestro::OperationTypeEnum BuySell, qint32 SymbolID, double Lots,
+                                      const QString &TransTag = QString(), const QString &Note = QString());
+    // Tickets and Lots: one entry per position, joined by ",". Every entry is checked before the
+    // request goes out; the positions are marked Liquidated only once it has been handed on.
+    CallingResultsEnum CloseMarketOrder(const QString &Tickets, const QString &Lots, const QString &TransTag);
+    void NewOrderResultRecieved(qint32 Ret, qint16 PosOrOrder, const QString &SysDate, double Lots,
+                                kestro::OperationTypeEnum BuySell, double Price, qint32 SymbolID,
+                                const QString &TransTag);
+    // Clears the close mark of the selected account's position OpenTicket.
+    void CloseOrderResultRecieved(qint32 Ret, qint16 PosOrOrder, const QString &SysDate, qint32 ClientID,
+                                  qint32 AccountID, qint32 OpenTicket, double Lots, kestro::OperationTypeEnum BuySell,
+                                  double Price, qint32 SymbolID, const QString &TransTag);
+    void NewLimitOrderResultRecieved(qint32 Ret, const QString &SysDate, const QString &TransTag);
+    void UpdateLimitOrderResultRecieved(qint32 Ret, const QString &SysDate, const QString &TransTag);
+    // Ret and OrderIDs pair up by position; one event per kind of outcome.
+    void DeleteLimitOrderResultRecieved(const QString &Ret, const QString &OrderIDs, const QString &TransTag);
+    void NewSLTPOrderResultRecieved(qint32 Ret, const QString &SysDate, const QString &TransTag);
+    void UpdateSLTPOrderResultRecieved(qint32 Ret, const QString &SysDate, const QString &TransTag);
+    void DeleteSLTPOrderResultRecieved(const QString &Ret, const QString &OrderIDs, const QString &TransTag);
+    // The close-by-hedge answer; raises CloseByHedgeResultReceived (the event keeps that name,
+    // so the handler takes the other spelling).
+    void CloseByHedgeResultRecieved(qint32 Ret, qint32 Ticket1, qint32 Ticket2);
+
+    // --- order status and requotes (accounts_manager_order_status.cpp) ---
+    // One order-status push. Failures while handling it are written to the manager's log.
+    void OrderStatusChanged(qint32 ClientID, qint32 AccountID, kestro::OrdersTypeEnum OrderType, qint32 OrderID,
+                            qint16 Status, qint32 OrIoID, qint32 OrCpIoID, const QString &vTime, double NewBuyPrice,
+                            double NewSellPrice, double Lots, qint32 SymbolID, double OldBuyPrice,
+                            double OldSellPrice, kestro::OperationTypeEnum BuySell, const QString &Comment);
+    // A requote's report: raises OrderTimer; at 0 an unanswered requote expires.
+    void RaiseOrderTimer(const std::shared_ptr<CMOrder> &vOrder);
+    // Answer a stored requote for the requote's own account: 1 sent, 6 no such requote, 3 when
+    // nothing is selected or the requote's account is no longer loaded (the requote is dropped).
+    CallingResultsEnum AcceptOrder(qint32 OrderID);
+    CallingResultsEnum RejectOrder(qint32 OrderID);
+    // The server's answers to accept, reject and expiry change nothing here.
+    void AcceptOrderResultRecieved(qint32 OrderID, qint32 Ticket, double NewPrice, const QString &SysTime,
+                                   kestro::OperationTypeEnum BuySell, double Lots, qint32 SymbolID,
+                                   const QString &OPorCP, qint32 OpenTicket, qint32 ClientID, qint32 AccountID);
+    void RejectOrderResultRecieved(qint32 OrderID);
+    void TimerExpiredResultRecieved(qint32 OrderID);
+
+    // --- back-office operations (accounts_manager_back_office.cpp, accounts_manager_delivery.cpp) ---
+    CallingResultsEnum BroadcastMessage(qint32 ClientID, const QString &Message);
+    CallingResultsEnum TransferClient(qint32 ClientID, qint32 ParentID);
+    // True when ParentID is an ancestor of ChildID (or ChildID itself, with IncludeME). A cycle
+    // in the parent links answers False.
+    bool ParentisChild(qint32 ChildID, qint32 ParentID, bool IncludeME = false) const;
+    CallingResultsEnum NewPosition(const QString &AccountIDs, const QString &BuySells, const QString &Amounts,
+                                   const QString &SymbolIDs, const QString &PriceS, const QString &Notes);
+    CallingResultsEnum ClosePosition(qint32 AccountID, qint32 Ticket, double Amount, double Price, double RefPrice,
+                                     double Comm);
+    // For the general parameter types SymbolIDs becomes "-1", in the caller's variable too.
+    bool ChangeParam(const QString &NodeUsername, kestro::ParamTypeEnum ParamType, bool InheritValue,
+                     const QString &newValue, QString &SymbolIDs);
+    CreateClientResultEnum CreateClient(const QString &ParentUsername, const QString &FirstName,
+                                        const QString &SecondName, const QString &ThirdName, const QString &LastName,
+                                        const QString &Username, const QString &Password, double Phone,
+                                        const QString &Fax, double Mobile, const QString &TelPW, const QString &POB,
+                                        const QString &Country, const QString &Email, const QString &Address,
+                                        bool ShowAsDemo, bool ReadOnlyLogin, const QString &TransTag);
+    CreateClientResultEnum CreateOffice(const QString &ParentUsername, const QString &Name, const QString &Username,
+                                        const QString &Password, bool ShowAsDemo, bool ReadOnlyLogin,
+                                        const QString &Phone, const QString &Fax, const QString &Mobile,
+                                        const QString &TelFax, const QString &POB, const QString &Email,
+                                        const QString &Address, const QString &TransTag);
+    CreateClientResultEnum CreateGroup(const QString &ParentUsername, const QString &Name, const QString &Username,
+                                       const QString &Password, bool ReadOnlyLogin, const QString &Phone,
+                                       const QString &Fax, const QString &Mobile, const QString &TelFax,
+                                       const QString &POB, const QString &Email, const QString &Address,
+                                       const QString &TransTag);
+    CreateAccountResultEnum CreateAccount(const QString &Username, qint32 AccountID, kestro::AccountTypeEnum AccountType,
+                                          double InitMargin, bool DemoAccount, bool LockedAccount, bool DontLiquidate,
+                                          bool MarginAccount, const QString &TransTag);
+    CallingResultsEnum SendSMS(qint32 AccountID, const QString &SMSText);
+    CallingResultsEnum SendSMSToSelectedAccount(const QString &SMSText);
+    CallingResultsEnum RequestReport(ManagerReportsTypeEnum ReportType, const QString &Params);
+    CallingResultsEnum GetDeliveryItems(qint32 SymID);
+    CallingResultsEnum AddDeliveryItem(qint32 SymID, const QString &ItemID, const QString &ItemImageLink,
+                                       const QString &ItemName, const QString &ItemDesc, const QString &ItemWeight,
+                                       bool ItemEnabled);
+    CallingResultsEnum UpdateDeliveryItem(qint32 SymID, const QString &ItemID, const QString &ItemImageLink,
+                                          const QString &ItemName, const QString &ItemDesc, const QString &ItemWeight,
+                                          bool ItemEnabled);
+    CallingResultsEnum DeleteDeliveryItem(qint32 SymID, const QString &ItemID);
+    // Delivers goods against a bought position of the selected account; the note sent is left
+    // in Comment.
+    CallingResultsEnum Deliver(qint32 Ticket, qint16 NumberOfItems, const QString &DeliveryItemID,
+                               DeliveryProcessEnum DeliveryProcess, QString &Comment);
+    void NewPosResultRecieved(const QString &Ret, const QString &SysDate);
+    void ClosePosResultRecieved(qint32 Ret, const QString &SysDate, qint32 OpenTicket);
+    void ChangeParamResultRecieved(const QString &NewVal);
+    // Ret -1: the name or id is taken. Any other Ret is the new node's or account's id, which
+    // is added to the model from what the creating call recorded.
+    void CreateClientResultRecieved(qint32 Ret, const QString &tag);
+    void CreateOfficeResultRecieved(qint32 Ret, const QString &tag);
+    void CreateGroupResultRecieved(qint32 Ret, const QString &tag);
+    void CreateAccountResultRecieved(qint32 Ret, const QString &tag);
+
 private:
     friend class AccountsManagerProbe;
 
@@ -396,6 +503,33 @@ private:
     // Last, so that it is let go before the model it listens to.
     platform::Event<qint32 &, qint32 &, double &, double &, double &, double &, double &, double &, double &,
                     qint32 &>::ScopedConnection m_updateListView;
+
+    // --- orders, requotes and back-office work ---
+    // The selected account's client's parameter for the symbol; none without either.
+    std::shared_ptr<kestro::CClientParam> SelectedClientParam(qint32 SymbolID) const;
+    bool TradingRefused() const;
+    bool UserHasPriv(PrivsEnum vPriv) const;
+    CallingResultsEnum ExpireRequote(qint32 OrderID);
+    // The loaded account a requote answer goes to; none when nothing is selected or the
+    // account is gone (the requote is then dropped).
+    std::shared_ptr<kestro::CAccount> RequoteAccount(qint32 OrderID);
+    void HandleOrderStatus(qint32 AccountID, kestro::OrdersTypeEnum OrderType, qint32 OrderID, qint16 Status,
+                           qint32 OrIoID, qint32 OrCpIoID, double NewBuyPrice, double NewSellPrice, double Lots,
+                           const std::shared_ptr<kestro::CClientParam> &param, double OldBuyPrice,
+                           double OldSellPrice, kestro::OperationTypeEnum BuySell, const QString &Comment);
+    // The checks of creating a client, office or group: the parent by user name (kept in the
+    // node slot), the privilege, a parent that may have children. 1 when all pass.
+    CreateClientResultEnum FindNewNodeParent(const QString &ParentUsername, PrivsEnum priv);
+    void AddCreatedNode(qint32 Ret, kestro::ClientTypeEnum type);
+
+    // The node last found by user name, and the records the creation answers read.
+    std::shared_ptr<kestro::CClient> m_nodeSlot;
+    std::shared_ptr<kestro::CClient> m_scratchClient;
+    std::shared_ptr<kestro::CAccount> m_scratchAccount;
+    // Destroyed before the manager's other parts: no requote reports to a manager being torn down.
+    std::unique_ptr<CMOrders> m_mOrders;
+    // Expires with the manager, so a report notices a listener that destroyed it.
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };
 
 } // namespace orbiton

@@ -50,14 +50,15 @@ enum CreateAccountResultEnum : qint32 {
     AccountIDAlreadyExistAccountResult = 4,
 };
 
-enum APITypeEnum : qint16 {
-    ClientAPIType = 1,
-    BackofficeAPIType = 2,
-};
-
+// How goods delivered against a bought position reach the client.
 enum DeliveryProcessEnum : qint16 {
     Pick_Up_From_Office = 1,
     Deliver_To_Door_Step = 2,
+};
+
+enum APITypeEnum : qint16 {
+    ClientAPIType = 1,
+    BackofficeAPIType = 2,
 };
 
 } // namespace orbiton
