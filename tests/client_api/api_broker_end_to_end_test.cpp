@@ -50,8 +50,7 @@ TEST(ApiBrokerEndToEnd, TheLoginRoadLoadsTheUsersBookInTheDocumentedOrder)
     ApiBrokerFixture env;
     auto api = env.makeApi("alice", "s3cret");
     ApiRoadLog road(*api);
-    api->Login();
-    ASSERT_TRUE(env.waitFor([&] { return road.has("PendingOrdersLoaded"); }));
+    ASSERT_TRUE(env.logIn(*api, road));
 
     EXPECT_EQ(road.road(), kFullRoad);
     EXPECT_EQ(requestLines(env.broker.requestsOf("alice")),
@@ -142,19 +141,37 @@ TEST(ApiBrokerEndToEnd, ALostConnectionLogsInAgainAndRunsTheWholeRoadOnceMore)
     ApiBrokerFixture env;
     auto api = env.makeApi("alice", "s3cret");
     ApiRoadLog road(*api);
-    api->Login();
-    ASSERT_TRUE(env.waitFor([&] { return road.has("PendingOrdersLoaded"); }));
+    ASSERT_TRUE(env.logIn(*api, road));
 
+    // At the event the book is already reset and the loaded flag cleared.
+    QList<bool> atEvent;
+    api->ConnectionState.connect([&](bool &up) {
+        if (!up)
+            atEvent = {ClientApiProbe::allDataLoaded(*api), bool(ClientApiProbe::accountsManager(*api).SelectedAccount())};
+    });
     env.broker.close("alice");
     ASSERT_TRUE(env.waitFor([&] { return road.has("ConnectionState(False)"); }));
-    EXPECT_FALSE(ClientApiProbe::allDataLoaded(*api));
+    EXPECT_EQ(atEvent, (QList<bool>{false, false}));
     EXPECT_TRUE(ClientApiProbe::symbolsReceived(*api)); // only Login clears it
-    EXPECT_FALSE(ClientApiProbe::accountsManager(*api).SelectedAccount());
 
     env.passReconnectDelay();
     ASSERT_TRUE(env.waitFor([&] { return road.count("PendingOrdersLoaded") == 2; }));
     EXPECT_EQ(road.road(), kFullRoad + QStringList{"ConnectionState(False)"} + kFullRoad);
     EXPECT_EQ(loginsOf(env, "alice"), 2);
+}
+
+TEST(ApiBrokerEndToEnd, TheServersDisconnectMessageIsReported)
+{
+    ApiBrokerFixture env;
+    auto api = env.makeApi("alice", "s3cret");
+    ApiRoadLog road(*api);
+    ASSERT_TRUE(env.logIn(*api, road));
+    bool loadedAtEvent = true;
+    api->SessionDisconnected.connect([&] { loadedAtEvent = ClientApiProbe::allDataLoaded(*api); });
+
+    EXPECT_EQ(env.broker.push("alice", kestro::DISCONNECT_TOKEN, {}), 1);
+    ASSERT_TRUE(env.waitFor([&] { return road.has("SessionDisconnected"); }));
+    EXPECT_FALSE(loadedAtEvent);
 }
 
 TEST(ApiBrokerEndToEnd, AStaleSessionIdLogsInAgainWhileOtherConnectionsAreServed)
@@ -163,9 +180,8 @@ TEST(ApiBrokerEndToEnd, AStaleSessionIdLogsInAgainWhileOtherConnectionsAreServed
     auto alice = env.makeApi("alice", "s3cret");
     auto bob = env.makeApi("bob", "hunter2");
     ApiRoadLog aliceRoad(*alice), bobRoad(*bob);
-    alice->Login();
-    bob->Login();
-    ASSERT_TRUE(env.waitFor([&] { return aliceRoad.has("PendingOrdersLoaded") && bobRoad.has("PendingOrdersLoaded"); }));
+    ASSERT_TRUE(env.logIn(*alice, aliceRoad));
+    ASSERT_TRUE(env.logIn(*bob, bobRoad));
 
     // A connection that sends garbage is closed by the broker.
     QTcpSocket garbage;
@@ -193,8 +209,7 @@ TEST(ApiBrokerEndToEnd, DestroyingALoggedOnObjectRaisesNothingAndEndsItsConnecti
     ApiBrokerFixture env;
     auto api = env.makeApi("alice", "s3cret");
     ApiRoadLog road(*api);
-    api->Login();
-    ASSERT_TRUE(env.waitFor([&] { return road.has("PendingOrdersLoaded"); }));
+    ASSERT_TRUE(env.logIn(*api, road));
     const QStringList before = road.entries;
     const qsizetype requestsBefore = env.broker.requestsOf("alice").size();
 

@@ -8,8 +8,7 @@
 //   ApiBrokerFixture env;                       // the sample data file
 //   auto api = env.makeApi("alice", "s3cret");  // login values set, not logged in
 //   ApiRoadLog road(*api);
-//   api->Login();
-//   ASSERT_TRUE(env.waitFor([&] { return road.has("AllDataAreLoaded"); }));
+//   ASSERT_TRUE(env.logIn(*api, road));         // Login, then wait for the book
 
 #include "client_api/facade/client_api.h"
 #include "platform/qt_socket_connection.h"
@@ -33,51 +32,6 @@ inline BrokerData sampleBrokerData()
     EXPECT_TRUE(read.data) << read.error.toStdString();
     return read.data.value_or(BrokerData{});
 }
-
-class ApiBrokerFixture
-{
-public:
-    explicit ApiBrokerFixture(BrokerData data = sampleBrokerData()) : broker(std::move(data))
-    {
-        EXPECT_TRUE(broker.listen());
-    }
-
-    // The fake runtime with real sockets.
-    platform::Runtime runtime()
-    {
-        platform::Runtime r = fake.runtime();
-        r.createConnection = [] { return std::make_unique<platform::QtSocketConnection>(); };
-        return r;
-    }
-
-    // An API object for user on this broker; logging in is left to the test.
-    std::unique_ptr<orbiton::COrbitonClientAPI> makeApi(const QString &user, const QString &password)
-    {
-        auto api = std::make_unique<orbiton::COrbitonClientAPI>(runtime());
-        api->SetLoginInfo(user, password, QStringLiteral("127.0.0.1"), broker.port());
-        return api;
-    }
-
-    // Runs the event loop until done() holds; false (with the broker's transcript printed) when
-    // it did not in a generous real-time limit.
-    bool waitFor(const std::function<bool()> &done)
-    {
-        if (spinUntil(done))
-            return true;
-        ADD_FAILURE() << "broker transcript:\n" << broker.transcript().join('\n').toStdString();
-        return false;
-    }
-    // Runs the event loop a little, for asserting that something does not happen.
-    void settle(int ms = 200)
-    {
-        spinUntil([] { return false; }, ms);
-    }
-    // The session's automatic re-login waits on the manual clock: let that time pass.
-    void passReconnectDelay() { fake.clock().advance(6000); }
-
-    FakeRuntime fake;
-    SimulatedBroker broker;
-};
 
 // The names of the login and load events of one API object, in the order raised, with
 // ConnectionState written as "ConnectionState(True)" or "ConnectionState(False)".
@@ -119,6 +73,58 @@ private:
         m_connections.push_back(std::make_shared<typename platform::Event<Args...>::ScopedConnection>(event.connect(fn)));
     }
     std::vector<std::shared_ptr<void>> m_connections;
+};
+
+class ApiBrokerFixture
+{
+public:
+    explicit ApiBrokerFixture(BrokerData data = sampleBrokerData()) : broker(std::move(data))
+    {
+        EXPECT_TRUE(broker.listen());
+    }
+
+    // The fake runtime with real sockets.
+    platform::Runtime runtime()
+    {
+        platform::Runtime r = fake.runtime();
+        r.createConnection = [] { return std::make_unique<platform::QtSocketConnection>(); };
+        return r;
+    }
+
+    // An API object for user on this broker; logging in is left to the test.
+    std::unique_ptr<orbiton::COrbitonClientAPI> makeApi(const QString &user, const QString &password)
+    {
+        auto api = std::make_unique<orbiton::COrbitonClientAPI>(runtime());
+        api->SetLoginInfo(user, password, QStringLiteral("127.0.0.1"), broker.port());
+        return api;
+    }
+
+    // Runs the event loop until done() holds; false (with the broker's transcript printed) when
+    // it did not in a generous real-time limit.
+    bool waitFor(const std::function<bool()> &done)
+    {
+        if (spinUntil(done))
+            return true;
+        ADD_FAILURE() << "broker transcript:\n" << broker.transcript().join('\n').toStdString();
+        return false;
+    }
+    // Logs api in and waits until its book is loaded (PendingOrdersLoaded, as road records it).
+    bool logIn(orbiton::COrbitonClientAPI &api, const ApiRoadLog &road)
+    {
+        const qsizetype before = road.count(QStringLiteral("PendingOrdersLoaded"));
+        api.Login();
+        return waitFor([&] { return road.count(QStringLiteral("PendingOrdersLoaded")) > before; });
+    }
+    // Runs the event loop a little, for asserting that something does not happen.
+    void settle(int ms = 200)
+    {
+        spinUntil([] { return false; }, ms);
+    }
+    // The session's automatic re-login waits on the manual clock: let that time pass.
+    void passReconnectDelay() { fake.clock().advance(6000); }
+
+    FakeRuntime fake;
+    SimulatedBroker broker;
 };
 
 } // namespace testsupport
