@@ -44,6 +44,7 @@ class CClientParam;
 class CClientParamCl;
 class COpenPosition;
 class COrder;
+class CSummaries;
 class CSymbol;
 class CGenerals;
 class CGlobalVar;
@@ -102,26 +103,6 @@ public:
     void PendingOrdersReceived(bool NoRows, const qdc::ResultRows &DataArr);
     // The rows in order, less those whose third cell reads "N".
     QList<CAccountHistory> AccountHistoryReceived(bool NoRows, const qdc::ResultRows &DataArr) const;
-
-    // --- server variables, privileges and the symbol list (accounts_manager_variables.cpp) ---
-    // The version gate: when the own version (CurrentRel.CurrentVer.CurrentPat, compared as
-    // rel*100 + ver*10 + pat) is at least the one Versions requires, the globals, the requote
-    // seconds, the last tick time and the price-group width are applied; otherwise the user is
-    // told and the session ends without re-login. A Versions text that cannot be read is
-    // refused the same way. ReadOnlyLogin is stored first, GMTOffset and FirstWhiteLabel last,
-    // in both cases. Nothing is thrown.
-    void VariablesRecieved(kestro::CGlobalVar &GlobalVar, const QString &Globals, const QString &LastTickTime,
-                           const QString &Versions, qint16 CurrentRel, qint16 CurrentVer, qint16 CurrentPat,
-                           double vGMTOffset, qint16 GWPricesStep, qint32 FirstWL, bool ReadOnlyLogin);
-    // Empties the model, fills the privilege table and asks for the symbols, the clients and the
-    // accounts under vTreePriv, in this order.
-    void PrivsRecieved(const QString &vPrivs, qint32 vTreePriv, const QString &ClientOrBo);
-    // Hands the rows to the symbols manager and returns its answer.
-    bool SymbolsRecieved(bool NoRows, const qdc::ResultRows &DataArray, qint32 Results, qint16 Parameters);
-    // Kept across Reset until the next answer.
-    qint32 TreePrivID() const { return m_treePrivID; }
-    qint32 FirstWhiteLabel() const { return m_firstWhiteLabel; }
-    double GMTOffset() const { return m_gmtOffset; }
 
     // --- live updates (accounts_manager_live.cpp) ---
     // Events concern the selected account only; pushes for other accounts update the model and
@@ -214,8 +195,6 @@ public:
     // without a selection or a parameter for the symbol.
     double LimitPrice2(kestro::OperationTypeEnum OrderType, qint32 SymbolID);
     double SlTpPrice2(kestro::OperationTypeEnum OrderType, qint32 SymbolID, const QString &SlORTp, double FromPrice);
-    // Empty text or no value: no stop-loss or take-profit asked for.
-    static bool IsEmptyText(const QVariant &value);
 
     // --- entry orders, SL/TP orders and close by hedge (accounts_manager_entry_orders.cpp) ---
     // Each checks the selected account, the model and the rules, answers at once and sends the
@@ -238,6 +217,26 @@ public:
                                        const QString &TransTag = QString());
     CallingResultsEnum DeleteSLTPOrder(const QString &OrderIDs, kestro::UserTypeEnum WhoType, const QString &TransTag);
     CallingResultsEnum CloseByHedge(qint32 Ticket1, qint32 Ticket2, double Amount, kestro::UserTypeEnum WhoType);
+
+    // --- server variables, privileges and the symbol list (accounts_manager_variables.cpp) ---
+    // The version gate: when the own version (CurrentRel.CurrentVer.CurrentPat, compared as
+    // rel*100 + ver*10 + pat) is at least the one Versions requires, the globals, the requote
+    // seconds, the last tick time and the price-group width are applied; otherwise the user is
+    // told and the session ends without re-login. A Versions text that cannot be read is
+    // refused the same way. ReadOnlyLogin is stored first, GMTOffset and FirstWhiteLabel last,
+    // in both cases. Nothing is thrown.
+    void VariablesRecieved(kestro::CGlobalVar &GlobalVar, const QString &Globals, const QString &LastTickTime,
+                           const QString &Versions, qint16 CurrentRel, qint16 CurrentVer, qint16 CurrentPat,
+                           double vGMTOffset, qint16 GWPricesStep, qint32 FirstWL, bool ReadOnlyLogin);
+    // Empties the model, fills the privilege table and asks for the symbols, the clients and the
+    // accounts under vTreePriv, in this order.
+    void PrivsRecieved(const QString &vPrivs, qint32 vTreePriv, const QString &ClientOrBo);
+    // Hands the rows to the symbols manager and returns its answer.
+    bool SymbolsRecieved(bool NoRows, const qdc::ResultRows &DataArray, qint32 Results, qint16 Parameters);
+    // Kept across Reset until the next answer.
+    qint32 TreePrivID() const { return m_treePrivID; }
+    qint32 FirstWhiteLabel() const { return m_firstWhiteLabel; }
+    double GMTOffset() const { return m_gmtOffset; }
 
     // --- settings ---
     APITypeEnum APIType() const { return m_apiType; }
@@ -425,6 +424,10 @@ private:
     void m_oAccountsTransactions_UpdateListView(qint32 &cl_no, qint32 &acc_no, double &Balance, double &flt,
                                                 double &Credit, double &Equity, double &marginReq,
                                                 double &MarginLevel, double &EffMargin, qint32 &OpenPos);
+    // The seven figures in the order SummariesChanged carries them; ReportSummaries raises it.
+    static void ReadSummaries(const kestro::CSummaries &summaries, double &Balance, double &FltPL, double &Credit,
+                              double &Equity, double &marginReq, double &MarginLevel, double &EffMargin);
+    void ReportSummaries(const kestro::CSummaries &summaries);
     void FillOpenPositionView(COOpenPosition &view, const std::shared_ptr<kestro::COpenPosition> &OpenPos) const;
     void FillOrderView(COOrder &view, const std::shared_ptr<kestro::COrder> &Order) const;
     void RemovePositionRef(qint32 Ticket);
@@ -462,6 +465,9 @@ private:
     // Entry orders: the two checks every operation starts with; SuccessResult when they pass.
     CallingResultsEnum CheckTradingAccount() const;
     CallingResultsEnum CheckOrderIDs(const QString &OrderIDs, kestro::OrdersTypeEnum kind) const;
+    // The account checks, then the selected account's pending order of that kind and the amount.
+    CallingResultsEnum CheckPendingOrder(qint32 OrderID, kestro::OrdersTypeEnum kind, double Lots,
+                                         std::shared_ptr<kestro::COrder> &order) const;
     QString LastQuoteTimeOf(const kestro::CClientParam &Param) const;
 
     platform::Runtime m_runtime;

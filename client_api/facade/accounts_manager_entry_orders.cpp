@@ -9,6 +9,7 @@
 #include "client_api/facade/view_access.h"
 #include "client_api/protocol/data_client.h"
 #include "client_api/protocol/security.h"
+#include "platform/variants.h"
 #include "trading/model/account.h"
 #include "trading/model/client.h"
 #include "trading/model/client_param.h"
@@ -27,7 +28,7 @@ const QString TakeProfit = QStringLiteral("TP");
 // A stop-loss/take-profit order must ask for at least one of the two.
 bool asksForSlOrTp(const QVariant &SL, const QVariant &TP)
 {
-    return !CAccountsManager::IsEmptyText(SL) || !CAccountsManager::IsEmptyText(TP);
+    return !platform::isEmptyText(SL) || !platform::isEmptyText(TP);
 }
 
 } // namespace
@@ -43,10 +44,22 @@ CallingResultsEnum CAccountsManager::CheckTradingAccount() const
 
 QString CAccountsManager::LastQuoteTimeOf(const kestro::CClientParam &Param) const
 {
-    const kestro::CSymbol *symbol = Param.symbolObject();
-    if (!symbol)
+    return symbolOf(&Param).LastQuteTime();
+}
+
+CallingResultsEnum CAccountsManager::CheckPendingOrder(qint32 OrderID, kestro::OrdersTypeEnum kind, double Lots,
+                                                       std::shared_ptr<kestro::COrder> &order) const
+{
+    if (const CallingResultsEnum refused = CheckTradingAccount(); refused != SuccessResult)
+        return refused;
+    order = SelectedOrder(OrderID);
+    if (!order || order->OrderType() != kind)
+        return InvalidTicketResult;
+    if (!order->SymbolParam())
         kestro::objectNotSet();
-    return symbol->LastQuteTime();
+    if (!ValidateLots(Lots, *order->SymbolParam()))
+        return InvalidAmountResult;
+    return SuccessResult;
 }
 
 CallingResultsEnum CAccountsManager::NewLimitOrder(kestro::OperationTypeEnum OrderType, qint32 SymbolID, double Lots,
@@ -80,16 +93,11 @@ CallingResultsEnum CAccountsManager::UpdateLimitOrder(qint32 OrderID, double Lot
                                                       kestro::UserTypeEnum WhoType, const QVariant &SL,
                                                       const QVariant &TP, const QString &TransTag, const QString &Note)
 {
-    if (const CallingResultsEnum refused = CheckTradingAccount(); refused != SuccessResult)
+    std::shared_ptr<kestro::COrder> order;
+    if (const CallingResultsEnum refused = CheckPendingOrder(OrderID, kestro::LimitOrdersType, Lots, order);
+        refused != SuccessResult)
         return refused;
-    const auto order = SelectedOrder(OrderID);
-    if (!order || order->OrderType() != kestro::LimitOrdersType)
-        return InvalidTicketResult;
     const auto &param = order->SymbolParam();
-    if (!param)
-        kestro::objectNotSet();
-    if (!ValidateLots(Lots, *param))
-        return InvalidAmountResult;
     const kestro::OperationTypeEnum side = order->operationType();
     const bool price = ValidateLimitPrice(side, *param, NewPrice, order->LimitPrice());
     const bool sl = ValidateSlTpPrice(side, *param, StopLoss, SL, NewPrice, order->slPrice());
@@ -171,16 +179,11 @@ CallingResultsEnum CAccountsManager::NewSLTPOrder(qint32 Ticket, double Lots, ke
 CallingResultsEnum CAccountsManager::UpdateSLTPOrder(qint32 OrderID, double Lots, kestro::UserTypeEnum WhoType,
                                                      const QVariant &SL, const QVariant &TP, const QString &TransTag)
 {
-    if (const CallingResultsEnum refused = CheckTradingAccount(); refused != SuccessResult)
+    std::shared_ptr<kestro::COrder> order;
+    if (const CallingResultsEnum refused = CheckPendingOrder(OrderID, kestro::SlTpType, Lots, order);
+        refused != SuccessResult)
         return refused;
-    const auto order = SelectedOrder(OrderID);
-    if (!order || order->OrderType() != kestro::SlTpType)
-        return InvalidTicketResult;
     const auto &param = order->SymbolParam();
-    if (!param)
-        kestro::objectNotSet();
-    if (!ValidateLots(Lots, *param))
-        return InvalidAmountResult;
     // The order closes in its own direction: the prices are those of the protected side, seen
     // from the client's price at which the closing order would trade.
     const kestro::OperationTypeEnum closing = order->operationType();

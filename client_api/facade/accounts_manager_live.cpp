@@ -43,17 +43,28 @@ void CAccountsManager::m_oAccountsTransactions_UpdateListView(qint32 & /*cl_no*/
     // The figures are read from the account itself: those the event carries are not used.
     if (!IsSelected(acc_no))
         return;
-    const std::shared_ptr<kestro::CSummaries> summaries = m_selectedAccount->SummeryInfo();
-    if (!summaries)
-        return;
-    double balance = summaries->Balance();
-    double floating = summaries->FloatingProfitLoss();
-    double credit = summaries->Credit();
-    double equity = summaries->Equity();
-    double margin = summaries->MarginRequirement();
-    double level = summaries->marginLevel();
-    double effective = summaries->EffectiveMargin();
-    SummariesChanged(balance, floating, credit, equity, margin, level, effective);
+    if (const std::shared_ptr<kestro::CSummaries> summaries = m_selectedAccount->SummeryInfo())
+        ReportSummaries(*summaries);
+}
+
+void CAccountsManager::ReadSummaries(const kestro::CSummaries &summaries, double &Balance, double &FltPL,
+                                     double &Credit, double &Equity, double &marginReq, double &MarginLevel,
+                                     double &EffMargin)
+{
+    Balance = summaries.Balance();
+    FltPL = summaries.FloatingProfitLoss();
+    Credit = summaries.Credit();
+    Equity = summaries.Equity();
+    marginReq = summaries.MarginRequirement();
+    MarginLevel = summaries.marginLevel();
+    EffMargin = summaries.EffectiveMargin();
+}
+
+void CAccountsManager::ReportSummaries(const kestro::CSummaries &summaries)
+{
+    double figures[7];
+    ReadSummaries(summaries, figures[0], figures[1], figures[2], figures[3], figures[4], figures[5], figures[6]);
+    SummariesChanged(figures[0], figures[1], figures[2], figures[3], figures[4], figures[5], figures[6]);
 }
 
 void CAccountsManager::DealWithChangedSymbolPrices(const std::shared_ptr<kestro::CSymbol> &vSymbol)

@@ -125,14 +125,7 @@ void CAccountsManager::SummariesResultReceived(qint16 Result, double TotComm, do
     if (!summaries)
         kestro::objectNotSet();
     summaries->SetValues(PrvMargin, TotDep, TotComm, marginReq, NetProfit, TotCr, TotInt);
-    double balance = summaries->Balance();
-    double floating = summaries->FloatingProfitLoss();
-    double credit = summaries->Credit();
-    double equity = summaries->Equity();
-    double margin = summaries->MarginRequirement();
-    double level = summaries->marginLevel();
-    double effective = summaries->EffectiveMargin();
-    SummariesChanged(balance, floating, credit, equity, margin, level, effective);
+    ReportSummaries(*summaries);
 }
 
 void CAccountsManager::OpenPositionsReceived(bool NoRows, const qdc::ResultRows &DataArr)

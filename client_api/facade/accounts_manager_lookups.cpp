@@ -233,13 +233,7 @@ CallingResultsEnum CAccountsManager::AccountSummaries(qint32 AccountID, double &
     const auto summaries = account ? account->SummeryInfo() : nullptr;
     if (!summaries)
         return InvalidAccountResult;
-    Balance = summaries->Balance();
-    FltPL = summaries->FloatingProfitLoss();
-    Credit = summaries->Credit();
-    Equity = summaries->Equity();
-    marginReq = summaries->MarginRequirement();
-    MarginLevel = summaries->marginLevel();
-    EffMargin = summaries->EffectiveMargin();
+    ReadSummaries(*summaries, Balance, FltPL, Credit, Equity, marginReq, MarginLevel, EffMargin);
     return SuccessResult;
 }
 

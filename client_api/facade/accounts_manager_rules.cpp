@@ -10,6 +10,7 @@
 #include "client_api/facade/view_access.h"
 #include "platform/fault.h"
 #include "platform/numbers.h"
+#include "platform/variants.h"
 #include "trading/model/account.h"
 #include "trading/model/client.h"
 #include "trading/model/client_param.h"
@@ -42,37 +43,15 @@ double round4(double value)
     return platform::roundHalfEven(value, 4);
 }
 
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isText(const QVariant &value)
 {
     return value.typeId() == QMetaType::QString;
 }
 
-bool isNull(const QVariant &value)
-{
-    return value.typeId() == QMetaType::Nullptr;
-}
-
 // Variant equality: numbers by value, texts by their characters; a text never equals a number.
 bool sameValue(const QVariant &a, const QVariant &b)
 {
-    if (isNumber(a) && isNumber(b))
+    if (platform::holdsNumber(a) && platform::holdsNumber(b))
         return a.toDouble() == b.toDouble();
     if (isText(a) && isText(b))
         return a.toString() == b.toString();
@@ -82,7 +61,7 @@ bool sameValue(const QVariant &a, const QVariant &b)
 // The price a value stands for; none for a Null or a text that is not a number.
 std::optional<double> priceOf(const QVariant &value)
 {
-    if (isNumber(value))
+    if (platform::holdsNumber(value))
         return value.toDouble();
     if (isText(value) && platform::isNumeric(value.toString()))
         return platform::toDouble(value.toString());
@@ -92,7 +71,7 @@ std::optional<double> priceOf(const QVariant &value)
 // The text the tick rule reads; none for a value that has no text form (Null).
 std::optional<QString> priceText(const QVariant &value)
 {
-    if (isNumber(value))
+    if (platform::holdsNumber(value))
         return platform::numberText(value.toDouble());
     if (isText(value))
         return value.toString();
@@ -100,11 +79,6 @@ std::optional<QString> priceText(const QVariant &value)
 }
 
 } // namespace
-
-bool CAccountsManager::IsEmptyText(const QVariant &value)
-{
-    return !value.isValid() || (isText(value) && value.toString().isEmpty());
-}
 
 bool CAccountsManager::ValidateValueRange(double Value)
 {
@@ -240,7 +214,7 @@ double CAccountsManager::SlTpPrice2(kestro::OperationTypeEnum OrderType, qint32 
 bool CAccountsManager::ValidatePriceRelation(const QVariant &Value, double RefPrice, const QString &Relation,
                                              const QVariant &UnchangedValue)
 {
-    if (isNull(Value) || IsEmptyText(Value))
+    if (platform::isNullOrEmptyText(Value))
         return true;
     if (sameValue(Value, UnchangedValue))
         return true;
@@ -264,7 +238,7 @@ bool CAccountsManager::ValidateSlTpPrice(kestro::OperationTypeEnum OrderType, co
                                          const QString &SlORTp, const QVariant &Value, double FromPrice,
                                          const QVariant &UnchangedValue)
 {
-    if (IsEmptyText(Value))
+    if (platform::isEmptyText(Value))
         return true;
     const bool distance = ValidatePriceRelation(Value, SlTpPriceByParam(OrderType, Param, SlORTp, FromPrice),
                                                 SlTpRelation(OrderType, SlORTp), UnchangedValue);

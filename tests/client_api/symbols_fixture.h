@@ -58,6 +58,7 @@ protected:
         return ids;
     }
 
+public: // reached from the cases of table tests
     testsupport::FakeRuntime fake;
     CSymbolsManager manager{fake.runtime()};
     std::vector<qint32> priced;

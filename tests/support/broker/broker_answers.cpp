@@ -133,26 +133,30 @@ QList<QStringList> positionRows(const BrokerData &data, qint32 account)
     return rows;
 }
 
+QString orderRowText(const BrokerOrder &o)
+{
+    kestro::OrderRowArgs args;
+    args.ticket = o.id;
+    args.time = o.time;
+    args.side = o.side;
+    args.lots = o.lots;
+    args.symbolId = o.symbol;
+    args.price = number(o.price);
+    args.kind = o.kind;
+    args.positionTicket = o.position;
+    args.stopLoss = number(o.stopLoss);
+    args.takeProfit = number(o.takeProfit);
+    args.status = o.status;
+    args.note = o.note;
+    return kestro::orderRowString(args);
+}
+
 QList<QStringList> orderRows(const BrokerData &data, qint32 account)
 {
     QList<QStringList> rows;
     for (const BrokerOrder &o : data.orders) {
-        if (o.account != account)
-            continue;
-        kestro::OrderRowArgs args;
-        args.ticket = o.id;
-        args.time = o.time;
-        args.side = o.side;
-        args.lots = o.lots;
-        args.symbolId = o.symbol;
-        args.price = number(o.price);
-        args.kind = o.kind;
-        args.positionTicket = o.position;
-        args.stopLoss = number(o.stopLoss);
-        args.takeProfit = number(o.takeProfit);
-        args.status = o.status;
-        args.note = o.note;
-        rows.append(kestro::splitRowCells(kestro::orderRowString(args)));
+        if (o.account == account)
+            rows.append(kestro::splitRowCells(orderRowText(o)));
     }
     return rows;
 }

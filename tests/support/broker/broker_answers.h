@@ -25,5 +25,9 @@ QList<QStringList> clientRows(const BrokerData &data, qint32 node);      // 313
 QList<QStringList> accountRows(const BrokerData &data, qint32 node);     // 314
 QList<QStringList> positionRows(const BrokerData &data, qint32 account); // 102
 QList<QStringList> orderRows(const BrokerData &data, qint32 account);    // 111
+QList<QStringList> historyRows(const BrokerData &data, qint32 account);  // 121
+
+// One pending order's row, as the order rows and the new-order push carry it.
+QString orderRowText(const BrokerOrder &order);
 
 } // namespace testsupport

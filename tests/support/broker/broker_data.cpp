@@ -153,6 +153,10 @@ public:
             order(f, n);
         else if (kind == QLatin1String("tick"))
             tick(f);
+        else if (kind == QLatin1String("history"))
+            data.history.append(historyRecord(f));
+        else if (kind == QLatin1String("rule"))
+            data.rules.append(ruleRecord(f));
         else
             f.fail(QStringLiteral("unknown kind \"%1\"").arg(kind));
         f.done();
@@ -405,6 +409,42 @@ private:
         if (t.afterMs < 0)
             f.fail(QStringLiteral("field \"after\" must not be negative"));
         data.ticks.append(t);
+    }
+
+    static BrokerHistory historyRecord(Fields &f)
+    {
+        BrokerHistory h;
+        h.ticket = f.whole("ticket");
+        h.account = f.whole("account");
+        h.time = f.text("time", h.time);
+        h.type = f.whole("type", h.type);
+        h.symbol = f.whole("symbol", h.symbol);
+        h.lots = f.number("lots", h.lots);
+        h.side = f.whole("side", h.side);
+        h.openTime = f.text("open_time", h.openTime);
+        h.openPrice = f.number("open_price", h.openPrice);
+        h.closePrice = f.number("close_price", h.closePrice);
+        h.amount = f.number("amount", h.amount);
+        h.commission = f.number("commission", h.commission);
+        h.interest = f.number("interest", h.interest);
+        h.checked = f.whole("checked", h.checked);
+        h.refPrice = f.number("ref_price", h.refPrice);
+        h.profit = f.number("profit", h.profit);
+        h.symbolName = f.text("symbol_name", h.symbolName);
+        h.method = f.text("method", h.method);
+        h.note = f.text("note", h.note);
+        return h;
+    }
+
+    static BrokerRule ruleRecord(Fields &f)
+    {
+        BrokerRule r;
+        r.kind = f.text("kind");
+        r.symbol = f.whole("symbol");
+        r.code = f.whole("code");
+        if (r.kind != QLatin1String("LO") && r.kind != QLatin1String("ST"))
+            f.fail(QStringLiteral("field \"kind\" must be LO or ST"));
+        return r;
     }
 
     Origins origins;

@@ -21,6 +21,11 @@
 //   order      id account symbol kind side lots price [time position stop_loss take_profit
 //              status note]
 //   tick       after (ms after the market is started) prices (the price text pushed)
+//   history    ticket account [time type symbol lots side open_time open_price close_price
+//              amount commission interest checked ref_price profit symbol_name method note]
+//                                                      one row of the account-history answer
+//   rule       kind (LO or ST) symbol code             refuses new and changed orders of
+//                                                      that kind on the symbol with code
 //
 // A bad line (unknown kind or field, missing field, a number field that is not a number, a
 // duplicate id, a reference to an unknown record) refuses the whole file with its line number.
@@ -150,6 +155,38 @@ struct BrokerTick
     QString prices;
 };
 
+// One row of an account's history, cells as the history answer writes them.
+struct BrokerHistory
+{
+    qint32 ticket = 0;
+    qint32 account = 0;
+    QString time = QStringLiteral("01/01/2026 00:00:00");
+    qint32 type = 1;
+    qint32 symbol = 0;
+    double lots = 0;
+    qint32 side = 1;
+    QString openTime = QStringLiteral("01/01/2026 00:00:00");
+    double openPrice = 0;
+    double closePrice = 0;
+    double amount = 0;
+    double commission = 0;
+    double interest = 0;
+    qint32 checked = 0;
+    double refPrice = 1;
+    double profit = 0;
+    QString symbolName;
+    QString method;
+    QString note;
+};
+
+// Entry ("LO") or SL/TP ("ST") orders on a symbol are refused with this return code.
+struct BrokerRule
+{
+    QString kind;
+    qint32 symbol = 0;
+    qint32 code = 0;
+};
+
 struct BrokerData
 {
     BrokerVariables variables;
@@ -161,6 +198,10 @@ struct BrokerData
     QList<BrokerPosition> positions;
     QList<BrokerOrder> orders;
     QList<BrokerTick> ticks;
+    QList<BrokerHistory> history;
+    QList<BrokerRule> rules;
+    // The last order id the broker gave out, so that an id is never given twice.
+    qint32 lastOrderId = 0;
 
     // "users <n> clients <n> accounts <n> symbols <n> positions <n> orders <n>"
     QString summary() const;

@@ -271,6 +271,8 @@ void SimulatedBroker::Answer(Connection &c, qint16 token)
         break;
     }
     default:
+        if (AnswerOrderRequest(c, token))
+            break;
         SendOne(c, kestro::ERROR_TOKEN, {QString::number(UnknownCommandError)});
         Note(QStringLiteral(">> #%1 ERROR %2: not served").arg(c.index).arg(UnknownCommandError));
         break;

@@ -99,6 +99,13 @@ private:
     const BrokerAccount *VisibleAccount(const Connection &c) const;
     bool VisibleNode(const Connection &c, qint32 node) const;
     qint32 Whole(qint16 parameter) const;
+    // Entry and SL/TP orders and the account history (broker_entry_orders.cpp): answered with
+    // their one-row layouts, then pushed as a server does; false for any other token.
+    bool AnswerOrderRequest(Connection &c, qint16 token);
+    void NewPendingOrder(Connection &c, const BrokerAccount &account, const QString &kind);
+    void ChangePendingOrder(Connection &c, const BrokerAccount &account, const QString &kind);
+    void DeletePendingOrders(Connection &c, const BrokerAccount &account, const QString &kind);
+    void PushPendingOrder(Connection &c, const BrokerAccount &account, const BrokerOrder &order);
     void Note(const QString &line);
     QString Describe(qint16 token, const QStringList &params) const;
     template <typename Fn>
