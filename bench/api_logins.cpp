@@ -38,6 +38,8 @@ constexpr int kSessions = 500;
 // The generator's first account id is this plus 1.
 constexpr int kAccountBase = 100000;
 constexpr int kWaveSymbol = 2;
+// The token of a pushed price text.
+constexpr int kMarketDataToken = 243;
 
 QString serverProgram()
 {
@@ -194,7 +196,7 @@ void BM_ApiLogins(benchmark::State &state)
         const double cpuBefore = cpuMs();
         QElapsedTimer wave;
         wave.start();
-        if (!broker.cue(QStringLiteral("push-all MARKET_DATA_TOKEN \"10:30:00,%1,0.12345,0.12349\"").arg(kWaveSymbol)))
+        if (!broker.cue(QStringLiteral("push-all %1 \"10:30:00,%2,0.12345,0.12349\"").arg(kMarketDataToken).arg(kWaveSymbol)))
             state.SkipWithError("cannot cue the broker");
         const QDeadlineTimer waveLimit(30000);
         while (waved < loaded && !waveLimit.hasExpired())
