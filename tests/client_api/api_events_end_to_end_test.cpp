@@ -1,6 +1,6 @@
 // The API used as the terminal uses it, against the simulated broker over real TCP: a listener
-// that selects another account from inside AllDataAreLoaded, price and high/low pushes, and the
-// broker's disconnect message.
+// that selects another account from inside AllDataAreLoaded, price and high/low pushes, the
+// gate on pushed order changes, and the broker's disconnect message.
 
 #include "client_api/facade/client_api.h"
 #include "tests/client_api/client_api_probe.h"
@@ -62,6 +62,20 @@ TEST(ApiEventsEndToEnd, ASelectionFromAllDataAreLoadedThenPushes)
     EXPECT_EQ(env.broker.push("alice", kestro::NEW_HIGH_LOW_TOKEN, {"3,1.27,1.24"}), 1);
     ASSERT_TRUE(env.waitFor([&] { return !seen.isEmpty(); }));
     EXPECT_EQ(seen, QStringList{"HighLow GBPUSD"});
+
+    // A deleted order is dropped while no symbol list has come since Login, passed otherwise.
+    ASSERT_GT(api->OrdersCount(), 0);
+    const QString order = QString::number(api->OrderByIndex(1)->OrderID());
+    QStringList deleted;
+    api->DeletePendingOrder.connect([&](COOrder &o) { deleted << QString::number(o.OrderID()); });
+    ClientApiProbe::setSymbolsReceived(*api, false);
+    EXPECT_EQ(env.broker.push("alice", kestro::DELETE_PENDING_ORDER_TOKEN, {"10", "102", order}), 1);
+    env.settle(200);
+    EXPECT_TRUE(deleted.isEmpty());
+    ClientApiProbe::setSymbolsReceived(*api, true);
+    EXPECT_EQ(env.broker.push("alice", kestro::DELETE_PENDING_ORDER_TOKEN, {"10", "102", order}), 1);
+    ASSERT_TRUE(env.waitFor([&] { return !deleted.isEmpty(); }));
+    EXPECT_EQ(deleted, QStringList{order});
 
     seen.clear();
     EXPECT_EQ(env.broker.push("alice", kestro::DISCONNECT_TOKEN, {}), 1);
