@@ -4,6 +4,12 @@
 // AllDataAreLoaded and the peak resident memory of this process, as the line
 //   api_logins: sessions=500 seconds=<s> peak_rss_mb=<m>
 //
+// Then the wave: the broker is cued on its standard input to push one price text that changes
+// symbol 2, which every account holds (one position on it is added to each generated account),
+// to all sessions. Reports this process's CPU time and the wall time from the cue to the last
+// SymbolPricesChanged of symbol 2, as the line
+//   api_wave: sessions=500 client_cpu_ms=<c> wall_ms=<w>
+//
 // The broker program is the one built beside this bench (marvane-test-server); the environment
 // variable MARVANE_TEST_SERVER names another.
 
@@ -29,6 +35,11 @@
 namespace {
 
 constexpr int kSessions = 500;
+// The generator's first account id is this plus 1.
+constexpr int kAccountBase = 100000;
+constexpr int kWaveSymbol = 2;
+// The token of a pushed price text.
+constexpr int kMarketDataToken = 243;
 
 QString serverProgram()
 {
@@ -40,6 +51,15 @@ QString serverProgram()
 #else
     return QCoreApplication::applicationDirPath() + QStringLiteral("/marvane-test-server");
 #endif
+}
+
+// User and system CPU time of this process, in milliseconds.
+double cpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1000 + double(t.tv_usec) / 1000; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 double peakRssMb()
@@ -64,7 +84,15 @@ public:
         }
         const QString file = folder + QStringLiteral("/scale.broker");
         QFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(generate.readAllStandardOutput()) < 0) {
+        QByteArray data = generate.readAllStandardOutput();
+        // Every account also holds the symbol of the price wave.
+        for (int u = 1; u <= kSessions; ++u)
+            data += QStringLiteral("position ticket=%1 account=%2 symbol=%3 side=1 lots=1 price=1\n")
+                        .arg(900000 + u)
+                        .arg(kAccountBase + u)
+                        .arg(kWaveSymbol)
+                        .toLatin1();
+        if (!out.open(QIODevice::WriteOnly) || out.write(data) < 0) {
             error = QStringLiteral("cannot write ") + file;
             return false;
         }
@@ -88,6 +116,12 @@ public:
         }
         error = QStringLiteral("the broker did not report its port");
         return false;
+    }
+
+    // One cue line on the broker's standard input.
+    bool cue(const QString &line)
+    {
+        return m_process.write((line + QLatin1Char('\n')).toLatin1()) > 0 && m_process.waitForBytesWritten(5000);
     }
 
     ~BrokerProcess()
@@ -122,6 +156,7 @@ void BM_ApiLogins(benchmark::State &state)
         std::vector<std::unique_ptr<orbiton::COrbitonClientAPI>> apis;
         int loaded = 0;
         int refused = 0;
+        int waved = 0;
         for (int i = 1; i <= kSessions; ++i) {
             auto api = std::make_unique<orbiton::COrbitonClientAPI>(platform::Runtime::system());
             const QString number = QString::number(i).rightJustified(4, u'0');
@@ -129,6 +164,10 @@ void BM_ApiLogins(benchmark::State &state)
                               QStringLiteral("127.0.0.1"), broker.port);
             api->AllDataAreLoaded.connect([&loaded] { ++loaded; });
             api->InvalidUsernamePassword.connect([&refused] { ++refused; });
+            api->SymbolPricesChanged.connect([&waved](orbiton::COSymbol &symbol) {
+                if (symbol.ID() == kWaveSymbol)
+                    ++waved;
+            });
             apis.push_back(std::move(api));
         }
 
@@ -148,6 +187,27 @@ void BM_ApiLogins(benchmark::State &state)
         std::printf("api_logins: sessions=%d seconds=%.3f peak_rss_mb=%.1f\n", loaded, seconds, rss);
         if (loaded != kSessions)
             state.SkipWithError("not every session loaded its data in time");
+
+        // The wave: let the sessions settle, then one price text to all of them.
+        const QDeadlineTimer settle(500);
+        while (!settle.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        waved = 0;
+        const double cpuBefore = cpuMs();
+        QElapsedTimer wave;
+        wave.start();
+        if (!broker.cue(QStringLiteral("push-all %1 \"10:30:00,%2,0.12345,0.12349\"").arg(kMarketDataToken).arg(kWaveSymbol)))
+            state.SkipWithError("cannot cue the broker");
+        const QDeadlineTimer waveLimit(30000);
+        while (waved < loaded && !waveLimit.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        const double waveMs = double(wave.nsecsElapsed()) / 1e6;
+        const double waveCpu = cpuMs() - cpuBefore;
+        state.counters["wave_client_cpu_ms"] = waveCpu;
+        state.counters["wave_wall_ms"] = waveMs;
+        std::printf("api_wave: sessions=%d client_cpu_ms=%.1f wall_ms=%.1f\n", waved, waveCpu, waveMs);
+        if (waved != loaded)
+            state.SkipWithError("not every session saw the price wave");
 
         for (auto &api : apis)
             api->Disconnect();

@@ -147,21 +147,21 @@ public:
     qint32 OrdersCount() const;
     // A new view at every call (positions from 1 in the model's order); none when missing or
     // nothing is selected.
-    std::shared_ptr<COOpenPosition> OpenPositionByIndex(qint16 Index) const;
+    std::shared_ptr<COOpenPosition> OpenPositionByIndex(qint32 Index) const;
     std::shared_ptr<COOpenPosition> OpenPositionByTicket(qint32 Ticket) const;
-    std::shared_ptr<COOrder> OrderByIndex(qint16 Index) const;
+    std::shared_ptr<COOrder> OrderByIndex(qint32 Index) const;
     std::shared_ptr<COOrder> OrderByID(qint32 ID) const;
 
     // --- lookups and symbol parameters (accounts_manager_lookups.cpp) ---
     // Client flavour: the selected account's client's parameters; a symbol not in use is not
     // found. A new view per call; none without a selection.
-    std::shared_ptr<COSymbol> SymbolByIndex(qint16 Index);
+    std::shared_ptr<COSymbol> SymbolByIndex(qint32 Index);
     std::shared_ptr<COSymbol> SymbolByID(qint32 ID);
     // Exact, case-sensitive name.
     std::shared_ptr<COSymbol> SymbolByName(const QString &Name);
     // Back-office flavour: the whole symbol list seen through the one default parameter, so
     // each such lookup re-points the back-office views made before it.
-    std::shared_ptr<COSymbol> SymbolByIndexBO(qint16 Index);
+    std::shared_ptr<COSymbol> SymbolByIndexBO(qint32 Index);
     std::shared_ptr<COSymbol> SymbolByIDBO(qint32 ID);
     std::shared_ptr<COSymbol> SymbolByNameBO(const QString &Name);
     // The model's symbol, only when it is in use and privileged.
@@ -172,7 +172,7 @@ public:
     void CopySymbol(COSymbol &OSym, const std::shared_ptr<kestro::CClientParam> &SymParam) const;
     void CopySymbolBO(COSymbol &OSym, const std::shared_ptr<kestro::CSymbol> &Sym) const;
     qint32 ClientsCount() const;
-    std::shared_ptr<COClient> ClientByIndex(qint16 Index) const;
+    std::shared_ptr<COClient> ClientByIndex(qint32 Index) const;
     std::shared_ptr<COClient> ClientByID(qint32 ID) const;
     // Trimmed, case-insensitive user name; -1 when no loaded client has it.
     qint32 ClientID(const QString &ClientUsername);
@@ -180,7 +180,7 @@ public:
     // -1 for a client that is not loaded.
     qint32 AccountsCount(qint32 ClientID) const;
     // The shared account view re-pointed, or none (the view keeps what it showed).
-    COAccount *AccountByIndex(qint32 ClientID, qint16 Index);
+    COAccount *AccountByIndex(qint32 ClientID, qint32 Index);
     COAccount *AccountByID(qint32 AccountID);
     COAccount *Account(qint32 AccountID) { return AccountByID(AccountID); }
     // Any loaded account's seven figures, unrounded; InvalidAccountResult with the outputs

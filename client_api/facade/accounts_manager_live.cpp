@@ -208,7 +208,7 @@ qint32 CAccountsManager::OrdersCount() const
     return m_selectedAccount ? m_selectedAccount->Orders()->Count() : -1;
 }
 
-std::shared_ptr<COOpenPosition> CAccountsManager::OpenPositionByIndex(qint16 Index) const
+std::shared_ptr<COOpenPosition> CAccountsManager::OpenPositionByIndex(qint32 Index) const
 {
     if (!m_selectedAccount)
         return {};
@@ -230,7 +230,7 @@ std::shared_ptr<COOpenPosition> CAccountsManager::OpenPositionByTicket(qint32 Ti
     return view;
 }
 
-std::shared_ptr<COOrder> CAccountsManager::OrderByIndex(qint16 Index) const
+std::shared_ptr<COOrder> CAccountsManager::OrderByIndex(qint32 Index) const
 {
     if (!m_selectedAccount)
         return {};

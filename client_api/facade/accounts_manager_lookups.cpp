@@ -54,7 +54,7 @@ std::shared_ptr<COSymbol> CAccountsManager::ClientView(std::shared_ptr<kestro::C
     return view;
 }
 
-std::shared_ptr<COSymbol> CAccountsManager::SymbolByIndex(qint16 Index)
+std::shared_ptr<COSymbol> CAccountsManager::SymbolByIndex(qint32 Index)
 {
     const auto client = m_selectedAccount ? m_selectedAccount->Client() : nullptr;
     if (!client)
@@ -93,7 +93,7 @@ std::shared_ptr<COSymbol> CAccountsManager::BackOfficeView(std::shared_ptr<kestr
     return view;
 }
 
-std::shared_ptr<COSymbol> CAccountsManager::SymbolByIndexBO(qint16 Index)
+std::shared_ptr<COSymbol> CAccountsManager::SymbolByIndexBO(qint32 Index)
 {
     return BackOfficeView(m_symbols ? m_symbols->ItemByIndex(int(Index)) : nullptr);
 }
@@ -161,7 +161,7 @@ qint32 CAccountsManager::ClientsCount() const
     return clients ? clients->Count() : 0;
 }
 
-std::shared_ptr<COClient> CAccountsManager::ClientByIndex(qint16 Index) const
+std::shared_ptr<COClient> CAccountsManager::ClientByIndex(qint32 Index) const
 {
     const auto &clients = m_oAccountsTransactions->Clients();
     auto client = clients ? clients->Item(int(Index)) : nullptr;
@@ -203,7 +203,7 @@ qint32 CAccountsManager::AccountsCount(qint32 ClientID) const
     return client ? client->Accounts()->Count() : -1;
 }
 
-COAccount *CAccountsManager::AccountByIndex(qint32 ClientID, qint16 Index)
+COAccount *CAccountsManager::AccountByIndex(qint32 ClientID, qint32 Index)
 {
     const auto &clients = m_oAccountsTransactions->Clients();
     const auto client = clients ? clients->Item(QString::number(ClientID)) : nullptr;

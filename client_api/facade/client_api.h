@@ -39,6 +39,7 @@ class CSymbol;
 namespace orbiton {
 
 class CDataClient;
+class CMOrder;
 class CSecurity;
 class CSymbolsManager;
 
@@ -216,8 +217,10 @@ private:
                                              COSymbol &Symbol, QString &ServerTime, qint32 &OpenTicket,
                                              QString &TransTag);
     void m_oClient_DeliveryItemsRecieved(bool NoRows, const qdc::ResultRows &DataArray, qint32 Results);
-    // A symbol of the full list, whatever the selected client; none when unknown.
-    std::shared_ptr<kestro::CSymbol> fullSymbol(qint32 id) const;
+    // Recomputes the accounts that hold the symbol, once all data are loaded.
+    void ApplyChangedSymbolPrices(const std::shared_ptr<kestro::CSymbol> &Symbol);
+    // One report of a requote's countdown: its ten fields, its own symbol view.
+    void m_oAccountsManager_OrderTimer(const std::shared_ptr<CMOrder> &vOrder);
     // Raises OpenDemoAccountResultRecieved for a demo server's answer text; nothing calls it.
     void ReportDemoAccountResult(const QString &text);
 

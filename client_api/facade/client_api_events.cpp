@@ -7,13 +7,14 @@
 
 #include "client_api/facade/close_result_line.h"
 #include "client_api/facade/delivery_rows.h"
+#include "client_api/facade/m_orders.h"
+#include "client_api/facade/view_access.h"
 #include "client_api/facade/symbols_manager.h"
 #include "client_api/protocol/data_client.h"
 #include "platform/numbers.h"
 #include "trading/infrastructure/log_file.h"
 #include "trading/model/accounts_transactions.h"
 #include "trading/model/client_param.h"
-#include "trading/model/symbols.h"
 
 namespace orbiton {
 
@@ -28,8 +29,6 @@ void COrbitonClientAPI::connectPublicEvents()
         QString time = STime;
         ServerTime.raise(time);
     });
-    follow(dc.InvalidUsernamePassword, [this] { InvalidUsernamePassword.raise(); });
-    follow(dc.WaitingMode, [this](qdc::WaitingModeEnum vMode) { WaitingMode.raise(vMode); });
     follow(dc.OpenDemoAccountResultRecieved, [this](qdc::GenerateDemoResultEnum Result, const QString &Username) {
         QString name = Username;
         OpenDemoAccountResultRecieved.raise(Result, name);
@@ -59,6 +58,92 @@ void COrbitonClientAPI::connectPublicEvents()
         QList<CAccountHistory> history = m_oAccountsManager->AccountHistoryReceived(NoRows, DataArray);
         AccountHistoryReceived.raise(history);
     });
+    // Pushes of new positions and new or deleted orders wait for the first symbol list after
+    // Login; the others always pass.
+    follow(dc.NewOpenPosMsg, [this](qint32 vClient, qint32 vAccount, const QString &PosRow) {
+        if (m_bSymbolsReceived)
+            m_oAccountsManager->NewOpenPosMsg(vClient, vAccount, PosRow);
+    });
+    follow(dc.NewPendingOrderMsg, [this](qint32 vClient, qint32 vAccount, const QString &RowString) {
+        if (m_bSymbolsReceived)
+            m_oAccountsManager->NewPendingOrderMsg(vClient, vAccount, RowString);
+    });
+    follow(dc.DeletePendingOrderMsg, [this](qint32 vClient, qint32 vAccount, qint32 OrderID) {
+        if (m_bSymbolsReceived)
+            m_oAccountsManager->DeletePendingOrderMsg(vClient, vAccount, OrderID);
+    });
+    follow(dc.UpdateOpenPosMsg, [&am](qint32 vClient, qint32 vAccount, qint32 Ticket, const QString &OldPosRow,
+                                      const QString &NewPosRow, const QString &ClosesPos) {
+        am.UpdateOpenPosMsg(vClient, vAccount, Ticket, OldPosRow, NewPosRow, ClosesPos);
+    });
+    follow(dc.DeleteOpenPosMsg, [&am](qint32 vClient, qint32 vAccount, qint32 Ticket, const QString &RowString,
+                                      const QString &ClosesPos) {
+        am.DeleteOpenPosMsg(vClient, vAccount, Ticket, RowString, ClosesPos);
+    });
+    follow(dc.CloseOpenPosMsg, [&am](qint32 vClient, qint32 vAccount, qint32 Ticket, qint32 OpenTicket,
+                                     const QString &OpenPosRow, const QString &HisOpenRow, const QString &HisCloseRow) {
+        am.CloseOpenPosMsg(vClient, vAccount, Ticket, OpenTicket, OpenPosRow, HisOpenRow, HisCloseRow);
+    });
+    follow(dc.DeleteClosePosMsg, [&am](qint32 ClientID, qint32 vAccount, qint32 Ticket, qint32 OpenTicket,
+                                       const QString &RowString, const QString &OpenPosRowString) {
+        am.DeleteClosePosMsg(ClientID, vAccount, Ticket, OpenTicket, RowString, OpenPosRowString);
+    });
+    follow(dc.OrderStatusChanged,
+           [&am](qint32 ClientID, qint32 AccountID, kestro::OrdersTypeEnum OrderType, qint32 OrderID, qint16 Status,
+                 qint32 OrIoID, qint32 OrCpIoID, const QString &vTime, double NewBuyPrice, double NewSellPrice,
+                 double Lots, qint32 SymbolID, double OldBuyPrice, double OldSellPrice,
+                 kestro::OperationTypeEnum BuySell, const QString &Comment) {
+               am.OrderStatusChanged(ClientID, AccountID, OrderType, OrderID, Status, OrIoID, OrCpIoID, vTime,
+                                     NewBuyPrice, NewSellPrice, Lots, SymbolID, OldBuyPrice, OldSellPrice, BuySell,
+                                     Comment);
+           });
+    follow(dc.AcceptOrderResultRecieved,
+           [this](qint32 OrderID, qint32 Ticket, double NewPrice, const QString &SysTime,
+                  kestro::OperationTypeEnum BuySell, double Lots, qint32 SymbolID, const QString &OPorCP,
+                  qint32 OpenTicket, qint32 ClientID, qint32 AccountID) {
+               m_oAccountsManager->AcceptOrderResultRecieved(OrderID, Ticket, NewPrice, SysTime, BuySell, Lots,
+                                                             SymbolID, OPorCP, OpenTicket, ClientID, AccountID);
+               QString sysTime = SysTime, opOrCp = OPorCP;
+               AcceptOrderResultRecieved.raise(OrderID, Ticket, NewPrice, sysTime, BuySell, Lots, SymbolID, opOrCp,
+                                               OpenTicket, ClientID, AccountID);
+           });
+    follow(dc.TimerExpiredResultRecieved, [&am](qint32 OrderID) { am.TimerExpiredResultRecieved(OrderID); });
+
+    // Order results go to the accounts manager, which raises the result events relayed below.
+    follow(dc.NewOrderResultRecieved, [&am](qint32 Ret, qint16 PosOrOrder, const QString &SysDate, double Lots,
+                                            kestro::OperationTypeEnum BuySell, double Price, qint32 SymbolID,
+                                            const QString &TransTag) {
+        am.NewOrderResultRecieved(Ret, PosOrOrder, SysDate, Lots, BuySell, Price, SymbolID, TransTag);
+    });
+    follow(dc.CloseOrderResultRecieved,
+           [&am](qint32 Ret, qint16 PosOrOrder, const QString &SysDate, qint32 ClientID, qint32 AccountID,
+                 qint32 OpenTicket, double Lots, kestro::OperationTypeEnum BuySell, double Price, qint32 SymbolID,
+                 const QString &TransTag) {
+               am.CloseOrderResultRecieved(Ret, PosOrOrder, SysDate, ClientID, AccountID, OpenTicket, Lots, BuySell,
+                                           Price, SymbolID, TransTag);
+           });
+    follow(dc.NewLimitOrderResultRecieved, [&am](qint32 Ret, const QString &SysDate, const QString &TransTag) {
+        am.NewLimitOrderResultRecieved(Ret, SysDate, TransTag);
+    });
+    follow(dc.UpdateLimitOrderResultRecieved, [&am](qint32 Ret, const QString &SysDate, const QString &TransTag) {
+        am.UpdateLimitOrderResultRecieved(Ret, SysDate, TransTag);
+    });
+    follow(dc.DeleteLimitOrderResultRecieved,
+           [&am](const QString &Ret, const QString &OrderIDs, const QString &TransTag) {
+               am.DeleteLimitOrderResultRecieved(Ret, OrderIDs, TransTag);
+           });
+    follow(dc.NewSLTPOrderResultRecieved, [&am](qint32 Ret, const QString &SysDate, const QString &TransTag) {
+        am.NewSLTPOrderResultRecieved(Ret, SysDate, TransTag);
+    });
+    follow(dc.UpdateSLTPOrderResultRecieved, [&am](qint32 Ret, const QString &SysDate, const QString &TransTag) {
+        am.UpdateSLTPOrderResultRecieved(Ret, SysDate, TransTag);
+    });
+    follow(dc.DeleteSLTPOrderResultRecieved,
+           [&am](const QString &Ret, const QString &OrderIDs, const QString &TransTag) {
+               am.DeleteSLTPOrderResultRecieved(Ret, OrderIDs, TransTag);
+           });
+    follow(dc.CloseByHedgeResultReceived,
+           [&am](qint32 Ret, qint32 Ticket1, qint32 Ticket2) { am.CloseByHedgeResultRecieved(Ret, Ticket1, Ticket2); });
     follow(dc.DeliveryItemsRecieved, [this](bool NoRows, const qdc::ResultRows &DataArray, qint32 Results, qint16) {
         m_oClient_DeliveryItemsRecieved(NoRows, DataArray, Results);
     });
@@ -86,6 +171,7 @@ void COrbitonClientAPI::connectPublicEvents()
     relay(am.DeleteSLTPOrderResult, DeleteSLTPOrderResult);
     relay(am.MarketOrderAccepted, MarketOrderAccepted);
     relay(am.MarketOrderRejected, MarketOrderRejected);
+    follow(am.OrderTimer, [this](std::shared_ptr<CMOrder> &vOrder) { m_oAccountsManager_OrderTimer(vOrder); });
     follow(am.CloseOrderResult, [this](NewOrderResultEnum &Result, double &AtPrice, qint16 &PosOrOrder,
                                        qint32 &OrderID, kestro::OperationTypeEnum &BuySell, double &Lots,
                                        COSymbol &Symbol, QString &ServerTime, qint32 &OpenTicket, QString &TransTag) {
@@ -103,6 +189,8 @@ void COrbitonClientAPI::connectPublicEvents()
     // --- the symbols manager
     follow(sm.SymbolHighLowChanged,
            [this](std::shared_ptr<kestro::CSymbol> &Symbol) { m_oSymbolsManager_SymbolHighLowChanged(Symbol); });
+    follow(sm.DealWithChangedSymbolPrices,
+           [this](std::shared_ptr<kestro::CSymbol> &Symbol) { ApplyChangedSymbolPrices(Symbol); });
 }
 
 void COrbitonClientAPI::ApplyHighLowPrices(const QString &PriceS)
@@ -110,13 +198,32 @@ void COrbitonClientAPI::ApplyHighLowPrices(const QString &PriceS)
     m_oSymbolsManager->HighLowDataReceived(PriceS);
 }
 
+void COrbitonClientAPI::ApplyChangedSymbolPrices(const std::shared_ptr<kestro::CSymbol> &Symbol)
+{
+    if (m_bAllDataLoaded)
+        m_oAccountsManager->DealWithChangedSymbolPrices(Symbol);
+}
+
 void COrbitonClientAPI::m_oSymbolsManager_SymbolHighLowChanged(const std::shared_ptr<kestro::CSymbol> &Symbol)
 {
     const auto param = std::static_pointer_cast<kestro::CClientParam>(Symbol->Ref3());
     if (!param || !m_bAllDataLoaded)
         return;
-    m_oHighLowSymbol->setSymbolParam(param);
+    m_oAccountsManager->CopySymbol(*m_oHighLowSymbol, param);
     SymbolHighLowChanged.raise(*m_oHighLowSymbol);
+}
+
+void COrbitonClientAPI::m_oAccountsManager_OrderTimer(const std::shared_ptr<CMOrder> &vOrder)
+{
+    const CMOrder &order = pointed(vOrder);
+    qint32 id = order.ID(), accountID = order.AccountID(), openTicket = order.OpenTicket();
+    kestro::OperationTypeEnum buySell = order.BuySell();
+    double lots = order.Lots(), oldPrice = order.OldPrice(), newPrice = order.NewPrice();
+    qint16 current = order.CurrentTimer(), all = order.AllTimerSeconds();
+    // The requote's own view; the event's type lets a listener re-point it, as with every
+    // shared view, so it goes out as the object it is.
+    COSymbol &symbol = const_cast<COSymbol &>(pointed(order.Symbol()));
+    OrderTimer.raise(id, accountID, buySell, lots, symbol, oldPrice, newPrice, openTicket, current, all);
 }
 
 void COrbitonClientAPI::m_oAccountsManager_SummariesChanged(double Balance, double FltPL, double Credit,
@@ -150,13 +257,8 @@ void COrbitonClientAPI::m_oAccountsManager_CloseOrderResult(NewOrderResultEnum &
 
 void COrbitonClientAPI::m_oClient_DeliveryItemsRecieved(bool, const qdc::ResultRows &DataArray, qint32 Results)
 {
-    attachDeliveryRows(DataArray, Results, [this](qint32 id) { return fullSymbol(id); });
+    attachDeliveryRows(DataArray, Results, [this](qint32 id) { return m_oAccountsManager->CSymbolByIDBO(id); });
     DeliveryItemsUpdated.raise();
-}
-
-std::shared_ptr<kestro::CSymbol> COrbitonClientAPI::fullSymbol(qint32 id) const
-{
-    return m_oSymbolsManager->Symbols()->Item(QString::number(id));
 }
 
 void COrbitonClientAPI::ReportDemoAccountResult(const QString &text)

@@ -14,14 +14,28 @@
 namespace orbiton {
 
 namespace {
-// Who-type of every entry-order, SL/TP and close-by-hedge request made through this object.
-constexpr qint16 kClientUserType = 2;
+
+// Entry-order, SL/TP and close-by-hedge requests made through this object are always the
+// client's own.
+constexpr kestro::UserTypeEnum kWhoType = kestro::CLIENT_USER_TYPE;
+
+// A copy of a view the accounts manager handed out; none for none.
+template <typename View>
+std::optional<View> viewOf(const View *view)
+{
+    return view ? std::optional<View>(*view) : std::nullopt;
+}
+template <typename View>
+std::optional<View> viewOf(const std::shared_ptr<View> &view)
+{
+    return viewOf(view.get());
+}
+
 } // namespace
 
 std::optional<COAccount> COrbitonClientAPI::Account(qint32 AccountID) const
 {
-    (void)AccountID;
-    return std::nullopt;
+    return viewOf(m_oAccountsManager->Account(AccountID));
 }
 
 CallingResultsEnum COrbitonClientAPI::SelectAccount(qint32 AccountID)
@@ -31,8 +45,7 @@ CallingResultsEnum COrbitonClientAPI::SelectAccount(qint32 AccountID)
 
 CallingResultsEnum COrbitonClientAPI::GetAccountHistory(qint32 AccID, const QString &FromDate, const QString &ToDate)
 {
-    (void)AccID, (void)FromDate, (void)ToDate;
-    return InvalidAccountResult;
+    return m_oAccountsManager->GetAccountHistory(AccID, FromDate, ToDate);
 }
 
 qint32 COrbitonClientAPI::SymbolsCount() const
@@ -42,103 +55,88 @@ qint32 COrbitonClientAPI::SymbolsCount() const
 
 std::optional<COSymbol> COrbitonClientAPI::SymbolByIndex(qint32 Index) const
 {
-    (void)Index;
-    return std::nullopt;
+    return viewOf(m_oAccountsManager->SymbolByIndex(Index));
 }
 
 std::optional<COSymbol> COrbitonClientAPI::SymbolByID(qint32 ID) const
 {
-    (void)ID;
-    return std::nullopt;
+    return viewOf(m_oAccountsManager->SymbolByID(ID));
 }
 
 std::optional<COSymbol> COrbitonClientAPI::SymbolByName(const QString &Name) const
 {
-    (void)Name;
-    return std::nullopt;
+    return viewOf(m_oAccountsManager->SymbolByName(Name));
 }
 
 qint32 COrbitonClientAPI::OpenPositionsCount() const
 {
-    return -1;
+    return m_oAccountsManager->OpenPositionsCount();
 }
 
 std::optional<COOpenPosition> COrbitonClientAPI::OpenPositionByIndex(qint32 Index) const
 {
-    (void)Index;
-    return std::nullopt;
+    return viewOf(m_oAccountsManager->OpenPositionByIndex(Index));
 }
 
 std::optional<COOpenPosition> COrbitonClientAPI::OpenPositionByTicket(qint32 Ticket) const
 {
-    (void)Ticket;
-    return std::nullopt;
+    return viewOf(m_oAccountsManager->OpenPositionByTicket(Ticket));
 }
 
 qint32 COrbitonClientAPI::OrdersCount() const
 {
-    return -1;
+    return m_oAccountsManager->OrdersCount();
 }
 
 std::optional<COOrder> COrbitonClientAPI::OrderByIndex(qint32 Index) const
 {
-    (void)Index;
-    return std::nullopt;
+    return viewOf(m_oAccountsManager->OrderByIndex(Index));
 }
 
 std::optional<COOrder> COrbitonClientAPI::OrderByID(qint32 OrderID) const
 {
-    (void)OrderID;
-    return std::nullopt;
+    return viewOf(m_oAccountsManager->OrderByID(OrderID));
 }
 
 CallingResultsEnum COrbitonClientAPI::NewMarketOrder(kestro::OperationTypeEnum BuySell, qint32 SymbolID, double Lots,
                                                      const QString &TransTag, const QString &Note)
 {
-    (void)BuySell, (void)SymbolID, (void)Lots, (void)TransTag, (void)Note;
-    return InvalidAccountResult;
+    return m_oAccountsManager->NewMarketOrder(BuySell, SymbolID, Lots, TransTag, Note);
 }
 
 CallingResultsEnum COrbitonClientAPI::NewLimitOrder(kestro::OperationTypeEnum OrderType, qint32 SymbolID, double Lots,
                                                     double AtPrice, const QVariant &SL, const QVariant &TP,
                                                     const QString &TransTag, const QString &Note)
 {
-    (void)OrderType, (void)SymbolID, (void)Lots, (void)AtPrice, (void)SL, (void)TP, (void)TransTag, (void)Note;
-    (void)kClientUserType;
-    return InvalidAccountResult;
+    return m_oAccountsManager->NewLimitOrder(OrderType, SymbolID, Lots, AtPrice, kWhoType, SL, TP, TransTag, Note);
 }
 
 CallingResultsEnum COrbitonClientAPI::UpdateLimitOrder(qint32 OrderID, double Lots, double NewPrice,
                                                        const QVariant &SL, const QVariant &TP,
                                                        const QString &TransTag, const QString &Note)
 {
-    (void)OrderID, (void)Lots, (void)NewPrice, (void)SL, (void)TP, (void)TransTag, (void)Note;
-    return InvalidAccountResult;
+    return m_oAccountsManager->UpdateLimitOrder(OrderID, Lots, NewPrice, kWhoType, SL, TP, TransTag, Note);
 }
 
 CallingResultsEnum COrbitonClientAPI::DeleteLimitOrder(const QString &OrderIDs, const QString &TransTag)
 {
-    (void)OrderIDs, (void)TransTag;
-    return InvalidAccountResult;
+    return m_oAccountsManager->DeleteLimitOrder(OrderIDs, kWhoType, TransTag);
 }
 
 CallingResultsEnum COrbitonClientAPI::AcceptOrder(qint32 OrderID)
 {
-    (void)OrderID;
-    return TimerExpiredResult;
+    return m_oAccountsManager->AcceptOrder(OrderID);
 }
 
 CallingResultsEnum COrbitonClientAPI::RejectOrder(qint32 OrderID)
 {
-    (void)OrderID;
-    return TimerExpiredResult;
+    return m_oAccountsManager->RejectOrder(OrderID);
 }
 
 CallingResultsEnum COrbitonClientAPI::CloseMarketOrder(const QString &Tickets, const QString &Lots,
                                                        const QString &TransTag)
 {
-    (void)Tickets, (void)Lots, (void)TransTag;
-    return InvalidAccountResult;
+    return m_oAccountsManager->CloseMarketOrder(Tickets, Lots, TransTag);
 }
 
 QString COrbitonClientAPI::ServerIP() const
@@ -165,29 +163,25 @@ CallingResultsEnum COrbitonClientAPI::AccountSummaries(qint32 AccountID, double 
                                                        double &Credit, double &Equity, double &marginReq,
                                                        double &MarginLevel, double &EffMargin)
 {
-    (void)AccountID, (void)Balance, (void)FltPL, (void)Credit, (void)Equity, (void)marginReq, (void)MarginLevel,
-        (void)EffMargin;
-    return InvalidAccountResult;
+    return m_oAccountsManager->AccountSummaries(AccountID, Balance, FltPL, Credit, Equity, marginReq, MarginLevel,
+                                                EffMargin);
 }
 
 CallingResultsEnum COrbitonClientAPI::NewSLTPOrder(qint32 Ticket, double Lots, const QVariant &SL, const QVariant &TP,
                                                    const QString &TransTag)
 {
-    (void)Ticket, (void)Lots, (void)SL, (void)TP, (void)TransTag;
-    return InvalidAccountResult;
+    return m_oAccountsManager->NewSLTPOrder(Ticket, Lots, kWhoType, SL, TP, TransTag);
 }
 
 CallingResultsEnum COrbitonClientAPI::UpdateSLTPOrder(qint32 OrderID, double Lots, const QVariant &SL,
                                                       const QVariant &TP, const QString &TransTag)
 {
-    (void)OrderID, (void)Lots, (void)SL, (void)TP, (void)TransTag;
-    return InvalidAccountResult;
+    return m_oAccountsManager->UpdateSLTPOrder(OrderID, Lots, kWhoType, SL, TP, TransTag);
 }
 
 CallingResultsEnum COrbitonClientAPI::DeleteSLTPOrder(const QString &OrderIDs, const QString &TransTag)
 {
-    (void)OrderIDs, (void)TransTag;
-    return InvalidAccountResult;
+    return m_oAccountsManager->DeleteSLTPOrder(OrderIDs, kWhoType, TransTag);
 }
 
 void COrbitonClientAPI::OpenDemoAccount(const QString &IP, qint32 Port, const QString &Address, const QString &Email,
@@ -199,67 +193,58 @@ void COrbitonClientAPI::OpenDemoAccount(const QString &IP, qint32 Port, const QS
 
 double COrbitonClientAPI::LimitPrice(kestro::OperationTypeEnum OrderType, qint32 SymbolID) const
 {
-    (void)OrderType, (void)SymbolID;
-    return -1;
+    return m_oAccountsManager->LimitPrice2(OrderType, SymbolID);
 }
 
 QString COrbitonClientAPI::LimitRelation(kestro::OperationTypeEnum OrderType) const
 {
-    (void)OrderType;
-    return {};
+    return CAccountsManager::LimitRelation(OrderType);
 }
 
 QString COrbitonClientAPI::SlTpRelation(kestro::OperationTypeEnum OrderType, const QString &SlORTp) const
 {
-    (void)OrderType, (void)SlORTp;
-    return {};
+    return CAccountsManager::SlTpRelation(OrderType, SlORTp);
 }
 
 double COrbitonClientAPI::SlTpPrice(kestro::OperationTypeEnum OrderType, qint32 SymbolID, const QString &SlORTp,
                                     double FromPrice) const
 {
-    (void)OrderType, (void)SymbolID, (void)SlORTp, (void)FromPrice;
-    return -1;
+    return m_oAccountsManager->SlTpPrice2(OrderType, SymbolID, SlORTp, FromPrice);
 }
 
 qint32 COrbitonClientAPI::ClientsCount() const
 {
-    return 0;
+    return m_oAccountsManager->ClientsCount();
 }
 
 std::optional<COClient> COrbitonClientAPI::ClientByIndex(qint32 Index) const
 {
-    (void)Index;
-    return std::nullopt;
+    return viewOf(m_oAccountsManager->ClientByIndex(Index));
 }
 
 std::optional<COClient> COrbitonClientAPI::ClientByID(qint32 ID) const
 {
-    (void)ID;
-    return std::nullopt;
+    return viewOf(m_oAccountsManager->ClientByID(ID));
 }
 
 qint32 COrbitonClientAPI::AccountsCount(qint32 ClientID) const
 {
-    (void)ClientID;
-    return -1;
+    return m_oAccountsManager->AccountsCount(ClientID);
 }
 
 std::optional<COAccount> COrbitonClientAPI::AccountByID(qint32 AccountID) const
 {
-    (void)AccountID;
-    return std::nullopt;
+    return viewOf(m_oAccountsManager->AccountByID(AccountID));
 }
 
 std::optional<COAccount> COrbitonClientAPI::AccountByIndex(qint32 ClientID, qint32 Index) const
 {
-    (void)ClientID, (void)Index;
-    return std::nullopt;
+    return viewOf(m_oAccountsManager->AccountByIndex(ClientID, Index));
 }
 
 double COrbitonClientAPI::GMTOffset() const
 {
-    return 0;
+    return m_oAccountsManager->GMTOffset();
 }
 
 double COrbitonClientAPI::ServerGMTOffset() const
@@ -269,70 +254,61 @@ double COrbitonClientAPI::ServerGMTOffset() const
 
 double COrbitonClientAPI::MinimumAmount(qint32 SymbolID) const
 {
-    (void)SymbolID;
-    return -1;
+    return m_oAccountsManager->MinimumAmount(SymbolID);
 }
 
 double COrbitonClientAPI::MaximumAmount(qint32 SymbolID) const
 {
-    (void)SymbolID;
-    return -1;
+    return m_oAccountsManager->MaximumAmount(SymbolID);
 }
 
 double COrbitonClientAPI::Commission(qint32 SymbolID) const
 {
-    (void)SymbolID;
-    return -1;
+    return m_oAccountsManager->Commission(SymbolID);
 }
 
 double COrbitonClientAPI::LimitOffset(qint32 SymbolID) const
 {
-    (void)SymbolID;
-    return -1;
+    return m_oAccountsManager->LimitOffset(SymbolID);
 }
 
 double COrbitonClientAPI::StopOffset(qint32 SymbolID) const
 {
-    (void)SymbolID;
-    return -1;
+    return m_oAccountsManager->StopOffset(SymbolID);
 }
 
 QVariant COrbitonClientAPI::Spread(qint32 SymbolID) const
 {
-    (void)SymbolID;
-    return -1;
+    return m_oAccountsManager->Spread(SymbolID);
 }
 
 qint32 COrbitonClientAPI::FirstWhiteLabel() const
 {
-    return 0;
+    return m_oAccountsManager->FirstWhiteLabel();
 }
 
 CallingResultsEnum COrbitonClientAPI::CloseByHedge(qint32 Ticket1, qint32 Ticket2, double Amount)
 {
-    (void)Ticket1, (void)Ticket2, (void)Amount;
-    return InvalidAccountResult;
+    return m_oAccountsManager->CloseByHedge(Ticket1, Ticket2, Amount, kWhoType);
 }
 
 CallingResultsEnum COrbitonClientAPI::RequestDeliveryItems(qint32 SymID)
 {
-    if (!m_oClient->LogedOn())
-        return NoPrivilegeResult;
-    m_oClient->ClientServer->GetDeliveryItems(SymID);
-    return SuccessResult;
+    return m_oAccountsManager->GetDeliveryItems(SymID);
 }
 
 std::shared_ptr<kestro::CDeliveryItems> COrbitonClientAPI::GetDeliveryItems(qint32 SymID) const
 {
-    const auto symbol = fullSymbol(SymID);
+    const auto symbol = m_oAccountsManager->CSymbolByIDBO(SymID);
     return symbol ? deliveryItemsOf(*symbol) : nullptr;
 }
 
 CallingResultsEnum COrbitonClientAPI::Deliver(qint32 Ticket, const QString &DeliveryItemID, qint16 NumberOfItems,
                                               DeliveryProcessEnum DeliveryProcess, const QString &Comment)
 {
-    (void)Ticket, (void)DeliveryItemID, (void)NumberOfItems, (void)DeliveryProcess, (void)Comment;
-    return InvalidAccountResult;
+    // The manager's argument order: the number of items before the item.
+    QString note = Comment;
+    return m_oAccountsManager->Deliver(Ticket, NumberOfItems, DeliveryItemID, DeliveryProcess, note);
 }
 
 } // namespace orbiton

@@ -24,27 +24,18 @@ using testsupport::BrokerRequest;
 
 constexpr auto Client = kestro::CLIENT_USER_TYPE;
 
-// The stand-in hand-over and a log of the events the accounts manager raises.
+// A log of the events the accounts manager raises, over an API object logged in to the broker.
 class OrdersEndToEnd : public ::testing::Test
 {
 protected:
     OrdersEndToEnd()
     {
         CDataClient &dc = ClientApiProbe::dataClient(*api);
-        CSymbolsManager &symbols = ClientApiProbe::symbolsManager(*api);
-        on(dc.ReceivePrices, [&symbols](const QString &text) { symbols.MarketDataReceived(text); });
-        on(symbols.DealWithChangedSymbolPrices, 
-            [this](std::shared_ptr<kestro::CSymbol> &s) { am.DealWithChangedSymbolPrices(s); });
-        on(dc.NewOpenPosMsg, [this](qint32 c, qint32 a, const QString &row) { am.NewOpenPosMsg(c, a, row); });
-        on(dc.NewPendingOrderMsg, 
-            [this](qint32 c, qint32 a, const QString &row) { am.NewPendingOrderMsg(c, a, row); });
-        on(dc.DeletePendingOrderMsg, 
-            [this](qint32 c, qint32 a, qint32 id) { am.DeletePendingOrderMsg(c, a, id); });
-        on(dc.ClientServer->AccountHistoryRecieved, 
-            [this](bool noRows, const qdc::ResultRows &rows, qint32, qint16) {
-                history = am.AccountHistoryReceived(noRows, rows);
-                historyArrived = true;
-            });
+        // The API object hands prices and pushes to its accounts manager itself.
+        on(api->AccountHistoryReceived, [this](QList<CAccountHistory> &rows) {
+            history = rows;
+            historyArrived = true;
+        });
         on(dc.ClientServer->NewLimitOrderResultRecieved, 
             [this](qint32 ret, const QString &, const QString &) { limitResults << ret; });
 

@@ -21,6 +21,12 @@ public:
     static COSymbol &highLowSymbol(COrbitonClientAPI &api) { return *api.m_oHighLowSymbol; }
     static bool allDataLoaded(const COrbitonClientAPI &api) { return api.m_bAllDataLoaded; }
     static bool symbolsReceived(const COrbitonClientAPI &api) { return api.m_bSymbolsReceived; }
+    static void setAllDataLoaded(COrbitonClientAPI &api, bool on) { api.m_bAllDataLoaded = on; }
+    static void setSymbolsReceived(COrbitonClientAPI &api, bool on) { api.m_bSymbolsReceived = on; }
+    static void reportDemoAccountResult(COrbitonClientAPI &api, const QString &text)
+    {
+        api.ReportDemoAccountResult(text);
+    }
 };
 
 } // namespace orbiton
