@@ -4,7 +4,9 @@
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_mw.h"
 #include "terminal/panes/frm_trade.h"
+#include "terminal/sessions/account_closing.h"
 #include "terminal/sessions/client_api.h"
+#include "terminal/sessions/start_up.h"
 #include "terminal/shell/command_registry.h"
 #include "terminal/shell/dockable.h"
 #include "terminal/shell/docking_pane.h"
@@ -39,6 +41,14 @@ frmMdiNew::frmMdiNew(Terminal &terminal) : m_terminal(terminal), m_shell(*this, 
 {
     setObjectName(QStringLiteral("frmMdiNew"));
     connect(&m_shell, &MDockableGeneral::execute, this, &frmMdiNew::CommandBars_Execute);
+    commandServices.resetTradingViews = [this] { ResetTradingViews(m_terminal); };
+    commandServices.clearOrderEntryForms = [this] { ClearOrderEntryForms(m_terminal); };
+    commandServices.closeManagedPosition = [this](qint32 ticket, double amount, qint32 account) {
+        CloseManagedPosition(m_terminal, ticket, amount, account);
+    };
+    commandServices.stopLossTakeProfitSetUp = [this] {
+        m_terminal.frmlimitorder().EditLimitInterface(m_terminal.frmTrade().view().selectedPosition());
+    };
 }
 
 frmMdiNew::~frmMdiNew()

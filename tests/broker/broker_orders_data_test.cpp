@@ -13,7 +13,7 @@ namespace {
 TEST(BrokerOrdersData, HistoryAndRuleRecords)
 {
     const BrokerDataResult read =
-        parseBrokerData("client id=10\naccount id=101 client=10\naccount id=102 client=10\n"
+        parseBrokerData("symbol id=4 name=GOLD\nclient id=10\naccount id=101 client=10\naccount id=102 client=10\n"
                         "history ticket=4001 account=101 symbol=2 lots=1.5 close_price=1.1 profit=75 note=\"a note\"\n"
                         "history ticket=4002 account=102\n"
                         "rule kind=LO symbol=4 code=-5\n");
@@ -43,9 +43,9 @@ TEST(BrokerOrdersData, ABadRecordRefusesTheFile)
     const QList<std::pair<const char *, const char *>> cases = {
         {"history ticket=1", "line 1: field \"account\" is missing"},
         {"history ticket=1 account=2 lots=x", "line 1: field \"lots\": \"x\" is not a number"},
-        {"rule kind=MO symbol=1 code=-5", "line 1: field \"kind\" must be LO or ST"},
-        {"rule kind=LO symbol=1", "line 1: field \"code\" is missing"},
-        {"rule kind=LO symbol=1 code=-5 extra=1", "line 1: unknown field \"extra\""},
+        {"symbol id=1 name=EURUSD\nrule kind=XX symbol=1 code=-5", "line 2: field \"kind\" must be MO, LO or ST"},
+        {"symbol id=1 name=EURUSD\nrule kind=LO symbol=1", "line 2: a rule needs either \"code\" (not 0) or \"requote\""},
+        {"symbol id=1 name=EURUSD\nrule kind=LO symbol=1 code=-5 extra=1", "line 2: unknown field \"extra\""},
     };
     for (const auto &[text, error] : cases) {
         const BrokerDataResult read = parseBrokerData(QString::fromLatin1(text));

@@ -1,7 +1,7 @@
 // Market orders, requotes, closing, close by hedge and delivery items of an API object logged
 // in to the simulated broker over real TCP, with the requote countdown on the manual clock.
-// The data client's result and order-status events reach the accounts manager through a
-// stand-in wiring kept in this test.
+// The API object hands the data client's result and order-status events to its accounts manager;
+// the test listens to both.
 
 #include "client_api/facade/m_orders.h"
 #include "tests/client_api/client_api_probe.h"
@@ -53,35 +53,11 @@ protected:
     CAccountsManager &am() { return ClientApiProbe::accountsManager(*api); }
     CDataClient &dc() { return ClientApiProbe::dataClient(*api); }
 
-    // The stand-in wiring, and a log of what the manager and the data client raise.
+    // A log of what the manager and the data client raise.
     void wire()
     {
         CDataClient &d = dc();
         CAccountsManager &m = am();
-        keep(d.NewOrderResultRecieved.connect([&m](qint32 Ret, qint16 PosOrOrder, const QString &SysDate, double Lots,
-                                                   kestro::OperationTypeEnum BuySell, double Price, qint32 SymbolID,
-                                                   const QString &TransTag) {
-            m.NewOrderResultRecieved(Ret, PosOrOrder, SysDate, Lots, BuySell, Price, SymbolID, TransTag);
-        }));
-        keep(d.CloseOrderResultRecieved.connect(
-            [&m](qint32 Ret, qint16 PosOrOrder, const QString &SysDate, qint32 ClientID, qint32 AccountID,
-                 qint32 OpenTicket, double Lots, kestro::OperationTypeEnum BuySell, double Price, qint32 SymbolID,
-                 const QString &TransTag) {
-                m.CloseOrderResultRecieved(Ret, PosOrOrder, SysDate, ClientID, AccountID, OpenTicket, Lots, BuySell,
-                                           Price, SymbolID, TransTag);
-            }));
-        keep(d.OrderStatusChanged.connect(
-            [&m](qint32 ClientID, qint32 AccountID, kestro::OrdersTypeEnum OrderType, qint32 OrderID, qint16 Status,
-                 qint32 OrIoID, qint32 OrCpIoID, const QString &vTime, double NewBuyPrice, double NewSellPrice,
-                 double Lots, qint32 SymbolID, double OldBuyPrice, double OldSellPrice,
-                 kestro::OperationTypeEnum BuySell, const QString &Comment) {
-                m.OrderStatusChanged(ClientID, AccountID, OrderType, OrderID, Status, OrIoID, OrCpIoID, vTime,
-                                     NewBuyPrice, NewSellPrice, Lots, SymbolID, OldBuyPrice, OldSellPrice, BuySell,
-                                     Comment);
-            }));
-        keep(d.CloseByHedgeResultReceived.connect(
-            [&m](qint32 Ret, qint32 Ticket1, qint32 Ticket2) { m.CloseByHedgeResultRecieved(Ret, Ticket1, Ticket2); }));
-
         keep(m.NewOrderResult.connect([this](NewOrderResultEnum &r, double &, qint16 &, qint32 &, kestro::OperationTypeEnum &,
                                              double &, COSymbol &s, QString &, QString &tag) {
             log << QStringLiteral("NewOrderResult %1 %2 %3").arg(r).arg(s.Name(), tag);

@@ -139,6 +139,8 @@ TEST(AccountLists, TheLastConnectedRowsLogoutResetsTheTradingViews)
     // The market-order pane lists bob, who sees EURUSD only.
     fakeOf(bob).addSymbol(5, "EURUSD", 1.1, 1.2);
     f.t->frmorder().lvwConClients.add("C72", "72");
+    // An account logged in elsewhere, whose row no logout here takes out.
+    f.t->frmorder().lvwConClients.add("C99", "99");
     ReportModel &watch = f.t->frmMW().lvmw;
     watch.add("S5", "EURUSD");
     watch.add("S6", "XAUUSD");
@@ -161,8 +163,9 @@ TEST(AccountLists, TheLastConnectedRowsLogoutResetsTheTradingViews)
     EXPECT_EQ(f.t->state().TotalBalance, 0);
     EXPECT_EQ(StatusText(f.t.terminal(), shellid::ConnectionStatus), "Disconnected");
     EXPECT_FALSE(f.t->state().TerminalSymbols.has_value());
-    // The market-order pane's account list stays.
+    // The market-order pane's account list stays, less the accounts logged out.
     EXPECT_EQ(f.t->frmorder().lvwConClients.count(), 1);
+    EXPECT_EQ(f.t->frmorder().lvwConClients.text(1), "99");
 }
 
 TEST(AccountLists, RemoveDropsTheSavedLineAndRenumbersButLeavesTheListFiles)

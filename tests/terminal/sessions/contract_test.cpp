@@ -126,6 +126,7 @@ TEST_F(ContractTest, AccountsWindowAndSessions)
     EXPECT_TRUE(m.Displayed());
     m.setMessage("text");
     m.addToListView("ann", 70, false, "", "", 1);
+    EXPECT_EQ(m.ReturnList("70"), 1); // the row of account 70 just added
     m.savedListViw();
     m.FillServers();
     m.LoginClient("C1");
@@ -137,7 +138,6 @@ TEST_F(ContractTest, AccountsWindowAndSessions)
     m.mnusaveas_Click();
     m.mnuclear_Click();
     m.Result(orbiton::SuccessResult, "C1", 70);
-    EXPECT_EQ(m.ReturnList("70"), 1); // the row of account 70 added above
     m.ValidateData();
     EXPECT_FALSE(m.VisibilityFlag(1, "EURUSD"));
     m.Distribute(1.5, 0, symbol);

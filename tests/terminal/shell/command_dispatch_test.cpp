@@ -376,6 +376,9 @@ TEST(CommandDispatch, EditOrderRefusesMarketOrdersAlsoOnADoubleClick)
     f.run(100060); // nothing selected
     EXPECT_TRUE(testsupport::openMessages().isEmpty());
     frmPending &pane = f.t->frmPending();
+    // The double click first chooses the order's symbol in the entry-order pane.
+    pane.lvwPending.setText(1, frmPending::SymbolColumn, "EURUSD");
+    f.t->frmlimitorder().cblimitordersymbols.addItem("EURUSD");
     pane.setAttribute(Qt::WA_DontShowOnScreen);
     pane.show();
     pane.resize(600, 200);
