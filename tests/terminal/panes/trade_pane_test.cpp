@@ -11,6 +11,7 @@
 #include "terminal/shell/shell.h"
 #include "terminal/shell/shell_menus.h"
 #include "tests/support/terminal/gallery.h"
+#include "tests/terminal/sessions/session_fixture.h"
 
 #include <QAction>
 #include <QFontInfo>
@@ -240,6 +241,57 @@ TEST(TradePane, SortingChangesOnlyTheView)
     f.trade().RemovePosition(71, 1001);
     EXPECT_EQ(f.tradeKeys(), (QStringList{"T72", "T70"}));
     EXPECT_EQ(f.rows().text(2, Col::ProfitColumn), "5.00");
+}
+
+TEST(TradePane, ALogoutAndAnInvalidAccountTakeTheAccountOutOfBothPanes)
+{
+    sessiontest::SessionFixture f;
+    ReportModel &trades = f.t->frmTrade().lvwOpenPos;
+    ReportModel &net = f.t->frmNetTrade().lvwNetPos;
+    CNetPos &netPos = f.t->NetPos();
+    const auto tradeAccounts = [&trades] {
+        QStringList accounts;
+        for (int row = 1; row <= trades.count(); ++row)
+            accounts << trades.text(row, Col::AccountColumn);
+        return accounts;
+    };
+    const auto totalAmount = [&](qint32 side) {
+        const int row = netPos.NetPositionListItem(12, side, CNetPos::TotalRow);
+        return row ? net.text(row, frmNetTrade::AmountColumn) : QStringLiteral("<no row>");
+    };
+    auto ann = f.connected("ann", 71);
+    auto bob = f.connected("bob", 72);
+    auto cid = f.connected("cid", 73);
+    qint32 ticket = 100;
+    for (const auto &session : {ann, bob, cid}) {
+        FakeClientApi &api = sessiontest::fakeOf(session);
+        api.addSymbol(12, "EURUSD", 1.2001, 1.2003);
+        api.NewOpenPosition(api.addPosition(++ticket, kestro::BuyType, 1, 1.2, 12));
+        api.NewOpenPosition(api.addPosition(++ticket, kestro::SellType, 2, 1.21, 12));
+    }
+    ASSERT_EQ(tradeAccounts(), (QStringList{"71", "71", "72", "72", "73", "73"}));
+    ASSERT_EQ(totalAmount(1), "3");
+    ASSERT_EQ(totalAmount(-1), "6");
+
+    f.t->frmMain().LogoutClient("C1");
+    EXPECT_EQ(tradeAccounts(), (QStringList{"72", "72", "73", "73"}));
+    EXPECT_EQ(netPos.NetPositionListItem(12, 1, 71), 0);
+    EXPECT_EQ(netPos.NetPositionListItem(12, -1, 71), 0);
+    EXPECT_EQ(totalAmount(1), "2");
+    EXPECT_EQ(totalAmount(-1), "4");
+
+    // Bob's account is refused at his (new) login completion.
+    sessiontest::fakeOf(bob).answers["SelectAccount"] = orbiton::InvalidAccountResult;
+    sessiontest::fakeOf(bob).AllDataAreLoaded();
+    sessiontest::closeMessages();
+    EXPECT_EQ(f.cell("C2", 4), "Invalid account ID");
+    EXPECT_EQ(tradeAccounts(), (QStringList{"73", "73"}));
+    EXPECT_EQ(netPos.NetPositionListItem(12, 1, 72), 0);
+    EXPECT_EQ(netPos.NetPositionListItem(12, -1, 72), 0);
+    EXPECT_EQ(totalAmount(1), "1");
+    EXPECT_EQ(totalAmount(-1), "2");
+    EXPECT_NE(netPos.NetPositionListItem(12, 1, 73), 0);
+    EXPECT_EQ(net.count(), 4); // cid's two rows and the two totals
 }
 
 TEST(TradePane, GalleryWithSummary)

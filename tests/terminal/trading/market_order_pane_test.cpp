@@ -9,6 +9,7 @@
 #include "terminal/shell/label_button.h"
 #include "terminal/shell/shell_ids.h"
 #include "tests/support/terminal/gallery.h"
+#include "tests/terminal/sessions/session_fixture.h"
 #include "tests/terminal/trading/trading_fixture.h"
 
 #include <QAction>
@@ -277,6 +278,45 @@ TEST(MarketOrderPane, EntryPoints)
     p.Enableds(false);
     EXPECT_FALSE(p.cmdbuy.isEnabled() || p.cbsymbols.isEnabled() || p.CBdis.isEnabled() || p.txtammount.isEnabled());
     EXPECT_TRUE(p.isEnabled());
+}
+
+TEST(MarketOrderPane, SessionsAddTheirRowAtLoginCompletionAndTakeItOutAtLogout)
+{
+    sessiontest::SessionFixture f;
+    ReportModel &rows = f.t->frmorder().lvwConClients;
+    const auto rowTexts = [&rows] {
+        QStringList texts;
+        for (int row = 1; row <= rows.count(); ++row)
+            texts << rows.key(row) + ":" + rows.text(row, 0) + "|" + rows.text(row, AmountColumn) + "|" +
+                         rows.text(row, ResultColumn);
+        return texts;
+    };
+    auto ann = f.connected("ann", 71);
+    auto bob = f.connected("bob", 72);
+    auto cid = f.connected("cid", 73);
+    EXPECT_EQ(rows.count(), 0); // connected, but not yet loaded
+
+    sessiontest::fakeOf(ann).AllDataAreLoaded();
+    sessiontest::fakeOf(bob).AllDataAreLoaded();
+    EXPECT_EQ(rowTexts(), (QStringList{"C71:71||", "C72:72||"}));
+
+    // A second completion replaces the row, at the end, with its amount and result emptied.
+    rows.setText(1, AmountColumn, "1.5");
+    rows.setText(1, ResultColumn, "Success");
+    sessiontest::fakeOf(ann).AllDataAreLoaded();
+    EXPECT_EQ(rowTexts(), (QStringList{"C72:72||", "C71:71||"}));
+
+    // A refused account gets no row.
+    sessiontest::fakeOf(cid).answers["SelectAccount"] = orbiton::InvalidAccountResult;
+    sessiontest::fakeOf(cid).AllDataAreLoaded();
+    EXPECT_EQ(rowTexts(), (QStringList{"C72:72||", "C71:71||"}));
+    sessiontest::closeMessages();
+
+    f.t->frmMain().LogoutClient("C1");
+    EXPECT_EQ(rowTexts(), (QStringList{"C72:72||"}));
+    f.t->frmMain().SelectRow("C2");
+    f.t->frmMain().MnuDisconnecte_Click();
+    EXPECT_EQ(rows.count(), 0);
 }
 
 TEST(MarketOrderPane, DisplayedSwitchesItsPaneOutsideTheTradePanel)
