@@ -1,7 +1,7 @@
 // Market orders, requotes, closing, close by hedge and delivery items of an API object logged
 // in to the simulated broker over real TCP, with the requote countdown on the manual clock.
 // The API object hands the data client's result and order-status events to its accounts manager;
-// the test listens to both.
+// the test listens to both and to the API object.
 
 #include "client_api/facade/m_orders.h"
 #include "tests/client_api/client_api_probe.h"
@@ -78,6 +78,12 @@ protected:
         keep(m.CloseByHedgeResultReceived.connect([this](NewOrderResultEnum &r, qint32 &t1, qint32 &t2) {
             log << QStringLiteral("CloseByHedgeResultReceived %1 %2 %3").arg(r).arg(t1).arg(t2);
         }));
+        keep(api->NewOpenPosition.connect([this](COOpenPosition &p) {
+            log << QStringLiteral("NewOpenPosition %1").arg(p.Ticket());
+        }));
+        keep(api->DeleteOpenPosition.connect([this](COOpenPosition &p) {
+            log << QStringLiteral("DeleteOpenPosition %1").arg(p.Ticket());
+        }));
         keep(d.NewOpenPosMsg.connect([this](qint32, qint32 account, const QString &) {
             log << QStringLiteral("NewOpenPosMsg %1").arg(account);
         }));
@@ -125,6 +131,7 @@ TEST_F(TradingEndToEnd, AMarketOrderIsAcceptedAndItsPositionPushedWhileARefusalO
 {
     EXPECT_EQ(am().NewMarketOrder(kestro::BuyType, 2, 1, "first"), SuccessResult);
     ASSERT_TRUE(logged("NewOpenPosMsg 101"));
+    ASSERT_EQ(startingWith("NewOpenPosition").size(), 1) << "the new position reaches the API's user";
     ASSERT_EQ(startingWith("NewOrderResult"), QStringList({"NewOrderResult 1 EURUSD first"}));
     ASSERT_EQ(startingWith("MarketOrderAccepted").size(), 1);
     EXPECT_TRUE(startingWith("MarketOrderAccepted")[0].contains(" EURUSD "));
@@ -134,6 +141,21 @@ TEST_F(TradingEndToEnd, AMarketOrderIsAcceptedAndItsPositionPushedWhileARefusalO
     ASSERT_TRUE(logged("NewOrderResult 2 GBPUSD big"));
     env.settle();
     EXPECT_EQ(log, QStringList({"NewOrderResult 2 GBPUSD big"})) << "no position follows a refusal";
+}
+
+TEST_F(TradingEndToEnd, AnEntryOrderIsAnsweredThenAcceptedThroughTheApiObject)
+{
+    keep(api->NewLimitOrderResult.connect([this](NewOrderResultEnum &r, qint32 &, QString &, QString &tag) {
+        log << QStringLiteral("NewLimitOrderResult %1 %2").arg(r).arg(tag);
+    }));
+    keep(api->LimitOrderAccepted.connect([this](qint32 &account, qint32 &, qint32 &, kestro::OperationTypeEnum &,
+                                                double &lots, COSymbol &s) {
+        log << QStringLiteral("LimitOrderAccepted %1 %2 %3").arg(account).arg(s.Name()).arg(lots);
+    }));
+    EXPECT_EQ(api->NewLimitOrder(kestro::BuyType, 3, 1, 1.24, QString(), QString(), "entry"), SuccessResult);
+    ASSERT_TRUE(logged("NewLimitOrderResult 1 entry"));
+    ASSERT_TRUE(logged("LimitOrderAccepted 101 GBPUSD 1"));
+    EXPECT_EQ(brokerCount(kestro::NEW_LIMIT_ORDER_TOKEN), 1);
 }
 
 TEST_F(TradingEndToEnd, AnUnansweredRequoteReportsThreeTimesThenExpiresAtTheBroker)
@@ -182,6 +204,8 @@ TEST_F(TradingEndToEnd, ClosingTwoPositionsGivesTwoResultsAndLeavesNoneMarked)
     ASSERT_TRUE(env.waitFor([&] { return startingWith("CloseOpenPosMsg").size() == 2; }));
     EXPECT_EQ(startingWith("CloseOrderResult"), QStringList({"CloseOrderResult 1 5001", "CloseOrderResult 1 5009"}));
     EXPECT_EQ(startingWith("CloseOpenPosMsg"), QStringList({"CloseOpenPosMsg 5001 gone", "CloseOpenPosMsg 5009 gone"}));
+    ASSERT_TRUE(env.waitFor([&] { return startingWith("DeleteOpenPosition").size() == 2; }));
+    EXPECT_EQ(startingWith("DeleteOpenPosition"), QStringList({"DeleteOpenPosition 5001", "DeleteOpenPosition 5009"}));
     for (const auto &p : positions.Items())
         EXPECT_FALSE(p->Liquidated()) << p->Ticket();
 }
