@@ -1,10 +1,8 @@
 // An API object logged in to the simulated broker over real TCP: a price push of a held symbol
 // reaches the positions and the symbol, entry and SL/TP orders travel to the broker and come
 // back as pushed orders, a broker rule refuses an order without touching the book, and the
-// account history comes back as the accounts manager's history rows.
-//
-// The API object's own hand-over of these events is not built yet: the test wires the data
-// client's pushes and the symbols manager's price changes to the accounts manager itself.
+// account history comes back as the accounts manager's history rows. The test listens to the
+// accounts manager, which the API object feeds with the data client's pushes and answers.
 
 #include "client_api/facade/client_api.h"
 #include "tests/client_api/client_api_probe.h"
