@@ -43,10 +43,6 @@ public:
     QString ColumnWidthsPer() const { return m_columnWidths; }
     void setColumnWidthsPer(const QString &value) { m_columnWidths = value; }
     ReportView &view() { return lvwNetPosView; }
-    // The net row of an account's positions of a symbol and side, and the total row of the
-    // symbol and side; 0 when there is none.
-    int accountRow(qint32 symbolId, qint32 side, qint32 account) const;
-    int totalRow(qint32 symbolId, qint32 side) const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -4,7 +4,7 @@
 #include "terminal/panes/frm_mw.h"
 #include "terminal/panes/frm_net_trade.h"
 #include "terminal/panes/frm_trade.h"
-#include "terminal/shell/batched_call.h"
+#include "tests/terminal/panes/entry_order_probe.h"
 #include "tests/terminal/trading/trading_fixture.h"
 
 #include <QSignalSpy>
@@ -36,15 +36,16 @@ TEST(PriceWave, FiveHundredSessionsAnnounceOncePerList)
             const qint32 ticket = account * 10 + k;
             positions.push_back(api.addPosition(ticket, kestro::BuyType, 1, 1.1, SymbolId));
             trade.add(QStringLiteral("T%1").arg(ticket), QString::number(ticket));
+            f.t->NetPos().PositionAdded(api.SymbolByID(SymbolId), 1, 1, 1.1, 0, 0, 0, account);
         }
-        const int row = net.add(QStringLiteral("To%1%2%3").arg(SymbolId).arg(1).arg(account), "EURUSD");
-        net.setText(row, 1, QString::number(account));
         wave.emplace_back(&api, std::move(positions));
     }
-    net.add(QStringLiteral("To%1%2").arg(SymbolId).arg(1), "EURUSD");
+    ASSERT_EQ(net.count(), 501); // an account row each and the total row
+    const int firstNet = f.t->NetPos().NetPositionListItem(SymbolId, 1, 1000);
+    const QString firstProfit = net.text(firstNet, 9);
     watch.add(QStringLiteral("S%1").arg(SymbolId), "EURUSD");
     f.t->refresh().runBatch();
-    const int conditionsBefore = f.t->EntryConditionsRefresh().runs();
+    const int conditionsBefore = EntryOrderProbe::conditionRuns(f.t->frmlimitorder());
 
     QSignalSpy tradeChanges(&trade, &QAbstractItemModel::dataChanged);
     QSignalSpy netChanges(&net, &QAbstractItemModel::dataChanged);
@@ -57,12 +58,13 @@ TEST(PriceWave, FiveHundredSessionsAnnounceOncePerList)
     }
     EXPECT_EQ(tradeChanges.count() + netChanges.count() + watchChanges.count(), 0);
     EXPECT_FALSE(trade.text(1, 12).isEmpty()); // written at once
+    EXPECT_NE(net.text(firstNet, 9), firstProfit);
 
     f.t->refresh().runBatch();
     EXPECT_EQ(tradeChanges.count(), 1);
     EXPECT_EQ(netChanges.count(), 1);
     EXPECT_EQ(watchChanges.count(), 1);
-    EXPECT_EQ(f.t->EntryConditionsRefresh().runs(), conditionsBefore + 1);
+    EXPECT_EQ(EntryOrderProbe::conditionRuns(f.t->frmlimitorder()), conditionsBefore + 1);
 }
 
 } // namespace
