@@ -249,6 +249,8 @@ void SimulatedBroker::PushPendingOrder(Connection &c, const BrokerAccount &accou
 {
     SendOne(c, kestro::NEW_PENDING_ORDER_TOKEN,
             {QString::number(account.client), QString::number(account.id), orderRowText(order)});
+    if (!m_executePendingOrders)
+        return;
     const bool entry = order.kind == EntryKind;
     kestro::OrderAuditRowArgs audit;
     audit.client = account.client;

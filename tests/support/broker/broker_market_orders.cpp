@@ -229,8 +229,9 @@ void SimulatedBroker::OnCloseOrder(Connection &c)
         rets << QString::number(one.closeTicket);
         sides << QString::number(held->side);
     }
+    // PosOrOrder 1 for each: the closes are executed at once, not held pending.
     SendOne(c, kestro::RESULT_TOKEN,
-            {rets.join(u','), QStringList(rets.size(), QStringLiteral("2")).join(u','), dates.join(u','),
+            {rets.join(u','), QStringList(rets.size(), QStringLiteral("1")).join(u','), dates.join(u','),
              QString::number(account ? account->client : 0), QString::number(account ? account->id : 0),
              tickets.join(u','), lots.join(u','), sides.join(u','), prices.join(u','), symbols.join(u','),
              m.ParameterValue(13)});
