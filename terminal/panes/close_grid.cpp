@@ -151,6 +151,26 @@ namespace {
 
 bool isLight(const QColor &colour) { return colour.lightnessF() > 0.6; }
 
+// Where a cell's text starts and what of it is drawn: a box picture stands before the text,
+// in place of the description's leading blanks.
+struct CellText
+{
+    int left = 3;
+    QString shown;
+};
+
+CellText cellText(const QModelIndex &index)
+{
+    CellText cell;
+    cell.shown = index.data(Qt::DisplayRole).toString();
+    const QVariant pictureId = index.data(ClosePosGrid::PictureRole);
+    if (pictureId.isValid() && pictureId.toInt() != 101) {
+        cell.left = closeGridPicture(pictureId.toInt()).width() + 4;
+        cell.shown = cell.shown.trimmed();
+    }
+    return cell;
+}
+
 } // namespace
 
 void ClosePosDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -162,7 +182,6 @@ void ClosePosDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     if (back.isValid())
         painter->fillRect(area, back.value<QColor>());
 
-    int textLeft = area.left() + 3;
     const QVariant pictureId = index.data(ClosePosGrid::PictureRole);
     if (pictureId.isValid()) {
         const QImage picture = closeGridPicture(pictureId.toInt());
@@ -173,17 +192,14 @@ void ClosePosDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         painter->drawImage(QPoint(area.left(), top), picture);
         if (pictureId.toInt() == 101)
             lightGround = true;
-        else
-            textLeft = area.left() + picture.width() + 4;
     }
 
-    const QString text = index.data(Qt::DisplayRole).toString();
-    if (!text.isEmpty()) {
+    const CellText cell = cellText(index);
+    if (!cell.shown.isEmpty()) {
         painter->setPen(lightGround ? QColor(20, 20, 20) : option.palette.color(QPalette::Text));
+        const int textLeft = area.left() + cell.left;
         const QRect textArea(textLeft, area.top(), area.right() - textLeft, area.height());
-        // The description's leading blanks make room for the box, which is drawn instead.
-        const QString shown = pictureId.isValid() && pictureId.toInt() != 101 ? text.trimmed() : text;
-        painter->drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, shown);
+        painter->drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, cell.shown);
     }
     painter->restore();
 }
@@ -192,6 +208,9 @@ QSize ClosePosDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
 {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     size.setHeight(std::max(size.height(), 18));
+    // The width of what paint draws, with a small margin after the text.
+    const CellText cell = cellText(index);
+    size.setWidth(cell.left + option.fontMetrics.horizontalAdvance(cell.shown) + 6);
     return size;
 }
 

@@ -103,6 +103,8 @@ frmClosePos::frmClosePos(Terminal &terminal, QWidget *parent)
     MSHView.setSelectionMode(QAbstractItemView::NoSelection);
     MSHView.setSortingEnabled(false);
     MSHView.viewport()->installEventFilter(this);
+    // A rebuilt grid may hold longer texts than the columns were sized for.
+    connect(&MSH, &QAbstractItemModel::modelReset, this, &frmClosePos::fitColumnsToTexts);
     connect(&CloseSymbols, &QComboBox::activated, this, [this] { CloseSymbols_Click(); });
     connect(&chkAllClients, &QCheckBox::toggled, this, [this] { chkAllClients_Click(); });
     connect(m_lblCheck, &LabelButton::clicked, this, &frmClosePos::LblCheck_Click);
@@ -398,6 +400,7 @@ void frmClosePos::searchpos(qint32 ticket, const QString &status)
         if (!description.isEmpty() && ticketOf(description) == ticket)
             MSH.setTextMatrix(row, ActionColumn, status);
     }
+    fitColumnsToTexts();
 }
 
 void frmClosePos::RefreshPrice(double ask, double bid)
@@ -431,6 +434,18 @@ void frmClosePos::Form_Resize()
     if (const auto widths = closePosColumnWidths(m_gridSize.width)) {
         for (int column = 0; column < ClosePosGrid::Columns; ++column)
             MSHView.setColumnWidth(column, twipsToPixels((*widths)[size_t(column)], dpi));
+    }
+    fitColumnsToTexts();
+}
+
+void frmClosePos::fitColumnsToTexts()
+{
+    const QHeaderView &header = *MSHView.horizontalHeader();
+    const QAbstractItemView &view = MSHView; // the size hint is public there
+    for (int column = 0; column < ClosePosGrid::Columns; ++column) {
+        const int needed = std::max(view.sizeHintForColumn(column), header.sectionSizeHint(column));
+        if (MSHView.columnWidth(column) < needed)
+            MSHView.setColumnWidth(column, needed);
     }
 }
 

@@ -27,30 +27,27 @@ using testsupport::ApiBrokerFixture;
 using testsupport::ApiRoadLog;
 using testsupport::BrokerRequest;
 
-// The sample data without timed price pushes, with two more EURUSD positions of account 101
-// and requotes answered within requoteSeconds.
+// The sample data without timed price pushes, with a sell 5009 and a buy 5010 of EURUSD more
+// in account 101, and requotes answered within requoteSeconds.
 testsupport::BrokerData tradingData(int requoteSeconds = 2)
 {
     testsupport::BrokerData data = testsupport::sampleBrokerData();
     data.ticks.clear();
     data.variables.globals = QStringLiteral("1,0,%1,2,0,30,60,,2").arg(requoteSeconds);
-    const auto position = [](qint32 ticket, qint32 side) {
-        testsupport::BrokerPosition p;
-        p.ticket = ticket;
-        p.account = 101;
-        p.symbol = 2;
-        p.side = side;
-        p.lots = 1;
-        p.price = 1.1;
-        return p;
-    };
-    data.positions << position(5009, -1) << position(5010, 1);
+    testsupport::BrokerPosition more = data.positions.first(); // 5001: 101 buys 1 lot of EURUSD
+    more.ticket = 5009;
+    more.side = -1;
+    data.positions << more;
+    more.ticket = 5010;
+    more.side = 1;
+    data.positions << more;
     return data;
 }
 
 qsizetype countOf(const QList<BrokerRequest> &requests, qint16 token)
 {
-    return std::count_if(requests.begin(), requests.end(), [token](const BrokerRequest &r) { return r.token == token; });
+    return std::count_if(requests.begin(), requests.end(),
+                         [token](const BrokerRequest &r) { return r.token == token; });
 }
 
 // One API object of alice, logged in with her book loaded, and a log of its public events.
@@ -71,7 +68,11 @@ protected:
         on(api->MarketOrderAccepted, [this](qint32 &account, qint32 &, qint32 &ticket, kestro::OperationTypeEnum &,
                                             double &lots, COSymbol &s, double &, kestro::NewOrLiquidateEnum &,
                                             double &) {
-            events << QStringLiteral("MarketOrderAccepted %1 %2 %3 %4").arg(account).arg(ticket).arg(s.Name()).arg(lots);
+            events << QStringLiteral("MarketOrderAccepted %1 %2 %3 %4")
+                          .arg(account)
+                          .arg(ticket)
+                          .arg(s.Name())
+                          .arg(lots);
         });
         on(api->NewOpenPosition, [this](COOpenPosition &p) {
             events << QStringLiteral("NewOpenPosition %1 %2").arg(p.Ticket()).arg(p.SymbolName());
@@ -114,7 +115,6 @@ protected:
         return out;
     }
     qsizetype brokerCount(qint16 token) const { return countOf(env.broker.requestsOf("alice"), token); }
-    CAccountsManager &am() { return ClientApiProbe::accountsManager(*api); }
 
     testsupport::TempDataFolder home; // the API log goes to its data folder
     ApiBrokerFixture env;
@@ -158,22 +158,11 @@ TEST_F(ApiTrading, ClosingTwoPositionsLogsEachResultAroundItsEvent)
 {
     const QString logName = home.filePath(QStringLiteral("apiqrb.txt"));
     const auto logText = [&] { return QString::fromLatin1(home.read(QStringLiteral("apiqrb.txt"))); };
-    QStringList expected, atEvent;
-    on(api->CloseOrderResult, [&](NewOrderResultEnum &r, double &price, qint16 &posOrOrder, qint32 &id,
-                                  kestro::OperationTypeEnum &side, double &lots, COSymbol &s, QString &time,
-                                  qint32 &openTicket, QString &tag) {
-        // The manual clock pins the stamp; the broker's time is its own.
-        expected << QStringLiteral("05-01-26 09:00:00 : %1 , %2 , %3 , %4 , %5 , %6 , %7 , %8 , %9 , %10")
-                        .arg(int(r))
-                        .arg(price)
-                        .arg(posOrOrder)
-                        .arg(id)
-                        .arg(int(side))
-                        .arg(lots)
-                        .arg(s.ID())
-                        .arg(time)
-                        .arg(openTicket)
-                        .arg(tag);
+    QStringList times, atEvent;
+    on(api->CloseOrderResult, [&](NewOrderResultEnum &r, double &price, qint16 &, qint32 &id,
+                                  kestro::OperationTypeEnum &, double &, COSymbol &, QString &time,
+                                  qint32 &openTicket, QString &) {
+        times << time;
         atEvent << logText();
         events << QStringLiteral("CloseOrderResult %1 %2 %3 %4").arg(int(r)).arg(openTicket).arg(id).arg(price);
     });
@@ -185,12 +174,15 @@ TEST_F(ApiTrading, ClosingTwoPositionsLogsEachResultAroundItsEvent)
     EXPECT_EQ(startingWith("CloseOrderResult"),
               QStringList({"CloseOrderResult 1 5001 80001 1.1", "CloseOrderResult 1 5009 80002 1.1002"}));
     EXPECT_EQ(startingWith("DeleteOpenPosition"), QStringList({"DeleteOpenPosition 5001", "DeleteOpenPosition 5009"}));
-    ASSERT_EQ(expected.size(), 2);
-    EXPECT_TRUE(expected[0].endsWith(" , 5001 , two")) << expected[0].toStdString();
+    // The manual clock pins the stamp; the server time is the broker's own.
+    ASSERT_EQ(times.size(), 2);
+    const QString lines[] = {
+        "05-01-26 09:00:00 : 1 , 1.1 , 2 , 80001 , 1 , 1 , 2 , " + times[0] + " , 5001 , two\r\n",
+        "05-01-26 09:00:00 : 1 , 1.1002 , 2 , 80002 , -1 , 1 , 2 , " + times[1] + " , 5009 , two\r\n"};
     const QString after = QStringLiteral("05-01-26 09:00:00 : After raising\r\n");
     // Each line is written before its event is raised, "After raising" once it has returned.
-    EXPECT_EQ(atEvent, QStringList({expected[0] + "\r\n", expected[0] + "\r\n" + after + expected[1] + "\r\n"}));
-    EXPECT_EQ(logText(), expected[0] + "\r\n" + after + expected[1] + "\r\n" + after);
+    EXPECT_EQ(atEvent, QStringList({lines[0], lines[0] + after + lines[1]}));
+    EXPECT_EQ(logText(), lines[0] + after + lines[1] + after);
     EXPECT_EQ(api->OpenPositionsCount(), 2);
 }
 
@@ -302,18 +294,10 @@ TEST(ApiPushGate, PushesBeforeTheSymbolListPassOnlyAfterALostConnection)
 
     // Right after the login answer, before the symbol list is asked for, the broker pushes a
     // new position and a new order of account 101 and deletes its order 7001.
-    testsupport::BrokerPosition position;
+    testsupport::BrokerPosition position = env.broker.data().positions.first(); // of account 101
     position.ticket = 5098;
-    position.account = 101;
-    position.symbol = 2;
-    position.lots = 1;
-    position.price = 1.1;
-    testsupport::BrokerOrder order;
+    testsupport::BrokerOrder order = env.broker.data().orders.first(); // 7001 of account 101
     order.id = 7098;
-    order.account = 101;
-    order.symbol = 3;
-    order.lots = 1;
-    order.price = 1.23;
     bool armed = false;
     auto hook = env.broker.Received.connect([&](int, const BrokerRequest &r) {
         if (!armed || r.token != qdg::LOGIN_TOKEN)
