@@ -107,7 +107,7 @@ void CClientAPIManager::CLAPICLASS_PosFloatingPLChanged(const COOpenPosition &po
 
     // Net rows are found through the net positions' index only: a joined key text can name
     // two rows.
-    const CNetPos &netPos = m_terminal.NetPos();
+    CNetPos &netPos = m_terminal.NetPos();
     ReportModel &net = m_terminal.frmNetTrade().lvwNetPos;
     const qint32 side = qint32(pos.BuySell());
     const int accountRow = netPos.NetPositionListItem(pos.SymbolID(), side, m_lAccount);
@@ -123,10 +123,7 @@ void CClientAPIManager::CLAPICLASS_PosFloatingPLChanged(const COOpenPosition &po
         return;
     if (net.text(totalRow, NetCurrentPrice) != price)
         writeCurrentPrice(net, totalRow, NetCurrentPrice, price);
-    const QString sideName = side == 1 ? QStringLiteral("Buy") : QStringLiteral("Sell");
-    net.setText(totalRow, NetPL,
-                m_terminal.StringValues().ToCurrencyVal(netPos.caluclate_profit(pos.SymbolName(), sideName),
-                                                        true));
+    netPos.TotalProfitStale(pos.SymbolID(), side, pos.SymbolName());
 }
 
 } // namespace marvane

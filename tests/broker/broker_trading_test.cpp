@@ -200,7 +200,7 @@ TEST(BrokerTradingData, RulesAndDeliveryItemsAreReadAndChecked)
         {"rule kind=MO symbol=2", "either \"code\""},
         {"rule kind=MO symbol=2 code=-2 requote=3", "either \"code\""},
         {"rule kind=LO symbol=2 requote=3", "only market orders (MO) are requoted"},
-        {"rule kind=market symbol=2 code=-2", "must be MO, LO or ST"},
+        {"rule kind=market symbol=2 code=-2", "must be MO, LO, ST or CP"},
         {"rule kind=MO symbol=7 code=-2", "rule of an unknown symbol 7"},
         {"delivery symbol=2", "field \"id\" is missing"},
         {"delivery symbol=3 id=A", "delivery item of an unknown symbol 3"},

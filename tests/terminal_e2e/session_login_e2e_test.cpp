@@ -9,26 +9,9 @@
 namespace {
 
 using namespace marvane;
+using terminale2e::shares;
 using terminale2e::TerminalBrokerFixture;
-
-std::vector<double> totals(const TerminalState &s)
-{
-    return {s.TotalBalance,   s.TotalFltPL,       s.TotalCredit,    s.TotalEquity,
-            s.TotalMarginReq, s.TotalMarginLevel, s.TotalFreeMargin};
-}
-
-std::vector<double> shares(const CClientAPIManagers &clients)
-{
-    std::vector<double> sum(7, 0.0);
-    for (const auto &session : clients.Children()) {
-        const double share[] = {session->preBalance,   session->preFltPL,       session->preCredit,
-                                session->preEquity,    session->preMarginReq,   session->preMarginLevel,
-                                session->preEffMargin};
-        for (int i = 0; i < 7; ++i)
-            sum[size_t(i)] += share[i];
-    }
-    return sum;
-}
+using terminale2e::totals;
 
 TEST(SessionLoginEndToEnd, TheAccountLogsInWithItsFiguresAndTheConnectedLine)
 {

@@ -41,8 +41,8 @@ TEST(PriceWave, FiveHundredSessionsAnnounceOncePerList)
         wave.emplace_back(&api, std::move(positions));
     }
     ASSERT_EQ(net.count(), 501); // an account row each and the total row
-    const int firstNet = f.t->NetPos().NetPositionListItem(SymbolId, 1, 1000);
-    const QString firstProfit = net.text(firstNet, 9);
+    // One account's profit so far, which the total row's sum must hold after the wave.
+    net.setText(f.t->NetPos().NetPositionListItem(SymbolId, 1, 1000), 9, "12.5");
     watch.add(QStringLiteral("S%1").arg(SymbolId), "EURUSD");
     f.t->refresh().runBatch();
     const int conditionsBefore = EntryOrderProbe::conditionRuns(f.t->frmlimitorder());
@@ -58,13 +58,15 @@ TEST(PriceWave, FiveHundredSessionsAnnounceOncePerList)
     }
     EXPECT_EQ(tradeChanges.count() + netChanges.count() + watchChanges.count(), 0);
     EXPECT_FALSE(trade.text(1, 12).isEmpty()); // written at once
-    EXPECT_NE(net.text(firstNet, 9), firstProfit);
 
     f.t->refresh().runBatch();
     EXPECT_EQ(tradeChanges.count(), 1);
     EXPECT_EQ(netChanges.count(), 1);
     EXPECT_EQ(watchChanges.count(), 1);
     EXPECT_EQ(EntryOrderProbe::conditionRuns(f.t->frmlimitorder()), conditionsBefore + 1);
+    // The total row was summed at the end of the batch, before the list announced.
+    const int total = f.t->NetPos().NetPositionListItem(SymbolId, 1, CNetPos::TotalRow);
+    EXPECT_EQ(net.text(total, 9), "12.50");
 }
 
 } // namespace

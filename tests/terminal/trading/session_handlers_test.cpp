@@ -272,6 +272,7 @@ TEST(SessionHandlers, FloatingProfitRewritesTradeAndNetRows)
     net.setText(accountRow, 6, "10.5");
     ASSERT_EQ(net.text(totalRow, 6), "10.1");
     net.setTextColor(totalRow, 6, QColor(1, 2, 3));
+    const QString totalBefore = net.text(totalRow, 9);
 
     api.PosFloatingPLChanged(pos);
 
@@ -284,7 +285,11 @@ TEST(SessionHandlers, FloatingProfitRewritesTradeAndNetRows)
     EXPECT_EQ(net.text(accountRow, 9), platform::numberText(1500 - 1000 + pl));
     EXPECT_EQ(net.text(stranger, 9), "5");
     EXPECT_EQ(net.textColor(totalRow, 6), QColor(1, 2, 3)); // same text: left alone
+    // The total row's sum is written once, at the end of the batch.
+    EXPECT_EQ(net.text(totalRow, 9), totalBefore);
+    f.t->refresh().runBatch();
     EXPECT_EQ(net.text(totalRow, 9), f.t->StringValues().ToCurrencyVal(f.t->NetPos().caluclate_profit("EURUSD", "Buy"), true));
+    EXPECT_NE(net.text(totalRow, 9), totalBefore);
 
     // A position without a Trade row ends the handler.
     trade.remove(row);
