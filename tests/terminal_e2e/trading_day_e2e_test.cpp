@@ -42,7 +42,7 @@ constexpr int OrderResultColumn = 2;
 
 class TradingDay : public ::testing::Test
 {
-protected:
+public:
     TradingDay() : f(terminale2e::brokerData(QStringLiteral(MARVANE_TEST_DATA "/trading_day.broker")), false) {}
     ~TradingDay() override { testsupport::closeMessages(); }
 
@@ -133,6 +133,8 @@ protected:
 
 void TradingDay::start()
 {
+    // On this day no price reaches an entry or S/L-T/P order: they stay pending.
+    f.broker.setExecutePendingOrders(false);
     QString error;
     ASSERT_TRUE(testsupport::writeDemoFolder(f.t.folder().path(), "127.0.0.1", f.broker.port(), QString(), error))
         << error.toStdString();
@@ -218,14 +220,13 @@ void TradingDay::movePrices()
 void TradingDay::stopLossTakeProfit()
 {
     const QString ticket = trades().text(1, 0);
-    f.broker.setExecutePendingOrders(false);
     f.t->frmTrade().view().selectPosition(1);
     f.t->mainWindow().mnushow_ManagePos_Click();
     ASSERT_EQ(entry().EntryMode, frmlimitorder::SltpMode);
     entry().txtsl.setText("1.0500");
     entry().txttp.setText("1.1500");
     entry().cmdsubmitlimiorder_Click();
-    ASSERT_TRUE(f.waitFor([&] { return pending().count() == 1; })) << journal() << " / " << column(entry().lvwConClients, 2) << testsupport::openMessages().join(u'|').toStdString() << " orders " << alice->ClientAPIF().OrdersCount();
+    ASSERT_TRUE(f.waitFor([&] { return pending().count() == 1; })) << journal();
     const QList<BrokerRequest> set = sent(kestro::NEW_SL_TP_TOKEN);
     ASSERT_EQ(set.size(), 1);
     EXPECT_EQ(set[0].params.value(2), ticket.toStdString().c_str());
@@ -283,6 +284,8 @@ void TradingDay::entryOrders()
     ASSERT_TRUE(f.waitFor([&] { return column(pending(), frmPending::PriceColumn).find("1.0800") != std::string::npos; }));
     const QList<BrokerRequest> updates = sent(kestro::UPDATE_LIMIT_ORDER_TOKEN);
     ASSERT_EQ(updates.size(), 1);
+    EXPECT_EQ(updates[0].params.value(1), account);
+    EXPECT_EQ(updates[0].params.value(4), "1.08");
     runBatch();
 
     // Cancelled, each through the question box.
@@ -435,63 +438,29 @@ void TradingDay::closeAllSelected()
 
 TEST_F(TradingDay, FromStartToExit)
 {
+    // Each step starts from where the one before left the terminal and the broker; a step that
+    // could not finish ends the day.
+    const struct
     {
-        SCOPED_TRACE("start");
-        start();
-    }
-    if (HasFatalFailure())
-        return;
-    {
-        SCOPED_TRACE("buy for both");
-        buyForBoth();
-    }
-    if (HasFatalFailure())
-        return;
-    {
-        SCOPED_TRACE("prices");
-        movePrices();
-    }
-    if (HasFatalFailure())
-        return;
-    {
-        SCOPED_TRACE("S/L and T/P");
-        stopLossTakeProfit();
-    }
-    if (HasFatalFailure())
-        return;
-    {
-        SCOPED_TRACE("close all selected");
-        closeAllSelected();
-    }
-    if (HasFatalFailure())
-        return;
-    {
-        SCOPED_TRACE("entry orders");
-        entryOrders();
-    }
-    if (HasFatalFailure())
-        return;
-    {
-        SCOPED_TRACE("requotes");
-        requotes();
-    }
-    if (HasFatalFailure())
-        return;
-    {
-        SCOPED_TRACE("re-route and disconnect");
-        rerouteAndDisconnect();
-    }
-    if (HasFatalFailure())
-        return;
-    {
-        SCOPED_TRACE("logout and remove all");
-        logoutAndRemoveAll();
-    }
-    if (HasFatalFailure())
-        return;
-    {
-        SCOPED_TRACE("exit and a second start");
-        exitAndStartAgain();
+        const char *name;
+        void (TradingDay::*run)();
+    } steps[] = {
+        {"start", &TradingDay::start},
+        {"buy for both", &TradingDay::buyForBoth},
+        {"prices", &TradingDay::movePrices},
+        {"S/L and T/P", &TradingDay::stopLossTakeProfit},
+        {"close all selected", &TradingDay::closeAllSelected},
+        {"entry orders", &TradingDay::entryOrders},
+        {"requotes", &TradingDay::requotes},
+        {"re-route and disconnect", &TradingDay::rerouteAndDisconnect},
+        {"logout and remove all", &TradingDay::logoutAndRemoveAll},
+        {"exit and a second start", &TradingDay::exitAndStartAgain},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        (this->*step.run)();
+        if (HasFatalFailure())
+            return;
     }
 }
 
