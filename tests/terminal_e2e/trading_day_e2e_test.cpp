@@ -5,20 +5,25 @@
 // on what the broker received.
 
 #include "terminal/panes/frm_close_pos.h"
+#include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_mw.h"
 #include "terminal/panes/frm_net_trade.h"
-#include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/panes/frm_pending.h"
 #include "terminal/panes/frm_trade.h"
+#include "terminal/sessions/frm_price_changed.h"
 #include "terminal/sessions/login_options.h"
 #include "terminal/sessions/login_progress.h"
 #include "terminal/sessions/pane_edits.h"
 #include "terminal/sessions/start_up.h"
+#include "terminal/shell/docking_pane.h"
 #include "terminal/shell/frm_journal.h"
 #include "terminal/shell/frm_mdi_new.h"
+#include "terminal/shell/frm_sure.h"
 #include "terminal/shell/question_box.h"
 #include "terminal/shell/refresh_scheduler.h"
+#include "terminal/shell/shell.h"
+#include "terminal/shell/shell_ids.h"
 #include "tests/support/terminal/demo_home.h"
 #include "tests/support/terminal/message_windows.h"
 #include "tests/terminal_e2e/terminal_broker_fixture.h"
@@ -37,7 +42,7 @@ constexpr int OrderResultColumn = 2;
 
 class TradingDay : public ::testing::Test
 {
-protected:
+public:
     TradingDay() : f(terminale2e::brokerData(QStringLiteral(MARVANE_TEST_DATA "/trading_day.broker")), false) {}
     ~TradingDay() override { testsupport::closeMessages(); }
 
@@ -45,7 +50,7 @@ protected:
     QList<BrokerRequest> sent(qint16 token) const
     {
         QList<BrokerRequest> found;
-        for (const QString user : {QStringLiteral("alice"), QStringLiteral("bob")}) {
+        for (const QString &user : {QStringLiteral("alice"), QStringLiteral("bob")}) {
             for (const BrokerRequest &r : f.broker.requestsOf(user)) {
                 if (r.token == token)
                     found << r;
@@ -111,6 +116,14 @@ protected:
     void stopLossTakeProfit();
     // A buy limit order for both accounts, edited, then cancelled through the question box.
     void entryOrders();
+    // GOLD for alice with the broker requoting: one requote accepted, one left to expire.
+    void requotes();
+    // alice re-routed to "localhost", then bob sent away by the server.
+    void rerouteAndDisconnect();
+    // Logout All and Remove All, each answered Yes in the confirmation window.
+    void logoutAndRemoveAll();
+    // The Journal pane closed, then Exit; a second start on the same folder keeps it closed.
+    void exitAndStartAgain();
     // Close All Selected in the close grid, every account ticked, answered Yes.
     void closeAllSelected();
 
@@ -120,6 +133,8 @@ protected:
 
 void TradingDay::start()
 {
+    // On this day no price reaches an entry or S/L-T/P order: they stay pending.
+    f.broker.setExecutePendingOrders(false);
     QString error;
     ASSERT_TRUE(testsupport::writeDemoFolder(f.t.folder().path(), "127.0.0.1", f.broker.port(), QString(), error))
         << error.toStdString();
@@ -172,7 +187,7 @@ void TradingDay::buyForBoth()
     runBatch();
     EXPECT_EQ(column(orderRows(), OrderResultColumn), "Market Order Accepted|Market Order Accepted");
     const QStringList lines = QString::fromStdString(journal()).split(u'|');
-    for (const QString id : {QStringLiteral("90001"), QStringLiteral("90002")})
+    for (const QString &id : {QStringLiteral("90001"), QStringLiteral("90002")})
         EXPECT_TRUE(lines.contains("Order #" + id + " [BUY 0.5 EURUSD] has been accepted")) << journal();
     EXPECT_EQ(column(trades(), frmTrade::AccountColumn), "101|201");
     EXPECT_EQ(column(trades(), frmTrade::AmountColumn), "0.5|0.5");
@@ -205,14 +220,13 @@ void TradingDay::movePrices()
 void TradingDay::stopLossTakeProfit()
 {
     const QString ticket = trades().text(1, 0);
-    f.broker.setExecutePendingOrders(false);
     f.t->frmTrade().view().selectPosition(1);
     f.t->mainWindow().mnushow_ManagePos_Click();
     ASSERT_EQ(entry().EntryMode, frmlimitorder::SltpMode);
     entry().txtsl.setText("1.0500");
     entry().txttp.setText("1.1500");
     entry().cmdsubmitlimiorder_Click();
-    ASSERT_TRUE(f.waitFor([&] { return pending().count() == 1; })) << journal() << " / " << column(entry().lvwConClients, 2) << testsupport::openMessages().join(u'|').toStdString() << " orders " << alice->ClientAPIF().OrdersCount();
+    ASSERT_TRUE(f.waitFor([&] { return pending().count() == 1; })) << journal();
     const QList<BrokerRequest> set = sent(kestro::NEW_SL_TP_TOKEN);
     ASSERT_EQ(set.size(), 1);
     EXPECT_EQ(set[0].params.value(2), ticket.toStdString().c_str());
@@ -270,6 +284,8 @@ void TradingDay::entryOrders()
     ASSERT_TRUE(f.waitFor([&] { return column(pending(), frmPending::PriceColumn).find("1.0800") != std::string::npos; }));
     const QList<BrokerRequest> updates = sent(kestro::UPDATE_LIMIT_ORDER_TOKEN);
     ASSERT_EQ(updates.size(), 1);
+    EXPECT_EQ(updates[0].params.value(1), account);
+    EXPECT_EQ(updates[0].params.value(4), "1.08");
     runBatch();
 
     // Cancelled, each through the question box.
@@ -281,6 +297,125 @@ void TradingDay::entryOrders()
         ASSERT_TRUE(f.waitFor([&] { return pending().count() == left; }));
     }
     EXPECT_EQ(sent(kestro::DELETE_LIMIT_ORDER_TOKEN).size(), 2);
+}
+
+void TradingDay::requotes()
+{
+    testsupport::BrokerRule requote;
+    requote.kind = "MO";
+    requote.symbol = 3; // GOLD
+    requote.requote = 5;
+    f.broker.data().rules.append(requote);
+    frmorder &pane = f.t->frmorder();
+    const auto buyGoldForAlice = [&] {
+        SelectComboItem(pane.cbsymbols, "GOLD");
+        pane.txtammount.setText("0.5");
+        orderRows().setChecked(1, true);
+        orderRows().setChecked(2, false);
+        pane.cmddis_Click();
+        pane.cmdbuy_Click();
+    };
+
+    buyGoldForAlice();
+    frmPriceChanged &dialog = alice->PriceChanged();
+    ASSERT_TRUE(f.waitFor([&] { return alice->hasPriceChanged() && dialog.isVisible(); }));
+    const qint32 first = dialog.orderId();
+    EXPECT_EQ(dialog.lblOrder.text(), "Buy 0.5 GOLD at 2000.52");
+    EXPECT_EQ(dialog.lblNewPrice.text(), "2000.57");
+    dialog.cmdAccept_Click();
+    ASSERT_TRUE(f.waitFor([&] { return trades().count() == 1; }));
+    ASSERT_EQ(sent(kestro::ACCEPT_ORDER_TOKEN).size(), 1);
+    EXPECT_EQ(sent(kestro::ACCEPT_ORDER_TOKEN)[0].params.value(2).trimmed(), QString::number(first));
+    EXPECT_EQ(trades().text(1, frmTrade::SymbolColumn), "GOLD");
+    EXPECT_EQ(trades().text(1, frmTrade::OpenPriceColumn), "2000.57");
+
+    // The second one runs out: the countdown's seconds pass on the manual clock.
+    buyGoldForAlice();
+    ASSERT_TRUE(f.waitFor([&] { return dialog.isVisible() && dialog.orderId() != first; }));
+    const QString second = QString::number(dialog.orderId());
+    for (int tick = 0; tick <= 10; ++tick)
+        f.t.clock().advance(1000);
+    ASSERT_TRUE(f.waitFor([&] { return !sent(kestro::REJECT_ORDER_TOKEN).isEmpty(); }));
+    EXPECT_EQ(sent(kestro::REJECT_ORDER_TOKEN)[0].params.value(2).trimmed(), second);
+    EXPECT_FALSE(dialog.isVisible());
+    const QString expired = "Timer Expired - Order number " + second + " rejected";
+    EXPECT_TRUE(testsupport::openMessages().contains(expired)) << testsupport::openMessages().join(u'|').toStdString();
+    EXPECT_EQ(f.t->frmJournal().lvwJournal.text(1, 2), expired);
+    f.settle();
+    EXPECT_EQ(trades().count(), 1);
+    f.broker.data().rules.clear();
+}
+
+void TradingDay::rerouteAndDisconnect()
+{
+    const QString port = QString::number(f.broker.port());
+    const int connections = f.broker.connectionCount();
+    ASSERT_EQ(f.broker.push("alice", kestro::ROUT_SERVER_TOKEN, {"localhost"}), 1);
+    ASSERT_TRUE(f.waitFor([&] {
+        return f.broker.connectionCount() > connections && f.broker.isLoggedOn(f.broker.connectionCount() - 1) &&
+               f.loggedIn(alice);
+    }));
+    EXPECT_EQ(f.broker.userOf(f.broker.connectionCount() - 1).toUpper(), "ALICE");
+    EXPECT_EQ(f.lines("manage/SERVER.BUF"),
+              (QStringList{"Demo broker&&localhost&&" + port, "localhost:" + port}));
+
+    testsupport::closeMessages();
+    ASSERT_EQ(f.broker.push("bob", kestro::DISCONNECT_TOKEN, {"3"}), 1);
+    ASSERT_TRUE(f.waitFor([&] { return f.status(bob) == "Disconnected"; }));
+    runBatch();
+    EXPECT_EQ(testsupport::openMessages(), QStringList{"account 201 Session disconnected"});
+    EXPECT_EQ(totals(), shares());
+    EXPECT_EQ(f.t->state().TotalBalance, alice->preBalance);
+    // Sent away: no new login follows.
+    const int now = f.broker.connectionCount();
+    f.passReconnectDelay();
+    f.settle();
+    EXPECT_EQ(f.broker.connectionCount(), now);
+    EXPECT_EQ(f.status(bob), "Disconnected");
+}
+
+void TradingDay::logoutAndRemoveAll()
+{
+    frmSure &sure = f.t->frmSure();
+    sure.GeneralQuestionMsg("Logout All");
+    EXPECT_TRUE(sure.isVisible());
+    sure.cmd1_Click();
+    EXPECT_FALSE(sure.isVisible());
+    ASSERT_TRUE(f.waitFor([&] { return f.status(alice) == "Disconnected" && !f.broker.isOpen(f.broker.connectionCount() - 1); }));
+    f.passReconnectDelay();
+    f.settle();
+    EXPECT_EQ(f.status(alice), "Disconnected");
+    EXPECT_EQ(f.rows().count(), 2);
+    EXPECT_EQ(f.lines("manage/Acountinfo.buf").size(), 2);
+
+    sure.GeneralQuestionMsg("Remove All");
+    sure.cmd1_Click();
+    runBatch();
+    EXPECT_EQ(f.rows().count(), 0);
+    EXPECT_EQ(f.clients().Count(), 0);
+    EXPECT_EQ(f.lines("manage/Acountinfo.buf"), QStringList{});
+    EXPECT_EQ(trades().count(), 0);
+    EXPECT_EQ(orderRows().count(), 0);
+}
+
+void TradingDay::exitAndStartAgain()
+{
+    frmMdiNew &window = f.t->mainWindow();
+    window.shell().GetPane(shellid::JournalPane)->Close();
+    window.CommandBars_Execute(shellid::Exit);
+    EXPECT_EQ(f.t.services().terminator->calls, 1);
+    EXPECT_EQ(f.lines("manage/Interface.kst").size(), 2);
+    window.hide();
+
+    // The second start: the terminal built again on the same folder.
+    alice.reset();
+    bob.reset();
+    f.t.restart();
+    Main(f.t.terminal());
+    frmMdiNew &second = f.t->mainWindow();
+    EXPECT_TRUE(second.shell().GetPane(shellid::JournalPane)->isClosed());
+    EXPECT_FALSE(second.shell().GetPane(shellid::TradePane)->isClosed());
+    EXPECT_EQ(f.clients().Count(), 0);
 }
 
 void TradingDay::closeAllSelected()
@@ -303,39 +438,29 @@ void TradingDay::closeAllSelected()
 
 TEST_F(TradingDay, FromStartToExit)
 {
+    // Each step starts from where the one before left the terminal and the broker; a step that
+    // could not finish ends the day.
+    const struct
     {
-        SCOPED_TRACE("start");
-        start();
-    }
-    if (HasFatalFailure())
-        return;
-    {
-        SCOPED_TRACE("buy for both");
-        buyForBoth();
-    }
-    if (HasFatalFailure())
-        return;
-    {
-        SCOPED_TRACE("prices");
-        movePrices();
-    }
-    if (HasFatalFailure())
-        return;
-    {
-        SCOPED_TRACE("S/L and T/P");
-        stopLossTakeProfit();
-    }
-    if (HasFatalFailure())
-        return;
-    {
-        SCOPED_TRACE("close all selected");
-        closeAllSelected();
-    }
-    if (HasFatalFailure())
-        return;
-    {
-        SCOPED_TRACE("entry orders");
-        entryOrders();
+        const char *name;
+        void (TradingDay::*run)();
+    } steps[] = {
+        {"start", &TradingDay::start},
+        {"buy for both", &TradingDay::buyForBoth},
+        {"prices", &TradingDay::movePrices},
+        {"S/L and T/P", &TradingDay::stopLossTakeProfit},
+        {"close all selected", &TradingDay::closeAllSelected},
+        {"entry orders", &TradingDay::entryOrders},
+        {"requotes", &TradingDay::requotes},
+        {"re-route and disconnect", &TradingDay::rerouteAndDisconnect},
+        {"logout and remove all", &TradingDay::logoutAndRemoveAll},
+        {"exit and a second start", &TradingDay::exitAndStartAgain},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        (this->*step.run)();
+        if (HasFatalFailure())
+            return;
     }
 }
 
