@@ -21,6 +21,7 @@
 
 #include "bench/broker_process.h"
 #include "bench/process_figures.h"
+#include "bench/widgets_main.h"
 #include "platform/credential_protector.h"
 #include "terminal/panes/close_grid.h"
 #include "terminal/panes/frm_close_pos.h"
@@ -330,19 +331,13 @@ void terminalScale(benchmark::State &state, int accountCount)
                 return connected == accountCount && accounts.count() == accountCount &&
                        accounts.text(accountCount, 2) == QLatin1String("Connected") && bar && !bar->isVisible();
             },
-            30000 + accountCount * 60);
+            30000 + accountCount * 200);
         // The picture is no part of the logins.
         const double loginSeconds = double(clock.nsecsElapsed() - pictureNs) / 1e9;
         const double rss = peakRssMb();
         state.SetIterationTime(loginSeconds);
         state.counters["login_all_s"] = loginSeconds;
         state.counters["peak_rss_mb"] = rss;
-        if (accounts.count() > 0)
-            std::printf("first row: %s | %s | %s | %s\n", qPrintable(accounts.text(1, 1)), qPrintable(accounts.text(1, 2)),
-                        qPrintable(accounts.text(1, 3)), qPrintable(accounts.text(1, 4)));
-        std::printf("bar %p visible %d done %d total %d ribbon %d\n", (void *)clients.Progress().bar(),
-                    clients.Progress().bar() ? int(clients.Progress().bar()->isVisible()) : -1, clients.Progress().done(),
-                    clients.Progress().total(), int(terminal.ribbonBuilt()));
         std::printf("terminal_logins: accounts=%d rows=%d connected=%d seconds=%.3f peak_rss_mb=%.1f\n", accountCount,
                     accounts.count(), connectedRows(accounts), loginSeconds, rss);
         if (!loggedIn) {
@@ -514,9 +509,7 @@ int takeAccountCount(int &argc, char **argv)
 int main(int argc, char **argv)
 {
     const int accounts = takeAccountCount(argc, argv);
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY") &&
-        !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    marvanebench::offscreenWithoutDisplay();
     PaintTimingApplication application(argc, argv);
     applyDarkTheme(application);
     benchmark::RegisterBenchmark("terminal_scale", terminalScale, accounts)

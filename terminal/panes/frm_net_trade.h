@@ -57,7 +57,7 @@ private:
     ReportView lvwNetPosView;
 };
 
-class CNetPos : public PaneSwitch
+class CNetPos : public PaneSwitch, private RefreshClient
 {
 public:
     using COSymbol = orbiton::COSymbol;
@@ -67,6 +67,7 @@ public:
     static constexpr qint32 TotalRow = -1;
 
     explicit CNetPos(Terminal &terminal);
+    ~CNetPos() override;
 
     // Does nothing: the reset of the trading views empties the list.
     void ClearNetPositions() {}
@@ -93,6 +94,11 @@ public:
     QString getname(qint32 account) const;
     // The sum of the Profit/Loss of the account rows of that symbol and side ("Buy" or "Sell").
     double caluclate_profit(const QString &symbolName, const QString &side) const;
+    // An account row's Profit/Loss changed with a price: the total row of that symbol and side
+    // shows the sum anew. The first change of a total in a batch is summed at once, the later
+    // ones once at the start of the batch's end, before the lists announce: a price wave over
+    // every account sums each total twice, not once per account.
+    void TotalProfitChanged(qint32 symbolId, qint32 side, const QString &symbolName);
 
     // Takes one account row out with its own cells, as a position of its negated figures,
     // also when no session knows its symbol any more.
@@ -141,7 +147,21 @@ private:
     double cellNumber(int item, int column) const;
     static QString sideText(qint32 side);
 
+    void writeTotalProfit(qint32 symbolId, qint32 side, const QString &symbolName);
+    void flushChanges() override;
+
+    struct DueTotal
+    {
+        qint32 symbolId = 0;
+        qint32 side = 0;
+        QString symbolName;
+    };
+
     kestro::CStringValues m_stringValues;
+    // The totals summed in this batch, and those to sum at its end, by symbol name and side.
+    QSet<QString> m_totalsSummed;
+    QHash<QString, DueTotal> m_totalsDue;
+    bool m_totalsRequested = false;
     // Row identity -> its key in the list, and back. An entry whose row is gone (the views'
     // reset empties the list) is dropped when met; a key given to a new row leaves its former
     // owner without one.

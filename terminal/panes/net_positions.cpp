@@ -10,6 +10,7 @@
 #include "terminal/shell/terminal.h"
 
 #include <limits>
+#include <utility>
 
 namespace marvane {
 
@@ -30,6 +31,8 @@ QString groupKey(const QString &symbolName, const QString &side) { return symbol
 const QString CNetPos::TotalAccount = QStringLiteral("Total(All Clients)");
 
 CNetPos::CNetPos(Terminal &terminal) : PaneSwitch(terminal, shellid::NetTradePane) {}
+
+CNetPos::~CNetPos() { terminal().refresh().withdraw(this); }
 
 void CNetPos::setDisplayed(bool value)
 {
@@ -165,6 +168,36 @@ double CNetPos::caluclate_profit(const QString &symbolName, const QString &side)
         ++id;
     }
     return sum;
+}
+
+void CNetPos::TotalProfitChanged(qint32 symbolId, qint32 side, const QString &symbolName)
+{
+    if (!m_totalsRequested) {
+        m_totalsRequested = true;
+        terminal().refresh().requestFirst(this);
+    }
+    const QString group = groupKey(symbolName, sideText(side));
+    if (m_totalsSummed.contains(group)) {
+        m_totalsDue.insert(group, {symbolId, side, symbolName});
+        return;
+    }
+    m_totalsSummed.insert(group);
+    writeTotalProfit(symbolId, side, symbolName);
+}
+
+void CNetPos::writeTotalProfit(qint32 symbolId, qint32 side, const QString &symbolName)
+{
+    if (const int item = terminal().frmNetTrade().totalRow(symbolId, side))
+        list().setText(item, Column::ProfitColumn,
+                       m_stringValues.ToCurrencyVal(caluclate_profit(symbolName, sideText(side)), true));
+}
+
+void CNetPos::flushChanges()
+{
+    m_totalsRequested = false;
+    m_totalsSummed.clear();
+    for (const DueTotal &due : std::exchange(m_totalsDue, {}))
+        writeTotalProfit(due.symbolId, due.side, due.symbolName);
 }
 
 void CNetPos::PositionAdded(const std::optional<COSymbol> &symbol, qint32 side, double lots, double price, double comm,

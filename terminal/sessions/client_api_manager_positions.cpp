@@ -121,10 +121,7 @@ void CClientAPIManager::CLAPICLASS_PosFloatingPLChanged(const COOpenPosition &po
         return;
     if (net.text(totalRow, NetCurrentPrice) != price)
         writeCurrentPrice(net, totalRow, NetCurrentPrice, price);
-    const QString sideName = side == 1 ? QStringLiteral("Buy") : QStringLiteral("Sell");
-    net.setText(totalRow, NetPL,
-                m_terminal.StringValues().ToCurrencyVal(m_terminal.NetPos().caluclate_profit(pos.SymbolName(), sideName),
-                                                        true));
+    m_terminal.NetPos().TotalProfitChanged(pos.SymbolID(), side, pos.SymbolName());
 }
 
 } // namespace marvane

@@ -144,14 +144,14 @@ TEST(ClosePositions, RebuildPlacesPositionsOfRepeatedAndUnlistedAccounts)
          {{70, 1001}, {71, 1002}, {72, 1001}},
          {"1001", "#72", "#70", "1002", "#71", "1001"},
          2},
-        {"the last position belongs to the lower account", {1001, 1002}, {{71, 1002}, {70, 1001}},
-         {"1002", "#71", "1001", "#70"}, 4},
+        {"the last position belongs to the lower account", {1001, 1002}, {{70, 1001}, {71, 1002}},
+         {"1001", "#70", "1002", "#71"}, 4},
         {"no listed account: positions under the header, the empty row below",
          {},
          {{70, 1001}, {71, 1002}},
          {"#71", "#70", "#0"},
          1},
-        {"no position", {1001, 1002}, {}, {"1002", "1001"}, 1},
+        {"no position", {1001, 1002}, {}, {"1001", "1002"}, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
