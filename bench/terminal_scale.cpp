@@ -11,7 +11,7 @@
 //                        of one price text that changes a symbol every account holds until the
 //                        last of the views whose models announced the wave has painted;
 //   paints_per_view, announcements_per_model   for one wave (the most of any view or model);
-//   logout_ms, remove_ms, close_grid_ms        with N and with N/2 accounts logged in: one
+//   logout_ms, remove_ms, close_grid_ms        with N and (up to 1000) with N/2 accounts: one
 //                        account logged out, one removed (the first: every other row is
 //                        renumbered), the close grid rebuilt;
 // and ends with the line
@@ -76,6 +76,7 @@ constexpr int kWaves = 30;
 constexpr int kWaveGapMs = 100;
 constexpr int kTimedOperations = 5;
 constexpr int kOffScreenMs = 50;
+constexpr int kMostHalved = 1000;
 
 // The application, which also notes when a paint of a watched widget has ended.
 class PaintTimingApplication final : public QApplication
@@ -331,7 +332,7 @@ void terminalScale(benchmark::State &state, int accountCount)
                 return connected == accountCount && accounts.count() == accountCount &&
                        accounts.text(accountCount, 2) == QLatin1String("Connected") && bar && !bar->isVisible();
             },
-            30000 + accountCount * 200);
+            30000 + accountCount * 300);
         // The picture is no part of the logins.
         const double loginSeconds = double(clock.nsecsElapsed() - pictureNs) / 1e9;
         const double rss = peakRssMb();
@@ -459,28 +460,25 @@ void terminalScale(benchmark::State &state, int accountCount)
             state.SkipWithError("a wave did not reach the screen");
 
         // --- logout, removal and the close grid, with N and N/2 accounts
-        const OperationTimes full = timeOperations(terminal);
-        // Down to half, from the end (no renumbering).
-        while (clients.Count() > accountCount / 2) {
-            terminal.frmMain().SelectRow(rowkeys::session(clients.Count()));
-            terminal.frmMain().mnuRemove_Click();
-            terminal.refresh().runBatch();
-        }
-        spinFor(200);
-        const OperationTimes half = timeOperations(terminal);
-        const auto report = [&state](const char *name, int count, double ms) {
-            state.counters[std::string(name) + "_" + std::to_string(count)] = ms;
+        const auto report = [&state](int count, const OperationTimes &times) {
+            state.counters["logout_ms_" + std::to_string(count)] = times.logoutMs;
+            state.counters["remove_ms_" + std::to_string(count)] = times.removeMs;
+            state.counters["close_grid_ms_" + std::to_string(count)] = times.closeGridMs;
+            std::printf("terminal_operations: accounts=%d logout_ms=%.2f remove_ms=%.2f close_grid_ms=%.2f\n", count,
+                        times.logoutMs, times.removeMs, times.closeGridMs);
         };
-        report("logout_ms", accountCount, full.logoutMs);
-        report("remove_ms", accountCount, full.removeMs);
-        report("close_grid_ms", accountCount, full.closeGridMs);
-        report("logout_ms", accountCount / 2, half.logoutMs);
-        report("remove_ms", accountCount / 2, half.removeMs);
-        report("close_grid_ms", accountCount / 2, half.closeGridMs);
-        std::printf("terminal_operations: accounts=%d logout_ms=%.2f remove_ms=%.2f close_grid_ms=%.2f\n",
-                    accountCount / 2, half.logoutMs, half.removeMs, half.closeGridMs);
-        std::printf("terminal_operations: accounts=%d logout_ms=%.2f remove_ms=%.2f close_grid_ms=%.2f\n",
-                    accountCount, full.logoutMs, full.removeMs, full.closeGridMs);
+        report(accountCount, timeOperations(terminal));
+        // Down to half, from the end (no renumbering), for the second point of the line. Above
+        // 1000 accounts the removals alone would take minutes: only the first point then.
+        if (accountCount <= kMostHalved) {
+            while (clients.Count() > accountCount / 2) {
+                terminal.frmMain().SelectRow(rowkeys::session(clients.Count()));
+                terminal.frmMain().mnuRemove_Click();
+                terminal.refresh().runBatch();
+            }
+            spinFor(200);
+            report(accountCount / 2, timeOperations(terminal));
+        }
 
         std::printf("terminal_scale: accounts=%d login_s=%.2f peak_rss_mb=%.1f push_to_repaint_ms=%.2f "
                     "push_to_repaint_max_ms=%.2f paints_per_view=%d announcements_per_model=%d\n",
