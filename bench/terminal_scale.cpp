@@ -507,6 +507,8 @@ int takeAccountCount(int &argc, char **argv)
 int main(int argc, char **argv)
 {
     const int accounts = takeAccountCount(argc, argv);
+    // Each report line as it is printed, also into a file, for a run that does not finish.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     marvanebench::offscreenWithoutDisplay();
     PaintTimingApplication application(argc, argv);
     applyDarkTheme(application);
