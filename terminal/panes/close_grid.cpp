@@ -7,13 +7,25 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace marvane {
 
-ClosePosGrid::ClosePosGrid(QObject *parent) : QAbstractTableModel(parent), m_rows(2) {}
+ClosePosGrid::ClosePosGrid(QObject *parent, RefreshScheduler *scheduler)
+    : QAbstractTableModel(parent), m_scheduler(scheduler), m_rows(2)
+{
+}
+
+ClosePosGrid::~ClosePosGrid()
+{
+    if (m_scheduler)
+        m_scheduler->withdraw(this);
+}
 
 void ClosePosGrid::reset(std::vector<GridRow> rows)
 {
     beginResetModel();
+    m_lastRow = -1; // the reset announces every cell
     m_rows = std::move(rows);
     if (m_rows.empty())
         m_rows.resize(1);
@@ -33,10 +45,31 @@ GridCell &ClosePosGrid::edit(int row, int column) { return const_cast<GridCell &
 
 void ClosePosGrid::changed(int row, int column)
 {
-    if (row == 0)
+    if (row == 0) {
         emit headerDataChanged(Qt::Horizontal, column, column);
-    else
+    } else if (!m_scheduler) {
         emit dataChanged(index(row - 1, column), index(row - 1, column));
+    } else if (m_lastRow < m_firstRow) {
+        m_firstRow = m_lastRow = row;
+        m_firstColumn = m_lastColumn = column;
+        m_scheduler->request(this);
+    } else {
+        m_firstRow = std::min(m_firstRow, row);
+        m_lastRow = std::max(m_lastRow, row);
+        m_firstColumn = std::min(m_firstColumn, column);
+        m_lastColumn = std::max(m_lastColumn, column);
+    }
+}
+
+void ClosePosGrid::flushChanges()
+{
+    if (m_lastRow < m_firstRow)
+        return;
+    const int first = m_firstRow;
+    const int last = std::min(m_lastRow, Rows() - 1);
+    m_lastRow = -1;
+    if (first <= last)
+        emit dataChanged(index(first - 1, m_firstColumn), index(last - 1, m_lastColumn));
 }
 
 void ClosePosGrid::setTextMatrix(int row, int column, const QString &text)
