@@ -4,7 +4,7 @@
 // AllDataAreLoaded and the peak resident memory of this process, as the line
 //   api_logins: sessions=500 seconds=<s> peak_rss_mb=<m>
 //
-// Then the wave: the broker is cued on its standard input to push one price text that changes
+// Then the wave, once every session also holds its positions and orders: the broker is cued on its standard input to push one price text that changes
 // symbol 2, which every account holds (one position on it is added to each generated account),
 // to all sessions. Reports this process's CPU time and the wall time from the cue to the last
 // SymbolPricesChanged of symbol 2, as the line
@@ -52,12 +52,16 @@ void BM_ApiLogins(benchmark::State &state)
         int loaded = 0;
         int refused = 0;
         int waved = 0;
+        int positionsLoaded = 0;
+        int ordersLoaded = 0;
         for (int i = 1; i <= kSessions; ++i) {
             auto api = std::make_unique<orbiton::COrbitonClientAPI>(platform::Runtime::system());
             api->SetLoginInfo(generatedUser(i), generatedPassword(i),
                               QStringLiteral("127.0.0.1"), broker.port);
             api->AllDataAreLoaded.connect([&loaded] { ++loaded; });
             api->InvalidUsernamePassword.connect([&refused] { ++refused; });
+            api->OpenPositionsLoaded.connect([&positionsLoaded] { ++positionsLoaded; });
+            api->PendingOrdersLoaded.connect([&ordersLoaded] { ++ordersLoaded; });
             api->SymbolPricesChanged.connect([&waved](orbiton::COSymbol &symbol) {
                 if (symbol.ID() == kWaveSymbol)
                     ++waved;
@@ -82,7 +86,14 @@ void BM_ApiLogins(benchmark::State &state)
         if (loaded != kSessions)
             state.SkipWithError("not every session loaded its data in time");
 
-        // The wave: let the sessions settle, then one price text to all of them.
+        // The wave: once every session holds its positions and orders, which arrive after "all
+        // data loaded", and the sessions have settled, one price text to all of them. Loading
+        // still under way would be counted as the wave's cost.
+        const QDeadlineTimer loadLimit(60000);
+        while ((positionsLoaded < loaded || ordersLoaded < loaded) && !loadLimit.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (positionsLoaded < loaded || ordersLoaded < loaded)
+            state.SkipWithError("not every session loaded its positions and orders in time");
         const QDeadlineTimer settle(500);
         while (!settle.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
