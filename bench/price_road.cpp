@@ -17,11 +17,11 @@
 #include <QStringList>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -102,20 +102,30 @@ qint64 updatesSoFar(const Sessions &sessions)
     return updates;
 }
 
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::nth_element(values.begin(), values.begin() + qsizetype(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// This thread's CPU time: on a loaded machine the wall clock also counts other programs' turns,
+// while memory stalls still count as CPU time.
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // What every timed loop gathers: the time of each price change and the accounts refreshed.
 struct Timings
 {
-    std::vector<double> perChange; // seconds
+    std::vector<double> perChange;    // wall clock, seconds
+    std::vector<double> perChangeCpu; // thread CPU time, seconds
     qint64 accounts = 0;
 
-    double median() const
-    {
-        if (perChange.empty())
-            return 0;
-        std::vector<double> sorted = perChange;
-        std::nth_element(sorted.begin(), sorted.begin() + qsizetype(sorted.size() / 2), sorted.end());
-        return sorted[sorted.size() / 2];
-    }
     double accountsPerChange() const { return perChange.empty() ? 0 : double(accounts) / double(perChange.size()); }
 };
 
@@ -148,10 +158,12 @@ void timeChanges(benchmark::State &state, Timings &timings, Change change)
     const qint64 before = updatesSoFar(sessions);
     int step = 0;
     for (auto _ : state) {
+        const double cpuStart = threadCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         change(sessions, step++);
         timings.perChange.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        timings.perChangeCpu.push_back(threadCpuSeconds() - cpuStart);
     }
     const qint64 refreshed = updatesSoFar(sessions) - before;
     timings.accounts += refreshed;
@@ -203,11 +215,13 @@ void printSummary(const char *what, const Timings &t, int engines)
 {
     if (t.perChange.empty())
         return;
-    const double median = t.median();
     const double accounts = t.accountsPerChange();
-    std::cout << what << " over " << engines << " engines: median " << median * 1e3 << " ms per price change, "
-              << accounts << " accounts refreshed, " << (accounts > 0 ? median / accounts * 1e6 : 0.0)
-              << " us per account refreshed\n";
+    const auto perAccount = [accounts](double seconds) { return accounts > 0 ? seconds / accounts * 1e6 : 0.0; };
+    const double wall = median(t.perChange);
+    const double cpu = median(t.perChangeCpu);
+    std::cout << what << " over " << engines << " engines, " << accounts << " accounts refreshed a change: median "
+              << wall * 1e3 << " ms per price change, " << perAccount(wall) << " us per account refreshed (CPU time "
+              << cpu * 1e3 << " ms, " << perAccount(cpu) << " us)\n";
 }
 
 // The engine count, when the first argument is a number; taken out of the arguments.

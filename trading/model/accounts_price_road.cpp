@@ -57,6 +57,10 @@ std::optional<platform::Fault> CAccountsTransactions::refreshIsolated(const std:
     // Only the account's own figures are guarded: a fault thrown by a listener still reaches
     // the caller. They are all checked before anything is stored, so a failing account keeps
     // its last figures.
+    // The account's summaries and positions live apart on the heap: asked for together, their
+    // waits overlap.
+    __builtin_prefetch(account->OpenPositions().get());
+    __builtin_prefetch(account->SummeryInfo().get());
     const CSummaries &summaries = *account->SummeryInfo();
     double flt = 0;
     try {

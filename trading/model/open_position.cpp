@@ -78,9 +78,11 @@ double COpenPositions::TotalFloatingProfitLoss(CommCalcTypeEnum vCommCalcType) c
     // memory three times per position. So a block of positions is first asked for, then their
     // parameters, then those parameters' symbols, and the waits of a block overlap; the sum is
     // then taken as before, in insertion order.
-    constexpr qsizetype kBlock = 16;
+    constexpr qsizetype kBlock = 32;
     const auto first = m_items.begin();
     const qsizetype count = m_items.Count();
+    for (qsizetype i = 0; i < std::min(count, kBlock); i += 4)
+        __builtin_prefetch(&first[i]); // four references a cache line
     double total = 0;
     for (qsizetype start = 0; start < count; start += kBlock) {
         const auto from = first + start;
