@@ -45,7 +45,7 @@ protected:
     QList<BrokerRequest> sent(qint16 token) const
     {
         QList<BrokerRequest> found;
-        for (const QString user : {QStringLiteral("alice"), QStringLiteral("bob")}) {
+        for (const QString &user : {QStringLiteral("alice"), QStringLiteral("bob")}) {
             for (const BrokerRequest &r : f.broker.requestsOf(user)) {
                 if (r.token == token)
                     found << r;
@@ -172,7 +172,7 @@ void TradingDay::buyForBoth()
     runBatch();
     EXPECT_EQ(column(orderRows(), OrderResultColumn), "Market Order Accepted|Market Order Accepted");
     const QStringList lines = QString::fromStdString(journal()).split(u'|');
-    for (const QString id : {QStringLiteral("90001"), QStringLiteral("90002")})
+    for (const QString &id : {QStringLiteral("90001"), QStringLiteral("90002")})
         EXPECT_TRUE(lines.contains("Order #" + id + " [BUY 0.5 EURUSD] has been accepted")) << journal();
     EXPECT_EQ(column(trades(), frmTrade::AccountColumn), "101|201");
     EXPECT_EQ(column(trades(), frmTrade::AmountColumn), "0.5|0.5");
@@ -205,7 +205,6 @@ void TradingDay::movePrices()
 void TradingDay::stopLossTakeProfit()
 {
     const QString ticket = trades().text(1, 0);
-    f.broker.setExecutePendingOrders(false);
     f.t->frmTrade().view().selectPosition(1);
     f.t->mainWindow().mnushow_ManagePos_Click();
     ASSERT_EQ(entry().EntryMode, frmlimitorder::SltpMode);
