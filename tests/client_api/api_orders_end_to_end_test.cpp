@@ -172,3 +172,29 @@ TEST_F(OrdersEndToEnd, TheHistoryRequestBringsTheAccountsRows)
 }
 
 } // namespace
+
+namespace {
+
+// The login selects alice's first account (101); selecting 102 as soon as the data are loaded
+// puts 102 in place before 101's orders are answered. Those orders stay 101's.
+TEST(OrdersOfTheFirstAccount, AnsweredAfterAnotherSelectionStayWithTheirAccount)
+{
+    ApiBrokerFixture env;
+    auto api = env.makeApi("alice", "s3cret");
+    int loads = 0;
+    auto select = api->AllDataAreLoaded.connect([&] { EXPECT_EQ(api->SelectAccount(102), SuccessResult); });
+    auto count = api->PendingOrdersLoaded.connect([&] { ++loads; });
+    api->Login();
+    ASSERT_TRUE(env.waitFor([&] { return loads == 2; }));
+    EXPECT_EQ(api->OrdersCount(), 0) << "102 holds no orders";
+    EXPECT_FALSE(api->OrderByID(7001));
+
+    ASSERT_EQ(api->SelectAccount(101), SuccessResult);
+    ASSERT_TRUE(env.waitFor([&] { return loads == 3; }));
+    EXPECT_EQ(api->OrdersCount(), 2);
+    EXPECT_TRUE(api->OrderByID(7001));
+    select.disconnect();
+    count.disconnect();
+}
+
+} // namespace

@@ -75,11 +75,6 @@ public:
     // request is answered with ERROR -500.
     int expireSessions(const QString &user);
 
-    // Whether each new or changed entry or SL/TP order is followed at once by the order audit
-    // that reports it executed (on at first). Off, pending orders stay pending, as on a server
-    // whose prices have not reached them.
-    void setExecutePendingOrders(bool on) { m_executePendingOrders = on; }
-
     // A cue line: "push <user> <token> <params…>", "push-all <token> <params…>",
     // "push-raw <user> <text>", "close <user>"; tokens by name or number. False (error set)
     // for a line that is none of these.
@@ -144,7 +139,6 @@ private:
     std::vector<std::unique_ptr<Connection>> m_connections;
     QStringList m_transcript;
     qint32 m_nextSid = 1000;
-    bool m_executePendingOrders = true;
     BrokerTrading m_trading;
     std::mt19937 m_walkRandom;
     QTcpServer m_listener;
