@@ -177,8 +177,8 @@ TEST_F(ApiTrading, ClosingTwoPositionsLogsEachResultAroundItsEvent)
     // The manual clock pins the stamp; the server time is the broker's own.
     ASSERT_EQ(times.size(), 2);
     const QString lines[] = {
-        "05-01-26 09:00:00 : 1 , 1.1 , 2 , 80001 , 1 , 1 , 2 , " + times[0] + " , 5001 , two\r\n",
-        "05-01-26 09:00:00 : 1 , 1.1002 , 2 , 80002 , -1 , 1 , 2 , " + times[1] + " , 5009 , two\r\n"};
+        "05-01-26 09:00:00 : 1 , 1.1 , 1 , 80001 , 1 , 1 , 2 , " + times[0] + " , 5001 , two\r\n",
+        "05-01-26 09:00:00 : 1 , 1.1002 , 1 , 80002 , -1 , 1 , 2 , " + times[1] + " , 5009 , two\r\n"};
     const QString after = QStringLiteral("05-01-26 09:00:00 : After raising\r\n");
     // Each line is written before its event is raised, "After raising" once it has returned.
     EXPECT_EQ(atEvent, QStringList({lines[0], lines[0] + after + lines[1]}));
