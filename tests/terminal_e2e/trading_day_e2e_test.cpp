@@ -133,8 +133,6 @@ public:
 
 void TradingDay::start()
 {
-    // On this day no price reaches an entry or S/L-T/P order: they stay pending.
-    f.broker.setExecutePendingOrders(false);
     QString error;
     ASSERT_TRUE(testsupport::writeDemoFolder(f.t.folder().path(), "127.0.0.1", f.broker.port(), QString(), error))
         << error.toStdString();
