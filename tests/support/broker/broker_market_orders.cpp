@@ -223,7 +223,7 @@ void SimulatedBroker::OnCloseOrder(Connection &c)
         BrokerPosition position;
     };
     QList<Closing> closing;
-    QStringList rets, sides, dates;
+    QStringList rets, kinds, sides, dates;
     for (qsizetype i = 0; i < tickets.size(); ++i) {
         const qint32 ticket = platform::roundToInt32(platform::leadingNumber(tickets[i]));
         const BrokerPosition *held = nullptr;
@@ -234,6 +234,7 @@ void SimulatedBroker::OnCloseOrder(Connection &c)
         dates << nowText();
         if (!held) {
             rets << QStringLiteral("-10");
+            kinds << QStringLiteral("1");
             sides << QStringLiteral("0");
             continue;
         }
@@ -241,11 +242,12 @@ void SimulatedBroker::OnCloseOrder(Connection &c)
                           closeRule(m_data, held->symbol), *held};
         closing.append(one);
         rets << QString::number(one.closeTicket);
+        kinds << (one.refusal ? QStringLiteral("2") : QStringLiteral("1"));
         sides << QString::number(held->side);
     }
-    // PosOrOrder 1 for each: the closes are executed at once, not held pending.
+    // PosOrOrder 1 for a close executed at once, 2 for one a close rule holds pending.
     SendOne(c, kestro::RESULT_TOKEN,
-            {rets.join(u','), QStringList(rets.size(), QStringLiteral("1")).join(u','), dates.join(u','),
+            {rets.join(u','), kinds.join(u','), dates.join(u','),
              QString::number(account ? account->client : 0), QString::number(account ? account->id : 0),
              tickets.join(u','), lots.join(u','), sides.join(u','), prices.join(u','), symbols.join(u','),
              m.ParameterValue(13)});
