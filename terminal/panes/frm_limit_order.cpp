@@ -1,6 +1,7 @@
 #include "terminal/panes/frm_limit_order.h"
 
 #include "platform/numbers.h"
+#include "terminal/panes/check_all_toggle.h"
 #include "terminal/panes/distribution_types.h"
 #include "terminal/panes/entry_conditions.h"
 #include "terminal/panes/row_keys.h"
@@ -403,16 +404,7 @@ void frmlimitorder::chkAllClients_Click()
     }
 }
 
-void frmlimitorder::LblCheck_Click()
-{
-    if (!chkAllClients.isChecked()) {
-        chkAllClients.setChecked(true);
-        m_lblCheck->setText(QStringLiteral("Uncheck All"));
-    } else {
-        chkAllClients.setChecked(false);
-        m_lblCheck->setText(QStringLiteral("Check All"));
-    }
-}
+void frmlimitorder::LblCheck_Click() { toggleCheckAll(chkAllClients, *m_lblCheck); }
 
 void frmlimitorder::lvwConClients_Click()
 {

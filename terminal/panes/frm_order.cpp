@@ -1,10 +1,11 @@
 #include "terminal/panes/frm_order.h"
 
 #include "platform/numbers.h"
+#include "terminal/panes/check_all_toggle.h"
 #include "terminal/panes/distribution_types.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/row_keys.h"
-#include "terminal/sessions/client_api_manager.h"
+#include "terminal/sessions/amount_distribution.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/m_general.h"
@@ -352,33 +353,17 @@ void frmorder::chkAllClients_Click()
         return;
     }
     m_lblCheck->setText(QStringLiteral("Uncheck all"));
-    CClientAPIManagers &sessions = m_terminal.frmMain().Clients();
     const int rows = lvwConClients.count();
     for (int row = 1; row <= rows; ++row) {
-        const qint32 account = leadingInt32(lvwConClients.text(row));
-        // An account without an accounts-list row has no session to ask: its row is left alone.
-        const auto session = sessions.Item(GetClientItemKey(m_terminal, account));
-        if (!session)
-            continue;
-        double balance = 0, fltPL = 0, credit = 0, equity = 0, marginReq = 0, marginLevel = 0, effMargin = 0;
-        session->Summary(account, balance, fltPL, credit, equity, marginReq, marginLevel, effMargin);
-        if (equity <= 0)
+        // An account without a session to ask reads an equity of 0.
+        if (distributionFigures(m_terminal, leadingInt32(lvwConClients.text(row))).equity <= 0)
             lvwConClients.setText(row, ResultColumn, QStringLiteral("No Balance"));
         else
             lvwConClients.setChecked(row, true);
     }
 }
 
-void frmorder::LblCheck_Click()
-{
-    if (!chkAllClients.isChecked()) {
-        chkAllClients.setChecked(true);
-        m_lblCheck->setText(QStringLiteral("Uncheck All"));
-    } else {
-        chkAllClients.setChecked(false);
-        m_lblCheck->setText(QStringLiteral("Check All"));
-    }
-}
+void frmorder::LblCheck_Click() { toggleCheckAll(chkAllClients, *m_lblCheck); }
 
 void frmorder::lvwConClients_ItemCheck()
 {

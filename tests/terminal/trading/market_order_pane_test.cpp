@@ -209,14 +209,15 @@ TEST(MarketOrderPane, CheckAllByEquity)
     f.connect(40000, 100); // beyond the 16-bit range
     f.connect(72, 0);
     f.connect(73, -5);
-    for (qint32 account : {40000, 72, 73, 74}) // 74 has no accounts-list row
+    for (qint32 account : {40000, 72, 73, 74}) // 74 has no accounts-list row, so no figures
         f.pane().Add(account, "", 0);
     f.rows().setChecked(3, true);
+    f.rows().setChecked(4, true);
     frmorder &p = f.pane();
 
     p.chkAllClients.setChecked(true);
-    EXPECT_EQ(f.checks(), (QList<bool>{true, false, true, false}));
-    EXPECT_EQ(f.column(ResultColumn), (QStringList{"", "No Balance", "No Balance", ""}));
+    EXPECT_EQ(f.checks(), (QList<bool>{true, false, true, true}));
+    EXPECT_EQ(f.column(ResultColumn), (QStringList{"", "No Balance", "No Balance", "No Balance"}));
     EXPECT_EQ(p.LblCheck().text(), "Uncheck all");
 
     p.chkAllClients.setChecked(false);
