@@ -2,10 +2,12 @@
 
 #include "platform/fault.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -182,7 +184,33 @@ QImage closeGridPicture(int id)
 
 namespace {
 
+constexpr int TickedBox = 104;
+constexpr int EmptyBox = 105;
+
 bool isLight(const QColor &colour) { return colour.lightnessF() > 0.6; }
+
+bool isTick(const QColor &colour)
+{
+    const QRgb rgb = colour.rgb() & RGB_MASK;
+    return rgb == UntickedColour || rgb == TickedColour;
+}
+
+bool isCheckBox(int picture) { return picture == TickedBox || picture == EmptyBox; }
+
+// The style's item check box, centred where the picture would stand.
+void drawCheckBox(QPainter *painter, const QStyleOptionViewItem &option, const QRect &place, bool ticked)
+{
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    QStyleOptionViewItem box(option);
+    const int side = std::min({style->pixelMetric(QStyle::PM_IndicatorWidth, &option, widget),
+                               style->pixelMetric(QStyle::PM_IndicatorHeight, &option, widget), place.height()});
+    box.rect = QRect(0, 0, side, side);
+    box.rect.moveCenter(place.center());
+    box.state = (option.state & ~(QStyle::State_On | QStyle::State_Off)) | QStyle::State_Enabled
+        | (ticked ? QStyle::State_On : QStyle::State_Off);
+    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
+}
 
 // Where a cell's text starts and what of it is drawn: a box picture stands before the text,
 // in place of the description's leading blanks.
@@ -197,7 +225,7 @@ CellText cellText(const QModelIndex &index)
     CellText cell;
     cell.shown = index.data(Qt::DisplayRole).toString();
     const QVariant pictureId = index.data(ClosePosGrid::PictureRole);
-    if (pictureId.isValid() && pictureId.toInt() != 101) {
+    if (pictureId.isValid() && isCheckBox(pictureId.toInt())) {
         cell.left = closeGridPicture(pictureId.toInt()).width() + 4;
         cell.shown = cell.shown.trimmed();
     }
@@ -211,8 +239,9 @@ void ClosePosDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->save();
     const QRect area = option.rect;
     const QVariant back = index.data(Qt::BackgroundRole);
-    bool lightGround = back.isValid() && isLight(back.value<QColor>());
-    if (back.isValid())
+    const bool painted = back.isValid() && !isTick(back.value<QColor>());
+    bool lightGround = painted && isLight(back.value<QColor>());
+    if (painted)
         painter->fillRect(area, back.value<QColor>());
 
     const QVariant pictureId = index.data(ClosePosGrid::PictureRole);
@@ -221,10 +250,14 @@ void ClosePosDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         const int alignment = index.data(ClosePosGrid::PictureAlignmentRole).toInt();
         const int top = alignment == 2 ? area.bottom() + 1 - picture.height()
                                        : area.top() + (area.height() - picture.height()) / 2;
+        const QRect place(QPoint(area.left(), top), picture.size());
         painter->setClipRect(area);
-        painter->drawImage(QPoint(area.left(), top), picture);
-        if (pictureId.toInt() == 101)
+        if (isCheckBox(pictureId.toInt())) {
+            drawCheckBox(painter, option, place, pictureId.toInt() == TickedBox);
+        } else {
+            painter->drawImage(place.topLeft(), picture);
             lightGround = true;
+        }
     }
 
     const CellText cell = cellText(index);
@@ -232,7 +265,9 @@ void ClosePosDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         painter->setPen(lightGround ? QColor(20, 20, 20) : option.palette.color(QPalette::Text));
         const int textLeft = area.left() + cell.left;
         const QRect textArea(textLeft, area.top(), area.right() - textLeft, area.height());
-        painter->drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, cell.shown);
+        // A description that gives way to the Action column ends in an ellipsis.
+        painter->drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter,
+                          option.fontMetrics.elidedText(cell.shown, Qt::ElideRight, textArea.width()));
     }
     painter->restore();
 }

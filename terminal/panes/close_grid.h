@@ -19,6 +19,11 @@
 
 namespace marvane {
 
+// A tick is a cell's back colour: white unticked, 254,255,255 ticked. These two record the
+// selection and are not painted: such cells show the palette's base as the other lists do.
+inline constexpr QRgb UntickedColour = 0xFFFFFFu;
+inline constexpr QRgb TickedColour = 0xFEFFFFu;
+
 struct GridCell
 {
     QString text;
@@ -91,7 +96,9 @@ private:
 // and 105 an empty check box (18 x 16). A null image for any other id.
 QImage closeGridPicture(int id);
 
-// Paints a cell's back colour, its picture and its text; text on a light ground is dark.
+// Paints a cell's back colour (other than a tick's), its picture and its text; text on a light
+// ground is dark. The check boxes 104 and 105 are drawn by the style in the picture's place, so
+// that they follow the palette as the other lists' check boxes do.
 class ClosePosDelegate final : public QStyledItemDelegate
 {
     Q_OBJECT

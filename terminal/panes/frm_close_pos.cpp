@@ -113,7 +113,7 @@ frmClosePos::frmClosePos(Terminal &terminal, QWidget *parent)
     MSHView.setSortingEnabled(false);
     MSHView.viewport()->installEventFilter(this);
     // A rebuilt grid may hold longer texts than the columns were sized for.
-    connect(&MSH, &QAbstractItemModel::modelReset, this, &frmClosePos::fitColumnsToTexts);
+    connect(&MSH, &QAbstractItemModel::modelReset, this, &frmClosePos::fitColumns);
     connect(&CloseSymbols, &QComboBox::activated, this, [this] { CloseSymbols_Click(); });
     connect(&chkAllClients, &QCheckBox::toggled, this, [this] { chkAllClients_Click(); });
     connect(m_lblCheck, &LabelButton::clicked, this, &frmClosePos::LblCheck_Click);
@@ -346,7 +346,10 @@ void frmClosePos::MSH_Click()
 bool frmClosePos::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == MSHView.viewport()) {
-        if (event->type() == QEvent::MouseButtonPress) {
+        if (event->type() == QEvent::Resize) {
+            // Also when a scroll bar comes or goes.
+            fitColumns();
+        } else if (event->type() == QEvent::MouseButtonPress) {
             MSH_MouseDown(static_cast<QMouseEvent *>(event)->button());
         } else if (event->type() == QEvent::MouseButtonRelease) {
             const QModelIndex index = MSHView.indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
@@ -439,7 +442,7 @@ void frmClosePos::searchpos(qint32 ticket, const QString &status)
         if (!description.isEmpty() && ticketOf(description) == ticket)
             MSH.setTextMatrix(row, ActionColumn, status);
     }
-    fitColumnsToTexts();
+    fitColumns();
 }
 
 void frmClosePos::RefreshPrice(double ask, double bid)
@@ -470,22 +473,26 @@ void frmClosePos::Form_Resize()
     m_gridSize = resizeClosePosGrid(m_gridSize, gridTop, pixelsToTwips(width(), dpi), pixelsToTwips(width(), dpi),
                                     pixelsToTwips(height(), dpi), pixelsToTwips(window()->width(), dpi));
     placeWidgets();
-    if (const auto widths = closePosColumnWidths(m_gridSize.width)) {
-        for (int column = 0; column < ClosePosGrid::Columns; ++column)
-            MSHView.setColumnWidth(column, twipsToPixels((*widths)[size_t(column)], dpi));
-    }
-    fitColumnsToTexts();
+    fitColumns();
 }
 
-void frmClosePos::fitColumnsToTexts()
+void frmClosePos::fitColumns()
 {
     const QHeaderView &header = *MSHView.horizontalHeader();
     const QAbstractItemView &view = MSHView; // the size hint is public there
+    const int viewport = MSHView.viewport()->width();
+    const double dpi = logicalDpi(this);
+    // A grid wider than 2500 twips shares out what it shows, the vertical scroll bar left out.
+    const bool byPercent = closePosColumnWidths(m_gridSize.width).has_value();
+    const auto percents = closePosColumnShares(pixelsToTwips(viewport, dpi));
+    std::array<int, ClosePosGrid::Columns> shares{}, needed{};
     for (int column = 0; column < ClosePosGrid::Columns; ++column) {
-        const int needed = std::max(view.sizeHintForColumn(column), header.sectionSizeHint(column));
-        if (MSHView.columnWidth(column) < needed)
-            MSHView.setColumnWidth(column, needed);
+        shares[size_t(column)] = byPercent ? twipsToPixels(percents[size_t(column)], dpi) : MSHView.columnWidth(column);
+        needed[size_t(column)] = std::max(view.sizeHintForColumn(column), header.sectionSizeHint(column));
     }
+    const auto widths = fitClosePosColumns(shares, needed, header.sectionSizeHint(StatusColumn), viewport);
+    for (int column = 0; column < ClosePosGrid::Columns; ++column)
+        MSHView.setColumnWidth(column, widths[size_t(column)]);
 }
 
 void frmClosePos::placeWidgets()

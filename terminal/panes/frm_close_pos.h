@@ -28,8 +28,8 @@ class frmClosePos : public QWidget
     Q_OBJECT
 public:
     static const QStringList GridCaptions;
-    static constexpr QRgb White = 0xFFFFFFu;       // 255, 255, 255
-    static constexpr QRgb CheckedColour = 0xFEFFFFu; // 254, 255, 255
+    static constexpr QRgb White = UntickedColour;
+    static constexpr QRgb CheckedColour = TickedColour;
 
     explicit frmClosePos(Terminal &terminal, QWidget *parent = nullptr);
     ~frmClosePos() override;
@@ -103,9 +103,10 @@ private:
     // The account of the nearest account row above the row; 0 when there is none.
     qint32 accountAbove(int row) const;
     void placeWidgets();
-    // Widens a column that is narrower than its caption or its longest text (the grid scrolls
-    // sideways in a narrow pane rather than cut them); never narrows one.
-    void fitColumnsToTexts();
+    // Sizes the columns to the viewport and to their captions and texts (fitClosePosColumns):
+    // at every resize of the viewport, which also follows a scroll bar coming or going, and when
+    // texts change.
+    void fitColumns();
 
     Terminal &m_terminal;
     bool m_displayed = false;

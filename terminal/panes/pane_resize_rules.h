@@ -43,5 +43,16 @@ GridSize resizeClosePosGrid(GridSize grid, double gridTop, double paneWidth, dou
 // The widths of columns 0 to 3 of a grid wider than 2500: 15, 40, 10 and 35 percent, whole
 // twips; none for a narrower grid, which keeps its widths.
 std::optional<std::array<double, 4>> closePosColumnWidths(double gridWidth);
+// The same percentages of any width, in whole twips.
+std::array<double, 4> closePosColumnShares(double width);
+
+// The close grid's column widths in pixels, kept inside the viewport where they can be: each
+// column takes its share but at least what its caption and texts need. When the viewport is too
+// narrow for that, the columns give back what they hold beyond their need, the descriptions
+// (column 1) first, and then the descriptions give way down to descriptionFloor, so that the
+// Action column stays in view. Only a viewport narrower than that leaves the grid to scroll
+// sideways.
+std::array<int, 4> fitClosePosColumns(std::array<int, 4> shares, const std::array<int, 4> &needed,
+                                      int descriptionFloor, int viewportWidth);
 
 } // namespace marvane

@@ -9,7 +9,9 @@
 #include "terminal/shell/question_box.h"
 #include "tests/support/terminal/gallery.h"
 
+#include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -364,6 +366,68 @@ TEST(ClosePositions, Gallery)
     f.pane().closepos1(f.rowOf("#72"));
     frmClosePos &pane = f.pane();
     EXPECT_GT(renderPane(pane, QSize(520, 300), "close-positions-pane"), 300);
+}
+
+// The columns share out what the grid shows, the vertical scroll bar left out; in a narrow pane
+// the descriptions give way so that the Action column stays in view.
+TEST(ClosePositions, ColumnsFitTheViewport)
+{
+    struct Case
+    {
+        const char *what;
+        std::array<int, 4> shares, needed;
+        int viewport;
+        std::array<int, 4> expected;
+    };
+    const Case cases[] = {
+        {"shares that hold the texts", {60, 160, 40, 140}, {50, 150, 30, 100}, 400, {60, 160, 40, 140}},
+        {"a text wider than its share", {60, 160, 40, 140}, {50, 200, 30, 100}, 400, {60, 200, 40, 100}},
+        {"no room left: the descriptions give way", {50, 130, 30, 110}, {65, 210, 55, 100}, 320,
+         {65, 100, 55, 100}},
+        {"not even the caption fits: sideways", {20, 50, 10, 50}, {65, 210, 55, 100}, 200, {65, 50, 55, 100}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(fitClosePosColumns(c.shares, c.needed, 50, c.viewport), c.expected) << c.what;
+
+    CloseFixture f;
+    f.standard();
+    for (qint32 ticket = 80; ticket < 92; ++ticket)
+        f.add(ticket, ticket % 2 ? kestro::SellType : kestro::BuyType, 0.1, 1001, "1.2100");
+    f.pane().CloseSymbols_Click();
+    QTableView &view = f.pane().grid();
+    for (const QSize size : {QSize(360, 260), QSize(700, 260)}) {
+        SCOPED_TRACE(size.width());
+        EXPECT_GT(renderPane(f.pane(), size, QStringLiteral("close-positions-pane-%1").arg(size.width())), 300);
+        f.pane().show(); // as rendered, with the scroll bars settled
+        QApplication::processEvents();
+        ASSERT_TRUE(view.verticalScrollBar()->isVisible());
+        const QHeaderView &header = *view.horizontalHeader();
+        EXPECT_LE(header.sectionViewportPosition(3) + header.sectionSize(3), view.viewport()->width());
+        EXPECT_GE(header.sectionSize(3), static_cast<const QAbstractItemView &>(view).sizeHintForColumn(3));
+        EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
+        f.pane().hide();
+    }
+}
+
+// Ticked and empty boxes sit on the palette's base, as in the other lists.
+TEST(ClosePositions, CheckBoxCellsFollowThePalette)
+{
+    CloseFixture f;
+    f.standard();
+    f.click(f.rowOf("1001"), 0);
+    QTableView &view = f.pane().grid();
+    renderPane(f.pane(), QSize(600, 300), "close-positions-pane-ticks");
+    const QImage picture = view.viewport()->grab().toImage();
+    const QColor base = view.palette().color(QPalette::Base);
+    const QHeaderView &header = *view.horizontalHeader();
+    for (const QString row : {"1001", "#70", "#71"}) {
+        SCOPED_TRACE(row.toStdString());
+        const int column = row.startsWith('#') ? 1 : 0;
+        const QRect cell = view.visualRect(f.grid().index(f.rowOf(row) - 1, column));
+        // The far end of the cell, past its box and text.
+        const QPoint end(header.sectionViewportPosition(column) + header.sectionSize(column) - 3, cell.center().y());
+        EXPECT_EQ(picture.pixelColor(end).rgb(), base.rgb());
+    }
 }
 
 } // namespace
