@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <variant>
 
 namespace testsupport {
 
@@ -20,6 +22,29 @@ struct LineError
     QString what;
 };
 
+// Where a field of a record goes. A number kept as written is checked as a number and stored
+// as its text.
+template <typename Record>
+struct NumberTextOf
+{
+    QString Record::*member;
+};
+
+template <typename Record>
+using FieldTarget =
+    std::variant<QString Record::*, NumberTextOf<Record>, double Record::*, qint32 Record::*, bool Record::*>;
+
+enum Presence : bool { Optional = false, Required = true };
+
+// One field of a record line: its name, where it goes, and whether the line must give it.
+template <typename Record>
+struct FieldOf
+{
+    const char *name;
+    FieldTarget<Record> target;
+    Presence presence = Optional;
+};
+
 // The fields of one record line. Each read takes its field off the list, so that done() can
 // name a field that no read asked for.
 class Fields
@@ -27,34 +52,20 @@ class Fields
 public:
     Fields(int line, QHash<QString, QString> values) : m_line(line), m_values(std::move(values)) {}
 
+    // Fills the record's fields in the order given; a field that the line leaves out keeps the
+    // record's value unless it is required.
+    template <typename Record>
+    void read(Record &record, std::initializer_list<FieldOf<Record>> fields)
+    {
+        for (const FieldOf<Record> &field : fields) {
+            if (const auto value = take(field.name, field.presence))
+                std::visit([&](auto target) { store(record, target, field.name, *value); }, field.target);
+        }
+    }
+
     QString text(const char *name) { return take(name).value(); }
     QString text(const char *name, const QString &fallback) { return take(name, false).value_or(fallback); }
-
-    double number(const char *name) { return toNumber(name, take(name).value()); }
-    double number(const char *name, double fallback)
-    {
-        const auto value = take(name, false);
-        return value ? toNumber(name, *value) : fallback;
-    }
-
     qint32 whole(const char *name) { return toWhole(name, take(name).value()); }
-    qint32 whole(const char *name, qint32 fallback)
-    {
-        const auto value = take(name, false);
-        return value ? toWhole(name, *value) : fallback;
-    }
-
-    // A number field kept as written.
-    QString numberText(const char *name, const QString &fallback)
-    {
-        const auto value = take(name, false);
-        if (!value)
-            return fallback;
-        toNumber(name, *value);
-        return *value;
-    }
-
-    bool flag(const char *name, bool fallback) { return whole(name, fallback ? 1 : 0) != 0; }
 
     void done() const
     {
@@ -74,6 +85,34 @@ private:
             return std::nullopt;
         }
         return m_values.take(key);
+    }
+
+    template <typename Record>
+    void store(Record &record, QString Record::*member, const char *, const QString &value)
+    {
+        record.*member = value;
+    }
+    template <typename Record>
+    void store(Record &record, NumberTextOf<Record> target, const char *name, const QString &value)
+    {
+        toNumber(name, value);
+        record.*target.member = value;
+    }
+    template <typename Record>
+    void store(Record &record, double Record::*member, const char *name, const QString &value)
+    {
+        record.*member = toNumber(name, value);
+    }
+    template <typename Record>
+    void store(Record &record, qint32 Record::*member, const char *name, const QString &value)
+    {
+        record.*member = toWhole(name, value);
+    }
+    // A flag is a whole number; any but 0 is true.
+    template <typename Record>
+    void store(Record &record, bool Record::*member, const char *name, const QString &value)
+    {
+        record.*member = toWhole(name, value) != 0;
     }
 
     double toNumber(const char *name, const QString &value) const
@@ -256,27 +295,29 @@ private:
         if (m_variablesSeen)
             f.fail(QStringLiteral("a second variables line"));
         m_variablesSeen = true;
+        using V = BrokerVariables;
         BrokerVariables &v = data.variables;
-        v.versions = f.text("versions", v.versions);
-        v.globals = f.text("globals", v.globals);
-        v.lastTickTime = f.text("last_tick", v.lastTickTime);
-        v.gmtOffset = f.number("gmt_offset", v.gmtOffset);
-        v.priceStep = f.whole("price_step", v.priceStep);
-        v.firstWhiteLabel = f.whole("first_white_label", v.firstWhiteLabel);
-        v.readOnly = f.flag("read_only", v.readOnly);
-        v.exceptionTokens = f.text("exception_tokens", v.exceptionTokens);
-        v.handshakeMs = f.whole("handshake", v.handshakeMs);
+        f.read(v, {{"versions", &V::versions},
+                   {"globals", &V::globals},
+                   {"last_tick", &V::lastTickTime},
+                   {"gmt_offset", &V::gmtOffset},
+                   {"price_step", &V::priceStep},
+                   {"first_white_label", &V::firstWhiteLabel},
+                   {"read_only", &V::readOnly},
+                   {"exception_tokens", &V::exceptionTokens},
+                   {"handshake", &V::handshakeMs}});
         if (v.handshakeMs < 1)
             f.fail(QStringLiteral("the handshake interval must be above 0"));
     }
 
     void user(Fields &f, int n)
     {
+        using U = BrokerUser;
         BrokerUser u;
-        u.name = f.text("name");
-        u.password = f.text("password");
-        u.id = f.whole("id");
-        u.privs = f.text("privs", QString());
+        f.read(u, {{"name", &U::name, Required},
+                   {"password", &U::password, Required},
+                   {"id", &U::id, Required},
+                   {"privs", &U::privs}});
         if (data.user(u.name))
             f.fail(QStringLiteral("duplicate user \"%1\"").arg(u.name));
         data.users.append(u);
@@ -286,33 +327,34 @@ private:
     void symbol(Fields &f)
     {
         BrokerSymbol s;
-        s.id = f.whole("id");
+        f.read(s, {{"id", &BrokerSymbol::id, Required}});
+        using R = SymbolListRow;
         SymbolListRow &r = s.row;
         r.id = QString::number(s.id);
-        r.name = f.text("name");
         // Number cells are checked, then sent as the file writes them.
-        const auto checkedNumber = [&f](const char *name, QString &cell) { cell = f.numberText(name, cell); };
-        checkedNumber("type", r.symbolType);
-        checkedNumber("pips", r.pipLocation);
-        checkedNumber("ref", r.refId);
-        checkedNumber("used", r.isUsed);
-        checkedNumber("ask", r.ask);
-        checkedNumber("bid", r.bid);
-        r.lastQuoteTime = f.text("time", r.lastQuoteTime);
-        checkedNumber("high", r.high);
-        checkedNumber("low", r.low);
-        checkedNumber("factor", r.factor);
-        checkedNumber("price_case", r.priceCase);
-        checkedNumber("ref_price_case", r.refPriceCase);
-        checkedNumber("tick_pips", r.tickPips);
-        checkedNumber("requotable", r.requotable);
-        checkedNumber("spread_type", r.spreadType);
-        checkedNumber("has_priv", r.hasPriv);
-        r.expDate = f.text("expiry", r.expDate);
-        checkedNumber("day_open", r.dayOpen);
-        checkedNumber("day_close", r.dayClose);
-        checkedNumber("last", r.last);
-        checkedNumber("delivery", r.enableDelivery);
+        using N = NumberTextOf<R>;
+        f.read(r, {{"name", &R::name, Required},
+                   {"type", N{&R::symbolType}},
+                   {"pips", N{&R::pipLocation}},
+                   {"ref", N{&R::refId}},
+                   {"used", N{&R::isUsed}},
+                   {"ask", N{&R::ask}},
+                   {"bid", N{&R::bid}},
+                   {"time", &R::lastQuoteTime},
+                   {"high", N{&R::high}},
+                   {"low", N{&R::low}},
+                   {"factor", N{&R::factor}},
+                   {"price_case", N{&R::priceCase}},
+                   {"ref_price_case", N{&R::refPriceCase}},
+                   {"tick_pips", N{&R::tickPips}},
+                   {"requotable", N{&R::requotable}},
+                   {"spread_type", N{&R::spreadType}},
+                   {"has_priv", N{&R::hasPriv}},
+                   {"expiry", &R::expDate},
+                   {"day_open", N{&R::dayOpen}},
+                   {"day_close", N{&R::dayClose}},
+                   {"last", N{&R::last}},
+                   {"delivery", N{&R::enableDelivery}}});
         if (m_symbolIds.contains(s.id))
             f.fail(QStringLiteral("duplicate symbol id"));
         m_symbolIds.insert(s.id);
@@ -321,34 +363,36 @@ private:
 
     void client(Fields &f, int n)
     {
+        using C = BrokerClient;
         BrokerClient c;
-        c.id = f.whole("id");
-        c.parent = f.whole("parent", c.parent);
-        c.first = f.text("first", c.first);
-        c.second = f.text("second", c.second);
-        c.third = f.text("third", c.third);
-        c.last = f.text("last", c.last);
-        c.type = f.whole("type", c.type);
-        c.user = f.text("user", c.user);
-        c.commission = f.whole("commission", c.commission);
+        f.read(c, {{"id", &C::id, Required},
+                   {"parent", &C::parent},
+                   {"first", &C::first},
+                   {"second", &C::second},
+                   {"third", &C::third},
+                   {"last", &C::last},
+                   {"type", &C::type},
+                   {"user", &C::user},
+                   {"commission", &C::commission}});
         addUnique(data.clients, origins.clients, m_clientIds, c.id, c, f, n, "client id");
     }
 
     void param(Fields &f, int n)
     {
+        using P = BrokerParam;
         BrokerParam p;
-        p.client = f.whole("client");
+        f.read(p, {{"client", &P::client, Required}});
         const QString symbol = f.text("symbol");
         p.symbol =
             symbol == QLatin1String("*") ? AllSymbols : Fields(n, {{QStringLiteral("symbol"), symbol}}).whole("symbol");
-        p.spread = f.text("spread", p.spread);
-        p.sourcePlus = f.whole("source_plus", p.sourcePlus);
-        p.limitOffset = f.number("limit_offset", p.limitOffset);
-        p.stopOffset = f.number("stop_offset", p.stopOffset);
-        p.commission = f.number("commission", p.commission);
-        p.maxLots = f.number("max_lots", p.maxLots);
-        p.minLots = f.number("min_lots", p.minLots);
-        p.priceOffset = f.whole("price_offset", p.priceOffset);
+        f.read(p, {{"spread", &P::spread},
+                   {"source_plus", &P::sourcePlus},
+                   {"limit_offset", &P::limitOffset},
+                   {"stop_offset", &P::stopOffset},
+                   {"commission", &P::commission},
+                   {"max_lots", &P::maxLots},
+                   {"min_lots", &P::minLots},
+                   {"price_offset", &P::priceOffset}});
         if (p.spread.contains(u','))
             f.fail(QStringLiteral("field \"spread\" holds a comma"));
         addUnique(data.params, origins.params, m_paramPairs, pairKey(p.client, p.symbol), p, f, n,
@@ -357,41 +401,43 @@ private:
 
     void account(Fields &f, int n)
     {
+        using A = BrokerAccount;
         BrokerAccount a;
-        a.id = f.whole("id");
-        a.client = f.whole("client");
-        a.type = f.whole("type", a.type);
-        a.demo = f.flag("demo", a.demo);
-        a.locked = f.flag("locked", a.locked);
-        a.margin = f.flag("margin", a.margin);
-        a.initMargin = f.number("init_margin", a.initMargin);
-        a.openDate = f.text("open_date", a.openDate);
-        a.checked = f.flag("checked", a.checked);
-        a.liquidated = f.flag("liquidated", a.liquidated);
-        a.commission = f.number("commission", a.commission);
-        a.interest = f.number("interest", a.interest);
-        a.marginReq = f.number("margin_req", a.marginReq);
-        a.netProfit = f.number("net_profit", a.netProfit);
-        a.deposit = f.number("deposit", a.deposit);
-        a.credit = f.number("credit", a.credit);
-        a.prevMargin = f.number("prev_margin", a.prevMargin);
+        f.read(a, {{"id", &A::id, Required},
+                   {"client", &A::client, Required},
+                   {"type", &A::type},
+                   {"demo", &A::demo},
+                   {"locked", &A::locked},
+                   {"margin", &A::margin},
+                   {"init_margin", &A::initMargin},
+                   {"open_date", &A::openDate},
+                   {"checked", &A::checked},
+                   {"liquidated", &A::liquidated},
+                   {"commission", &A::commission},
+                   {"interest", &A::interest},
+                   {"margin_req", &A::marginReq},
+                   {"net_profit", &A::netProfit},
+                   {"deposit", &A::deposit},
+                   {"credit", &A::credit},
+                   {"prev_margin", &A::prevMargin}});
         addUnique(data.accounts, origins.accounts, m_accountIds, a.id, a, f, n, "account id");
     }
 
     void position(Fields &f, int n)
     {
+        using P = BrokerPosition;
         BrokerPosition p;
-        p.ticket = f.whole("ticket");
-        p.account = f.whole("account");
-        p.symbol = f.whole("symbol");
-        p.side = f.whole("side");
-        p.lots = f.number("lots");
-        p.price = f.number("price");
-        p.time = f.text("time", p.time);
-        p.interest = f.number("interest", p.interest);
-        p.checked = f.whole("checked", p.checked);
-        p.method = f.text("method", p.method);
-        p.note = f.text("note", p.note);
+        f.read(p, {{"ticket", &P::ticket, Required},
+                   {"account", &P::account, Required},
+                   {"symbol", &P::symbol, Required},
+                   {"side", &P::side, Required},
+                   {"lots", &P::lots, Required},
+                   {"price", &P::price, Required},
+                   {"time", &P::time},
+                   {"interest", &P::interest},
+                   {"checked", &P::checked},
+                   {"method", &P::method},
+                   {"note", &P::note}});
         if (p.side != 1 && p.side != -1)
             f.fail(QStringLiteral("field \"side\" must be 1 (buy) or -1 (sell)"));
         addUnique(data.positions, origins.positions, m_tickets, p.ticket, p, f, n, "position ticket");
@@ -399,28 +445,28 @@ private:
 
     void order(Fields &f, int n)
     {
+        using O = BrokerOrder;
         BrokerOrder o;
-        o.id = f.whole("id");
-        o.account = f.whole("account");
-        o.symbol = f.whole("symbol");
-        o.kind = f.text("kind");
-        o.side = f.whole("side");
-        o.lots = f.number("lots");
-        o.price = f.number("price");
-        o.time = f.text("time", o.time);
-        o.position = f.whole("position", o.position);
-        o.stopLoss = f.number("stop_loss", o.stopLoss);
-        o.takeProfit = f.number("take_profit", o.takeProfit);
-        o.status = f.whole("status", o.status);
-        o.note = f.text("note", o.note);
+        f.read(o, {{"id", &O::id, Required},
+                   {"account", &O::account, Required},
+                   {"symbol", &O::symbol, Required},
+                   {"kind", &O::kind, Required},
+                   {"side", &O::side, Required},
+                   {"lots", &O::lots, Required},
+                   {"price", &O::price, Required},
+                   {"time", &O::time},
+                   {"position", &O::position},
+                   {"stop_loss", &O::stopLoss},
+                   {"take_profit", &O::takeProfit},
+                   {"status", &O::status},
+                   {"note", &O::note}});
         addUnique(data.orders, origins.orders, m_orderIds, o.id, o, f, n, "order id");
     }
 
     void tick(Fields &f)
     {
         BrokerTick t;
-        t.afterMs = f.whole("after");
-        t.prices = f.text("prices");
+        f.read(t, {{"after", &BrokerTick::afterMs, Required}, {"prices", &BrokerTick::prices, Required}});
         if (t.afterMs < 0)
             f.fail(QStringLiteral("field \"after\" must not be negative"));
         data.ticks.append(t);
@@ -428,26 +474,27 @@ private:
 
     static BrokerHistory historyRecord(Fields &f)
     {
+        using H = BrokerHistory;
         BrokerHistory h;
-        h.ticket = f.whole("ticket");
-        h.account = f.whole("account");
-        h.time = f.text("time", h.time);
-        h.type = f.whole("type", h.type);
-        h.symbol = f.whole("symbol", h.symbol);
-        h.lots = f.number("lots", h.lots);
-        h.side = f.whole("side", h.side);
-        h.openTime = f.text("open_time", h.openTime);
-        h.openPrice = f.number("open_price", h.openPrice);
-        h.closePrice = f.number("close_price", h.closePrice);
-        h.amount = f.number("amount", h.amount);
-        h.commission = f.number("commission", h.commission);
-        h.interest = f.number("interest", h.interest);
-        h.checked = f.whole("checked", h.checked);
-        h.refPrice = f.number("ref_price", h.refPrice);
-        h.profit = f.number("profit", h.profit);
-        h.symbolName = f.text("symbol_name", h.symbolName);
-        h.method = f.text("method", h.method);
-        h.note = f.text("note", h.note);
+        f.read(h, {{"ticket", &H::ticket, Required},
+                   {"account", &H::account, Required},
+                   {"time", &H::time},
+                   {"type", &H::type},
+                   {"symbol", &H::symbol},
+                   {"lots", &H::lots},
+                   {"side", &H::side},
+                   {"open_time", &H::openTime},
+                   {"open_price", &H::openPrice},
+                   {"close_price", &H::closePrice},
+                   {"amount", &H::amount},
+                   {"commission", &H::commission},
+                   {"interest", &H::interest},
+                   {"checked", &H::checked},
+                   {"ref_price", &H::refPrice},
+                   {"profit", &H::profit},
+                   {"symbol_name", &H::symbolName},
+                   {"method", &H::method},
+                   {"note", &H::note}});
         return h;
     }
 
@@ -455,12 +502,13 @@ private:
     // of the order audit that refuses it); a market order may be requoted instead.
     void rule(Fields &f, int n)
     {
+        using R = BrokerRule;
         BrokerRule r;
-        r.kind = f.text("kind");
-        r.symbol = f.whole("symbol");
-        r.code = f.whole("code", r.code);
-        r.above = f.number("above", r.above);
-        r.requote = f.number("requote", r.requote);
+        f.read(r, {{"kind", &R::kind, Required},
+                   {"symbol", &R::symbol, Required},
+                   {"code", &R::code},
+                   {"above", &R::above},
+                   {"requote", &R::requote}});
         if (!QStringList{"MO", "LO", "ST", "CP"}.contains(r.kind))
             f.fail(QStringLiteral("field \"kind\" must be MO, LO, ST or CP"));
         if ((r.code == 0) == (r.requote == 0))
@@ -473,14 +521,15 @@ private:
 
     void delivery(Fields &f, int n)
     {
+        using D = BrokerDeliveryItem;
         BrokerDeliveryItem d;
-        d.symbol = f.whole("symbol");
-        d.id = f.text("id");
-        d.name = f.text("name", d.name);
-        d.image = f.text("image", d.image);
-        d.description = f.text("description", d.description);
-        d.weight = f.numberText("weight", d.weight);
-        d.enabled = f.flag("enabled", d.enabled);
+        f.read(d, {{"symbol", &D::symbol, Required},
+                   {"id", &D::id, Required},
+                   {"name", &D::name},
+                   {"image", &D::image},
+                   {"description", &D::description},
+                   {"weight", NumberTextOf<D>{&D::weight}},
+                   {"enabled", &D::enabled}});
         data.deliveryItems.append(d);
         origins.deliveryItems.append(n);
     }
@@ -490,12 +539,11 @@ private:
         if (data.walk)
             f.fail(QStringLiteral("a second walk line"));
         BrokerWalk w;
-        w.everyMs = f.whole("every");
+        f.read(w, {{"every", &BrokerWalk::everyMs, Required}});
         if (w.everyMs < 1)
             f.fail(QStringLiteral("the walk's interval must be above 0"));
-        const qint32 seed = f.whole("seed");
-        w.seed = quint32(seed);
-        w.steps = f.whole("steps", w.steps);
+        w.seed = quint32(f.whole("seed"));
+        f.read(w, {{"steps", &BrokerWalk::steps}});
         if (w.steps < 1)
             f.fail(QStringLiteral("the walk's steps must be above 0"));
         const QString symbols = f.text("symbols", QString());
