@@ -7,9 +7,7 @@
 
 namespace testsupport {
 
-namespace {
-
-QList<marvane::frmMsgBox *> openWindows()
+QList<marvane::frmMsgBox *> openMessageWindows()
 {
     QList<marvane::frmMsgBox *> found;
     for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -19,19 +17,17 @@ QList<marvane::frmMsgBox *> openWindows()
     return found;
 }
 
-} // namespace
-
 QStringList openMessages()
 {
     QStringList texts;
-    for (marvane::frmMsgBox *box : openWindows())
+    for (marvane::frmMsgBox *box : openMessageWindows())
         texts << box->lblMsg().text();
     return texts;
 }
 
 void closeMessages()
 {
-    for (marvane::frmMsgBox *box : openWindows())
+    for (marvane::frmMsgBox *box : openMessageWindows())
         box->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

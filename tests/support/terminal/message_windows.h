@@ -2,9 +2,17 @@
 // The terminal's message windows that are open now (they never block, so a test reads them
 // after the call that opened them).
 
+#include <QList>
 #include <QStringList>
 
+namespace marvane {
+class frmMsgBox;
+}
+
 namespace testsupport {
+
+// The open message windows, in no fixed order.
+QList<marvane::frmMsgBox *> openMessageWindows();
 
 // The texts of the open message windows, in no fixed order.
 QStringList openMessages();

@@ -9,6 +9,7 @@
 #include "terminal/sessions/m_general.h"
 #include "terminal/shell/frm_mdi_new.h"
 #include "terminal/shell/shell_ids.h"
+#include "tests/support/terminal/message_windows.h"
 #include "tests/support/terminal/test_terminal.h"
 
 #include <QAction>
@@ -28,14 +29,13 @@ namespace {
 
 using namespace marvane;
 
-QList<frmMsgBox *> messageWindows()
+// The message windows open now that were not open before; windows that earlier tests of the
+// same program left open are not this test's.
+QList<frmMsgBox *> windowsOpenedSince(const QList<frmMsgBox *> &before)
 {
-    QList<frmMsgBox *> found;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *box = qobject_cast<frmMsgBox *>(w); box && box->isVisible())
-            found << box;
-    }
-    return found;
+    QList<frmMsgBox *> opened = testsupport::openMessageWindows();
+    opened.removeIf([&before](frmMsgBox *box) { return before.contains(box); });
+    return opened;
 }
 
 TEST(PlaySound, OneSoundPerTickFoundWhateverTheCase)
@@ -62,12 +62,13 @@ TEST(PlaySound, OneSoundPerTickFoundWhateverTheCase)
 TEST(ShowMessage, DefaultTitleOneButtonNoWait)
 {
     testsupport::TestTerminal t;
+    const QList<frmMsgBox *> before = testsupport::openMessageWindows();
     QString title = DefaultMessageTitle;
     ShowMessage(QStringLiteral("Please fill the required fields"), title, true);
     EXPECT_EQ(title, "Alert");
     ShowMessage(42, "Result"); // any value, a title of the caller's own
 
-    const QList<frmMsgBox *> windows = messageWindows();
+    const QList<frmMsgBox *> windows = windowsOpenedSince(before);
     ASSERT_EQ(windows.size(), 2);
     frmMsgBox *first = windows[0]->windowTitle() == "Alert" ? windows[0] : windows[1];
     frmMsgBox *second = first == windows[0] ? windows[1] : windows[0];
@@ -78,12 +79,13 @@ TEST(ShowMessage, DefaultTitleOneButtonNoWait)
     EXPECT_EQ(second->lblMsg().text(), "42");
 
     // Nothing keeps a window: answering it closes and deletes it.
-    QPointer<frmMsgBox> gone = first;
+    const QPointer<frmMsgBox> firstGone = first, secondGone = second;
     first->cmd1().click();
     second->cmd1().click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(gone.isNull());
-    EXPECT_TRUE(messageWindows().isEmpty());
+    EXPECT_TRUE(firstGone.isNull());
+    EXPECT_TRUE(secondGone.isNull());
+    EXPECT_TRUE(windowsOpenedSince(before).isEmpty());
 }
 
 TEST(FindMenuControl, LooksThroughTheMainWindowsBars)
