@@ -123,7 +123,8 @@ TEST(QClient, EndToEndThroughALoopbackServer)
 
 // A message that cannot be parsed or never ends must not end the program nor grow without
 // bound: the receipt is dropped, the connection closed, and the client connects again one
-// reconnect delay later.
+// reconnect delay later, on a clean stream. The connection is a fake one handing the bytes
+// over in socket-sized pieces, so that nothing waits on real time, however long 16 MB take.
 TEST(QClient, AMessageThatFaultsInParsingDropsTheConnectionAndReconnects)
 {
     const QString prices = kestro::TokenTable::instance().wireString(kestro::GET_PRICES_TOKEN);
@@ -137,34 +138,73 @@ TEST(QClient, AMessageThatFaultsInParsingDropsTheConnectionAndReconnects)
         {"more than 32767 parameters", prices + QStringLiteral("s?<") + manyParameters + QStringLiteral("+3!")},
         {"a message past 16 MB without its end", prices + QStringLiteral("s?<G)_") + QString(16 * 1024 * 1024, u'x')},
     };
+    constexpr qsizetype Piece = 65536;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        QTcpServer server;
-        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-        int accepted = 0;
-        QObject::connect(&server, &QTcpServer::newConnection, [&] {
-            QTcpSocket *socket = server.nextPendingConnection();
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            if (++accepted == 1)
-                socket->write(c.message.toLatin1());
-        });
         testsupport::FakeRuntime fake;
-        platform::Runtime runtime = fake.runtime();
-        runtime.createConnection = [] { return std::make_unique<platform::QtSocketConnection>(); };
-        CQClient client(runtime, nullptr);
+        CQClient client(fake.runtime(), nullptr);
         int received = 0;
         QList<int> states;
         client.Receive.connect([&](std::shared_ptr<kestro::CProcess> &) { ++received; });
         client.state.connect([&](kestro::TCPClientStatusType &s) { states << int(s); });
-        client.SetServerAddress(QStringLiteral("127.0.0.1"));
-        client.SetServerPort(server.serverPort());
+        client.SetServerAddress(QStringLiteral("srv"));
+        client.SetServerPort(4600);
         client.Connect();
-        ASSERT_TRUE(spinUntil([&] { return states.size() == 2; }));
+        testsupport::FakeConnection &conn = *fake.connection(0);
+        conn.setState(platform::StateConnected);
+
+        for (qsizetype at = 0; at < c.message.size() && conn.closeCalls == 0; at += Piece)
+            conn.deliver(c.message.mid(at, Piece));
+        EXPECT_EQ(conn.closeCalls, 1);
         EXPECT_EQ(states, (QList<int>{kestro::STATUS_CONNECTED, kestro::STATUS_DISCONNECTED}));
         EXPECT_EQ(received, 0);
         EXPECT_TRUE(client.isConnecting());
-        // The longest reconnect delay; a shorter one may tick twice meanwhile.
-        fake.clock().advance(11000);
-        EXPECT_TRUE(spinUntil([&] { return accepted >= 2 && client.status() == kestro::STATUS_CONNECTED; }));
+
+        // Each client waits its own 5000 to 10999 ms between attempts.
+        const int attempts = conn.connectCalls;
+        fake.clock().advance(4999);
+        EXPECT_EQ(conn.connectCalls, attempts);
+        fake.clock().advance(6000);
+        EXPECT_GT(conn.connectCalls, attempts);
+        conn.setState(platform::StateConnected);
+        EXPECT_EQ(client.status(), kestro::STATUS_CONNECTED);
+        conn.deliver(serverMessage(kestro::RESULT_TOKEN, {"OK"}));
+        EXPECT_EQ(received, 1);
     }
+}
+
+// The same drop over a real socket, whose loss is reported a turn of the event loop after the
+// close.
+TEST(QClient, OverALoopbackSocketAFaultingMessageDropsTheConnectionAndReconnects)
+{
+    // A session id beyond 32 bits.
+    const QString message = kestro::TokenTable::instance().wireString(kestro::GET_PRICES_TOKEN)
+        + QStringLiteral("s?<99999999999&h,G)_1+3!");
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    int accepted = 0;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket *socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        if (++accepted == 1)
+            socket->write(message.toLatin1());
+    });
+    testsupport::FakeRuntime fake;
+    platform::Runtime runtime = fake.runtime();
+    runtime.createConnection = [] { return std::make_unique<platform::QtSocketConnection>(); };
+    CQClient client(runtime, nullptr);
+    int received = 0;
+    QList<int> states;
+    client.Receive.connect([&](std::shared_ptr<kestro::CProcess> &) { ++received; });
+    client.state.connect([&](kestro::TCPClientStatusType &s) { states << int(s); });
+    client.SetServerAddress(QStringLiteral("127.0.0.1"));
+    client.SetServerPort(server.serverPort());
+    client.Connect();
+    ASSERT_TRUE(spinUntil([&] { return states.size() == 2; }));
+    EXPECT_EQ(states, (QList<int>{kestro::STATUS_CONNECTED, kestro::STATUS_DISCONNECTED}));
+    EXPECT_EQ(received, 0);
+    EXPECT_TRUE(client.isConnecting());
+    // The longest reconnect delay; a shorter one may tick twice meanwhile.
+    fake.clock().advance(11000);
+    EXPECT_TRUE(spinUntil([&] { return accepted >= 2 && client.status() == kestro::STATUS_CONNECTED; }));
 }
