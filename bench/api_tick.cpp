@@ -6,7 +6,8 @@
 //
 // Prints "api_tick: managers=500 ms_per_wave=<x>"; the goal is under 5 ms on one core. The
 // second benchmark hands a text whose prices are all unchanged, for the cost of one key that
-// needs no work.
+// needs no work; the third a text quoting the moved symbol alone, as the wave of bench/api_logins
+// does, for what the managers' part of that wave costs.
 
 #include "client_api/facade/accounts_manager.h"
 #include "client_api/facade/symbols_manager.h"
@@ -117,11 +118,14 @@ struct Book
             managers.push_back(std::make_unique<Manager>(dc, security, rows, paramText, n));
     }
 
-    // The text quoting every symbol at its price, kChanged moved by `step` tenths of a pip.
-    static QString priceText(int step)
+    // The text quoting every symbol at its price (or kChanged alone), kChanged moved by `step`
+    // tenths of a pip.
+    static QString priceText(int step, bool changedOnly = false)
     {
         QStringList parts{QStringLiteral("10:00:00")};
         for (int id = 1; id <= kSymbols; ++id) {
+            if (changedOnly && id != kChanged)
+                continue;
             const double move = id == kChanged ? step * 0.0001 : 0;
             parts << QString::number(id) << QString::number(bidOf(id) + move, 'f', 4)
                   << QString::number(askOf(id) + move, 'f', 4);
@@ -186,6 +190,23 @@ void BM_UnchangedKeys(benchmark::State &state)
     state.counters["events"] = double(b.events() - before);
 }
 BENCHMARK(BM_UnchangedKeys)->Unit(benchmark::kMillisecond);
+
+// A text quoting the moved symbol alone: decoding, recompute and events for that one symbol.
+void BM_MovedSymbolAlone(benchmark::State &state)
+{
+    Book &b = book();
+    const QString texts[2] = {Book::priceText(3, true), Book::priceText(4, true)};
+    const qint64 before = b.events();
+    qint64 waves = 0;
+    for (auto _ : state) {
+        const QString &text = texts[waves % 2];
+        for (const auto &m : b.managers)
+            m->symbols.MarketDataReceived(text);
+        ++waves;
+    }
+    state.counters["events_per_wave"] = benchmark::Counter(double(b.events() - before) / double(waves));
+}
+BENCHMARK(BM_MovedSymbolAlone)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,7 +1,10 @@
 // Feeds arbitrary text through both price decoders at every group width from -1 to 5, over a
 // small symbol table whose listeners read the changed symbol. Malformed text is contained by
-// the decoders: a fault escaping, a crash or a sanitizer report is a bug.
+// the decoders: a fault escaping, a crash or a sanitizer report is a bug. Every field is also
+// read as a price both directly and strictly: the two must agree bit for bit.
+#include "client_api/facade/price_number.h"
 #include "client_api/facade/symbols_manager.h"
+#include "platform/numbers.h"
 #include "platform/runtime.h"
 #include "tests/support/symbol_list_row.h"
 #include "trading/model/symbols.h"
@@ -10,6 +13,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -49,6 +54,12 @@ orbiton::CSymbolsManager &manager()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = QString::fromLatin1(reinterpret_cast<const char *>(data), qsizetype(size));
+    for (const QStringView field : QStringView(text).split(u',')) {
+        const std::optional<double> direct = orbiton::priceNumber(field);
+        const std::optional<double> strict = platform::strictDouble(field);
+        if (direct.has_value() != strict.has_value() || (direct && std::memcmp(&*direct, &*strict, sizeof(double)) != 0))
+            std::abort();
+    }
     orbiton::CSymbolsManager &m = manager();
     for (qint16 width = -1; width <= 5; ++width) {
         m.setGWPricesStep(width);

@@ -2,11 +2,12 @@
 //
 // One pass over a copy of the text that shares its data: fields are read in order as views,
 // each group's two numbers are read once whatever the number of its keys, and every key is
-// looked up in the table's own index without building a string. Nothing is allocated per group
-// or per key, so the cost of a text grows with its groups alone.
+// looked up in the table's own index by id, without building a string. Nothing is allocated
+// per group or per key, so the cost of a text grows with its groups alone.
 
 #include "client_api/facade/symbols_manager.h"
 
+#include "client_api/facade/price_number.h"
 #include "platform/fault.h"
 #include "platform/numbers.h"
 #include "trading/model/symbols.h"
@@ -16,6 +17,18 @@
 namespace orbiton {
 
 namespace {
+
+// Where c stands in text from `from` on, or the text's size. The fields and keys of a price text
+// are a few characters long: a plain loop finds their end sooner than a vectorised search, whose
+// setup costs more than the scan.
+qsizetype endOf(QStringView text, char16_t c, qsizetype from)
+{
+    const QChar *const chars = text.data();
+    const qsizetype size = text.size();
+    while (from < size && chars[from] != c)
+        ++from;
+    return from;
+}
 
 // The fields of a text, one at a time: the text between two "," (empty ones included).
 class FieldReader
@@ -28,8 +41,7 @@ public:
     {
         if (m_pos > m_text.size())
             return false;
-        const qsizetype comma = m_text.indexOf(u',', m_pos);
-        const qsizetype end = comma < 0 ? m_text.size() : comma;
+        const qsizetype end = endOf(m_text, u',', m_pos);
         field = m_text.sliced(m_pos, end - m_pos);
         m_pos = end + 1;
         return true;
@@ -51,12 +63,6 @@ private:
     qsizetype m_pos = 0;
 };
 
-// The symbol whose key is exactly this text. The key string borrows the text's characters.
-std::shared_ptr<kestro::CSymbol> symbolByKey(const kestro::CSymbols &table, QStringView key)
-{
-    return table.Items().Item(QString::fromRawData(key.data(), key.size()));
-}
-
 // The two numbers of a group, read when its first known key needs them.
 struct GroupValues
 {
@@ -69,10 +75,10 @@ struct GroupValues
     {
         if (read)
             return true;
-        const std::optional<double> a = platform::strictDouble(firstText);
+        const std::optional<double> a = priceNumber(firstText);
         if (!a)
             return false;
-        const std::optional<double> b = platform::strictDouble(secondText);
+        const std::optional<double> b = priceNumber(secondText);
         if (!b)
             return false;
         first = *a;
@@ -82,52 +88,128 @@ struct GroupValues
     }
 };
 
-// Walks the groups of `fields` (the reader stands at a group's key field), each `width` fields
-// wide: every key of a group's key field ("12_14_17"; an empty field has none) with the two value
-// fields after it. The walk ends at a group cut short before its values, at values that are no
-// numbers, and when `alive` expires during a report.
+// The keys of a text one by one, each with its group (the reader stands at a group's key field),
+// groups `width` fields wide: every key of a group's key field ("12_14_17"; an empty field has
+// none) with the two value fields after it. The keys end with the text, at a group cut short
+// before its values, and after a group whose remaining fields the text cuts short.
+class KeyReader
+{
+public:
+    KeyReader(FieldReader &fields, qsizetype width) : m_fields(fields), m_width(width) {}
+
+    // The next key, and its group's values; false when no key is left.
+    bool next(QStringView &key, GroupValues &group)
+    {
+        while (m_keys.isEmpty() || m_start > m_keys.size()) {
+            if (m_ended || !readGroup())
+                return false;
+        }
+        const qsizetype end = endOf(m_keys, u'_', m_start);
+        key = m_keys.sliced(m_start, end - m_start);
+        m_start = end + 1;
+        group = m_group;
+        return true;
+    }
+
+    // The group of the last key given continues with the next key.
+    bool sameGroup() const { return m_start <= m_keys.size(); }
+
+private:
+    // Reads the next group's fields; false when there is none.
+    bool readGroup()
+    {
+        m_keys = {};
+        m_start = 0;
+        QStringView keys;
+        if (!m_fields.next(keys))
+            return false;
+        if (keys.isEmpty()) {
+            m_ended = !m_fields.skip(m_width - 1);
+            return !m_ended;
+        }
+        m_group = GroupValues();
+        if (!m_fields.next(m_group.firstText) || !m_fields.next(m_group.secondText)) {
+            m_ended = true; // the group is cut short: none of its keys count
+            return false;
+        }
+        m_ended = !m_fields.skip(m_width - 3);
+        m_keys = keys;
+        return true;
+    }
+
+    FieldReader &m_fields;
+    qsizetype m_width;
+    QStringView m_keys;
+    qsizetype m_start = 0;
+    GroupValues m_group;
+    bool m_ended = false;
+};
+
+// Walks every key of the text with its group's values. The walk ends where the keys end, at
+// values that are no numbers, and when `alive` expires during a report.
 // apply(symbol, values) writes changed values and answers whether to report; a Fault from it
 // ends the walk. report(symbol) then runs outside that containment, so what a listener throws
 // travels on.
+//
+// Nearly every key of a text finds its symbol unchanged, and the time goes in waiting for the
+// memory of the symbols, each on the heap apart from the others and from the table: the keys are
+// taken a batch at a time, their table entries found first and their symbols asked for, so that
+// the waits of a batch overlap, and the batch is then walked in order as before.
 template <typename Apply, typename Report>
 void walkGroups(FieldReader &fields, qsizetype width, const kestro::CSymbols &table, const std::weak_ptr<int> &alive,
                 Apply apply, Report report)
 {
-    QStringView keys;
-    while (fields.next(keys)) {
-        if (keys.isEmpty()) {
-            if (!fields.skip(width - 1))
-                return;
-            continue;
-        }
+    using Entry = const std::shared_ptr<kestro::CSymbol> *;
+    constexpr int kBatch = 16;
+    KeyReader reader(fields, width);
+    QStringView keys[kBatch];
+    GroupValues groups[kBatch]; // the group of each key; keys of one group share its entry
+    int groupOf[kBatch];
+    Entry found[kBatch];
+    for (;;) {
+        int count = 0;
+        int group = -1;
+        bool sameGroup = false;
         GroupValues values;
-        if (!fields.next(values.firstText) || !fields.next(values.secondText))
-            return; // the group is cut short
-        qsizetype start = 0;
-        for (;;) {
-            const qsizetype sep = keys.indexOf(u'_', start);
-            const QStringView key = sep < 0 ? keys.sliced(start) : keys.sliced(start, sep - start);
-            std::shared_ptr<kestro::CSymbol> symbol = symbolByKey(table, key);
-            if (symbol) {
-                if (!values.readNumbers())
-                    return;
-                bool changed = false;
-                try {
-                    changed = apply(*symbol, values);
-                } catch (const platform::Fault &) {
-                    return; // a value the symbol cannot store
-                }
-                if (changed) {
-                    report(symbol);
-                    if (alive.expired())
-                        return;
-                }
-            }
-            if (sep < 0)
-                break;
-            start = sep + 1;
+        while (count < kBatch && reader.next(keys[count], values)) {
+            if (!sameGroup)
+                groups[++group] = values;
+            sameGroup = reader.sameGroup();
+            groupOf[count++] = group;
         }
-        if (!fields.skip(width - 3))
+        if (count == 0)
+            return;
+        for (int i = 0; i < count; ++i)
+            found[i] = table.Find(keys[i]);
+        for (int i = 0; i < count; ++i) {
+            if (found[i])
+                (*found[i])->prefetchPricing();
+        }
+        // A listener may change the table: the entries found before its report are then found again.
+        bool reported = false;
+        for (int i = 0; i < count; ++i) {
+            const Entry entry = reported ? table.Find(keys[i]) : found[i];
+            if (!entry)
+                continue;
+            GroupValues &groupValues = groups[groupOf[i]];
+            if (!groupValues.readNumbers())
+                return;
+            bool changed = false;
+            try {
+                changed = apply(**entry, groupValues);
+            } catch (const platform::Fault &) {
+                return; // a value the symbol cannot store
+            }
+            if (changed) {
+                // Held apart from the table, which a listener may change.
+                std::shared_ptr<kestro::CSymbol> symbol = *entry;
+                report(symbol);
+                if (alive.expired())
+                    return;
+                reported = true;
+            }
+        }
+        if (count < kBatch)
             return;
     }
 }
@@ -149,8 +231,11 @@ void CSymbolsManager::MarketDataReceived(const QString &Buffer)
     FieldReader fields(text);
     QStringView timeField;
     fields.next(timeField);
-    const QString tickTime = timeField.size() == text.size() ? text : timeField.toString();
-    m_lastTickTime = tickTime;
+    // The time moves once a second while texts come many times a second: the time text already
+    // held is kept when it reads the same, which spares building a string per text.
+    if (timeField != m_lastTickTime)
+        m_lastTickTime = timeField.size() == text.size() ? text : timeField.toString();
+    const QString tickTime = m_lastTickTime;
 
     const std::shared_ptr<kestro::CSymbols> table = m_symbols;
     walkGroups(

@@ -1,7 +1,12 @@
 #include "tests/client_api/symbols_fixture.h"
 
+#include "client_api/facade/price_number.h"
 #include "platform/fault.h"
+#include "platform/numbers.h"
 
+#include <QRandomGenerator>
+
+#include <cstring>
 #include <memory>
 
 using namespace orbiton::test;
@@ -114,6 +119,59 @@ TEST_F(PriceTextTest, ChangesAreFoundAgainstTheStoredRoundedPrices)
     }
     EXPECT_EQ(quote(12), Quote(1.25, 1.2502));
     EXPECT_EQ(quote(1), Quote(1, 1));
+}
+
+// Keys are looked up a batch at a time: a text longer than a batch, a group whose keys straddle
+// two batches, and a listener that removes a symbol whose entry its batch had already found.
+TEST_F(PriceTextTest, LongTextsApplyEveryKeyOnceAndSeeTheTableAsListenersLeaveIt)
+{
+    QString text = QStringLiteral("T");
+    for (int unknown = 0; unknown < 15; ++unknown)
+        text += QStringLiteral(",%1,1,1").arg(100 + unknown);
+    text += QStringLiteral(",91_12_14_17,1.5,1.6,20,1950.5,1951");
+    manager.MarketDataReceived(text);
+    EXPECT_EQ(priced, (std::vector<qint32>{12, 14, 17}));
+    for (qint32 id : {12, 14, 17})
+        EXPECT_EQ(quote(id), Quote(1.5, 1.6)) << id;
+    EXPECT_EQ(quote(20), Quote(1950.5, 1951));
+
+    priced.clear();
+    manager.DealWithChangedSymbolPrices.connect([this](std::shared_ptr<kestro::CSymbol> &s) {
+        if (s->ID() == 12)
+            manager.Symbols()->Remove(QStringLiteral("14"));
+    });
+    manager.MarketDataReceived("T,12,1.7,1.8,14,1.7,1.8,17,1.7,1.8,1,1,1");
+    EXPECT_EQ(priced, (std::vector<qint32>{12, 17}));
+    EXPECT_EQ(quote(17), Quote(1.7, 1.8));
+    EXPECT_EQ(quote(20), Quote(1950.5, 1951)) << "no key of the text names symbol 20";
+}
+
+// The direct reading of plain prices must give the strict reading's value bit for bit, and
+// leave every other text to it.
+TEST(PriceNumber, ReadsEveryTextAsTheStrictReadingDoes)
+{
+    const auto same = [](const QString &text) {
+        const std::optional<double> direct = orbiton::priceNumber(text);
+        const std::optional<double> strict = platform::strictDouble(text);
+        if (direct.has_value() != strict.has_value())
+            return false;
+        return !direct || std::memcmp(&*direct, &*strict, sizeof(double)) == 0;
+    };
+    for (const char *text : {"1.2345", "0", "007", "0.0", "1.", ".5", "1.2.3", "", " 1.5", "1.5 ", "-1.5", "+2", "1e5",
+                             "abc", "1,5", "123456789012345", "1234567890123456", "12345678901234.5",
+                             "0.000000000000001", "0.1", "0.3", "9.99999999999999", "1.7976931348623157", "1e999"})
+        EXPECT_TRUE(same(QString::fromLatin1(text))) << text;
+
+    QRandomGenerator random(20260215);
+    for (int n = 0; n < 20000; ++n) {
+        const int digits = 1 + int(random.bounded(17));
+        QString text;
+        for (int d = 0; d < digits; ++d)
+            text += QChar(u'0' + random.bounded(10));
+        if (random.bounded(4) != 0)
+            text.insert(qsizetype(random.bounded(digits + 1)), u'.');
+        ASSERT_TRUE(same(text)) << text.toStdString();
+    }
 }
 
 TEST_F(PriceTextTest, ASymbolNotInUseTakesThePricesWithoutAnEvent)

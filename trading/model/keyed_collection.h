@@ -35,15 +35,27 @@ public:
 
     Ptr Item(const QString &key) const
     {
-        const auto it = m_positions.constFind(key);
-        return it == m_positions.cend() ? Ptr() : m_items[*it];
+        const Ptr *item = Find(key);
+        return item ? *item : Ptr();
     }
     // position counts from 1
     Ptr ItemAt(qint64 position) const
     {
+        const Ptr *item = FindAt(position);
+        return item ? *item : Ptr();
+    }
+    // The entry itself, without taking a share of it: null when missing. Valid until the
+    // collection changes.
+    const Ptr *Find(const QString &key) const
+    {
+        const auto it = m_positions.constFind(key);
+        return it == m_positions.cend() ? nullptr : &m_items[*it];
+    }
+    const Ptr *FindAt(qint64 position) const
+    {
         if (position < 1 || position > qint64(m_items.size()))
-            return {};
-        return m_items[size_t(position - 1)];
+            return nullptr;
+        return &m_items[size_t(position - 1)];
     }
     bool Contains(const QString &key) const { return m_positions.contains(key); }
 

@@ -23,7 +23,7 @@ QString keyOf(qint32 id)
 }
 
 // The id whose decimal text key is, when key is such a text (no sign, no leading zero, no blank).
-std::optional<qint32> idOfKey(const QString &key)
+std::optional<qint32> idOfKey(QStringView key)
 {
     const qsizetype size = key.size();
     if (size == 0 || size > 10 || (size > 1 && key.front() == u'0'))
@@ -197,10 +197,8 @@ std::shared_ptr<CSymbol> CSymbols::find(const QVariant &vntIndexKey) const
 {
     try {
         if (vntIndexKey.typeId() == QMetaType::QString) {
-            const QString key = vntIndexKey.toString();
-            if (const std::optional<qint32> id = idOfKey(key))
-                return m_col.ItemAt(m_positions.position(*id));
-            return m_col.Item(key); // a negative id's text, or a text no entry is keyed by
+            const std::shared_ptr<CSymbol> *symbol = Find(vntIndexKey.toString());
+            return symbol ? *symbol : nullptr;
         }
         if (platform::isNull(vntIndexKey) || platform::isEmpty(vntIndexKey))
             return {};
@@ -208,6 +206,14 @@ std::shared_ptr<CSymbol> CSymbols::find(const QVariant &vntIndexKey) const
     } catch (const platform::Fault &) {
         return {};
     }
+}
+
+const std::shared_ptr<CSymbol> *CSymbols::Find(QStringView key) const
+{
+    if (const std::optional<qint32> id = idOfKey(key))
+        return m_col.FindAt(m_positions.position(*id));
+    // A negative id's text, or a text no entry is keyed by; the string borrows the characters.
+    return m_col.Find(QString::fromRawData(key.data(), key.size()));
 }
 
 std::shared_ptr<CSymbol> CSymbols::Item(const QVariant &vntIndexKey) const

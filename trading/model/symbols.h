@@ -68,6 +68,10 @@ public:
     std::shared_ptr<CSymbol> Item(const QVariant &vntIndexKey) const;
     std::shared_ptr<CSymbol> ItemByIndex(const QVariant &vntIndexKey) const;
     qint32 Count() const { return m_col.Count(); }
+    // The symbol keyed by this text, as Item finds it, but without building a string or taking
+    // a share of the symbol: the lookup of every key of every price text. Null when missing;
+    // valid until the table changes.
+    const std::shared_ptr<CSymbol> *Find(QStringView key) const;
     // Releases the symbol found by Item and removes it; a missing one does nothing.
     void Remove(const QVariant &vntIndexKey);
     // Links every symbol to the symbol its RefID names (none when there is no such symbol).
