@@ -51,7 +51,13 @@ public:
     bool RightButtonDown = false;
 
     void CloseSymbols_Click();
+    // The rebuild of CloseSymbols_Click, for the sessions' position events: it runs once at the
+    // end of the batch, or before the grid is next read, whichever comes first.
+    void RebuildLater();
+    // The rebuild for a removed position, later.
     void Remove();
+    // A new account row at the top (or in the empty row a rebuild leaves). Nothing while a
+    // rebuild is pending: that lists every connected account, and only those are added.
     void Add(qint32 account);
     // Writes status into the Action cell (column 3) of the position rows of that ticket.
     void searchpos(qint32 ticket, const QString &status);
@@ -103,9 +109,11 @@ private:
     // The account of the nearest account row above the row; 0 when there is none.
     qint32 accountAbove(int row) const;
     void placeWidgets();
-    // Widens a column that is narrower than its caption or its longest text (the grid scrolls
-    // sideways in a narrow pane rather than cut them); never narrows one.
+    // Widens a column that is narrower than its caption or its longest text in the grid rows
+    // first..last (the grid scrolls sideways in a narrow pane rather than cut them); never
+    // narrows one. The texts of one pass are measured once each.
     void fitColumnsToTexts();
+    void fitColumnsToTexts(int firstRow, int lastRow);
 
     Terminal &m_terminal;
     bool m_displayed = false;
