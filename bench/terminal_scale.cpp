@@ -310,6 +310,7 @@ void terminalScale(benchmark::State &state, int accountCount)
         frmMdiNew &window = terminal.mainWindow();
         QElapsedTimer clock;
         clock.start();
+        const double cpuStartMs = cpuMs();
         Main(terminal);
         placePanesSideBySide(window);
         CClientAPIManagers &clients = terminal.frmMain().Clients();
@@ -335,12 +336,17 @@ void terminalScale(benchmark::State &state, int accountCount)
             30000 + accountCount * 300);
         // The picture is no part of the logins.
         const double loginSeconds = double(clock.nsecsElapsed() - pictureNs) / 1e9;
+        const double loginCpuSeconds = (cpuMs() - cpuStartMs) / 1e3;
         const double rss = peakRssMb();
         state.SetIterationTime(loginSeconds);
         state.counters["login_all_s"] = loginSeconds;
         state.counters["peak_rss_mb"] = rss;
-        std::printf("terminal_logins: accounts=%d rows=%d connected=%d seconds=%.3f peak_rss_mb=%.1f\n", accountCount,
-                    accounts.count(), connectedRows(accounts), loginSeconds, rss);
+        state.counters["login_cpu_s"] = loginCpuSeconds;
+        // The CPU time (picture included) reads steadier than the clock on a busy machine.
+        std::printf("terminal_logins: accounts=%d rows=%d connected=%d seconds=%.3f cpu_seconds=%.3f peak_rss_mb=%.1f "
+                    "batches=%d\n",
+                    accountCount, accounts.count(), connectedRows(accounts), loginSeconds, loginCpuSeconds, rss,
+                    terminal.refresh().batches());
         if (!loggedIn) {
             state.SkipWithError("not every account logged in in time");
             return;
