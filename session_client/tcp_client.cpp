@@ -134,10 +134,9 @@ bool CTcpClient::isConnecting() const
 
 void CTcpClient::retryConnect()
 {
-    // A retry never undoes the attempt before it: a connection that is up or still being made
-    // reports itself by its state event, which may be waiting behind a busy thread (thousands
-    // of sessions starting at once). Only a refused or lost one is tried again.
-    if (m_oTCP->state() == platform::StateClosed)
+    // A connection that is up reports itself by its state event, which may be waiting behind a
+    // busy thread (thousands of sessions starting at once): a retry would drop it.
+    if (m_oTCP->state() != platform::StateConnected)
         connectAttempt();
 }
 

@@ -74,7 +74,7 @@ public:
 private:
     // Starts a connect, dropping whatever the socket was doing.
     void connectAttempt();
-    // The connect timer's attempt.
+    // The connect timer's attempt, unless the connection is up.
     void retryConnect();
     void onSocketState();
     void onSocketReceive();

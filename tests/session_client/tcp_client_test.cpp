@@ -91,9 +91,9 @@ TEST_F(TcpClientTest, LossReportedOnceAndReconnectOneDelayLater)
     EXPECT_EQ(conn->connectCalls, 2);
 }
 
-// The retries wait for a refusal: a connection still being made, or made with its event not
-// handled yet (the thread busy with thousands of sessions), is left to report itself.
-TEST_F(TcpClientTest, RetriesLeaveAConnectionInTheMakingAlone)
+// A connection made with its event not handled yet (the thread busy with thousands of sessions)
+// is left to report itself; one still being made is tried again, as a refused one.
+TEST_F(TcpClientTest, RetriesLeaveAMadeConnectionAlone)
 {
     struct Case
     {
@@ -102,9 +102,8 @@ TEST_F(TcpClientTest, RetriesLeaveAConnectionInTheMakingAlone)
         bool retried;
     };
     const Case cases[] = {
-        {"being made", platform::StateConnecting, false},
         {"made, its event waiting", platform::StateConnected, false},
-        {"closing", platform::StateClosing, false},
+        {"being made", platform::StateConnecting, true},
         {"refused", platform::StateClosed, true},
     };
     for (const Case &c : cases) {
