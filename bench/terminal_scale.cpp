@@ -6,7 +6,8 @@
 //
 // Reports, as counters and lines:
 //   login_all_s          start-up until the Nth accounts-list row reads "Connected" and the login
-//                        progress bar has hidden; peak_rss_mb then;
+//                        progress bar has hidden; peak_rss_mb then; login_cpu_s, the process's
+//                        CPU time over the same span (steadier on a busy machine);
 //   push_to_repaint_ms   median and maximum over 30 waves, 100 ms apart, from the broker's cue
 //                        of one price text that changes a symbol every account holds until the
 //                        last of the views whose models announced the wave has painted;
