@@ -6,7 +6,8 @@
 //
 // Reports, as counters and lines:
 //   login_all_s          start-up until the Nth accounts-list row reads "Connected" and the login
-//                        progress bar has hidden; peak_rss_mb then;
+//                        progress bar has hidden; peak_rss_mb then; login_cpu_s, the process's
+//                        CPU time over the same span (steadier on a busy machine);
 //   push_to_repaint_ms   median and maximum over 30 waves, 100 ms apart, from the broker's cue
 //                        of one price text that changes a symbol every account holds until the
 //                        last of the views whose models announced the wave has painted;
@@ -310,6 +311,7 @@ void terminalScale(benchmark::State &state, int accountCount)
         frmMdiNew &window = terminal.mainWindow();
         QElapsedTimer clock;
         clock.start();
+        const double cpuStartMs = cpuMs();
         Main(terminal);
         placePanesSideBySide(window);
         CClientAPIManagers &clients = terminal.frmMain().Clients();
@@ -335,12 +337,17 @@ void terminalScale(benchmark::State &state, int accountCount)
             30000 + accountCount * 300);
         // The picture is no part of the logins.
         const double loginSeconds = double(clock.nsecsElapsed() - pictureNs) / 1e9;
+        const double loginCpuSeconds = (cpuMs() - cpuStartMs) / 1e3;
         const double rss = peakRssMb();
         state.SetIterationTime(loginSeconds);
         state.counters["login_all_s"] = loginSeconds;
         state.counters["peak_rss_mb"] = rss;
-        std::printf("terminal_logins: accounts=%d rows=%d connected=%d seconds=%.3f peak_rss_mb=%.1f\n", accountCount,
-                    accounts.count(), connectedRows(accounts), loginSeconds, rss);
+        state.counters["login_cpu_s"] = loginCpuSeconds;
+        // The CPU time (picture included) reads steadier than the clock on a busy machine.
+        std::printf("terminal_logins: accounts=%d rows=%d connected=%d seconds=%.3f cpu_seconds=%.3f peak_rss_mb=%.1f "
+                    "batches=%d\n",
+                    accountCount, accounts.count(), connectedRows(accounts), loginSeconds, loginCpuSeconds, rss,
+                    terminal.refresh().batches());
         if (!loggedIn) {
             state.SkipWithError("not every account logged in in time");
             return;

@@ -14,14 +14,17 @@ QString IQueueNode::toString() const
     return QString();
 }
 
-CQueue::CQueue() : m_slots(Capacity) {}
+CQueue::CQueue() = default;
 
 QueueStatus CQueue::Enqueue(std::shared_ptr<IQueueNode> j)
 {
     if (isFullQueue())
         return QueueStatus::OVERFLOW;
     m_rear = (m_rear + 1) % Capacity;
-    m_slots[m_rear] = std::move(j);
+    if (size_t(m_rear) == m_slots.size())
+        m_slots.push_back(std::move(j));
+    else
+        m_slots[size_t(m_rear)] = std::move(j);
     ++m_count;
     return QueueStatus::SUCCESS;
 }
@@ -46,8 +49,7 @@ QueueStatus CQueue::Top(std::shared_ptr<IQueueNode> &x) const
 
 void CQueue::Clear()
 {
-    for (auto &slot : m_slots)
-        slot.reset();
+    m_slots.clear();
     m_front = 0;
     m_rear = -1;
     m_count = 0;
@@ -55,7 +57,9 @@ void CQueue::Clear()
 
 QList<std::shared_ptr<IQueueNode>> CQueue::Elements() const
 {
-    return QList<std::shared_ptr<IQueueNode>>(m_slots.begin(), m_slots.end());
+    QList<std::shared_ptr<IQueueNode>> all(m_slots.begin(), m_slots.end());
+    all.resize(Capacity); // the slots not reached yet are empty
+    return all;
 }
 
 } // namespace qdg

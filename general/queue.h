@@ -1,6 +1,8 @@
 #pragma once
-// A first-in-first-out queue of nodes with a fixed capacity of 5000, kept as a ring over slots
-// that exist from creation on. Full and empty are answered with QueueStatus, never with a fault.
+// A first-in-first-out queue of nodes with a fixed capacity of 5000, kept as a ring of slots.
+// A slot is made when the ring first reaches it: a session holds one queue and rarely more than
+// a few requests, so thousands of sessions do not each carry 5000 empty slots. Full and empty
+// are answered with QueueStatus, never with a fault.
 
 // glibc's <math.h> defines OVERFLOW and UNDERFLOW as macros; take it in first and drop them so
 // the enumerators below keep their names whatever is included later.
@@ -51,7 +53,9 @@ public:
     QList<std::shared_ptr<IQueueNode>> Elements() const;
 
 private:
-    std::vector<std::shared_ptr<IQueueNode>> m_slots; // Capacity slots, never resized
+    // The slots the ring has reached, in slot order; at most Capacity. The ring's rear moves one
+    // slot at a time, so the next slot is always a made one or the one after the last.
+    std::vector<std::shared_ptr<IQueueNode>> m_slots;
     int m_front = 0; // slot of the oldest node (0-based)
     int m_rear = -1; // slot of the newest node (0-based); -1 before the first enqueue
     int m_count = 0;

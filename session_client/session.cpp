@@ -33,7 +33,7 @@ CQDClient::CQDClient(const platform::Runtime &runtime)
 {
     m_oTimeOutTimer->setInterval(m_clientTimeoutTimer * 1000);
     m_oTimeOutTimer->setEnabled(false);
-    m_oTimeOutTimer->tick.connect([this] { Disconnect(true); });
+    m_oTimeOutTimer->tick.connect([this] { OnReplyTimeout(); });
 
     m_oTCPClient->SetProcess(m_oReceiveProcess.get());
     m_oTCPClient->State.connect([this](int status) { OnConnectionState(status); });

@@ -160,6 +160,9 @@ private:
     void DoTopRequest();
     bool SendCurrentRequest(qdg::CProcess &request);
     void OnSendTimerTick();
+    // The reply time-out ran out: the connection is dropped unless the reply is among what
+    // has arrived unread.
+    void OnReplyTimeout();
     void CompleteCurrentRequest();
     qint16 WaitingToken() const;
     void StartReplyTimeout(qint16 token);
@@ -198,6 +201,11 @@ private:
     std::unique_ptr<platform::ITimer> m_oLoginTimer;
     std::unique_ptr<CClientServerManager> m_oClientServerObjects;
     std::unique_ptr<CTcpClient> m_oTCPClient;
+    // Counts the reply time-out's starts and stops, so that its tick can tell one made while
+    // it read what had arrived.
+    quint64 m_timeoutChanges = 0;
+    // Lets a time-out notice that a listener destroyed this object.
+    std::shared_ptr<char> m_life = std::make_shared<char>();
 };
 
 } // namespace qdc

@@ -52,6 +52,7 @@ bool CQDClient::SendRequest(qdg::CProcess &Request)
 
 void CQDClient::StartTimeout(qint32 interval)
 {
+    ++m_timeoutChanges;
     m_oTimeOutTimer->setEnabled(false);
     m_oTimeOutTimer->setInterval(interval);
     if (interval > 0)
@@ -60,7 +61,20 @@ void CQDClient::StartTimeout(qint32 interval)
 
 void CQDClient::StopTimeout()
 {
+    ++m_timeoutChanges;
     m_oTimeOutTimer->setEnabled(false);
+}
+
+void CQDClient::OnReplyTimeout()
+{
+    // The time may have run out while this thread was busy elsewhere (thousands of sessions
+    // logging in), with the reply already here and unread: what has arrived is handled first.
+    const std::weak_ptr<char> alive = m_life;
+    const quint64 changes = m_timeoutChanges;
+    m_oTCPClient->ReceiveWaiting();
+    if (alive.expired() || m_timeoutChanges != changes)
+        return;
+    Disconnect(true);
 }
 
 std::shared_ptr<qdg::CProcess> CQDClient::BuildRequest(qint16 token, const QStringList &params) const

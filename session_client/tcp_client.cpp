@@ -33,7 +33,7 @@ CTcpClient::CTcpClient(const platform::Runtime &runtime)
 
     m_oConnectTimer->setInterval(drawReconnectDelay());
     m_oConnectTimer->setEnabled(false);
-    m_oConnectTimer->tick.connect([this] { connectAttempt(); });
+    m_oConnectTimer->tick.connect([this] { retryConnect(); });
 
     m_oHandshakeMsgTimer->setInterval(WatchdogAtCreation);
     m_oHandshakeMsgTimer->setEnabled(false);
@@ -78,7 +78,19 @@ void CTcpClient::HandshakeMsgRecieved()
     // Only a live connection is watched: a watchdog started while down would drop the
     // reconnect attempts when it expired.
     if (m_serverType == 1 && m_oTCP->state() == platform::StateConnected)
-        m_oHandshakeMsgTimer->restart();
+        restartWatchdog();
+}
+
+void CTcpClient::restartWatchdog()
+{
+    ++m_watchdogStarts;
+    m_oHandshakeMsgTimer->restart();
+}
+
+void CTcpClient::ReceiveWaiting()
+{
+    if (m_oTCP->state() == platform::StateConnected)
+        onSocketReceive();
 }
 
 int CTcpClient::Status() const
@@ -104,6 +116,8 @@ int CTcpClient::HandshakeMsgTimer() const
 
 void CTcpClient::SetHandshakeMsgTimer(int msec)
 {
+    if (m_oHandshakeMsgTimer->enabled())
+        ++m_watchdogStarts; // a running watchdog starts its new interval afresh
     m_oHandshakeMsgTimer->changeInterval(msec);
 }
 
@@ -116,6 +130,14 @@ void CTcpClient::SetAutoReloginOption(bool on)
 bool CTcpClient::isConnecting() const
 {
     return Status() == 1 && m_bReloginPending && m_autoReloginOption;
+}
+
+void CTcpClient::retryConnect()
+{
+    // A connection that is up reports itself by its state event, which may be waiting behind a
+    // busy thread (thousands of sessions starting at once): a retry would drop it.
+    if (m_oTCP->state() != platform::StateConnected)
+        connectAttempt();
 }
 
 void CTcpClient::connectAttempt()
@@ -134,7 +156,7 @@ void CTcpClient::onSocketState()
     if (m_oTCP->state() == platform::StateConnected) {
         m_oConnectTimer->setEnabled(false);
         if (m_serverType == 1)
-            m_oHandshakeMsgTimer->restart();
+            restartWatchdog();
         m_bLossReported = false;
         m_bReloginPending = m_autoReloginOption;
         State.raise(0);
@@ -178,6 +200,16 @@ void CTcpClient::onSocketReceive()
 void CTcpClient::onWatchdogTick()
 {
     if (m_dontAutoDisconnect)
+        return;
+    // The interval may have run out while this thread was busy elsewhere (thousands of
+    // sessions logging in), with the server's handshake already here and unread: what has
+    // arrived is handled first, and a handshake among it keeps the connection. So does a
+    // connection that a listener ended on the way.
+    const std::weak_ptr<char> alive = m_life;
+    const quint64 starts = m_watchdogStarts;
+    const bool connected = m_oTCP->state() == platform::StateConnected;
+    ReceiveWaiting();
+    if (alive.expired() || m_watchdogStarts != starts || (connected && m_oTCP->state() != platform::StateConnected))
         return;
     DisconnectNoHandshakeMsg.raise();
     Disconnect(true);

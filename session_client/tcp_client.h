@@ -34,6 +34,10 @@ public:
     void Disconnect(bool vRelogin);
     // A handshake row arrived: the watchdog starts its interval again.
     void HandshakeMsgRecieved();
+    // Hands on, at once, the messages that have arrived and whose receive event has not been
+    // handled yet. A time limit that ran out while this thread was busy elsewhere reads them
+    // before it judges the connection silent.
+    void ReceiveWaiting();
     // 0 while the socket is connected, else 1.
     int Status() const;
     double ServerPort() const { return m_serverPort; }
@@ -68,10 +72,14 @@ public:
     platform::Event<> DisconnectNoHandshakeMsg;
 
 private:
+    // Starts a connect, dropping whatever the socket was doing.
     void connectAttempt();
+    // The connect timer's attempt, unless the connection is up.
+    void retryConnect();
     void onSocketState();
     void onSocketReceive();
     void onWatchdogTick();
+    void restartWatchdog();
 
     bool m_bLossReported = true;
     int m_serverType = 1;
@@ -86,6 +94,8 @@ private:
     std::unique_ptr<platform::ITimer> m_oHandshakeMsgTimer;
     // Lets the receive loop notice that a listener destroyed this object.
     std::shared_ptr<char> m_life = std::make_shared<char>();
+    // Counts the watchdog's starts, so that its tick can tell one made while it ran.
+    quint64 m_watchdogStarts = 0;
     // The row list of the last receipt, kept so that its strings' buffers serve the next one.
     QStringList m_rows;
 };

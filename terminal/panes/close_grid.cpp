@@ -24,19 +24,90 @@ ClosePosGrid::~ClosePosGrid()
         m_scheduler->withdraw(this);
 }
 
+int ClosePosGrid::Rows() const
+{
+    settle();
+    return int(m_rows.size());
+}
+
+const std::vector<GridRow> &ClosePosGrid::rows() const
+{
+    settle();
+    return m_rows;
+}
+
+int ClosePosGrid::Row() const
+{
+    settle();
+    return m_row;
+}
+
+int ClosePosGrid::Col() const
+{
+    settle();
+    return m_col;
+}
+
+void ClosePosGrid::setStale()
+{
+    if (!m_refill)
+        return;
+    m_stale = true;
+    if (m_scheduler)
+        askForBatch();
+    else
+        settle();
+}
+
+void ClosePosGrid::settle() const
+{
+    if (!m_stale)
+        return;
+    m_stale = false;
+    m_refill();
+}
+
+void ClosePosGrid::askForBatch()
+{
+    if (m_batchAsked)
+        return;
+    m_batchAsked = true;
+    m_scheduler->request(this);
+}
+
 void ClosePosGrid::reset(std::vector<GridRow> rows)
 {
+    // A refill replaces what it was asked for; a reset from elsewhere replaces the rows too.
+    m_stale = false;
     beginResetModel();
     m_lastRow = -1; // the reset announces every cell
     m_rows = std::move(rows);
     if (m_rows.empty())
         m_rows.resize(1);
-    m_row = std::min(m_row, Rows() - 1);
+    m_row = std::min(m_row, int(m_rows.size()) - 1);
     endResetModel();
+}
+
+void ClosePosGrid::insertRow(int row, GridRow cells)
+{
+    settle();
+    if (row < 1 || row > Rows())
+        throw platform::Fault(platform::FaultKind::Subscript, QStringLiteral("No grid row %1 to insert at").arg(row));
+    beginInsertRows({}, row - 1, row - 1);
+    m_rows.insert(m_rows.begin() + row, std::move(cells));
+    // The changed span and the current cell move with the rows below.
+    if (m_firstRow >= row && m_lastRow >= m_firstRow) {
+        ++m_firstRow;
+        ++m_lastRow;
+    }
+    if (m_row >= row)
+        ++m_row;
+    endInsertRows();
 }
 
 const GridCell &ClosePosGrid::cell(int row, int column) const
 {
+    settle();
     if (row < 0 || row >= Rows() || column < 0 || column >= Columns)
         throw platform::Fault(platform::FaultKind::Subscript,
                               QStringLiteral("No grid cell at row %1, column %2").arg(row).arg(column));
@@ -54,7 +125,7 @@ void ClosePosGrid::changed(int row, int column)
     } else if (m_lastRow < m_firstRow) {
         m_firstRow = m_lastRow = row;
         m_firstColumn = m_lastColumn = column;
-        m_scheduler->request(this);
+        askForBatch();
     } else {
         m_firstRow = std::min(m_firstRow, row);
         m_lastRow = std::max(m_lastRow, row);
@@ -65,6 +136,8 @@ void ClosePosGrid::changed(int row, int column)
 
 void ClosePosGrid::flushChanges()
 {
+    m_batchAsked = false;
+    settle(); // a refill announces itself, as a reset
     if (m_lastRow < m_firstRow)
         return;
     const int first = m_firstRow;
@@ -102,7 +175,7 @@ void ClosePosGrid::setPicture(int row, int column, int picture, int alignment)
 
 void ClosePosGrid::setRow(int row)
 {
-    cell(row, 0);
+    cell(row, 0); // settles first
     m_row = row;
 }
 
@@ -112,13 +185,14 @@ void ClosePosGrid::setCol(int column)
     m_col = column;
 }
 
-int ClosePosGrid::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : Rows() - 1; }
+// The item model shows the rows as they are, stale or not: a view's read never refills.
+int ClosePosGrid::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()) - 1; }
 
 int ClosePosGrid::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : Columns; }
 
 QVariant ClosePosGrid::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() + 1 >= Rows())
+    if (!index.isValid() || index.row() + 1 >= int(m_rows.size()))
         return {};
     const GridCell &c = m_rows[size_t(index.row() + 1)].cells[size_t(index.column())];
     switch (role) {
@@ -151,10 +225,25 @@ Qt::ItemFlags ClosePosGrid::flags(const QModelIndex &index) const
 
 // --- pictures
 
+namespace {
+
+constexpr int ShadingPicture = 101;
+
+QSize pictureSize(int id)
+{
+    if (id == ShadingPicture)
+        return {300, 15};
+    if (id == 104 || id == 105)
+        return {18, 16};
+    return {};
+}
+
+} // namespace
+
 QImage closeGridPicture(int id)
 {
-    if (id == 101) {
-        QImage image(300, 15, QImage::Format_RGB888);
+    if (id == ShadingPicture) {
+        QImage image(pictureSize(id), QImage::Format_RGB888);
         QPainter painter(&image);
         QLinearGradient shade(0, 0, 0, 14);
         shade.setColorAt(0, QColor(227, 229, 228));
@@ -163,7 +252,7 @@ QImage closeGridPicture(int id)
         return image;
     }
     if (id == 104 || id == 105) {
-        QImage image(18, 16, QImage::Format_RGB888);
+        QImage image(pictureSize(id), QImage::Format_RGB888);
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.fillRect(1, 0, 16, 2, Qt::black);  // the 2-pixel border of a 16 x 16 square
@@ -220,19 +309,26 @@ struct CellText
     QString shown;
 };
 
+// picture 0: none.
+CellText cellText(const QString &text, int picture)
+{
+    if (!isCheckBox(picture))
+        return {3, text};
+    return {pictureSize(picture).width() + 4, text.trimmed()};
+}
+
 CellText cellText(const QModelIndex &index)
 {
-    CellText cell;
-    cell.shown = index.data(Qt::DisplayRole).toString();
-    const QVariant pictureId = index.data(ClosePosGrid::PictureRole);
-    if (pictureId.isValid() && isCheckBox(pictureId.toInt())) {
-        cell.left = closeGridPicture(pictureId.toInt()).width() + 4;
-        cell.shown = cell.shown.trimmed();
-    }
-    return cell;
+    return cellText(index.data(Qt::DisplayRole).toString(), index.data(ClosePosGrid::PictureRole).toInt());
 }
 
 } // namespace
+
+int closeGridCellWidth(const QString &text, int picture, const QFontMetrics &metrics)
+{
+    const CellText cell = cellText(text, picture);
+    return cell.left + metrics.horizontalAdvance(cell.shown) + 6;
+}
 
 void ClosePosDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
@@ -276,9 +372,8 @@ QSize ClosePosDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
 {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     size.setHeight(std::max(size.height(), 18));
-    // The width of what paint draws, with a small margin after the text.
-    const CellText cell = cellText(index);
-    size.setWidth(cell.left + option.fontMetrics.horizontalAdvance(cell.shown) + 6);
+    size.setWidth(closeGridCellWidth(index.data(Qt::DisplayRole).toString(),
+                                     index.data(ClosePosGrid::PictureRole).toInt(), option.fontMetrics));
     return size;
 }
 

@@ -6,6 +6,11 @@
 //
 // Rows are numbered as the grid numbers them: 0 the header, 1.. the rows below it. The item
 // model shows rows 1.. and takes its header captions from row 0.
+//
+// The rows may be derived from other lists and left stale while those change many times in
+// one batch (a login of many accounts loads one book per account): the refill then runs once,
+// at the end of the batch or before the first read or write of the grid's rows, whichever comes
+// first. Until then the views see the rows as they were.
 
 #include "terminal/shell/refresh_scheduler.h"
 
@@ -14,6 +19,7 @@
 #include <QStyledItemDelegate>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -53,10 +59,18 @@ public:
     ~ClosePosGrid() override;
 
     // --- the grid's rows (row 0 the header)
-    int Rows() const { return int(m_rows.size()); }
-    const std::vector<GridRow> &rows() const { return m_rows; }
+    int Rows() const;
+    const std::vector<GridRow> &rows() const;
     // Replaces every row at once, announced as one reset.
     void reset(std::vector<GridRow> rows);
+    // Inserts one row before grid row `row` (1..Rows()), announced as an insert.
+    void insertRow(int row, GridRow cells);
+
+    // --- a derived grid: `refill` rebuilds the rows (ending with reset()).
+    void setRefill(std::function<void()> refill) { m_refill = std::move(refill); }
+    // The rows are out of date; without a scheduler they are refilled at once.
+    void setStale();
+    bool stale() const { return m_stale; }
 
     // --- cells; a row or column out of range raises a Fault (Subscript)
     const GridCell &cell(int row, int column) const;
@@ -66,8 +80,8 @@ public:
     void setPicture(int row, int column, int picture, int alignment);
 
     // --- the current cell
-    int Row() const { return m_row; }
-    int Col() const { return m_col; }
+    int Row() const;
+    int Col() const;
     void setRow(int row);
     void setCol(int column);
     const GridCell &current() const { return cell(m_row, m_col); }
@@ -82,9 +96,15 @@ public:
 private:
     GridCell &edit(int row, int column);
     void changed(int row, int column);
+    void askForBatch();
     void flushChanges() override;
+    // Runs a pending refill: every read and write of the rows comes here first.
+    void settle() const;
 
     RefreshScheduler *m_scheduler;
+    bool m_batchAsked = false;
+    std::function<void()> m_refill;
+    mutable bool m_stale = false;
     // The changed span since the last batch (grid rows and columns); first > last: none.
     int m_firstRow = 0, m_lastRow = -1, m_firstColumn = 0, m_lastColumn = -1;
     std::vector<GridRow> m_rows;
@@ -95,6 +115,10 @@ private:
 // The grid's pictures, drawn in code: 101 the Action cells' shading (300 x 15), 104 a ticked
 // and 105 an empty check box (18 x 16). A null image for any other id.
 QImage closeGridPicture(int id);
+
+// The width a cell's picture and text take as the delegate paints them, with a small margin
+// after the text.
+int closeGridCellWidth(const QString &text, int picture, const QFontMetrics &metrics);
 
 // Paints a cell's back colour (other than a tick's), its picture and its text; text on a light
 // ground is dark. The check boxes 104 and 105 are drawn by the style in the picture's place, so

@@ -77,16 +77,6 @@ void addAccountCells(GridRow &row, qint32 account)
     close.back = frmClosePos::White;
 }
 
-// A new account row at the top (or in the empty row a rebuild leaves).
-void addAccountRow(std::vector<GridRow> &rows, qint32 account)
-{
-    if (rows.size() < 2)
-        rows.resize(2);
-    if (!rows[1].cells[AccountColumn].text.isEmpty())
-        rows.insert(rows.begin() + 1, GridRow{});
-    addAccountCells(rows[1], account);
-}
-
 } // namespace
 
 const QStringList frmClosePos::GridCaptions = {"Account", "Status", "Amount", "Action"};
@@ -112,8 +102,9 @@ frmClosePos::frmClosePos(Terminal &terminal, QWidget *parent)
     MSHView.setSelectionMode(QAbstractItemView::NoSelection);
     MSHView.setSortingEnabled(false);
     MSHView.viewport()->installEventFilter(this);
+    MSH.setRefill([this] { CloseSymbols_Click(); });
     // A rebuilt grid may hold longer texts than the columns were sized for.
-    connect(&MSH, &QAbstractItemModel::modelReset, this, &frmClosePos::fitColumns);
+    connect(&MSH, &QAbstractItemModel::modelReset, this, qOverload<>(&frmClosePos::fitColumns));
     connect(&CloseSymbols, &QComboBox::activated, this, [this] { CloseSymbols_Click(); });
     connect(&chkAllClients, &QCheckBox::toggled, this, [this] { chkAllClients_Click(); });
     connect(m_lblCheck, &LabelButton::clicked, this, &frmClosePos::LblCheck_Click);
@@ -210,15 +201,27 @@ void frmClosePos::CloseSymbols_Click()
     chkAllClients.setChecked(false); // its handler clears the ticks when it was checked
 }
 
-void frmClosePos::Remove() { CloseSymbols_Click(); }
+void frmClosePos::RebuildLater() { MSH.setStale(); }
+
+void frmClosePos::Remove() { RebuildLater(); }
 
 void frmClosePos::Add(qint32 account)
 {
-    if (account == 0)
+    if (account == 0 || MSH.stale())
         return;
-    std::vector<GridRow> rows = MSH.rows();
-    addAccountRow(rows, account);
-    MSH.reset(std::move(rows));
+    GridRow added;
+    addAccountCells(added, account);
+    if (MSH.Rows() >= 2 && MSH.TextMatrix(1, AccountColumn).isEmpty()) {
+        for (const int column : {AccountColumn, ActionColumn}) {
+            const GridCell &cell = added.cells[size_t(column)];
+            MSH.setTextMatrix(1, column, cell.text);
+            MSH.setPicture(1, column, cell.picture, cell.pictureAlignment);
+            MSH.setBackColor(1, column, *cell.back);
+        }
+    } else {
+        MSH.insertRow(1, std::move(added));
+    }
+    fitColumns(1, 1);
     MSH.setRow(1);
     MSH.setCol(ActionColumn);
 }
@@ -478,8 +481,41 @@ void frmClosePos::Form_Resize()
 
 void frmClosePos::fitColumns()
 {
+    m_textWidths = {};
+    measureTexts(1, MSH.Rows() - 1);
+    applyColumnWidths();
+}
+
+void frmClosePos::fitColumns(int firstRow, int lastRow)
+{
+    measureTexts(firstRow, lastRow);
+    applyColumnWidths();
+}
+
+void frmClosePos::measureTexts(int firstRow, int lastRow)
+{
+    MSHView.ensurePolished();
+    const QFontMetrics metrics = MSHView.fontMetrics();
+    const int gridLine = MSHView.showGrid() ? 1 : 0;
+    const std::vector<GridRow> &rows = MSH.rows();
+    lastRow = std::min(lastRow, int(rows.size()) - 1);
+    for (int column = 0; column < ClosePosGrid::Columns; ++column) {
+        int &needed = m_textWidths[size_t(column)];
+        QHash<std::pair<int, QString>, int> measured; // many cells repeat a text ("Close")
+        for (int row = std::max(firstRow, 1); row <= lastRow; ++row) {
+            const GridCell &cell = rows[size_t(row)].cells[size_t(column)];
+            const auto key = std::make_pair(cell.picture, cell.text);
+            auto width = measured.constFind(key);
+            if (width == measured.cend())
+                width = measured.insert(key, closeGridCellWidth(cell.text, cell.picture, metrics) + gridLine);
+            needed = std::max(needed, *width);
+        }
+    }
+}
+
+void frmClosePos::applyColumnWidths()
+{
     const QHeaderView &header = *MSHView.horizontalHeader();
-    const QAbstractItemView &view = MSHView; // the size hint is public there
     const int viewport = MSHView.viewport()->width();
     const double dpi = logicalDpi(this);
     // A grid wider than 2500 twips shares out what it shows, the vertical scroll bar left out.
@@ -488,7 +524,7 @@ void frmClosePos::fitColumns()
     std::array<int, ClosePosGrid::Columns> shares{}, needed{};
     for (int column = 0; column < ClosePosGrid::Columns; ++column) {
         shares[size_t(column)] = byPercent ? twipsToPixels(percents[size_t(column)], dpi) : MSHView.columnWidth(column);
-        needed[size_t(column)] = std::max(view.sizeHintForColumn(column), header.sectionSizeHint(column));
+        needed[size_t(column)] = std::max(m_textWidths[size_t(column)], header.sectionSizeHint(column));
     }
     const auto widths = fitClosePosColumns(shares, needed, header.sectionSizeHint(StatusColumn), viewport);
     for (int column = 0; column < ClosePosGrid::Columns; ++column)

@@ -51,7 +51,13 @@ public:
     bool RightButtonDown = false;
 
     void CloseSymbols_Click();
+    // The rebuild of CloseSymbols_Click, for the sessions' position events: it runs once at the
+    // end of the batch, or before the grid is next read, whichever comes first.
+    void RebuildLater();
+    // The rebuild for a removed position, later.
     void Remove();
+    // A new account row at the top (or in the empty row a rebuild leaves). Nothing while a
+    // rebuild is pending: that lists every connected account, and only those are added.
     void Add(qint32 account);
     // Writes status into the Action cell (column 3) of the position rows of that ticket.
     void searchpos(qint32 ticket, const QString &status);
@@ -105,8 +111,13 @@ private:
     void placeWidgets();
     // Sizes the columns to the viewport and to their captions and texts (fitClosePosColumns):
     // at every resize of the viewport, which also follows a scroll bar coming or going, and when
-    // texts change.
+    // texts change. Every row's texts are measured again, each distinct text once.
     void fitColumns();
+    // Widens the measured text widths by the grid rows first..last (a row just added) and sizes
+    // the columns again, without measuring the other rows.
+    void fitColumns(int firstRow, int lastRow);
+    void measureTexts(int firstRow, int lastRow);
+    void applyColumnWidths();
 
     Terminal &m_terminal;
     bool m_displayed = false;
@@ -115,6 +126,7 @@ private:
     ClosePosDelegate m_delegate;
     std::optional<SingleClose> m_singleClose;
     GridSize m_gridSize{9000, 3000}; // twips
+    std::array<int, ClosePosGrid::Columns> m_textWidths{}; // the widest cell of each column, in pixels
 };
 
 } // namespace marvane

@@ -345,16 +345,22 @@ void frmlimitorder::cblimiordertype_Click()
     m_terminal.frmMain().clearammountfromlistview();
 }
 
-void frmlimitorder::cblimitordersymbols_Click()
+void frmlimitorder::cblimitordersymbols_Click() { symbolChosen(true); }
+
+void frmlimitorder::SymbolShownByLoad() { symbolChosen(false); }
+
+void frmlimitorder::symbolChosen(bool conditionsNow)
 {
     CurrentSymbol = GetSymbolByName(m_terminal, cblimitordersymbols.currentText());
-    for (int row = 1; row <= lvwConClients.count(); ++row) {
-        lvwConClients.setText(row, AmountColumn, QString());
-        lvwConClients.setText(row, ResultColumn, QString());
-        lvwConClients.setChecked(row, false);
+    lvwConClients.setColumnText(AmountColumn, QString());
+    lvwConClients.setColumnText(ResultColumn, QString());
+    lvwConClients.setAllChecked(false);
+    if (CurrentSymbol && m_terminal.frmMain().VisibilityFlag(2, CurrentSymbol->Name())) {
+        if (conditionsNow)
+            refreshConditions();
+        else
+            limitorderpricechange();
     }
-    if (CurrentSymbol && m_terminal.frmMain().VisibilityFlag(2, CurrentSymbol->Name()))
-        refreshConditions();
     chkAllClients.setChecked(false);
     txtatprice.clear();
     txtlimitorderammount.clear();

@@ -121,6 +121,10 @@ public:
     // --- the handlers of the controls
     void cblimiordertype_Click();
     void cblimitordersymbols_Click();
+    // A session's symbol load shows the box's current item as if chosen, with the condition
+    // labels recomputed at the end of the batch: a login of many accounts loads symbols once
+    // per account, and each recomputation walks every account.
+    void SymbolShownByLoad();
     void CBlimitorderdis_Click();
     void txtatprice_Change();
     void txtlimitorderammount_Change();
@@ -148,6 +152,8 @@ private:
     enum class SltpOrigin { None, Position, PendingOrder };
 
     void flushChanges() override;
+    // What choosing the box's current item does; the conditions now or at the end of the batch.
+    void symbolChosen(bool conditionsNow);
     void installKeyFilters();
     // The pane back in new-entry mode; the Result column too when clearResults is set.
     void resetToNewEntry(bool clearResults);

@@ -95,6 +95,21 @@ public:
     // however many account rows changed, so that a price wave costs one sum per total row.
     void TotalProfitStale(qint32 symbolId, qint32 side, const QString &symbolName);
 
+    // While one lives (an account's book loading at its login), a total row's Profit/Loss is
+    // summed at the end of the batch, as for a price wave, rather than once per position: each
+    // sum walks every account that holds the symbol.
+    class [[nodiscard]] BookLoad
+    {
+    public:
+        explicit BookLoad(CNetPos &net) : m_net(net) { ++m_net.m_bookLoads; }
+        ~BookLoad() { --m_net.m_bookLoads; }
+        BookLoad(const BookLoad &) = delete;
+        BookLoad &operator=(const BookLoad &) = delete;
+
+    private:
+        CNetPos &m_net;
+    };
+
     // Takes one account row out with its own cells, as a position of its negated figures,
     // also when no session knows its symbol any more.
     void TakeOutAccountRow(int item);
@@ -146,6 +161,7 @@ private:
     void flushChanges() override;
 
     kestro::CStringValues m_stringValues;
+    int m_bookLoads = 0;
     // Total rows (symbol id, side) whose Profit/Loss is summed at the end of the batch, with
     // the symbol's name.
     QHash<QPair<qint32, qint32>, QString> m_staleTotals;

@@ -258,15 +258,17 @@ void frmorder::Remove(qint32 account)
 
 void frmorder::cbsymbols_Click()
 {
+    // The symbol is looked up when any account without notes is connected (once: the name is
+    // the same for all of them).
     const ReportModel &accounts = m_terminal.frmMain().lvwClients;
     for (int row = 1; row <= accounts.count(); ++row) {
-        if (accounts.text(row, NotesColumn).isEmpty() && accounts.text(row, StatusColumn) == QLatin1String("Connected"))
+        if (accounts.text(row, NotesColumn).isEmpty() && accounts.text(row, StatusColumn) == QLatin1String("Connected")) {
             m_paneSymbol = GetSymbolByName(m_terminal, cbsymbols.currentText());
+            break;
+        }
     }
-    for (int row = 1; row <= lvwConClients.count(); ++row) {
-        lvwConClients.setText(row, AmountColumn, QString());
-        lvwConClients.setText(row, ResultColumn, QString());
-    }
+    lvwConClients.setColumnText(AmountColumn, QString());
+    lvwConClients.setColumnText(ResultColumn, QString());
     txtammount.clear();
     setDistributeMode();
     txtammount.show();

@@ -175,6 +175,7 @@ void frmTrade::LoadPositions(const std::vector<OpenPositionFigures> &positions, 
 {
     ReportModel::BulkLoad trade(lvwOpenPos);
     ReportModel::BulkLoad net(m_terminal.frmNetTrade().lvwNetPos);
+    const CNetPos::BookLoad totals(m_terminal.NetPos());
     for (const OpenPositionFigures &position : positions)
         AddPosition(position, account);
 }

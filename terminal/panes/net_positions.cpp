@@ -3,6 +3,8 @@
 #include "platform/numbers.h"
 #include "terminal/panes/frm_net_trade.h"
 #include "terminal/panes/row_keys.h"
+#include "terminal/sessions/client_api_manager.h"
+#include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/shell/frm_mdi_new.h"
 #include "terminal/shell/shell.h"
@@ -157,9 +159,23 @@ QString CNetPos::getname(qint32 account) const
 {
     const ReportModel &accounts = terminal().frmMain().lvwClients;
     const QString number = platform::numberText(account);
+    const auto named = [&](int row) {
+        return number + QLatin1Char('(') + accounts.text(row, AccountsUserColumn) + QLatin1Char(')');
+    };
+    // The rows are the sessions' own: the first of the account's session rows is the one a
+    // walk from the top would meet, found without the walk (a new net row at a login of many
+    // accounts would make it quadratic).
+    int first = 0;
+    for (const CClientAPIManager *session : terminal().frmMain().Clients().SessionsOf(account)) {
+        const int row = accounts.position(rowkeys::session(session->key()));
+        if (row != 0 && (first == 0 || row < first) && accounts.text(row, AccountsAccountColumn) == number)
+            first = row;
+    }
+    if (first != 0)
+        return named(first);
     for (int row = 1; row <= accounts.count(); ++row) {
         if (accounts.text(row, AccountsAccountColumn) == number)
-            return number + QLatin1Char('(') + accounts.text(row, AccountsUserColumn) + QLatin1Char(')');
+            return named(row);
     }
     return {};
 }
@@ -318,6 +334,10 @@ void CNetPos::profitChanged(const NetSymbol &symbol, qint32 side, double amount,
         return;
     double value = 0;
     if (account == TotalRow) {
+        if (m_bookLoads > 0) {
+            TotalProfitStale(symbol.id, side, symbol.name);
+            return;
+        }
         value = caluclate_profit(symbol.name, sideText(side));
     } else {
         value = m_stringValues.StringToNumber2(list().text(item, Column::ProfitColumn), QStringLiteral("."),

@@ -36,7 +36,7 @@ void writeCurrentPrice(ReportModel &rows, int row, int column, const QString &pr
 void CClientAPIManager::CLAPICLASS_NewOpenPosition(const COOpenPosition &pos)
 {
     m_terminal.frmTrade().AddPosition(pos, m_lAccount);
-    m_terminal.frmClosePos().CloseSymbols_Click();
+    m_terminal.frmClosePos().RebuildLater();
 }
 
 void CClientAPIManager::CLAPICLASS_UpdateOpenPosition(const COOpenPosition &pos)
@@ -60,12 +60,14 @@ void CClientAPIManager::CLAPICLASS_OpenPositionsLoaded()
         // The whole book arrives as one load of each list.
         const ReportModel::BulkLoad trade(m_terminal.frmTrade().lvwOpenPos);
         const ReportModel::BulkLoad net(m_terminal.frmNetTrade().lvwNetPos);
+        const CNetPos::BookLoad totals(m_terminal.NetPos());
         for (qint32 i = 1; i <= m_api->OpenPositionsCount(); ++i) {
             if (const auto pos = m_api->OpenPositionByIndex(qint16(i)))
                 m_terminal.frmTrade().AddPosition(*pos, m_lAccount);
         }
     }
-    m_terminal.frmClosePos().CloseSymbols_Click();
+    // Once for the batch: a login of many accounts loads one book per account.
+    m_terminal.frmClosePos().RebuildLater();
 }
 
 void CClientAPIManager::CLAPICLASS_NewPendingOrder(const COOrder &Order)

@@ -80,11 +80,13 @@ void CClientAPIManager::CLAPICLASS_SymbolsLoaded()
         entryBox.addItem(symbol->Name());
     }
     // Both boxes show their first item, as if it had been chosen.
-    for (QComboBox *box : {&orderBox, &entryBox}) {
-        if (box->count() == 0)
-            continue;
-        box->setCurrentIndex(0);
-        emit box->activated(0);
+    if (orderBox.count() > 0) {
+        orderBox.setCurrentIndex(0);
+        emit orderBox.activated(0);
+    }
+    if (entryBox.count() > 0) {
+        entryBox.setCurrentIndex(0);
+        m_terminal.frmlimitorder().SymbolShownByLoad();
     }
 }
 

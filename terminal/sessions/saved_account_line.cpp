@@ -22,18 +22,43 @@ QString savedAccountLine(const SavedAccount &account, const kestro::CStringValue
 std::optional<SavedAccount> readSavedAccountLine(const QString &line, const kestro::CStringValues &strings,
                                                  const platform::CredentialProtector &protector)
 {
+    return SavedAccountReader(strings, protector).read(line);
+}
+
+SavedAccountReader::SavedAccountReader(const kestro::CStringValues &strings,
+                                       const platform::CredentialProtector &protector)
+    : m_strings(strings), m_protector(protector), m_alphabets(qdg::substitutionAlphabets())
+{
+}
+
+QString SavedAccountReader::decode(const QString &field) const
+{
+    return m_strings.Translate(field, m_alphabets.permuted, m_alphabets.plain);
+}
+
+std::optional<SavedAccount> SavedAccountReader::readNamed(const QString &line) const
+{
     const QStringList fields = line.split(u',');
     if (fields.size() < 4)
         return std::nullopt;
     SavedAccount account;
-    account.userName = strings.DeCode(fields[0]);
-    try {
-        account.password = protector.unprotect(fields[1]);
-    } catch (const platform::Fault &) {
-        account.password = strings.DeCode(fields[1]); // written before passwords were protected
-    }
-    account.account = leadingInt32(strings.DeCode(fields[2]));
+    account.userName = decode(fields[0]);
+    account.account = leadingInt32(decode(fields[2]));
     account.autoLogin = fields[3].compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+    return account;
+}
+
+std::optional<SavedAccount> SavedAccountReader::read(const QString &line) const
+{
+    std::optional<SavedAccount> account = readNamed(line);
+    if (!account)
+        return std::nullopt;
+    const QString protectedPassword = line.section(u',', 1, 1);
+    try {
+        account->password = m_protector.unprotect(protectedPassword);
+    } catch (const platform::Fault &) {
+        account->password = decode(protectedPassword); // written before passwords were protected
+    }
     return account;
 }
 

@@ -8,6 +8,8 @@
 // The layout of the line is unchanged from files written before passwords were protected, so
 // those still load: a field 2 that does not unprotect is read as substituted text.
 
+#include "general/substitution_alphabets.h"
+
 #include <QString>
 
 #include <optional>
@@ -36,5 +38,26 @@ QString savedAccountLine(const SavedAccount &account, const kestro::CStringValue
 // case, logs in by itself.
 std::optional<SavedAccount> readSavedAccountLine(const QString &line, const kestro::CStringValues &strings,
                                                  const platform::CredentialProtector &protector);
+
+// Reads the lines of one file with the substitution's alphabets read once (each Code/DeCode of
+// the string values reads them from the settings).
+class SavedAccountReader
+{
+public:
+    SavedAccountReader(const kestro::CStringValues &strings, const platform::CredentialProtector &protector);
+
+    // As readSavedAccountLine.
+    std::optional<SavedAccount> read(const QString &line) const;
+    // The same with the password left empty, not decrypted: enough to tell which account a
+    // line names.
+    std::optional<SavedAccount> readNamed(const QString &line) const;
+    // One substituted field in clear.
+    QString decode(const QString &field) const;
+
+private:
+    const kestro::CStringValues &m_strings;
+    const platform::CredentialProtector &m_protector;
+    qdg::SubstitutionAlphabets m_alphabets;
+};
 
 } // namespace marvane

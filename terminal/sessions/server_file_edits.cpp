@@ -89,8 +89,10 @@ void RemoveSavedAccountLine(Terminal &terminal, const QString &rowKey)
     const QStringList lines = platform::readTextLines(path);
     QStringList kept;
     kept.reserve(lines.size());
+    // Which account a line names needs no password: none is decrypted.
+    const SavedAccountReader reader(terminal.StringValues(), terminal.protector());
     for (const QString &line : lines) {
-        const auto saved = readSavedAccountLine(line, terminal.StringValues(), terminal.protector());
+        const auto saved = reader.readNamed(line);
         const bool same = saved && saved->account == account &&
                           saved->userName.compare(userName, Qt::CaseInsensitive) == 0;
         if (!same)

@@ -29,7 +29,7 @@ namespace marvane {
 namespace {
 
 // The line's account when every field reads; none otherwise.
-std::optional<SavedAccount> readSavedLine(Terminal &terminal, const QString &line)
+std::optional<SavedAccount> readSavedLine(const SavedAccountReader &reader, const QString &line)
 {
     const QStringList fields = line.split(QLatin1Char(','));
     if (fields.size() < 4)
@@ -38,11 +38,10 @@ std::optional<SavedAccount> readSavedLine(Terminal &terminal, const QString &lin
     if (login.compare(QLatin1String("True"), Qt::CaseInsensitive) != 0 &&
         login.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0)
         return std::nullopt;
-    const kestro::CStringValues &strings = terminal.StringValues();
-    if (strings.DeCode(fields[0]).trimmed().isEmpty() || !strictInt32(strings.DeCode(fields[2])))
+    if (reader.decode(fields[0]).trimmed().isEmpty() || !strictInt32(reader.decode(fields[2])))
         return std::nullopt;
     try {
-        return readSavedAccountLine(line, strings, terminal.protector());
+        return reader.read(line);
     } catch (const platform::Fault &) {
         return std::nullopt;
     }
@@ -81,8 +80,9 @@ void LoadSavedAccounts(Terminal &terminal)
     }
     frmMain &accounts = terminal.frmMain();
     const CLoginOptions &servers = accounts.loginOptions();
+    const SavedAccountReader reader(terminal.StringValues(), terminal.protector());
     for (int i = 0; i < lines.size(); ++i) {
-        const auto saved = readSavedLine(terminal, lines[i]);
+        const auto saved = readSavedLine(reader, lines[i]);
         if (!saved) {
             terminal.frmJournal().Add(QStringLiteral("Saved account on line %1 could not be read").arg(i + 1), 0,
                                       true);

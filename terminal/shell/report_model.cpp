@@ -218,6 +218,17 @@ void ReportModel::setText(int position, int column, const QString &text)
         recount(row(position));
 }
 
+void ReportModel::setColumnText(int column, const QString &text)
+{
+    checkColumn(column);
+    for (const auto &r : m_rows) {
+        // A cell not made yet reads as empty.
+        const bool same = size_t(column) < r->cells.size() ? r->cells[size_t(column)].text == text : text.isEmpty();
+        if (!same)
+            setText(r->index + 1, column, text);
+    }
+}
+
 void ReportModel::setRowCounter(const QList<int> &columns, RowTest test)
 {
     m_countedColumns = columns;
@@ -285,6 +296,14 @@ void ReportModel::setChecked(int position, bool on)
         return;
     r.checked = on;
     markChanged(r.index, 0);
+}
+
+void ReportModel::setAllChecked(bool on)
+{
+    for (const auto &r : m_rows) {
+        if (r->checked != on)
+            setChecked(r->index + 1, on);
+    }
 }
 
 QString ReportModel::tag(int position) const

@@ -67,6 +67,9 @@ public:
     // --- cells (column 0: the row's text)
     QString text(int position, int column = 0) const;
     void setText(int position, int column, const QString &text);
+    // setText on every row, in one pass over the rows (a pane that clears a column of
+    // thousands of rows at every login would otherwise look each row up).
+    void setColumnText(int column, const QString &text);
     // An invalid colour, or black, is the palette's text colour.
     QColor textColor(int position, int column) const;
     void setTextColor(int position, int column, const QColor &colour);
@@ -77,6 +80,8 @@ public:
     // A check set here raises no itemCheck; only the operator's toggles in a view do.
     bool checked(int position) const;
     void setChecked(int position, bool on);
+    // setChecked on every row, in one pass.
+    void setAllChecked(bool on);
     QString tag(int position) const;
     void setTag(int position, const QString &tag);
     int smallIcon(int position) const;

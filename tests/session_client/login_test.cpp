@@ -274,3 +274,39 @@ TEST_F(SessionTest, CredentialsWithAFramingMarkerAreRefusedUnsent)
     EXPECT_TRUE(log.contains("InvalidUsernamePassword"));
     EXPECT_EQ(session->LoginUser(), -200);
 }
+
+// A time limit that runs out while the thread was busy elsewhere (thousands of sessions logging
+// in) first reads what has arrived unread: the handshake or the reply there keeps the session.
+TEST_F(SessionTest, TimeLimitsReadWhatHasArrivedBeforeTheyDrop)
+{
+    constexpr qint64 Watchdog = 20000 + 10000 + 5000; // the login's interval, 10 s and the margin
+    constexpr qint64 ReplyTimeout = 60000;
+    struct Case
+    {
+        const char *name;
+        QString arrived; // waiting unread when the time runs out
+        qint64 limit;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"handshake before the watchdog", serverMessage(qdg::CONNECT_HANDCHAKE_TOKEN), Watchdog, true},
+        {"other data before the watchdog", serverMessage(qdg::TIME_TOKEN, {"09:00:00"}), Watchdog, false},
+        {"reply before its time-out", serverMessage(qdg::RESULT_TOKEN, {"ok"}), ReplyTimeout, true},
+        {"nothing before the time-out", QString(), ReplyTimeout, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn();
+        session->SetClientTimeoutTimer(int(ReplyTimeout / 1000));
+        session->SetDontAutoDisconnect(c.limit == ReplyTimeout); // the watchdog out of the way
+        enqueue(101);
+        fake.clock().advance(c.limit - 1000);
+        conn->arrive(c.arrived);
+        fake.clock().advance(1000);
+        EXPECT_EQ(session->LogedOn(), c.kept);
+        if (!c.arrived.isEmpty() && !c.kept) {
+            EXPECT_TRUE(log.contains("ServerTime(09:00:00)")); // handed on before the drop
+        }
+        session->SetDontAutoDisconnect(false);
+    }
+}

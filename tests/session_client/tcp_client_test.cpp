@@ -91,6 +91,33 @@ TEST_F(TcpClientTest, LossReportedOnceAndReconnectOneDelayLater)
     EXPECT_EQ(conn->connectCalls, 2);
 }
 
+// A connection made with its event not handled yet (the thread busy with thousands of sessions)
+// is left to report itself; one still being made is tried again, as a refused one.
+TEST_F(TcpClientTest, RetriesLeaveAMadeConnectionAlone)
+{
+    struct Case
+    {
+        const char *name;
+        int state;
+        bool retried;
+    };
+    const Case cases[] = {
+        {"made, its event waiting", platform::StateConnected, false},
+        {"being made", platform::StateConnecting, true},
+        {"refused", platform::StateClosed, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = conn->connectCalls;
+        client->Connect();
+        conn->changeState(c.state);
+        fake.clock().advance(6000); // the longest delay
+        EXPECT_EQ(conn->connectCalls - before > 1, c.retried);
+        conn->setState(platform::StateClosed);
+        client->Disconnect(false);
+    }
+}
+
 TEST_F(TcpClientTest, WatchdogDropsWithReconnect)
 {
     int expired = 0;

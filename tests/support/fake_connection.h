@@ -24,8 +24,14 @@ public:
     // --- test controls ---
     // Moves to a state and raises stateChanged.
     void setState(int state);
+    // Moves to a state only: its stateChanged is still on its way (the owner's thread busy
+    // elsewhere).
+    void changeState(int state) { m_state = state; }
     // Adds text to the receive buffer and raises received.
     void deliver(const QString &text);
+    // Adds text to the receive buffer only: its received event is still on its way (the
+    // owner's thread busy elsewhere).
+    void arrive(const QString &text) { m_pending += text; }
     void setBlocked(bool blocked) { m_blocked = blocked; }
     // When set, connectTo moves straight to the connected state.
     void setAutoConnect(bool on) { m_autoConnect = on; }

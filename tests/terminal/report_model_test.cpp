@@ -222,3 +222,31 @@ TEST_F(ReportModelTest, AModelDroppedDuringABatchIsSkipped)
     t->refresh().runBatch();
     EXPECT_FALSE(second);
 }
+
+TEST_F(ReportModelTest, AColumnTextAndACheckForEveryRow)
+{
+    for (const char *key : {"C1", "C2", "C3"})
+        model.add(key, key);
+    model.setText(2, 1, "kept?");
+    model.setText(3, 1, "x");
+    model.setChecked(1, true);
+    t->refresh().runBatch();
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+
+    model.setColumnText(1, "");
+    model.setAllChecked(false);
+    for (int p = 1; p <= 3; ++p) {
+        EXPECT_EQ(model.text(p, 1), "");
+        EXPECT_FALSE(model.checked(p));
+    }
+    model.setColumnText(2, "1.5");
+    model.setAllChecked(true);
+    for (int p = 1; p <= 3; ++p) {
+        EXPECT_EQ(model.text(p, 2), "1.5");
+        EXPECT_TRUE(model.checked(p));
+    }
+    EXPECT_THROW(model.setColumnText(3, ""), platform::Fault);
+    EXPECT_EQ(changes.count(), 0);
+    t->refresh().runBatch();
+    EXPECT_EQ(changes.count(), 1);
+}

@@ -168,6 +168,32 @@ TEST(ClosePositions, RebuildPlacesPositionsOfRepeatedAndUnlistedAccounts)
     }
 }
 
+// The sessions' position events ask for the rebuild: it runs once, at the end of the batch or at
+// the first read of the grid before that. An account row added meanwhile is left to it.
+TEST(ClosePositions, PositionEventsRebuildOnceWhenTheGridIsNextNeeded)
+{
+    CloseFixture f;
+    f.standard();
+    QSignalSpy resets(&f.grid(), &QAbstractItemModel::modelReset);
+    f.add(75, kestro::BuyType, 1, 1002, "1.2040");
+    f.pane().RebuildLater();
+    f.add(76, kestro::BuyType, 1, 1001, "1.2050");
+    f.pane().RebuildLater();
+    f.pane().Add(1001);
+    EXPECT_EQ(f.grid().rowCount(), 5); // the views see the grid as it was
+    EXPECT_EQ(resets.count(), 0);
+    f.t->refresh().runBatch();
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(f.shape(), (QStringList{"1001", "#76", "#72", "#70", "1002", "#75", "#71"}));
+
+    f.add(77, kestro::SellType, 1, 1002, "1.2060");
+    f.pane().RebuildLater();
+    EXPECT_EQ(f.rowOf("#77"), 6); // the read ran it
+    EXPECT_EQ(resets.count(), 2);
+    f.t->refresh().runBatch();
+    EXPECT_EQ(resets.count(), 2);
+}
+
 TEST(ClosePositions, TicketsReadBackFromTheDescription)
 {
     struct Case
