@@ -54,6 +54,7 @@ void ClosePosGrid::changed(int row, int column)
         m_firstColumn = m_lastColumn = column;
         m_scheduler->request(this);
     } else {
+        m_scheduler->wrote();
         m_firstRow = std::min(m_firstRow, row);
         m_lastRow = std::max(m_lastRow, row);
         m_firstColumn = std::min(m_firstColumn, column);

@@ -123,6 +123,8 @@ frmClosePos::frmClosePos(Terminal &terminal, QWidget *parent)
 
 frmClosePos::~frmClosePos()
 {
+    if (m_rebuildRequested)
+        m_terminal.refresh().withdraw(this);
     MSHView.viewport()->removeEventFilter(this); // the grid goes before this window's end
 }
 
@@ -134,8 +136,23 @@ void frmClosePos::setDisplayed(bool value)
 
 // --- the rebuild
 
+void frmClosePos::CloseSymbolsStale()
+{
+    if (m_rebuildRequested)
+        return;
+    m_rebuildRequested = true;
+    m_terminal.refresh().requestFirst(this);
+}
+
+void frmClosePos::flushChanges()
+{
+    if (m_rebuildRequested)
+        CloseSymbols_Click();
+}
+
 void frmClosePos::CloseSymbols_Click()
 {
+    m_rebuildRequested = false; // a rebuild asked for the batch's end is this one
     // The grid is built in memory, in one pass over each list, and handed over once: account
     // rows in the reverse of the accounts list's order, each account's positions below its
     // first row in the reverse of the Trade order, positions of an account without a row under

@@ -8,6 +8,7 @@
 
 #include "terminal/panes/close_grid.h"
 #include "terminal/panes/pane_resize_rules.h"
+#include "terminal/shell/refresh_scheduler.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +24,7 @@ namespace marvane {
 class LabelButton;
 class Terminal;
 
-class frmClosePos : public QWidget
+class frmClosePos : public QWidget, private RefreshClient
 {
     Q_OBJECT
 public:
@@ -51,6 +52,9 @@ public:
     bool RightButtonDown = false;
 
     void CloseSymbols_Click();
+    // The same rebuild, at the end of the batch: for the sessions' position events, which come
+    // in bursts (every session loading its book after a login) that would each rebuild it.
+    void CloseSymbolsStale();
     void Remove();
     void Add(qint32 account);
     // Writes status into the Action cell (column 3) of the position rows of that ticket.
@@ -103,12 +107,14 @@ private:
     // The account of the nearest account row above the row; 0 when there is none.
     qint32 accountAbove(int row) const;
     void placeWidgets();
+    void flushChanges() override;
     // Widens a column that is narrower than its caption or its longest text (the grid scrolls
     // sideways in a narrow pane rather than cut them); never narrows one.
     void fitColumnsToTexts();
 
     Terminal &m_terminal;
     bool m_displayed = false;
+    bool m_rebuildRequested = false;
     LabelButton *m_lblCheck; // owned by the window
     QTableView MSHView;
     ClosePosDelegate m_delegate;

@@ -239,7 +239,12 @@ bool CNetPos::UpdateNetRow(const NetSymbol &symbol, qint32 side, double lots, do
     UpdateNetColumn(symbol.id, account);
     if (find(id) == 0)
         return false;
-    profitChanged(symbol, side, p, account);
+    // The total row sums every account row of its symbol and side. While a book is loaded
+    // (the sessions after a login) it is summed once, at the end of the batch.
+    if (account == TotalRow && list().loading())
+        TotalProfitStale(symbol.id, side, symbol.name);
+    else
+        profitChanged(symbol, side, p, account);
     return true;
 }
 

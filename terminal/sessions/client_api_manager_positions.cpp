@@ -36,7 +36,7 @@ void writeCurrentPrice(ReportModel &rows, int row, int column, const QString &pr
 void CClientAPIManager::CLAPICLASS_NewOpenPosition(const COOpenPosition &pos)
 {
     m_terminal.frmTrade().AddPosition(pos, m_lAccount);
-    m_terminal.frmClosePos().CloseSymbols_Click();
+    m_terminal.frmClosePos().CloseSymbolsStale();
 }
 
 void CClientAPIManager::CLAPICLASS_UpdateOpenPosition(const COOpenPosition &pos)
@@ -65,7 +65,7 @@ void CClientAPIManager::CLAPICLASS_OpenPositionsLoaded()
                 m_terminal.frmTrade().AddPosition(*pos, m_lAccount);
         }
     }
-    m_terminal.frmClosePos().CloseSymbols_Click();
+    m_terminal.frmClosePos().CloseSymbolsStale();
 }
 
 void CClientAPIManager::CLAPICLASS_NewPendingOrder(const COOrder &Order)

@@ -126,6 +126,30 @@ TEST(ClosePositions, RebuildListsConnectedAccountsWithTheirPositions)
     EXPECT_EQ(f.grid().rowCount(), 6);
 }
 
+// The sessions' position events (a burst after a login) rebuild the grid once, at the end of
+// the batch; a rebuild in between does the work asked for.
+TEST(ClosePositions, PositionEventsRebuildOnceAtTheBatchEnd)
+{
+    CloseFixture f;
+    f.standard();
+    f.t->refresh().runBatch();
+    QSignalSpy resets(&f.grid(), &QAbstractItemModel::modelReset);
+    f.add(74, kestro::BuyType, 1, 1002, "1.2040");
+    f.pane().CloseSymbolsStale();
+    f.add(75, kestro::BuyType, 1, 1001, "1.2050");
+    f.pane().CloseSymbolsStale();
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(f.shape(), (QStringList{"1001", "#72", "#70", "1002", "#71"}));
+    f.t->refresh().runBatch();
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(f.shape(), (QStringList{"1001", "#75", "#72", "#70", "1002", "#74", "#71"}));
+
+    f.pane().CloseSymbolsStale();
+    f.pane().CloseSymbols_Click();
+    f.t->refresh().runBatch();
+    EXPECT_EQ(resets.count(), 2);
+}
+
 // Where positions go when an account is listed twice or not at all, and which row is current:
 // the row of the Trade pane's last position of the symbol.
 TEST(ClosePositions, RebuildPlacesPositionsOfRepeatedAndUnlistedAccounts)
