@@ -358,9 +358,16 @@ void terminalScale(benchmark::State &state, int accountCount)
         {
             QElapsedTimer settling;
             settling.start();
-            const bool settled = spin(
+            bool settled = spin(
                 [&] { return booksIn.size() >= accountCount && !terminal.refresh().pending(); }, 120000);
             bookHooks.clear();
+            // A session's book may come again (its loaded positions after the live ones): then
+            // a quarter of a second without a batch of list writes.
+            for (int batches = -1; settled && batches != terminal.refresh().batches();) {
+                batches = terminal.refresh().batches();
+                spinFor(250);
+                settled = settling.elapsed() < 120000;
+            }
             std::printf("terminal_books: sessions=%d trade_rows=%d settled_s=%.3f%s\n", int(booksIn.size()),
                         terminal.frmTrade().lvwOpenPos.count(), double(settling.nsecsElapsed()) / 1e9,
                         settled ? "" : " (not all)");
