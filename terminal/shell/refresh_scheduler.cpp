@@ -63,10 +63,12 @@ void RefreshScheduler::loopAboutToBlock()
 {
     if (m_held || m_clients.empty())
         return;
-    const bool quiet = m_writes == m_writesSeen;
+    // A turn may only read a socket and queue its handling for the next turn: two turns
+    // without writes in a row are the end of the input.
+    m_quietTurns = m_writes == m_writesSeen ? m_quietTurns + 1 : 0;
     m_writesSeen = m_writes;
     const qint64 age = m_opened.msecsTo(m_clock->now());
-    if (quiet || age < 0 || age >= MinimumGapMs) {
+    if (m_quietTurns >= 2 || age < 0 || age >= MostOpenMs) {
         runBatch();
         return;
     }

@@ -6,10 +6,10 @@
 // once.
 //
 // Input that comes over many sockets (one price for hundreds of sessions) reaches the loop over
-// several of its turns. So the loop ends a batch only after a turn that wrote nothing: a turn
-// with writes is followed by one more turn that does not wait, which handles what has arrived
-// meanwhile. A lone write waits one such turn; a stream that never pauses is cut once its batch
-// is a frame (16 ms) old.
+// several of its turns. So the loop ends a batch only after two turns in a row that wrote
+// nothing: until then it takes turns that do not wait, which handle what has arrived meanwhile.
+// A lone write waits two such turns; a stream that never pauses is cut once its batch is
+// MostOpenMs old, so that the screen still follows it.
 
 #include "platform/runtime.h"
 #include "platform/timer.h"
@@ -35,6 +35,8 @@ class RefreshScheduler
 {
 public:
     static constexpr int MinimumGapMs = 16;
+    // The longest a batch stays open while every loop turn brings writes.
+    static constexpr int MostOpenMs = 100;
 
     explicit RefreshScheduler(const platform::Runtime &runtime);
     ~RefreshScheduler();
@@ -77,6 +79,7 @@ private:
     int m_batches = 0;
     quint64 m_writes = 0;
     quint64 m_writesSeen = 0; // at the last about-to-block
+    int m_quietTurns = 0;      // turns in a row without writes
     bool m_turnPosted = false;
     std::unique_ptr<QObject> m_context; // for the posted extra turn
     QMetaObject::Connection m_aboutToBlock;

@@ -269,14 +269,14 @@ TEST_F(ReportModelTest, WritesOverSeveralLoopTurnsAreOneBatch)
     EXPECT_EQ(changed[0][1].toModelIndex(), model.index(4, 2));
 }
 
-TEST_F(ReportModelTest, WritesThatNeverPauseAreCutAfterAFrame)
+TEST_F(ReportModelTest, WritesThatNeverPauseAreCutWhenTheBatchIsOld)
 {
     for (int i = 1; i <= 10; ++i)
         model.add(QStringLiteral("C%1").arg(i));
     t->refresh().runBatch();
     t.clock().advance(100);
-    // 5 ms a turn: the batch opened by the first write is a frame old after the fourth.
-    TurnByTurnWrites writes{model, [&](int) { t.clock().advance(5); }, 10};
+    // 20 ms a turn: the batch opened by the first write is too old after the fifth.
+    TurnByTurnWrites writes{model, [&](int) { t.clock().advance(20); }, 10};
     QList<int> writtenWhenAnnounced;
     QObject::connect(&model, &ReportModel::dataChanged, [&] { writtenWhenAnnounced << writes.written; });
     QMetaObject::invokeMethod(&model, [&] { writes.next(); }, Qt::QueuedConnection);
@@ -285,7 +285,7 @@ TEST_F(ReportModelTest, WritesThatNeverPauseAreCutAfterAFrame)
     ASSERT_TRUE(loopUntil([&] { return !t->refresh().pending(); }));
     ASSERT_GE(writtenWhenAnnounced.size(), 2);
     EXPECT_LT(writtenWhenAnnounced.front(), 10); // announced while the writes went on
-    EXPECT_GE(writtenWhenAnnounced.front(), 4);
+    EXPECT_GE(writtenWhenAnnounced.front(), 5);
 }
 
 TEST_F(ReportModelTest, AModelDroppedDuringABatchIsSkipped)
