@@ -56,6 +56,7 @@
 #include <QFile>
 #include <QHash>
 #include <QProgressBar>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -316,6 +317,12 @@ void terminalScale(benchmark::State &state, int accountCount)
         placePanesSideBySide(window);
         CClientAPIManagers &clients = terminal.frmMain().Clients();
         const ReportModel &accounts = terminal.frmMain().lvwClients;
+        // The sessions whose book has come in, for the waves to wait for.
+        QSet<const CClientAPIManager *> booksIn;
+        std::vector<platform::Event<>::ScopedConnection> bookHooks;
+        for (const auto &session : clients.Children())
+            bookHooks.emplace_back(session->ClientAPIF().OpenPositionsLoaded.connect(
+                [&booksIn, key = session.get()] { booksIn.insert(key); }));
         qint64 pictureNs = 0;
         bool pictured = false;
         const bool loggedIn = spin(
@@ -353,12 +360,37 @@ void terminalScale(benchmark::State &state, int accountCount)
             return;
         }
 
+        // The waves measure a settled terminal: after "Connected" the sessions still load their
+        // books (every position a Trade row, a net figure and a close-grid rebuild).
+        {
+            QElapsedTimer settling;
+            settling.start();
+            bool settled = spin(
+                [&] { return booksIn.size() >= accountCount && !terminal.refresh().pending(); }, 120000);
+            bookHooks.clear();
+            // A session's book may come again (its loaded positions after the live ones): then
+            // a quarter of a second without a batch of list writes.
+            for (int batches = -1; settled && batches != terminal.refresh().batches();) {
+                batches = terminal.refresh().batches();
+                spinFor(250);
+                settled = settling.elapsed() < 120000;
+            }
+            std::printf("terminal_books: sessions=%d trade_rows=%d settled_s=%.3f%s\n", int(booksIn.size()),
+                        terminal.frmTrade().lvwOpenPos.count(), double(settling.nsecsElapsed()) / 1e9,
+                        settled ? "" : " (not all)");
+        }
+
         // The close pane shows the wave's symbol.
         frmClosePos &closePane = terminal.frmClosePos();
         const QString waveName = QStringLiteral("SYM") + QString::number(kWaveSymbol).rightJustified(3, u'0');
         closePane.CloseSymbols.setCurrentText(waveName);
         closePane.CloseSymbols_Click();
         spinFor(500);
+        {
+            const double idleCpu = cpuMs();
+            spinFor(500);
+            std::printf("terminal_idle: cpu_ms_per_500ms=%.1f\n", cpuMs() - idleCpu);
+        }
 
         // --- the waves
         std::vector<WatchedList> lists{
@@ -382,10 +414,17 @@ void terminalScale(benchmark::State &state, int accountCount)
             });
         }
         int seen = 0;
+        qint64 firstSeenNs = 0;
+        qint64 lastSeenNs = 0;
         std::vector<platform::Event<const orbiton::COSymbol &>::ScopedConnection> hooks;
         for (const auto &session : clients.Children())
-            hooks.emplace_back(session->ClientAPIF().SymbolPricesChanged.connect(
-                [&seen](const orbiton::COSymbol &symbol) { seen += symbol.ID() == kWaveSymbol; }));
+            hooks.emplace_back(session->ClientAPIF().SymbolPricesChanged.connect([&](const orbiton::COSymbol &symbol) {
+                if (symbol.ID() != kWaveSymbol)
+                    return;
+                lastSeenNs = app().nowNs();
+                if (seen++ == 0)
+                    firstSeenNs = lastSeenNs;
+            }));
 
         std::vector<double> pushToRepaint;
         int paintsPerView = 0;
@@ -400,6 +439,8 @@ void terminalScale(benchmark::State &state, int accountCount)
             for (WatchedList &list : lists)
                 list.announcements = 0;
             const double bid = 1.1 + 0.01 * (wave % 2 == 0 ? wave : -wave);
+            const int batchesBefore = terminal.refresh().batches();
+            const double cpuBefore = cpuMs();
             const qint64 cueNs = app().nowNs();
             if (!broker.cue(wavePriceCue(bid, bid + 0.03, wave))) {
                 state.SkipWithError("cannot cue the broker");
@@ -431,6 +472,10 @@ void terminalScale(benchmark::State &state, int accountCount)
                 if (list.announcements > 0 && app().paints(list.viewport).lastEndNs >= list.lastAnnouncedNs)
                     lastPaintNs = std::max(lastPaintNs, app().paints(list.viewport).lastEndNs);
             pushToRepaint.push_back(msSince(cueNs, lastPaintNs));
+            // The wave's timeline: when the sessions saw the price, the batches, the paint, the CPU.
+            std::printf("wave %d: first_seen_ms=%.2f last_seen_ms=%.2f batches=%d repainted_ms=%.2f cpu_ms=%.1f\n", wave,
+                        msSince(cueNs, firstSeenNs), msSince(cueNs, lastSeenNs),
+                        terminal.refresh().batches() - batchesBefore, msSince(cueNs, lastPaintNs), cpuMs() - cpuBefore);
             // Whatever else the wave brings comes before the next one.
             spin([&] { return app().nowNs() - cueNs >= qint64(kWaveGapMs) * 1000000; }, kWaveGapMs * 2);
             int paints = 0;

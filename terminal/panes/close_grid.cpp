@@ -69,8 +69,10 @@ void ClosePosGrid::settle() const
 
 void ClosePosGrid::askForBatch()
 {
-    if (m_batchAsked)
+    if (m_batchAsked) {
+        m_scheduler->wrote();
         return;
+    }
     m_batchAsked = true;
     m_scheduler->request(this);
 }
@@ -127,6 +129,7 @@ void ClosePosGrid::changed(int row, int column)
         m_firstColumn = m_lastColumn = column;
         askForBatch();
     } else {
+        m_scheduler->wrote();
         m_firstRow = std::min(m_firstRow, row);
         m_lastRow = std::max(m_lastRow, row);
         m_firstColumn = std::min(m_firstColumn, column);

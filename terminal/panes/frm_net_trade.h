@@ -73,7 +73,8 @@ public:
     int NetPositionListItem(const std::optional<COSymbol> &symbol, qint32 side, qint32 account) const;
     int NetPositionListItem(qint32 symbolId, qint32 side, qint32 account) const;
     // Adds one position's values to its account row and to the total row; a position is taken
-    // out with lots, comm, interest and profit negated and the open price unchanged.
+    // out with lots, comm, interest and profit negated and the open price unchanged. During a
+    // bulk load of the list the total row's Profit/Loss follows at the end of the batch.
     void PositionAdded(const std::optional<COSymbol> &symbol, qint32 side, double lots, double price, double comm,
                        double interest, double profit, qint32 account);
     // Account row: adds amount to its Profit/Loss. Total row: the sum over the account rows.

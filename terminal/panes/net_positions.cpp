@@ -334,7 +334,9 @@ void CNetPos::profitChanged(const NetSymbol &symbol, qint32 side, double amount,
         return;
     double value = 0;
     if (account == TotalRow) {
-        if (m_bookLoads > 0) {
+        // While books load (the sessions after a login) the total row is summed once, at the
+        // end of the batch: each sum walks every account row of its symbol and side.
+        if (m_bookLoads > 0 || list().loading()) {
             TotalProfitStale(symbol.id, side, symbol.name);
             return;
         }

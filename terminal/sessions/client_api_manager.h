@@ -106,9 +106,6 @@ private:
     void readSettings();
     // The all-accounts totals lose this session's share and its share becomes 0.
     void takeShareOut();
-    // "Balance:" and the other captions of the Trade pane's summary, each after `gap` blanks
-    // ("Credit:" after `creditGap`).
-    QString totalsText(int gap, int creditGap) const;
 
     // --- handlers of the API object's events
     void CLAPICLASS_ServerTime(const QString &STime);

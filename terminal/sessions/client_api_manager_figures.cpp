@@ -3,8 +3,9 @@
 
 #include "terminal/sessions/client_api_manager.h"
 
-#include "terminal/panes/frm_trade.h"
+#include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
+#include "terminal/sessions/totals_line.h"
 #include "terminal/shell/terminal.h"
 
 namespace marvane {
@@ -42,18 +43,6 @@ qint16 CClientAPIManager::GetIDByName(const QString &symbolName) const
     return 0;
 }
 
-QString CClientAPIManager::totalsText(int gap, int creditGap) const
-{
-    const TerminalState &s = m_terminal.state();
-    const auto c = [this](double value) { return m_oStringValues.ToCurrencyVal(value, true); };
-    const QString blanks(gap, QLatin1Char(' '));
-    return QStringLiteral("Balance:") + c(s.TotalBalance) + blanks + QStringLiteral("Flt P/L:") + c(s.TotalFltPL) +
-           QString(creditGap, QLatin1Char(' ')) + QStringLiteral("Credit:") + c(s.TotalCredit) + blanks +
-           QStringLiteral("Equity:") + c(s.TotalEquity) + blanks + QStringLiteral("Used Margin:") +
-           c(s.TotalMarginReq) + blanks + QStringLiteral("Free Margin:") + c(s.TotalFreeMargin) + blanks +
-           QStringLiteral("Margin Level:") + c(s.TotalMarginLevel) + QStringLiteral(" %");
-}
-
 void CClientAPIManager::takeShareOut()
 {
     TerminalState &s = m_terminal.state();
@@ -64,7 +53,7 @@ void CClientAPIManager::takeShareOut()
     s.TotalMarginReq -= preMarginReq;
     s.TotalMarginLevel -= preMarginLevel;
     s.TotalFreeMargin -= preEffMargin;
-    m_terminal.frmTrade().lbmSummaries.setText(totalsText(3, 3));
+    m_terminal.frmMain().Clients().Totals().stale(3, 3);
     preBalance = preFltPL = preCredit = preEquity = preMarginReq = preMarginLevel = preEffMargin = 0;
 }
 
@@ -78,7 +67,7 @@ void CClientAPIManager::CLAPICLASS_SummariesChanged(double Balance, double FltPL
                         &s.TotalMarginReq, &s.TotalMarginLevel, &s.TotalFreeMargin};
     for (int i = 0; i < 7; ++i)
         *totals[i] += share[i] - *previous[i];
-    m_terminal.frmTrade().lbmSummaries.setText(totalsText(2, 3));
+    m_terminal.frmMain().Clients().Totals().stale(2, 3);
     for (int i = 0; i < 7; ++i)
         *previous[i] = share[i];
     m_terminal.frmMain().refreshsummery_Click(rowKey());

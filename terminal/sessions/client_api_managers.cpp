@@ -10,6 +10,7 @@
 #include "terminal/sessions/frm_msg_box.h"
 #include "terminal/sessions/general_messages.h"
 #include "terminal/sessions/login_progress.h"
+#include "terminal/sessions/totals_line.h"
 #include "terminal/shell/frm_journal.h"
 #include "terminal/shell/terminal.h"
 
@@ -47,7 +48,8 @@ void rekeyRow(ReportModel &list, const QString &from, const QString &to)
 } // namespace
 
 CClientAPIManagers::CClientAPIManagers(Terminal &terminal)
-    : m_terminal(terminal), m_progress(std::make_unique<LoginProgress>(terminal))
+    : m_terminal(terminal), m_progress(std::make_unique<LoginProgress>(terminal)),
+      m_totals(std::make_unique<TotalsLine>(terminal))
 {
 }
 

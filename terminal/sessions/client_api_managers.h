@@ -18,6 +18,7 @@ namespace marvane {
 class CClientAPIManager;
 class LoginProgress;
 class Terminal;
+class TotalsLine;
 
 class CClientAPIManagers
 {
@@ -56,6 +57,8 @@ public:
 
     // The progress of the sessions' logins in the status bar.
     LoginProgress &Progress() { return *m_progress; }
+    // The all-accounts totals line of the Trade pane.
+    TotalsLine &Totals() { return *m_totals; }
 
 private:
     friend class SessionsProbe;
@@ -74,6 +77,7 @@ private:
 
     Terminal &m_terminal;
     std::unique_ptr<LoginProgress> m_progress;
+    std::unique_ptr<TotalsLine> m_totals;
     // The sessions in key order, each with its collection key.
     std::vector<Session> m_sessions;
     std::vector<QString> m_keys;

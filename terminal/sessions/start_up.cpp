@@ -15,6 +15,7 @@
 #include "terminal/sessions/login_options.h"
 #include "terminal/sessions/saved_account_line.h"
 #include "terminal/sessions/status_text.h"
+#include "terminal/sessions/totals_line.h"
 #include "terminal/shell/docking_pane.h"
 #include "terminal/shell/frm_journal.h"
 #include "terminal/shell/frm_mdi_new.h"
@@ -99,7 +100,7 @@ void ResetTradingViews(Terminal &terminal)
     TerminalState &state = terminal.state();
     state.TotalBalance = state.TotalFltPL = state.TotalCredit = state.TotalEquity = 0;
     state.TotalMarginReq = state.TotalMarginLevel = state.TotalFreeMargin = 0;
-    terminal.frmTrade().lbmSummaries.setText(QString());
+    terminal.frmMain().Clients().Totals().clear();
     terminal.frmPending().lvwPending.clear();
     terminal.frmTrade().lvwOpenPos.clear();
     terminal.frmNetTrade().lvwNetPos.clear();

@@ -8,7 +8,7 @@
 namespace marvane {
 
 RefreshScheduler::RefreshScheduler(const platform::Runtime &runtime)
-    : m_clock(runtime.clock), m_timer(runtime.createTimer())
+    : m_clock(runtime.clock), m_timer(runtime.createTimer()), m_context(std::make_unique<QObject>())
 {
     m_timer->tick.connect([this] {
         m_timer->setEnabled(false);
@@ -17,7 +17,7 @@ RefreshScheduler::RefreshScheduler(const platform::Runtime &runtime)
     });
     if (auto *dispatcher = QAbstractEventDispatcher::instance())
         m_aboutToBlock = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
-                                          [this] { inputHandled(); });
+                                          [this] { loopAboutToBlock(); });
 }
 
 RefreshScheduler::~RefreshScheduler()
@@ -29,7 +29,11 @@ void RefreshScheduler::request(RefreshClient *client)
 {
     const bool first = m_clients.empty();
     m_clients.push_back(client);
-    if (!first || m_held || !m_lastBatch.isValid())
+    ++m_writes;
+    if (!first)
+        return;
+    m_opened = m_clock->now();
+    if (m_held || !m_lastBatch.isValid())
         return;
     const qint64 since = m_lastBatch.msecsTo(m_clock->now());
     if (since >= 0 && since < MinimumGapMs)
@@ -53,6 +57,26 @@ void RefreshScheduler::inputHandled()
 {
     if (!m_held && !m_clients.empty())
         runBatch();
+}
+
+void RefreshScheduler::loopAboutToBlock()
+{
+    if (m_held || m_clients.empty())
+        return;
+    // A turn may only read a socket and queue its handling for the next turn: two turns
+    // without writes in a row are the end of the input.
+    m_quietTurns = m_writes == m_writesSeen ? m_quietTurns + 1 : 0;
+    m_writesSeen = m_writes;
+    const qint64 age = m_opened.msecsTo(m_clock->now());
+    if (m_quietTurns >= 2 || age < 0 || age >= MostOpenMs) {
+        runBatch();
+        return;
+    }
+    // One more turn that does not wait for input; the loop comes back here after it.
+    if (!m_turnPosted) {
+        m_turnPosted = true;
+        QMetaObject::invokeMethod(m_context.get(), [this] { m_turnPosted = false; }, Qt::QueuedConnection);
+    }
 }
 
 void RefreshScheduler::runBatch()

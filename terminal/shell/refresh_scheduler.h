@@ -1,15 +1,22 @@
 #pragma once
 // Gathers the terminal's list writes into batches. A write marks its model changed and asks for
-// a batch; the batch ends once the event loop has handled the input that was waiting when it
-// was asked for (the dispatcher's about-to-block moment), and at most once per 16 ms: a timer
-// from the runtime holds back a batch that would come sooner. At the end of a batch every
-// model with changes announces them once.
+// a batch; the batch ends once the event loop has handled the waiting input (the dispatcher's
+// about-to-block moment), and at most once per 16 ms: a timer from the runtime holds back a
+// batch that would come sooner. At the end of a batch every model with changes announces them
+// once.
+//
+// Input that comes over many sockets (one price for hundreds of sessions) reaches the loop over
+// several of its turns. So the loop ends a batch only after two turns in a row that wrote
+// nothing: until then it takes turns that do not wait, which handle what has arrived meanwhile.
+// A lone write waits two such turns; a stream that never pauses is cut once its batch is
+// MostOpenMs old, so that the screen still follows it.
 
 #include "platform/runtime.h"
 #include "platform/timer.h"
 
 #include <QDateTime>
 #include <QMetaObject>
+#include <QObject>
 
 #include <memory>
 #include <vector>
@@ -28,6 +35,8 @@ class RefreshScheduler
 {
 public:
     static constexpr int MinimumGapMs = 16;
+    // The longest a batch stays open while every loop turn brings writes.
+    static constexpr int MostOpenMs = 100;
 
     explicit RefreshScheduler(const platform::Runtime &runtime);
     ~RefreshScheduler();
@@ -41,6 +50,8 @@ public:
     void requestFirst(RefreshClient *client);
     // A client going away leaves the batch.
     void withdraw(RefreshClient *client);
+    // A client wrote again into the batch it has asked for: the loop's turn was not idle.
+    void wrote() { ++m_writes; }
 
     // The waiting input has been handled: ends the batch unless the 16 ms gap holds it back.
     // The event loop calls this when it is about to block; tests call it directly.
@@ -55,14 +66,22 @@ public:
 
 private:
     void holdBack(qint64 remainingMs);
+    // The loop is about to wait: ends the batch after a turn without writes.
+    void loopAboutToBlock();
 
     std::shared_ptr<const platform::Clock> m_clock;
     std::unique_ptr<platform::ITimer> m_timer;
     std::vector<RefreshClient *> m_clients;
     std::vector<RefreshClient *> *m_flushing = nullptr; // the batch being announced
     QDateTime m_lastBatch;
+    QDateTime m_opened; // the first request of the batch
     bool m_held = false;
     int m_batches = 0;
+    quint64 m_writes = 0;
+    quint64 m_writesSeen = 0; // at the last about-to-block
+    int m_quietTurns = 0;      // turns in a row without writes
+    bool m_turnPosted = false;
+    std::unique_ptr<QObject> m_context; // for the posted extra turn
     QMetaObject::Connection m_aboutToBlock;
 };
 

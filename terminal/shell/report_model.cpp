@@ -472,6 +472,7 @@ void ReportModel::markChanged(int index, int column)
         m_scheduler.request(this);
         return;
     }
+    m_scheduler.wrote();
     m_firstRow = std::min(m_firstRow, index);
     m_lastRow = std::max(m_lastRow, index);
     m_firstColumn = std::min(m_firstColumn, column);

@@ -94,6 +94,8 @@ public:
     void setRowCounter(const QList<int> &columns, RowTest test);
     int countedRows() const { return m_counted; }
 
+    // A BulkLoad lives.
+    bool loading() const { return m_bulk > 0; }
     // While a BulkLoad lives, adds and removals are not announced one by one: the whole load
     // is announced as one reset when the last BulkLoad ends.
     class [[nodiscard]] BulkLoad

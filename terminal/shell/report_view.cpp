@@ -5,6 +5,9 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPoint>
+
+#include <algorithm>
 
 namespace marvane {
 
@@ -31,6 +34,26 @@ void ReportView::setReportModel(ReportModel *model)
 {
     m_sort->setReportModel(model);
     clearSort();
+}
+
+void ReportView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    // The rows are flat and of one height, so only the changed rows on screen need anything.
+    // The tree view's own handling visits every row of the range, which for one price over
+    // thousands of rows costs more than the repaint.
+    if (!topLeft.isValid() || !bottomRight.isValid() || topLeft.parent().isValid()) {
+        QTreeView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    const QModelIndex first = indexAt(QPoint(0, 0));
+    const QModelIndex last = indexAt(QPoint(0, viewport()->height() - 1));
+    const int shownTop = first.isValid() ? first.row() : 0;
+    const int shownBottom = last.isValid() ? last.row() : model()->rowCount() - 1;
+    const int top = std::max(topLeft.row(), shownTop);
+    const int bottom = std::min(bottomRight.row(), shownBottom);
+    if (top > bottom)
+        return; // nothing of it on screen
+    QTreeView::dataChanged(model()->index(top, topLeft.column()), model()->index(bottom, bottomRight.column()), roles);
 }
 
 ReportModel *ReportView::reportModel() const

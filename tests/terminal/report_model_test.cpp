@@ -5,9 +5,13 @@
 #include "tests/support/terminal/test_terminal.h"
 
 #include <QSignalSpy>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using marvane::ReportModel;
 
@@ -207,6 +211,81 @@ TEST_F(ReportModelTest, TheEventLoopEndsTheBatchOnItsOwn)
     EXPECT_TRUE(changed.wait(1000)); // the loop about to wait for input ends the batch
     EXPECT_EQ(changed.count(), 1);
     EXPECT_FALSE(t->refresh().pending());
+}
+
+namespace {
+
+// Runs the event loop, which waits for input between its turns as the program's does, until
+// done() holds; false after 5 s.
+bool loopUntil(const std::function<bool()> &done)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(1);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
+// Input that reaches the loop over several of its turns (one price over many sockets): each
+// turn writes one row and leaves the next write queued for the following turn.
+struct TurnByTurnWrites
+{
+    ReportModel &model;
+    std::function<void(int)> eachTurn;
+    int turns = 0;
+    int written = 0;
+    void next()
+    {
+        ++written;
+        model.setText(written, 2, QString::number(written));
+        if (eachTurn)
+            eachTurn(written);
+        if (written < turns)
+            QMetaObject::invokeMethod(&model, [this] { next(); }, Qt::QueuedConnection);
+    }
+};
+
+} // namespace
+
+TEST_F(ReportModelTest, WritesOverSeveralLoopTurnsAreOneBatch)
+{
+    for (int i = 1; i <= 5; ++i)
+        model.add(QStringLiteral("C%1").arg(i));
+    t->refresh().runBatch();
+    t.clock().advance(100);
+    QSignalSpy changed(&model, &ReportModel::dataChanged);
+    TurnByTurnWrites writes{model, {}, 5};
+    QList<int> writtenWhenAnnounced;
+    QObject::connect(&model, &ReportModel::dataChanged, [&] { writtenWhenAnnounced << writes.written; });
+    QMetaObject::invokeMethod(&model, [&] { writes.next(); }, Qt::QueuedConnection);
+    ASSERT_TRUE(changed.wait(5000));
+    EXPECT_EQ(writtenWhenAnnounced, QList<int>{5});
+    EXPECT_EQ(changed[0][0].toModelIndex(), model.index(0, 2));
+    EXPECT_EQ(changed[0][1].toModelIndex(), model.index(4, 2));
+}
+
+TEST_F(ReportModelTest, WritesThatNeverPauseAreCutWhenTheBatchIsOld)
+{
+    for (int i = 1; i <= 10; ++i)
+        model.add(QStringLiteral("C%1").arg(i));
+    t->refresh().runBatch();
+    t.clock().advance(100);
+    // 20 ms a turn: the batch opened by the first write is too old after the fifth.
+    TurnByTurnWrites writes{model, [&](int) { t.clock().advance(20); }, 10};
+    QList<int> writtenWhenAnnounced;
+    QObject::connect(&model, &ReportModel::dataChanged, [&] { writtenWhenAnnounced << writes.written; });
+    QMetaObject::invokeMethod(&model, [&] { writes.next(); }, Qt::QueuedConnection);
+    ASSERT_TRUE(loopUntil([&] { return writes.written == 10; }));
+    t.clock().advance(16); // ends a batch held back by the gap
+    ASSERT_TRUE(loopUntil([&] { return !t->refresh().pending(); }));
+    ASSERT_GE(writtenWhenAnnounced.size(), 2);
+    EXPECT_LT(writtenWhenAnnounced.front(), 10); // announced while the writes went on
+    EXPECT_GE(writtenWhenAnnounced.front(), 5);
 }
 
 TEST_F(ReportModelTest, AModelDroppedDuringABatchIsSkipped)

@@ -29,6 +29,7 @@ TEST(SessionLoginEndToEnd, TheAccountLogsInWithItsFiguresAndTheConnectedLine)
     EXPECT_EQ(alice->preMarginReq, -400);
     EXPECT_EQ(totals(f.t->state()), shares(f.clients()));
     EXPECT_EQ(f.t->state().LotDecimals, "1");
+    f.t->refresh().runBatch(); // the totals line is written at the batch's end
     EXPECT_NE(f.t->frmTrade().lbmSummaries.text(), "");
 }
 

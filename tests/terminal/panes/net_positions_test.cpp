@@ -168,6 +168,27 @@ TEST(NetPositions, SmallAmountsCancelExactly)
     } while (std::next_permutation(lots.begin(), lots.end()));
 }
 
+// A book loaded in bulk (every session after a login) sums each total row once, at the end of
+// the batch, to the same figure as position by position.
+TEST(NetPositions, ABulkLoadSumsTheTotalsAtTheBatchEnd)
+{
+    Fixture f;
+    f.session(1001);
+    f.session(1002);
+    const auto symbol = eurusd(f);
+    {
+        const ReportModel::BulkLoad load(f.net());
+        f.netPos().PositionAdded(symbol, 1, 1, 1.2, 0, 0, 100.25, 1001);
+        f.netPos().PositionAdded(symbol, 1, 1, 1.2, 0, 0, -20, 1002);
+        f.netPos().PositionAdded(symbol, 1, 2, 1.2, 0, 0, 4.5, 1001);
+        EXPECT_EQ(f.netCell(1, CNetPos::TotalRow, Col::ProfitColumn), "0");
+    }
+    EXPECT_EQ(f.netCell(1, CNetPos::TotalRow, Col::AmountColumn), "4");
+    f.t->refresh().runBatch();
+    EXPECT_EQ(f.netCell(1, CNetPos::TotalRow, Col::ProfitColumn), "84.75");
+    EXPECT_EQ(f.netCell(1, 1001, Col::ProfitColumn), "104.75");
+}
+
 TEST(NetPositions, RowsWhoseKeyTextsMeetAreKeptApart)
 {
     Fixture f;

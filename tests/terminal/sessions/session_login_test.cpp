@@ -106,6 +106,7 @@ TEST(SessionLogin, ConnectionStateShowsTheStateAndADisconnectTakesOutExactlyThis
     EXPECT_EQ((std::vector<double>{s.TotalBalance, s.TotalFltPL, s.TotalCredit, s.TotalEquity, s.TotalMarginReq,
                                    s.TotalMarginLevel, s.TotalFreeMargin}),
               (std::vector<double>{500, 20, 0, 520, 100, 200, 420}));
+    f.t->refresh().runBatch(); // the totals line is written once per batch
     EXPECT_EQ(f.t->frmTrade().lbmSummaries.text(),
               "Balance:500.00   Flt P/L:20.00   Credit:0.00   Equity:520.00   Used Margin:100.00   "
               "Free Margin:420.00   Margin Level:200.00 %");
@@ -184,6 +185,7 @@ TEST(SessionFigures, SummaryLineAndRowAfterAChange)
     auto ann = f.add("ann", 71);
     fakeOf(ann).summaries[71] = {1234.5, -12, 0, 1222.5, -300, 1.5, 922.5};
     fakeOf(ann).SummariesChanged(1234.5, -12, 0, 1222.5, -300, 1.5, 922.5);
+    f.t->refresh().runBatch();
     EXPECT_EQ(f.t->frmTrade().lbmSummaries.text(),
               "Balance:1,234.50  Flt P/L:-12.00   Credit:0.00  Equity:1,222.50  Used Margin:300.00  "
               "Free Margin:922.50  Margin Level:150.00 %");

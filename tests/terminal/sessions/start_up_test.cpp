@@ -11,6 +11,7 @@
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
+#include "terminal/sessions/totals_line.h"
 #include "terminal/sessions/login_options.h"
 #include "terminal/shell/frm_mdi_new.h"
 #include "terminal/sessions/start_up.h"
@@ -118,7 +119,10 @@ TEST(StartUp, ResetTradingViewsAndClearOrderEntryFormsEmptyOnlyTheirViews)
     entry.lblpricecondition.setText("1.1");
     entry.lbltpcondition.setText(">");
 
+    t->frmMain().Clients().Totals().stale(2, 3); // a rewrite of the totals line waits for the batch
+
     ResetTradingViews(t.terminal());
+    t->refresh().runBatch();
     EXPECT_EQ(t->frmPending().lvwPending.count(), 0);
     EXPECT_EQ(t->frmTrade().lvwOpenPos.count(), 0);
     EXPECT_EQ(t->frmNetTrade().lvwNetPos.count(), 0);

@@ -4,6 +4,7 @@
 #include "terminal/panes/frm_mw.h"
 #include "terminal/panes/frm_net_trade.h"
 #include "terminal/panes/frm_trade.h"
+#include "terminal/sessions/pane_edits.h"
 #include "tests/terminal/panes/entry_order_probe.h"
 #include "tests/terminal/trading/trading_fixture.h"
 
@@ -44,7 +45,11 @@ TEST(PriceWave, FiveHundredSessionsAnnounceOncePerList)
     // One account's profit so far, which the total row's sum must hold after the wave.
     net.setText(f.t->NetPos().NetPositionListItem(SymbolId, 1, 1000), 9, "12.5");
     watch.add(QStringLiteral("S%1").arg(SymbolId), "EURUSD");
+    // The entry pane shows the wave's symbol: its labels follow the wave.
+    f.t->frmlimitorder().cblimitordersymbols.addItem("EURUSD");
+    SelectComboItem(f.t->frmlimitorder().cblimitordersymbols, "EURUSD");
     f.t->refresh().runBatch();
+    ASSERT_EQ(f.t->frmlimitorder().cblimitordersymbols.currentText(), "EURUSD");
     const int conditionsBefore = EntryOrderProbe::conditionRuns(f.t->frmlimitorder());
 
     QSignalSpy tradeChanges(&trade, &QAbstractItemModel::dataChanged);
@@ -67,6 +72,13 @@ TEST(PriceWave, FiveHundredSessionsAnnounceOncePerList)
     // The total row was summed at the end of the batch, before the list announced.
     const int total = f.t->NetPos().NetPositionListItem(SymbolId, 1, CNetPos::TotalRow);
     EXPECT_EQ(net.text(total, 9), "12.50");
+
+    // Another symbol's price leaves the entry pane's labels alone.
+    const orbiton::COSymbol other = wave.front().first->addSymbol(12, "GBPUSD", 1.5, 1.6);
+    for (auto &[api, positions] : wave)
+        api->SymbolPricesChanged(other);
+    f.t->refresh().runBatch();
+    EXPECT_EQ(EntryOrderProbe::conditionRuns(f.t->frmlimitorder()), conditionsBefore + 1);
 }
 
 } // namespace
