@@ -234,6 +234,108 @@ void scanMarksIn(const char16_t *text, std::ptrdiff_t size, MarkScan &scan)
     scan.resumeAt = size;
 }
 
+// ---- the whole stream in one pass ----
+
+#if defined(MARVANE_SCAN_VECTORS)
+// Lanes at which a terminator or a message marker starts, for the Lanes positions from p
+// (reads Lanes + 2 characters).
+inline std::uint32_t streamMarks(const char16_t *p)
+{
+    const auto first = Vectors::load(p);
+    const auto second = Vectors::load(p + 1);
+    const auto third = Vectors::load(p + 2);
+    const auto is = [](Vectors::Vec v, char16_t c) { return Vectors::eq(v, Vectors::splat(c)); };
+    const auto tail = [&](char16_t b, char16_t c) { return Vectors::both(is(second, b), is(third, c)); };
+    const auto terminator = Vectors::both(is(first, u'+'), tail(u'3', u'!'));
+    const auto parameter = Vectors::both(is(first, u'G'), tail(u')', u'_'));
+    const auto tokenEnd = Vectors::both(Vectors::either(is(first, u's'), is(first, u'S')), tail(u'?', u'<'));
+    const auto sessionIdEnd = Vectors::both(is(first, u'&'), tail(u'h', u','));
+    return Vectors::bits(
+        Vectors::either(Vectors::either(terminator, parameter), Vectors::either(tokenEnd, sessionIdEnd)));
+}
+#endif
+
+// The kind of the mark known to start at i, without a branch: the third character tells all
+// but the letter case of "s?<".
+inline std::ptrdiff_t streamMarkKind(const char16_t *text, std::ptrdiff_t i)
+{
+    const unsigned third = text[i + 2];
+    // 4 bits a kind, indexed by (third >> 2) & 15: '_' 7, '!' 8, ',' 11, '<' 15.
+    constexpr std::uint64_t kinds = (std::uint64_t(StreamParameter) << 28) | (std::uint64_t(StreamTerminator) << 32)
+        | (std::uint64_t(StreamSessionIdEnd) << 44) | (std::uint64_t(StreamTokenEnd) << 60);
+    const std::ptrdiff_t kind = std::ptrdiff_t((kinds >> (((third >> 2) & 15) * 4)) & 15);
+    return kind == StreamTokenEnd && text[i] == u'S' ? std::ptrdiff_t(StreamTokenEndUpper) : kind;
+}
+
+// The kind of a mark starting at i, or -1 when none does (i + 2 < size).
+inline std::ptrdiff_t streamMarkAt(const char16_t *text, std::ptrdiff_t i)
+{
+    const char16_t a = text[i];
+    const char16_t b = text[i + 1];
+    switch (text[i + 2]) {
+    case u'!':
+        return a == u'+' && b == u'3' ? std::ptrdiff_t(StreamTerminator) : -1;
+    case u'_':
+        return a == u'G' && b == u')' ? std::ptrdiff_t(StreamParameter) : -1;
+    case u'<':
+        if (b != u'?')
+            return -1;
+        return a == u's' ? std::ptrdiff_t(StreamTokenEnd) : (a == u'S' ? std::ptrdiff_t(StreamTokenEndUpper) : -1);
+    case u',':
+        return a == u'&' && b == u'h' ? std::ptrdiff_t(StreamSessionIdEnd) : -1;
+    default:
+        return -1;
+    }
+}
+
+std::ptrdiff_t scanStreamIn(const char16_t *text, std::ptrdiff_t size, std::ptrdiff_t &from, std::ptrdiff_t *out,
+                            std::ptrdiff_t capacity)
+{
+    std::ptrdiff_t count = 0;
+    std::ptrdiff_t i = from;
+    const std::ptrdiff_t starts = size - 2; // positions [i, starts) can hold a whole mark
+#if defined(MARVANE_SCAN_VECTORS)
+    const auto take = [&](std::ptrdiff_t at, std::uint32_t bits) {
+        for (; bits; bits &= bits - 1) {
+            const std::ptrdiff_t pos = at + firstLane(bits);
+            out[count++] = pos * StreamMarkKinds + streamMarkKind(text, pos);
+            if (count == capacity) {
+                from = pos + 3;
+                return false;
+            }
+        }
+        return true;
+    };
+    if (starts - i >= Vectors::Lanes) {
+        for (; starts - i >= Vectors::Lanes; i += Vectors::Lanes) {
+            if (!take(i, streamMarks(text + i)))
+                return count;
+        }
+        if (i < starts) {
+            const std::ptrdiff_t last = starts - Vectors::Lanes;
+            if (!take(last, streamMarks(text + last) & ~lanesBelow(i - last)))
+                return count;
+        }
+        from = starts;
+        return count;
+    }
+#endif
+    for (; i < starts; ++i) {
+        const std::ptrdiff_t kind = streamMarkAt(text, i);
+        if (kind < 0)
+            continue;
+        out[count++] = i * StreamMarkKinds + kind;
+        if (count == capacity) {
+            from = i + 3;
+            return count;
+        }
+        i += 2;
+    }
+    if (i > from)
+        from = i;
+    return count;
+}
+
 } // namespace
 } // namespace qdg::framing::kernel
 
@@ -249,5 +351,10 @@ void scanMarksIn(const char16_t *text, std::ptrdiff_t size, MarkScan &scan)
     void scanMarks(const char16_t *text, std::ptrdiff_t size, MarkScan &scan)                               \
     {                                                                                                       \
         scanMarksIn(text, size, scan);                                                                      \
+    }                                                                                                       \
+    std::ptrdiff_t scanStream(const char16_t *text, std::ptrdiff_t size, std::ptrdiff_t &from,              \
+                              std::ptrdiff_t *out, std::ptrdiff_t capacity)                                 \
+    {                                                                                                       \
+        return scanStreamIn(text, size, from, out, capacity);                                               \
     }                                                                                                       \
     }

@@ -5,7 +5,6 @@
 
 #include <QDebug>
 #include <QRandomGenerator>
-#include <QStringList>
 #include <exception>
 
 namespace qdc {
@@ -149,22 +148,36 @@ void CTcpClient::onSocketState()
     State.raise(1);
 }
 
+void CTcpClient::SetMessageHandler(MessageHandler handler)
+{
+    m_messageHandler = handler ? std::make_shared<const MessageHandler>(std::move(handler)) : nullptr;
+}
+
 void CTcpClient::onSocketReceive()
 {
     const std::weak_ptr<char> alive = m_life;
     try {
-        // Taken out while listeners run: one that runs an event loop may get here again, and
-        // must not write over the rows being handed out.
-        QStringList rows = std::move(m_rows);
-        const qint32 count = m_process->SplitBuffer(m_oTCP->receive(), rows);
-        for (qint32 i = 0; i < count; ++i) {
-            Receive.raise(rows.at(i));
+        qdg::framing::MessageReader &reader = m_process->Reader();
+        reader.append(m_oTCP->receive());
+        const std::shared_ptr<const MessageHandler> handler = m_messageHandler;
+        qdg::framing::ReadMessage message;
+        // The buffer of the message being handled: a listener that runs an event loop may bring
+        // the next receipt in meanwhile, and the reader then lets go of (or rewrites) its own.
+        QString held;
+        while (reader.next(message)) {
+            if (held.constData() != message.source->constData())
+                held = *message.source;
+            if (handler)
+                (*handler)(message);
+            if (alive.expired())
+                return;
+            if (Receive.hasSlots())
+                Receive.raise(message.text.toString());
             // A listener may have dropped the connection or destroyed this object: the rest of
             // the batch belongs to a connection that is gone.
             if (alive.expired() || m_oTCP->state() != platform::StateConnected)
                 return;
         }
-        m_rows = std::move(rows);
     } catch (const std::exception &e) {
         if (alive.expired())
             return;

@@ -7,12 +7,15 @@
 #include "platform/runtime.h"
 
 #include <QString>
-#include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace qdg {
 class CProcess;
+namespace framing {
+struct ReadMessage;
 }
+} // namespace qdg
 
 namespace qdc {
 
@@ -55,6 +58,11 @@ public:
     // The message object that splits the received stream and keeps its incomplete tail.
     // Not owned; the owner keeps it alive as long as this object.
     void SetProcess(qdg::CProcess *process) { m_process = process; }
+    // Reads each complete message where it arrived (the receipt, a view valid while the handler
+    // runs), before Receive's listeners. Receive copies the message into a QString only when it
+    // has listeners.
+    using MessageHandler = std::function<void(const qdg::framing::ReadMessage &)>;
+    void SetMessageHandler(MessageHandler handler);
     // The socket, shared with the message objects that write to it.
     const std::shared_ptr<platform::ISocketConnection> &Child() const { return m_oTCP; }
 
@@ -86,8 +94,9 @@ private:
     std::unique_ptr<platform::ITimer> m_oHandshakeMsgTimer;
     // Lets the receive loop notice that a listener destroyed this object.
     std::shared_ptr<char> m_life = std::make_shared<char>();
-    // The row list of the last receipt, kept so that its strings' buffers serve the next one.
-    QStringList m_rows;
+    // Shared so that a handler that replaces it or destroys this object does not pull it from
+    // under the receive loop.
+    std::shared_ptr<const MessageHandler> m_messageHandler;
 };
 
 } // namespace qdc
