@@ -100,22 +100,29 @@ bool MessageReader::scanMore()
 bool MessageReader::next(ReadMessage &message)
 {
     for (;;) {
-        while (m_nextMark < m_markCount) {
-            const std::ptrdiff_t mark = m_marks[size_t(m_nextMark++)];
-            const qsizetype at = qsizetype(mark / kernel::StreamMarkKinds) - m_head;
+        // The message in progress is kept in locals while the marks are taken: the writes of
+        // parameter marks would otherwise make every member be read again.
+        MessageMarks current = m_current;
+        qsizetype parameterCount = m_parameterCount;
+        qsizetype nextMark = m_nextMark;
+        const qsizetype head = m_head;
+        while (nextMark < m_markCount) {
+            const std::ptrdiff_t mark = m_marks[size_t(nextMark++)];
+            const qsizetype at = qsizetype(mark / kernel::StreamMarkKinds) - head;
             const std::ptrdiff_t kind = mark % kernel::StreamMarkKinds;
             if (kind == kernel::StreamTerminator) {
+                m_nextMark = nextMark;
                 if (m_atStreamStart) {
                     m_atStreamStart = false;
                     if (at == 0) { // a terminator that opens the stream is dropped once
                         m_head += MessageEnd.size();
-                        continue;
+                        break;
                     }
                 }
-                message.text = QStringView(m_buffer).sliced(m_head, at);
-                message.marks = m_current;
+                message.text = QStringView(m_buffer).sliced(head, at);
+                message.marks = current;
                 message.parameterMarks = m_parameters.data();
-                message.parameterMarkCount = m_parameterCount;
+                message.parameterMarkCount = parameterCount;
                 message.source = &m_buffer;
                 m_head += at + MessageEnd.size();
                 startMessage();
@@ -123,17 +130,22 @@ bool MessageReader::next(ReadMessage &message)
             }
             // The other marks without a branch on their kind, which follows no pattern: the
             // position is written as a parameter mark and counted only when it is one.
-            if (m_parameterCount == qsizetype(m_parameters.size()))
+            if (parameterCount == qsizetype(m_parameters.size()))
                 m_parameters.resize(std::max<size_t>(16, m_parameters.size() * 2));
-            m_parameters[size_t(m_parameterCount)] = at;
-            m_parameterCount += kind == kernel::StreamParameter;
+            m_parameters[size_t(parameterCount)] = at;
+            parameterCount += kind == kernel::StreamParameter;
             const bool tokenEnd = kind == kernel::StreamTokenEnd || kind == kernel::StreamTokenEndUpper;
-            m_current.tokenEnd = tokenEnd && m_current.tokenEnd < 0 ? at : m_current.tokenEnd;
-            m_current.exactTokenEnd =
-                kind == kernel::StreamTokenEnd && m_current.exactTokenEnd < 0 ? at : m_current.exactTokenEnd;
-            m_current.sessionIdEnd =
-                kind == kernel::StreamSessionIdEnd && m_current.sessionIdEnd < 0 ? at : m_current.sessionIdEnd;
+            current.tokenEnd = tokenEnd && current.tokenEnd < 0 ? at : current.tokenEnd;
+            current.exactTokenEnd =
+                kind == kernel::StreamTokenEnd && current.exactTokenEnd < 0 ? at : current.exactTokenEnd;
+            current.sessionIdEnd =
+                kind == kernel::StreamSessionIdEnd && current.sessionIdEnd < 0 ? at : current.sessionIdEnd;
         }
+        if (m_head != head)
+            continue; // the opening terminator was dropped: the marks after it count from the new head
+        m_current = current;
+        m_parameterCount = parameterCount;
+        m_nextMark = nextMark;
         if (!scanMore())
             break;
     }

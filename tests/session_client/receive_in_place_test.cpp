@@ -1,0 +1,119 @@
+// The session reads each message where it arrived: messages cut across receipts at any point,
+// what listeners keep once the receipt is gone, and a receipt that comes in while a listener
+// still handles the one before.
+
+#include "general/message_reader.h"
+#include "general/process.h"
+#include "session_client/tcp_client.h"
+#include "tests/session_client/result_handler.h"
+#include "tests/session_client/session_fixture.h"
+
+#include <utility>
+
+using namespace sessiontest;
+
+namespace {
+
+class ReceiveInPlaceTest : public SessionTest
+{
+protected:
+    ReceiveInPlaceTest()
+    {
+        session->AddClientServerObject(handler);
+        logIn();
+    }
+
+    std::shared_ptr<RecordingHandler> handler = std::make_shared<RecordingHandler>(std::set<qint16>{104, 105});
+};
+
+TEST_F(ReceiveInPlaceTest, MessagesCutAcrossReceiptsAtAnyPointReadAsWhole)
+{
+    const QString cells = QStringLiteral("a") + qdg::CRow::CellDelimiter() + QStringLiteral("b");
+    // A one-row result, a push, a multi-row result in two rows and the server time: every
+    // marker and terminator of it gets cut somewhere.
+    const QString stream = serverMessage(qdg::RESULT_TOKEN, {"x", "", "z"})
+        + serverMessage(qdg::MESSAGE_TOKEN, {"hello", "there"}) + serverMessage(qdg::RESULT_COUNT_TOKEN, {"2"})
+        + serverMessage(qdg::RESULT_TOKEN, {"2", "c"}) + serverMessage(qdg::RESULT_TOKEN, {"1", cells})
+        + serverMessage(qdg::TIME_TOKEN, {"12:00"});
+    const QStringList expectedResults{"h one(104,3,x||z)", "h multi(105,0,2,1,a|b;c|)"};
+    const QStringList expectedLog{"DataRecieved(9,2,hello|there)", "ServerTime(12:00)"};
+
+    const auto run = [&](const QList<qsizetype> &cuts) {
+        handler->results.clear();
+        log.clear();
+        handler->request(104);
+        handler->request(105);
+        qsizetype from = 0;
+        for (const qsizetype cut : cuts) {
+            conn->deliver(stream.sliced(from, cut - from));
+            from = cut;
+        }
+        conn->deliver(stream.sliced(from));
+        EXPECT_EQ(handler->results, expectedResults);
+        EXPECT_EQ(log, expectedLog);
+        EXPECT_TRUE(session->LogedOn());
+    };
+    for (qsizetype cut = 1; cut < stream.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        run({cut});
+    }
+    SCOPED_TRACE("one character a receipt");
+    QList<qsizetype> every;
+    for (qsizetype cut = 1; cut < stream.size(); ++cut)
+        every << cut;
+    run(every);
+}
+
+TEST_F(ReceiveInPlaceTest, ListenersKeepWhatTheyTakeAfterTheReceiptIsGone)
+{
+    QList<QStringList> kept;
+    session->DataRecieved.connect([&](qint16, qint16, const QStringList &values) { kept << values; });
+    QStringList time;
+    session->ServerTime.connect([&](const QString &t) { time << t; });
+
+    // A row cut in two: its first half waits in a buffer of its own.
+    const QString row = serverMessage(qdg::MESSAGE_TOKEN, {"first", "row"});
+    conn->deliver(row.first(10));
+    conn->deliver(row.sliced(10) + serverMessage(qdg::TIME_TOKEN, {"09:30"}));
+    // Later receipts of the same size take over the memory the earlier ones held.
+    for (int i = 0; i < 8; ++i)
+        conn->deliver(serverMessage(qdg::MESSAGE_TOKEN, {"XXXXX", "YYY"}).replace('X', QChar(u'0' + i)));
+
+    ASSERT_EQ(kept.size(), 9);
+    EXPECT_EQ(kept.first(), QStringList({"first", "row"}));
+    EXPECT_EQ(kept.at(1), QStringList({"00000", "YYY"}));
+    EXPECT_EQ(kept.last(), QStringList({"77777", "YYY"}));
+    EXPECT_EQ(time, QStringList{"09:30"});
+}
+
+TEST(ReceiveInPlace, AReceiptThatArrivesWhileAMessageIsHandledFollowsInOrder)
+{
+    // A listener that runs an event loop may bring the next receipt in while it handles a
+    // message: that message's text stays whole, and every message comes once, in order.
+    testsupport::FakeRuntime fake;
+    qdg::CProcess process;
+    qdc::CTcpClient client(fake.runtime());
+    testsupport::FakeConnection *conn = fake.connection(0);
+    client.SetProcess(&process);
+    QStringList handled;
+    QStringList received;
+    bool broughtIn = false;
+    client.SetMessageHandler([&](const qdg::framing::ReadMessage &message) {
+        const QString before = message.text.toString();
+        handled << before;
+        if (!std::exchange(broughtIn, true))
+            conn->deliver(QStringLiteral("three+3!fo"));
+        EXPECT_EQ(message.text.toString(), before);
+    });
+    client.Receive.connect([&](const QString &m) { received << m; });
+    client.Connect();
+    conn->setState(platform::StateConnected);
+    conn->deliver(QStringLiteral("one+3!two+3!"));
+    conn->deliver(QStringLiteral("ur+3!"));
+    EXPECT_EQ(handled, QStringList({"one", "two", "three", "four"}));
+    // Receive's listeners come after the handler, so "one" reaches them after the messages the
+    // handler's loop brought in.
+    EXPECT_EQ(received, QStringList({"two", "three", "one", "four"}));
+}
+
+} // namespace
