@@ -90,8 +90,10 @@ struct Paths
             in.append(receipt);
             qdg::framing::ReadMessage message;
             while (in.next(message)) {
-                check(message.source && message.text.utf16() >= message.source->utf16()
-                      && message.text.utf16() + message.text.size() <= message.source->utf16() + message.source->size());
+                // The text lies inside the string it names as its holder.
+                const QStringView source(*message.source);
+                check(message.text.utf16() >= source.utf16()
+                      && message.text.utf16() + message.text.size() <= source.utf16() + source.size());
                 viewed.push_back(read(reader, message.text.toString(),
                                       [&] { reader.DefineProcessByMessage(1, message); }));
             }
