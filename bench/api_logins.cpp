@@ -4,7 +4,7 @@
 // AllDataAreLoaded and the peak resident memory of this process, as the line
 //   api_logins: sessions=500 seconds=<s> peak_rss_mb=<m>
 //
-// Then the wave: the broker is cued on its standard input to push one price text that changes
+// Then the wave, once every session also holds its positions and orders: the broker is cued on its standard input to push one price text that changes
 // symbol 2, which every account holds (one position on it is added to each generated account),
 // to all sessions. Reports this process's CPU time and the wall time from the cue to the last
 // SymbolPricesChanged of symbol 2, as the line
@@ -13,6 +13,8 @@
 // The broker program is the one built beside this bench (marvane-test-server); the environment
 // variable MARVANE_TEST_SERVER names another.
 
+#include "bench/broker_process.h"
+#include "bench/process_figures.h"
 #include "client_api/facade/client_api.h"
 
 #include <benchmark/benchmark.h>
@@ -21,12 +23,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <memory>
@@ -34,111 +31,9 @@
 
 namespace {
 
+using namespace marvanebench;
+
 constexpr int kSessions = 500;
-// The generator's first account id is this plus 1.
-constexpr int kAccountBase = 100000;
-constexpr int kWaveSymbol = 2;
-// The token of a pushed price text.
-constexpr int kMarketDataToken = 243;
-
-QString serverProgram()
-{
-    const QByteArray fromEnv = qgetenv("MARVANE_TEST_SERVER");
-    if (!fromEnv.isEmpty())
-        return QString::fromLocal8Bit(fromEnv);
-#ifdef MARVANE_TEST_SERVER
-    return QStringLiteral(MARVANE_TEST_SERVER);
-#else
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/marvane-test-server");
-#endif
-}
-
-// User and system CPU time of this process, in milliseconds.
-double cpuMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1000 + double(t.tv_usec) / 1000; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-double peakRssMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
-}
-
-// The broker program serving a generated file; stopped with the object.
-class BrokerProcess
-{
-public:
-    bool start(const QString &folder, QString &error)
-    {
-        QProcess generate;
-        generate.start(serverProgram(), {QStringLiteral("--generate"), QStringLiteral("users=%1").arg(kSessions),
-                                         QStringLiteral("symbols=50"), QStringLiteral("positions=20")});
-        if (!generate.waitForFinished(60000) || generate.exitCode() != 0) {
-            error = QStringLiteral("cannot generate the data file with ") + serverProgram();
-            return false;
-        }
-        const QString file = folder + QStringLiteral("/scale.broker");
-        QFile out(file);
-        QByteArray data = generate.readAllStandardOutput();
-        // Every account also holds the symbol of the price wave.
-        for (int u = 1; u <= kSessions; ++u)
-            data += QStringLiteral("position ticket=%1 account=%2 symbol=%3 side=1 lots=1 price=1\n")
-                        .arg(900000 + u)
-                        .arg(kAccountBase + u)
-                        .arg(kWaveSymbol)
-                        .toLatin1();
-        if (!out.open(QIODevice::WriteOnly) || out.write(data) < 0) {
-            error = QStringLiteral("cannot write ") + file;
-            return false;
-        }
-        out.close();
-
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(serverProgram(), {QStringLiteral("--broker"), file, QStringLiteral("--port"), QStringLiteral("0")});
-        const QRegularExpression listening(QStringLiteral("^listening on 127\\.0\\.0\\.1:(\\d+)"));
-        QDeadlineTimer deadline(30000);
-        while (!deadline.hasExpired()) {
-            if (m_process.canReadLine()) {
-                const auto match = listening.match(QString::fromUtf8(m_process.readLine()).trimmed());
-                if (match.hasMatch()) {
-                    port = match.captured(1).toUShort();
-                    return true;
-                }
-                continue;
-            }
-            if (!m_process.waitForReadyRead(int(deadline.remainingTime())))
-                break;
-        }
-        error = QStringLiteral("the broker did not report its port");
-        return false;
-    }
-
-    // One cue line on the broker's standard input.
-    bool cue(const QString &line)
-    {
-        return m_process.write((line + QLatin1Char('\n')).toLatin1()) > 0 && m_process.waitForBytesWritten(5000);
-    }
-
-    ~BrokerProcess()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-
-    quint16 port = 0;
-
-private:
-    QProcess m_process;
-};
 
 void BM_ApiLogins(benchmark::State &state)
 {
@@ -147,7 +42,7 @@ void BM_ApiLogins(benchmark::State &state)
     qputenv("MARVANE_HOME", folder.path().toLocal8Bit());
     BrokerProcess broker;
     QString error;
-    if (!broker.start(folder.path(), error)) {
+    if (!broker.start(folder.path(), kSessions, error)) {
         state.SkipWithError(error.toStdString().c_str());
         return;
     }
@@ -157,13 +52,16 @@ void BM_ApiLogins(benchmark::State &state)
         int loaded = 0;
         int refused = 0;
         int waved = 0;
+        int positionsLoaded = 0;
+        int ordersLoaded = 0;
         for (int i = 1; i <= kSessions; ++i) {
             auto api = std::make_unique<orbiton::COrbitonClientAPI>(platform::Runtime::system());
-            const QString number = QString::number(i).rightJustified(4, u'0');
-            api->SetLoginInfo(QStringLiteral("user") + number, QStringLiteral("pass") + number,
+            api->SetLoginInfo(generatedUser(i), generatedPassword(i),
                               QStringLiteral("127.0.0.1"), broker.port);
             api->AllDataAreLoaded.connect([&loaded] { ++loaded; });
             api->InvalidUsernamePassword.connect([&refused] { ++refused; });
+            api->OpenPositionsLoaded.connect([&positionsLoaded] { ++positionsLoaded; });
+            api->PendingOrdersLoaded.connect([&ordersLoaded] { ++ordersLoaded; });
             api->SymbolPricesChanged.connect([&waved](orbiton::COSymbol &symbol) {
                 if (symbol.ID() == kWaveSymbol)
                     ++waved;
@@ -188,7 +86,14 @@ void BM_ApiLogins(benchmark::State &state)
         if (loaded != kSessions)
             state.SkipWithError("not every session loaded its data in time");
 
-        // The wave: let the sessions settle, then one price text to all of them.
+        // The wave: once every session holds its positions and orders, which arrive after "all
+        // data loaded", and the sessions have settled, one price text to all of them. Loading
+        // still under way would be counted as the wave's cost.
+        const QDeadlineTimer loadLimit(60000);
+        while ((positionsLoaded < loaded || ordersLoaded < loaded) && !loadLimit.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (positionsLoaded < loaded || ordersLoaded < loaded)
+            state.SkipWithError("not every session loaded its positions and orders in time");
         const QDeadlineTimer settle(500);
         while (!settle.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -196,7 +101,7 @@ void BM_ApiLogins(benchmark::State &state)
         const double cpuBefore = cpuMs();
         QElapsedTimer wave;
         wave.start();
-        if (!broker.cue(QStringLiteral("push-all %1 \"10:30:00,%2,0.12345,0.12349\"").arg(kMarketDataToken).arg(kWaveSymbol)))
+        if (!broker.cue(wavePriceCue(0.12345, 0.12349)))
             state.SkipWithError("cannot cue the broker");
         const QDeadlineTimer waveLimit(30000);
         while (waved < loaded && !waveLimit.hasExpired())

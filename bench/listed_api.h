@@ -51,8 +51,8 @@ public:
     {
         return orbiton::InvalidAccountResult;
     }
-    qint16 SymbolsCount() const override { return qint16(m_symbols.size()); }
-    std::optional<COSymbol> SymbolByIndex(qint16 i) const override
+    qint32 SymbolsCount() const override { return qint32(m_symbols.size()); }
+    std::optional<COSymbol> SymbolByIndex(qint32 i) const override
     {
         return i >= 1 && size_t(i) <= m_symbols.size() ? std::optional(m_symbols[size_t(i) - 1]) : std::nullopt;
     }
@@ -71,13 +71,13 @@ public:
         return std::nullopt;
     }
     qint32 OpenPositionsCount() const override { return qint32(m_positions.size()); }
-    std::optional<COOpenPosition> OpenPositionByIndex(qint16 i) const override
+    std::optional<COOpenPosition> OpenPositionByIndex(qint32 i) const override
     {
-        return i >= 1 && i <= qint16(m_positions.size()) ? std::optional(m_positions[size_t(i - 1)]) : std::nullopt;
+        return i >= 1 && size_t(i) <= m_positions.size() ? std::optional(m_positions[size_t(i - 1)]) : std::nullopt;
     }
     std::optional<COOpenPosition> OpenPositionByTicket(qint32) const override { return std::nullopt; }
     qint32 OrdersCount() const override { return 0; }
-    std::optional<COOrder> OrderByIndex(qint16) const override { return std::nullopt; }
+    std::optional<COOrder> OrderByIndex(qint32) const override { return std::nullopt; }
     std::optional<COOrder> OrderByID(qint32) const override { return std::nullopt; }
     double GMTOffset() const override { return 0; }
     double ServerGMTOffset() const override { return 0; }

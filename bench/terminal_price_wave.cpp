@@ -39,7 +39,6 @@ void priceWave(benchmark::State &state)
     CClientAPIManagers &clients = terminal.frmMain().Clients();
     ReportModel &accounts = terminal.frmMain().lvwClients;
     ReportModel &trade = terminal.frmTrade().lvwOpenPos;
-    ReportModel &net = terminal.frmNetTrade().lvwNetPos;
     std::vector<std::vector<orbiton::COOpenPosition>> positions;
     for (int i = 1; i <= sessions; ++i) {
         const qint32 account = 1000 + i;
@@ -52,13 +51,10 @@ void priceWave(benchmark::State &state)
             const qint32 ticket = account * 10 + k;
             own.push_back(api.addPosition(ticket, 1, 1.1));
             trade.add(QStringLiteral("T%1").arg(ticket), QString::number(ticket));
+            terminal.NetPos().PositionAdded(api.symbol(), 1, 1, 1.1, 0, 0, 0, account);
         }
-        const int row = net.add(QStringLiteral("To%1%2%3").arg(ListedApi::SymbolId).arg(1).arg(account),
-                                QStringLiteral("EURUSD"));
-        net.setText(row, 1, QString::number(account));
         positions.push_back(std::move(own));
     }
-    net.add(QStringLiteral("To%1%2").arg(ListedApi::SymbolId).arg(1), QStringLiteral("EURUSD"));
     terminal.frmMW().lvmw.add(QStringLiteral("S%1").arg(ListedApi::SymbolId), QStringLiteral("EURUSD"));
     terminal.refresh().runBatch();
 

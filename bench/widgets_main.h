@@ -8,11 +8,17 @@
 
 namespace marvanebench {
 
-inline int runWithWidgets(int argc, char **argv)
+// Offscreen unless a display is there (or a platform is named); before the application.
+inline void offscreenWithoutDisplay()
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY") &&
         !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+inline int runWithWidgets(int argc, char **argv)
+{
+    offscreenWithoutDisplay();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -2,7 +2,10 @@
 
 #include "platform/fault.h"
 
+#include <QVarLengthArray>
+
 #include <array>
+#include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -51,50 +54,70 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// Validates the strict form and returns the text without blanks and thousands separators.
-std::string strictForm(QStringView text)
+// The characters of a strict-form number, kept on the stack for any usual length.
+using NumberChars = QVarLengthArray<char, 64>;
+
+// Validates the strict form and writes the text without blanks and thousands separators;
+// false when the text is not a number in that form.
+bool strictForm(QStringView text, NumberChars &out)
 {
-    QStringView t = text.trimmed();
-    std::string out;
-    out.reserve(size_t(t.size()));
-    qsizetype i = 0;
-    const qsizetype n = t.size();
-    if (i < n && (t[i] == u'+' || t[i] == u'-'))
-        out.push_back(char(t[i++].unicode()));
+    const QStringView t = text.trimmed();
+    const QChar *c = t.data();
+    const QChar *const end = c + t.size();
+    if (c != end && (*c == u'+' || *c == u'-'))
+        out.push_back(char((c++)->unicode()));
     int intDigits = 0, fracDigits = 0;
-    while (i < n && (isAsciiDigit(t[i]) || (t[i] == u',' && intDigits > 0))) {
-        if (t[i] != u',') {
-            out.push_back(char(t[i].unicode()));
+    for (; c != end && (isAsciiDigit(*c) || (*c == u',' && intDigits > 0)); ++c) {
+        if (*c != u',') {
+            out.push_back(char(c->unicode()));
             ++intDigits;
         }
-        ++i;
     }
-    if (i < n && t[i] == u'.') {
+    if (c != end && *c == u'.') {
         out.push_back('.');
-        ++i;
-        while (i < n && isAsciiDigit(t[i])) {
-            out.push_back(char(t[i++].unicode()));
+        for (++c; c != end && isAsciiDigit(*c); ++c) {
+            out.push_back(char(c->unicode()));
             ++fracDigits;
         }
     }
     if (intDigits + fracDigits == 0)
-        return {};
-    if (i < n && (t[i] == u'e' || t[i] == u'E')) {
+        return false;
+    if (c != end && (*c == u'e' || *c == u'E')) {
         out.push_back('e');
-        ++i;
-        if (i < n && (t[i] == u'+' || t[i] == u'-'))
-            out.push_back(char(t[i++].unicode()));
+        ++c;
+        if (c != end && (*c == u'+' || *c == u'-'))
+            out.push_back(char((c++)->unicode()));
         int expDigits = 0;
-        while (i < n && isAsciiDigit(t[i])) {
-            out.push_back(char(t[i++].unicode()));
+        for (; c != end && isAsciiDigit(*c); ++c) {
+            out.push_back(char(c->unicode()));
             ++expDigits;
         }
         if (expDigits == 0)
-            return {};
+            return false;
     }
-    if (i != n)
-        return {};
-    return out;
+    return c == end;
+}
+
+enum class StrictRead { Number, NoNumber, OutOfRange };
+
+// The value of a strict-form number. from_chars gives the correctly rounded value, as strtod
+// does, without its locale and at a fraction of its cost; strtod still settles what from_chars
+// leaves to it, such as a magnitude too small for a double, which reads as 0 or a subnormal.
+StrictRead readStrict(QStringView text, double &value)
+{
+    NumberChars s;
+    if (!strictForm(text, s))
+        return StrictRead::NoNumber;
+    const char *first = s.data();
+    const char *const last = first + s.size();
+    if (*first == '+')
+        ++first; // from_chars takes no plus sign
+    const auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec == std::errc() && ptr == last)
+        return StrictRead::Number;
+    s.push_back('\0');
+    value = std::strtod(s.data(), nullptr);
+    return std::isinf(value) ? StrictRead::OutOfRange : StrictRead::Number;
 }
 
 } // namespace
@@ -196,19 +219,29 @@ double leadingNumber(QStringView text)
 
 double toDouble(QStringView text)
 {
-    const std::string s = strictForm(text);
-    if (s.empty())
+    double v = 0;
+    switch (readStrict(text, v)) {
+    case StrictRead::Number:
+        return v;
+    case StrictRead::NoNumber:
         fault(FaultKind::TypeMismatch, text, "is not a number");
-    const double v = std::strtod(s.c_str(), nullptr);
-    if (std::isinf(v))
-        fault(FaultKind::Overflow, text, "is out of the number range");
+    case StrictRead::OutOfRange:
+        break;
+    }
+    fault(FaultKind::Overflow, text, "is out of the number range");
+}
+
+std::optional<double> strictDouble(QStringView text)
+{
+    double v = 0;
+    if (readStrict(text, v) != StrictRead::Number)
+        return std::nullopt;
     return v;
 }
 
 bool isNumeric(QStringView text)
 {
-    const std::string s = strictForm(text);
-    return !s.empty() && !std::isinf(std::strtod(s.c_str(), nullptr));
+    return strictDouble(text).has_value();
 }
 
 template <typename T>

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <optional>
 
 namespace platform {
 
@@ -32,6 +33,8 @@ qint16 toInt16(QStringView text);
 quint8 toByte(QStringView text);
 qint64 toInt64(QStringView text);
 bool isNumeric(QStringView text); // would toDouble succeed?
+// toDouble's value, or none where toDouble would fault; for hot paths that must not throw.
+std::optional<double> strictDouble(QStringView text);
 
 // Rounding a double to a whole-number type: halves to even, Overflow outside the range.
 qint32 roundToInt32(double value);

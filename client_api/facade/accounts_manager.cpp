@@ -65,6 +65,7 @@ void CAccountsManager::Reset()
 {
     ClearPositionRefs();
     setSelectedAccount(nullptr);
+    m_ordersAskedFor.clear();
     m_placeholderClient = std::make_shared<kestro::CClient>();
     m_placeholderAccount = std::make_shared<kestro::CAccount>();
     m_placeholderAccount->setAccountID(-1);
@@ -92,6 +93,7 @@ CallingResultsEnum CAccountsManager::SelectAccount(qint32 AccountID)
     requests.GetAccSummaries(clientId, accountId);
     requests.GetOpenPositions(clientId, accountId);
     requests.GetPendingOrders(clientId, accountId);
+    m_ordersAskedFor.push_back(accountId);
     return SuccessResult;
 }
 

@@ -34,6 +34,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <deque>
 #include <memory>
 
 namespace kestro {
@@ -99,7 +100,10 @@ public:
     void SummariesResultReceived(qint16 Result, double TotComm, double TotInt, double marginReq, double NetProfit,
                                  double TotDep, double TotCr, double PrvMargin);
     void OpenPositionsReceived(bool NoRows, const qdc::ResultRows &DataArr);
-    // Orders of kind "LO" and "ST" go to the selected account, whatever account the row names.
+    // Orders of kind "LO" and "ST" go to the account whose orders this answer brings (the rows
+    // name none): answers come in the order of the requests, so an answer to an account that was
+    // selected before the current one still fills that account. With no request on record, the
+    // selected account.
     void PendingOrdersReceived(bool NoRows, const qdc::ResultRows &DataArr);
     // The rows in order, less those whose third cell reads "N".
     QList<CAccountHistory> AccountHistoryReceived(bool NoRows, const qdc::ResultRows &DataArr) const;
@@ -480,6 +484,8 @@ private:
     std::shared_ptr<kestro::CSymbols> m_symbols;
 
     std::shared_ptr<kestro::CAccount> m_selectedAccount;
+    // The accounts of the pending-order requests not answered yet, oldest first.
+    std::deque<qint32> m_ordersAskedFor;
     APITypeEnum m_apiType = ClientAPIType;
     bool m_readOnlyLogin = false;
     qint16 m_changePriceSeconds = 0;

@@ -139,6 +139,10 @@ void CAccountsManager::ApplyPositionRow(qint32 vClient, qint32 vAccount, qint32 
     const auto before = SelectedPosition(Ticket);
     const auto position = m_oAccountsTransactions->DefineOpenPosRow(vClient, vAccount, Ticket, Row);
     if (position) {
+        // A row for a ticket the book did not hold adds a position: its symbol's set must
+        // reference it, or its symbol's ticks would leave its floating P/L unreported.
+        if (!before)
+            RebuildPositionRefs();
         FillOpenPositionView(m_positionView, position);
         UpdateOpenPosition(m_positionView);
         return;

@@ -146,6 +146,14 @@ void CAccountsManager::OpenPositionsReceived(bool NoRows, const qdc::ResultRows 
 void CAccountsManager::PendingOrdersReceived(bool NoRows, const qdc::ResultRows &DataArr)
 {
     LinkSymbolParams();
+    // The login selects its first account and the user may select another before that first
+    // account's orders are in: filed under the selection, they would show as the other's.
+    std::shared_ptr<kestro::CAccount> owner = m_selectedAccount;
+    if (!m_ordersAskedFor.empty()) {
+        if (auto asked = m_oAccountsTransactions->AccountByAccountID(m_ordersAskedFor.front()))
+            owner = std::move(asked);
+        m_ordersAskedFor.pop_front();
+    }
     if (NoRows)
         return;
     for (qint32 r = 0; r < DataArr.size(); ++r) {
@@ -158,10 +166,10 @@ void CAccountsManager::PendingOrdersReceived(bool NoRows, const qdc::ResultRows 
             type = kestro::SlTpType;
         else
             continue;
-        if (!m_selectedAccount)
+        if (!owner)
             kestro::objectNotSet();
         m_oAccountsTransactions->AddNewOrder(
-            m_selectedAccount->ClientID(), m_selectedAccount->AccountID(), /*OrderId*/ whole(row, 1), type,
+            owner->ClientID(), owner->AccountID(), /*OrderId*/ whole(row, 1), type,
             kestro::OperationTypeEnum(whole(row, 3)), /*IoID*/ whole(row, 8), /*lots*/ number(row, 4),
             /*cur_no*/ whole(row, 5), /*LimitPrice*/ number(row, 6), /*slPrice*/ number(row, 9),
             /*tpPrice*/ number(row, 10), /*status*/ 1, /*hitPrice*/ 0, m_runtime.clock->now(),

@@ -1,8 +1,9 @@
 // Decoding of the server's price and high/low texts.
 //
-// The text is split once into views over a copy that shares its data (one buffer per text,
-// whatever its length), and every key is looked up in the table's own index without building a
-// string, so the cost of a text grows with its groups and its allocations do not.
+// One pass over a copy of the text that shares its data: fields are read in order as views,
+// each group's two numbers are read once whatever the number of its keys, and every key is
+// looked up in the table's own index without building a string. Nothing is allocated per group
+// or per key, so the cost of a text grows with its groups alone.
 
 #include "client_api/facade/symbols_manager.h"
 
@@ -10,28 +11,45 @@
 #include "platform/numbers.h"
 #include "trading/model/symbols.h"
 
-#include <vector>
+#include <optional>
 
 namespace orbiton {
 
 namespace {
 
-// The text's fields at every ",", empty fields included.
-std::vector<QStringView> splitFields(QStringView text)
+// The fields of a text, one at a time: the text between two "," (empty ones included).
+class FieldReader
 {
-    std::vector<QStringView> fields;
-    fields.reserve(size_t(text.count(u',')) + 1);
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype comma = text.indexOf(u',', start);
-        if (comma < 0) {
-            fields.push_back(text.mid(start));
-            return fields;
-        }
-        fields.push_back(text.mid(start, comma - start));
-        start = comma + 1;
+public:
+    explicit FieldReader(QStringView text) : m_text(text) {}
+
+    // The next field; false once the last field has been read.
+    bool next(QStringView &field)
+    {
+        if (m_pos > m_text.size())
+            return false;
+        const qsizetype comma = m_text.indexOf(u',', m_pos);
+        const qsizetype end = comma < 0 ? m_text.size() : comma;
+        field = m_text.sliced(m_pos, end - m_pos);
+        m_pos = end + 1;
+        return true;
     }
-}
+
+    // Passes over n fields; false when the text ends first.
+    bool skip(qsizetype n)
+    {
+        QStringView unused;
+        for (; n > 0; --n) {
+            if (!next(unused))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    QStringView m_text;
+    qsizetype m_pos = 0;
+};
 
 // The symbol whose key is exactly this text. The key string borrows the text's characters.
 std::shared_ptr<kestro::CSymbol> symbolByKey(const kestro::CSymbols &table, QStringView key)
@@ -39,32 +57,65 @@ std::shared_ptr<kestro::CSymbol> symbolByKey(const kestro::CSymbols &table, QStr
     return table.Items().Item(QString::fromRawData(key.data(), key.size()));
 }
 
-// Walks the groups of a text, from field `first` in steps of `step`: every key of a group's key
-// field ("12_14_17"; an empty field has none) with the two value fields after it.
-// apply(symbol, firstText, secondText) writes changed values and answers whether to report; a
-// Fault from it ends the walk. report(symbol) then runs outside that containment, so what a
-// listener throws travels on; the walk also ends when `alive` expires during a report.
-template <typename Apply, typename Report>
-void walkGroups(const std::vector<QStringView> &fields, size_t first, size_t step, const kestro::CSymbols &table,
-                const std::weak_ptr<int> &alive, Apply apply, Report report)
+// The two numbers of a group, read when its first known key needs them.
+struct GroupValues
 {
-    for (size_t i = first; i < fields.size(); i += step) {
-        const QStringView keys = fields[i];
-        if (keys.isEmpty())
+    QStringView firstText, secondText;
+    bool read = false;
+    double first = 0, second = 0;
+
+    // False when either is no number (or out of range): the text is malformed from here on.
+    bool readNumbers()
+    {
+        if (read)
+            return true;
+        const std::optional<double> a = platform::strictDouble(firstText);
+        if (!a)
+            return false;
+        const std::optional<double> b = platform::strictDouble(secondText);
+        if (!b)
+            return false;
+        first = *a;
+        second = *b;
+        read = true;
+        return true;
+    }
+};
+
+// Walks the groups of `fields` (the reader stands at a group's key field), each `width` fields
+// wide: every key of a group's key field ("12_14_17"; an empty field has none) with the two value
+// fields after it. The walk ends at a group cut short before its values, at values that are no
+// numbers, and when `alive` expires during a report.
+// apply(symbol, values) writes changed values and answers whether to report; a Fault from it
+// ends the walk. report(symbol) then runs outside that containment, so what a listener throws
+// travels on.
+template <typename Apply, typename Report>
+void walkGroups(FieldReader &fields, qsizetype width, const kestro::CSymbols &table, const std::weak_ptr<int> &alive,
+                Apply apply, Report report)
+{
+    QStringView keys;
+    while (fields.next(keys)) {
+        if (keys.isEmpty()) {
+            if (!fields.skip(width - 1))
+                return;
             continue;
+        }
+        GroupValues values;
+        if (!fields.next(values.firstText) || !fields.next(values.secondText))
+            return; // the group is cut short
         qsizetype start = 0;
         for (;;) {
             const qsizetype sep = keys.indexOf(u'_', start);
-            const QStringView key = sep < 0 ? keys.mid(start) : keys.mid(start, sep - start);
-            if (i + 2 >= fields.size())
-                return; // the group is cut short
+            const QStringView key = sep < 0 ? keys.sliced(start) : keys.sliced(start, sep - start);
             std::shared_ptr<kestro::CSymbol> symbol = symbolByKey(table, key);
             if (symbol) {
+                if (!values.readNumbers())
+                    return;
                 bool changed = false;
                 try {
-                    changed = apply(*symbol, fields[i + 1], fields[i + 2]);
+                    changed = apply(*symbol, values);
                 } catch (const platform::Fault &) {
-                    return; // a value that is no number
+                    return; // a value the symbol cannot store
                 }
                 if (changed) {
                     report(symbol);
@@ -76,6 +127,8 @@ void walkGroups(const std::vector<QStringView> &fields, size_t first, size_t ste
                 break;
             start = sep + 1;
         }
+        if (!fields.skip(width - 3))
+            return;
     }
 }
 
@@ -93,21 +146,21 @@ void CSymbolsManager::MarketDataReceived(const QString &Buffer)
         return;
 
     const QString text = Buffer; // shares the data, which stays alive while listeners run
-    const std::vector<QStringView> fields = splitFields(text);
-    const QString tickTime = fields.size() == 1 ? text : fields[0].toString();
+    FieldReader fields(text);
+    QStringView timeField;
+    fields.next(timeField);
+    const QString tickTime = timeField.size() == text.size() ? text : timeField.toString();
     m_lastTickTime = tickTime;
 
     const std::shared_ptr<kestro::CSymbols> table = m_symbols;
     walkGroups(
-        fields, 1, size_t(step), *table, m_lifetime,
-        [&tickTime](kestro::CSymbol &symbol, QStringView bidText, QStringView askText) {
-            const double bid = platform::toDouble(bidText);
-            const double ask = platform::toDouble(askText);
+        fields, step, *table, m_lifetime,
+        [&tickTime](kestro::CSymbol &symbol, const GroupValues &prices) {
             // Compared with what the symbol holds: stored prices are rounded to its format.
-            if (bid == symbol.Bid() && ask == symbol.Ask())
+            if (prices.first == symbol.Bid() && prices.second == symbol.Ask())
                 return false;
-            symbol.setBid(platform::leadingNumber(bidText));
-            symbol.setAsk(platform::leadingNumber(askText));
+            symbol.setBid(platform::leadingNumber(prices.firstText));
+            symbol.setAsk(platform::leadingNumber(prices.secondText));
             symbol.setLastQuteTime(tickTime);
             return symbol.isUsed();
         },
@@ -117,17 +170,15 @@ void CSymbolsManager::MarketDataReceived(const QString &Buffer)
 void CSymbolsManager::HighLowDataReceived(const QString &Buffer)
 {
     const QString text = Buffer;
-    const std::vector<QStringView> fields = splitFields(text);
+    FieldReader fields(text);
     const std::shared_ptr<kestro::CSymbols> table = m_symbols;
     walkGroups(
-        fields, 0, 3, *table, m_lifetime,
-        [](kestro::CSymbol &symbol, QStringView highText, QStringView lowText) {
-            const double high = platform::toDouble(highText);
-            const double low = platform::toDouble(lowText);
-            if (high == symbol.High() && low == symbol.Low())
+        fields, 3, *table, m_lifetime,
+        [](kestro::CSymbol &symbol, const GroupValues &highLow) {
+            if (highLow.first == symbol.High() && highLow.second == symbol.Low())
                 return false;
-            symbol.setHigh(platform::leadingNumber(highText));
-            symbol.setLow(platform::leadingNumber(lowText));
+            symbol.setHigh(platform::leadingNumber(highLow.firstText));
+            symbol.setLow(platform::leadingNumber(highLow.secondText));
             return true;
         },
         [this](std::shared_ptr<kestro::CSymbol> &symbol) { SymbolHighLowChanged.raise(symbol); });

@@ -7,13 +7,25 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace marvane {
 
-ClosePosGrid::ClosePosGrid(QObject *parent) : QAbstractTableModel(parent), m_rows(2) {}
+ClosePosGrid::ClosePosGrid(QObject *parent, RefreshScheduler *scheduler)
+    : QAbstractTableModel(parent), m_scheduler(scheduler), m_rows(2)
+{
+}
+
+ClosePosGrid::~ClosePosGrid()
+{
+    if (m_scheduler)
+        m_scheduler->withdraw(this);
+}
 
 void ClosePosGrid::reset(std::vector<GridRow> rows)
 {
     beginResetModel();
+    m_lastRow = -1; // the reset announces every cell
     m_rows = std::move(rows);
     if (m_rows.empty())
         m_rows.resize(1);
@@ -33,10 +45,31 @@ GridCell &ClosePosGrid::edit(int row, int column) { return const_cast<GridCell &
 
 void ClosePosGrid::changed(int row, int column)
 {
-    if (row == 0)
+    if (row == 0) {
         emit headerDataChanged(Qt::Horizontal, column, column);
-    else
+    } else if (!m_scheduler) {
         emit dataChanged(index(row - 1, column), index(row - 1, column));
+    } else if (m_lastRow < m_firstRow) {
+        m_firstRow = m_lastRow = row;
+        m_firstColumn = m_lastColumn = column;
+        m_scheduler->request(this);
+    } else {
+        m_firstRow = std::min(m_firstRow, row);
+        m_lastRow = std::max(m_lastRow, row);
+        m_firstColumn = std::min(m_firstColumn, column);
+        m_lastColumn = std::max(m_lastColumn, column);
+    }
+}
+
+void ClosePosGrid::flushChanges()
+{
+    if (m_lastRow < m_firstRow)
+        return;
+    const int first = m_firstRow;
+    const int last = std::min(m_lastRow, Rows() - 1);
+    m_lastRow = -1;
+    if (first <= last)
+        emit dataChanged(index(first - 1, m_firstColumn), index(last - 1, m_lastColumn));
 }
 
 void ClosePosGrid::setTextMatrix(int row, int column, const QString &text)
@@ -151,6 +184,26 @@ namespace {
 
 bool isLight(const QColor &colour) { return colour.lightnessF() > 0.6; }
 
+// Where a cell's text starts and what of it is drawn: a box picture stands before the text,
+// in place of the description's leading blanks.
+struct CellText
+{
+    int left = 3;
+    QString shown;
+};
+
+CellText cellText(const QModelIndex &index)
+{
+    CellText cell;
+    cell.shown = index.data(Qt::DisplayRole).toString();
+    const QVariant pictureId = index.data(ClosePosGrid::PictureRole);
+    if (pictureId.isValid() && pictureId.toInt() != 101) {
+        cell.left = closeGridPicture(pictureId.toInt()).width() + 4;
+        cell.shown = cell.shown.trimmed();
+    }
+    return cell;
+}
+
 } // namespace
 
 void ClosePosDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -162,7 +215,6 @@ void ClosePosDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     if (back.isValid())
         painter->fillRect(area, back.value<QColor>());
 
-    int textLeft = area.left() + 3;
     const QVariant pictureId = index.data(ClosePosGrid::PictureRole);
     if (pictureId.isValid()) {
         const QImage picture = closeGridPicture(pictureId.toInt());
@@ -173,17 +225,14 @@ void ClosePosDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         painter->drawImage(QPoint(area.left(), top), picture);
         if (pictureId.toInt() == 101)
             lightGround = true;
-        else
-            textLeft = area.left() + picture.width() + 4;
     }
 
-    const QString text = index.data(Qt::DisplayRole).toString();
-    if (!text.isEmpty()) {
+    const CellText cell = cellText(index);
+    if (!cell.shown.isEmpty()) {
         painter->setPen(lightGround ? QColor(20, 20, 20) : option.palette.color(QPalette::Text));
+        const int textLeft = area.left() + cell.left;
         const QRect textArea(textLeft, area.top(), area.right() - textLeft, area.height());
-        // The description's leading blanks make room for the box, which is drawn instead.
-        const QString shown = pictureId.isValid() && pictureId.toInt() != 101 ? text.trimmed() : text;
-        painter->drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, shown);
+        painter->drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, cell.shown);
     }
     painter->restore();
 }
@@ -192,6 +241,9 @@ QSize ClosePosDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
 {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     size.setHeight(std::max(size.height(), 18));
+    // The width of what paint draws, with a small margin after the text.
+    const CellText cell = cellText(index);
+    size.setWidth(cell.left + option.fontMetrics.horizontalAdvance(cell.shown) + 6);
     return size;
 }
 

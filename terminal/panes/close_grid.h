@@ -7,6 +7,8 @@
 // Rows are numbered as the grid numbers them: 0 the header, 1.. the rows below it. The item
 // model shows rows 1.. and takes its header captions from row 0.
 
+#include "terminal/shell/refresh_scheduler.h"
+
 #include <QAbstractTableModel>
 #include <QRgb>
 #include <QStyledItemDelegate>
@@ -32,7 +34,7 @@ struct GridRow
     std::array<GridCell, 4> cells;
 };
 
-class ClosePosGrid final : public QAbstractTableModel
+class ClosePosGrid final : public QAbstractTableModel, private RefreshClient
 {
     Q_OBJECT
 public:
@@ -40,7 +42,10 @@ public:
     // Item-data roles of the cells beside the usual ones.
     enum Role { PictureRole = Qt::UserRole + 1, PictureAlignmentRole };
 
-    explicit ClosePosGrid(QObject *parent = nullptr);
+    // With a scheduler, cell writes are announced once per batch over the changed span (a
+    // price rewrites every position row); without one, each at once.
+    explicit ClosePosGrid(QObject *parent = nullptr, RefreshScheduler *scheduler = nullptr);
+    ~ClosePosGrid() override;
 
     // --- the grid's rows (row 0 the header)
     int Rows() const { return int(m_rows.size()); }
@@ -72,7 +77,11 @@ public:
 private:
     GridCell &edit(int row, int column);
     void changed(int row, int column);
+    void flushChanges() override;
 
+    RefreshScheduler *m_scheduler;
+    // The changed span since the last batch (grid rows and columns); first > last: none.
+    int m_firstRow = 0, m_lastRow = -1, m_firstColumn = 0, m_lastColumn = -1;
     std::vector<GridRow> m_rows;
     int m_row = 0;
     int m_col = 0;

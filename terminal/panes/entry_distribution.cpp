@@ -3,7 +3,7 @@
 #include "terminal/panes/frm_limit_order.h"
 
 #include "platform/numbers.h"
-#include "terminal/sessions/client_api_manager.h"
+#include "terminal/sessions/amount_distribution.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_lookups.h"
@@ -11,32 +11,12 @@
 #include "terminal/shell/terminal.h"
 #include "terminal/shell/whole_numbers.h"
 
-#include <algorithm>
-
 namespace marvane {
 
 namespace {
 
-enum DistributionType : qint16 { NoType = -1, EqualParts = 0, MarginRatio = 1, EquityRatio = 2 };
-
 const QColor Red(255, 0, 0);
 const QString NoBalance = QStringLiteral(" no Balance  ");
-
-struct Figures
-{
-    double equity = 0;
-    double effMargin = 0;
-};
-
-// The account's figures from the session of its accounts-list row; 0 when there is none.
-Figures figuresOf(Terminal &terminal, qint32 account)
-{
-    double balance = 0, fltPL = 0, credit = 0, marginReq = 0, marginLevel = 0;
-    Figures figures;
-    if (const auto session = terminal.frmMain().Clients().Item(GetClientItemKey(terminal, account)))
-        session->Summary(account, balance, fltPL, credit, figures.equity, marginReq, marginLevel, figures.effMargin);
-    return figures;
-}
 
 } // namespace
 
@@ -82,9 +62,9 @@ void frmlimitorder::Distribute(double amount, qint16 distributionType,
         lvwConClients.setTextColor(row, ResultColumn, Red);
     };
 
-    int eligible = 0;
-    double equities = 0;
-    double margins = 0;
+    // Who takes part, with the figures read now.
+    std::vector<int> takingRows;
+    std::vector<AccountFigures> figures;
     for (int row = 1; row <= lvwConClients.count(); ++row) {
         if (!lvwConClients.checked(row))
             continue;
@@ -92,44 +72,34 @@ void frmlimitorder::Distribute(double amount, qint16 distributionType,
             note(row, name + QStringLiteral(" is not visible to this account"));
             continue;
         }
-        const Figures figures = figuresOf(m_terminal, leadingInt32(lvwConClients.text(row)));
-        // An account below zero would shrink the sum and push the others' shares above the
-        // whole amount: it takes no part.
-        if (figures.equity < 0 || (distributionType == MarginRatio && figures.effMargin < 0)) {
+        const AccountFigures own = distributionFigures(m_terminal, leadingInt32(lvwConClients.text(row)));
+        if (distributionExclusion(own, distributionType) != Exclusion::None) {
             note(row, NoBalance);
             continue;
         }
-        ++eligible;
-        equities += figures.equity;
-        margins += figures.effMargin;
+        takingRows.push_back(row);
+        figures.push_back(own);
     }
-    if (eligible == 0) {
+    if (takingRows.empty()) {
         ShowMessage(QStringLiteral("No account selected"));
         return;
     }
-    if (distributionType == NoType) {
+    if (distributionType == NoDistributionType) {
         ShowMessage(QStringLiteral("Please select distribution type"));
         return;
     }
     if (distributionType != EqualParts && distributionType != MarginRatio && distributionType != EquityRatio)
         return;
-    const double total = distributionType == MarginRatio ? margins : equities;
-    if (distributionType != EqualParts && total <= 0) {
-        ShowMessage(QStringLiteral("Cannot distribute: the total of the chosen figure is not positive"));
+    if (!ratioTotalPositive(distributionType, figures)) {
+        ShowMessage(NotPositiveTotalMessage);
         return;
     }
 
-    const int decimals = std::max(0, leadingInt32(m_terminal.state().LotDecimals));
-    for (int row = 1; row <= lvwConClients.count(); ++row) {
-        if (!lvwConClients.checked(row) || !clients.Check_Visibility(name, lvwConClients.text(row)))
-            continue;
-        const qint32 account = leadingInt32(lvwConClients.text(row));
-        double share = amount / eligible;
-        if (distributionType != EqualParts) {
-            const Figures figures = figuresOf(m_terminal, account);
-            share = amount * (distributionType == MarginRatio ? figures.effMargin : figures.equity) / total;
-        }
-        updateAmount(account, platform::roundHalfEven(share, decimals), lvwConClients.key(row));
+    const auto shares =
+        distributionShares(amount, distributionType, figures, lotDecimalsOf(m_terminal.state().LotDecimals));
+    for (size_t i = 0; i < takingRows.size(); ++i) {
+        const int row = takingRows[i];
+        updateAmount(leadingInt32(lvwConClients.text(row)), (*shares)[i], lvwConClients.key(row));
     }
 }
 

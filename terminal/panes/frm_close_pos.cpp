@@ -15,6 +15,9 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QSet>
+
+#include <iterator>
 
 namespace marvane {
 
@@ -59,6 +62,21 @@ int indexOfAccount(const std::vector<GridRow> &rows, qint32 account)
     return 0;
 }
 
+// The cells of an account row.
+void addAccountCells(GridRow &row, qint32 account)
+{
+    GridCell &number = row.cells[AccountColumn];
+    number.text = platform::numberText(account);
+    number.picture = EmptyPicture;
+    number.pictureAlignment = 2;
+    number.back = frmClosePos::White;
+    GridCell &close = row.cells[ActionColumn];
+    close.text = CloseText;
+    close.picture = ButtonPicture;
+    close.pictureAlignment = 1;
+    close.back = frmClosePos::White;
+}
+
 // A new account row at the top (or in the empty row a rebuild leaves).
 void addAccountRow(std::vector<GridRow> &rows, qint32 account)
 {
@@ -66,16 +84,7 @@ void addAccountRow(std::vector<GridRow> &rows, qint32 account)
         rows.resize(2);
     if (!rows[1].cells[AccountColumn].text.isEmpty())
         rows.insert(rows.begin() + 1, GridRow{});
-    GridCell &number = rows[1].cells[AccountColumn];
-    number.text = platform::numberText(account);
-    number.picture = EmptyPicture;
-    number.pictureAlignment = 2;
-    number.back = frmClosePos::White;
-    GridCell &close = rows[1].cells[ActionColumn];
-    close.text = CloseText;
-    close.picture = ButtonPicture;
-    close.pictureAlignment = 1;
-    close.back = frmClosePos::White;
+    addAccountCells(rows[1], account);
 }
 
 } // namespace
@@ -87,7 +96,7 @@ frmClosePos::frmClosePos(Terminal &terminal, QWidget *parent)
     , Label2(QStringLiteral("Symbol"), this)
     , CloseSymbols(this)
     , chkAllClients(this)
-    , MSH(this)
+    , MSH(this, &terminal.refresh())
     , m_terminal(terminal)
     , m_lblCheck(new LabelButton(QStringLiteral("Close All Selected"), this))
     , MSHView(this)
@@ -103,6 +112,8 @@ frmClosePos::frmClosePos(Terminal &terminal, QWidget *parent)
     MSHView.setSelectionMode(QAbstractItemView::NoSelection);
     MSHView.setSortingEnabled(false);
     MSHView.viewport()->installEventFilter(this);
+    // A rebuilt grid may hold longer texts than the columns were sized for.
+    connect(&MSH, &QAbstractItemModel::modelReset, this, &frmClosePos::fitColumnsToTexts);
     connect(&CloseSymbols, &QComboBox::activated, this, [this] { CloseSymbols_Click(); });
     connect(&chkAllClients, &QCheckBox::toggled, this, [this] { chkAllClients_Click(); });
     connect(m_lblCheck, &LabelButton::clicked, this, &frmClosePos::LblCheck_Click);
@@ -125,25 +136,32 @@ void frmClosePos::setDisplayed(bool value)
 
 void frmClosePos::CloseSymbols_Click()
 {
-    // Built in memory and handed to the grid once.
-    std::vector<GridRow> rows{headerRow(), GridRow{}};
+    // The grid is built in memory, in one pass over each list, and handed over once: account
+    // rows in the reverse of the accounts list's order, each account's positions below its
+    // first row in the reverse of the Trade order, positions of an account without a row under
+    // the header.
+    std::vector<qint32> shownAccounts;
     const ReportModel &accounts = m_terminal.frmMain().lvwClients;
-    for (int row = 1; row <= accounts.count(); ++row) {
+    for (int row = accounts.count(); row >= 1; --row) {
         if (accounts.text(row, AccountsStatusColumn) == QLatin1String("Connected") &&
             accounts.text(row, AccountsNotesColumn) != QLatin1String("Invalid account")) {
             const qint32 account = wholeNumber(accounts.text(row, AccountsAccountColumn));
             if (account != 0)
-                addAccountRow(rows, account);
+                shownAccounts.push_back(account);
         }
     }
-    int currentRow = 1;
+    const QSet<qint32> withRow(shownAccounts.begin(), shownAccounts.end());
+    QHash<qint32, std::vector<GridRow>> positionsOf; // each in Trade order
+    std::vector<GridRow> withoutRow;
+    std::optional<qint32> lastAccount; // of the last position; 0 for one without an account row
     const QString symbol = CloseSymbols.currentText();
     const ReportModel &trades = m_terminal.frmTrade().lvwOpenPos;
     for (int row = 1; row <= trades.count(); ++row) {
         if (trades.text(row, frmTrade::SymbolColumn) != symbol)
             continue;
-        const qint32 account = wholeNumber(trades.text(row, frmTrade::AccountColumn));
-        const int at = indexOfAccount(rows, account) + 1;
+        qint32 account = wholeNumber(trades.text(row, frmTrade::AccountColumn));
+        if (!withRow.contains(account))
+            account = 0;
         GridRow position;
         GridCell &description = position.cells[StatusColumn];
         description.text = QStringLiteral("            #") + trades.text(row) + u' ' +
@@ -160,9 +178,32 @@ void frmClosePos::CloseSymbols_Click()
         action.picture = ButtonPicture;
         action.pictureAlignment = 1;
         action.back = White;
-        rows.insert(rows.begin() + at, position);
-        currentRow = at;
+        (account == 0 ? withoutRow : positionsOf[account]).push_back(std::move(position));
+        lastAccount = account;
     }
+
+    std::vector<GridRow> rows{headerRow()};
+    rows.reserve(size_t(trades.count()) + shownAccounts.size() + 2);
+    const auto appendReversed = [&rows](std::vector<GridRow> &positions) {
+        std::move(positions.rbegin(), positions.rend(), std::back_inserter(rows));
+        positions.clear();
+    };
+    appendReversed(withoutRow);
+    // The last position's row: right below its account's first row (or under the header).
+    int currentRow = 1;
+    for (const qint32 account : shownAccounts) {
+        rows.emplace_back();
+        addAccountCells(rows.back(), account);
+        const auto own = positionsOf.find(account);
+        if (own == positionsOf.end())
+            continue;
+        if (lastAccount == account)
+            currentRow = int(rows.size());
+        appendReversed(*own);
+        positionsOf.erase(own); // a second row of the same account gets none
+    }
+    if (shownAccounts.empty())
+        rows.emplace_back(); // the empty row a grid without accounts keeps below its positions
     MSH.reset(std::move(rows));
     MSH.setRow(std::min(currentRow, MSH.Rows() - 1));
     MSH.setCol(ActionColumn);
@@ -398,6 +439,7 @@ void frmClosePos::searchpos(qint32 ticket, const QString &status)
         if (!description.isEmpty() && ticketOf(description) == ticket)
             MSH.setTextMatrix(row, ActionColumn, status);
     }
+    fitColumnsToTexts();
 }
 
 void frmClosePos::RefreshPrice(double ask, double bid)
@@ -431,6 +473,18 @@ void frmClosePos::Form_Resize()
     if (const auto widths = closePosColumnWidths(m_gridSize.width)) {
         for (int column = 0; column < ClosePosGrid::Columns; ++column)
             MSHView.setColumnWidth(column, twipsToPixels((*widths)[size_t(column)], dpi));
+    }
+    fitColumnsToTexts();
+}
+
+void frmClosePos::fitColumnsToTexts()
+{
+    const QHeaderView &header = *MSHView.horizontalHeader();
+    const QAbstractItemView &view = MSHView; // the size hint is public there
+    for (int column = 0; column < ClosePosGrid::Columns; ++column) {
+        const int needed = std::max(view.sizeHintForColumn(column), header.sectionSizeHint(column));
+        if (MSHView.columnWidth(column) < needed)
+            MSHView.setColumnWidth(column, needed);
     }
 }
 

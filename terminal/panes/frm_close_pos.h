@@ -103,6 +103,9 @@ private:
     // The account of the nearest account row above the row; 0 when there is none.
     qint32 accountAbove(int row) const;
     void placeWidgets();
+    // Widens a column that is narrower than its caption or its longest text (the grid scrolls
+    // sideways in a narrow pane rather than cut them); never narrows one.
+    void fitColumnsToTexts();
 
     Terminal &m_terminal;
     bool m_displayed = false;

@@ -4,6 +4,7 @@
 #include "terminal/panes/distribution_types.h"
 #include "terminal/panes/entry_conditions.h"
 #include "terminal/panes/row_keys.h"
+#include "terminal/sessions/amount_distribution.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
@@ -388,14 +389,10 @@ void frmlimitorder::chkAllClients_Click()
         return;
     }
     m_lblCheck->setText(QStringLiteral("Uncheck all"));
-    CClientAPIManagers &clients = m_terminal.frmMain().Clients();
     for (int row = 1; row <= lvwConClients.count(); ++row) {
         lvwConClients.setText(row, ResultColumn, QString());
-        const qint32 account = leadingInt32(lvwConClients.text(row));
         // An account whose session or figures are missing reads an Equity of 0.
-        double balance = 0, fltPL = 0, credit = 0, equity = 0, marginReq = 0, marginLevel = 0, effMargin = 0;
-        if (const auto session = clients.Item(GetClientItemKey(m_terminal, account)))
-            session->Summary(account, balance, fltPL, credit, equity, marginReq, marginLevel, effMargin);
+        const double equity = distributionFigures(m_terminal, leadingInt32(lvwConClients.text(row))).equity;
         if (equity <= 0) {
             lvwConClients.setText(row, ResultColumn, QStringLiteral("No Balance"));
             lvwConClients.setTextColor(row, ResultColumn, Red);

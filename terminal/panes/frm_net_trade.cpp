@@ -1,7 +1,6 @@
 #include "terminal/panes/frm_net_trade.h"
 
 #include "terminal/shell/column_widths.h"
-#include "terminal/panes/row_keys.h"
 #include "terminal/shell/shell_ids.h"
 #include "terminal/shell/terminal.h"
 
@@ -33,23 +32,6 @@ void frmNetTrade::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     ApplyColumnWidths(lvwNetPosView, m_columnWidths);
-}
-
-// The net positions' index first; a row it does not hold is looked up by its key, and the account
-// row is taken only when its Account cell names the account (two rows can share a joined key).
-int frmNetTrade::accountRow(qint32 symbolId, qint32 side, qint32 account) const
-{
-    if (const int row = m_terminal.NetPos().NetPositionListItem(symbolId, side, account))
-        return row;
-    const int row = lvwNetPos.position(rowkeys::netAccount(symbolId, side, account));
-    return row != 0 && lvwNetPos.text(row, AccountColumn) == QString::number(account) ? row : 0;
-}
-
-int frmNetTrade::totalRow(qint32 symbolId, qint32 side) const
-{
-    if (const int row = m_terminal.NetPos().NetPositionListItem(symbolId, side, CNetPos::TotalRow))
-        return row;
-    return lvwNetPos.position(rowkeys::netTotal(symbolId, side));
 }
 
 } // namespace marvane

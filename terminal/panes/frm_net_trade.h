@@ -43,10 +43,6 @@ public:
     QString ColumnWidthsPer() const { return m_columnWidths; }
     void setColumnWidthsPer(const QString &value) { m_columnWidths = value; }
     ReportView &view() { return lvwNetPosView; }
-    // The net row of an account's positions of a symbol and side, and the total row of the
-    // symbol and side; 0 when there is none.
-    int accountRow(qint32 symbolId, qint32 side, qint32 account) const;
-    int totalRow(qint32 symbolId, qint32 side) const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -57,7 +53,7 @@ private:
     ReportView lvwNetPosView;
 };
 
-class CNetPos : public PaneSwitch
+class CNetPos : public PaneSwitch, private RefreshClient
 {
 public:
     using COSymbol = orbiton::COSymbol;
@@ -67,6 +63,7 @@ public:
     static constexpr qint32 TotalRow = -1;
 
     explicit CNetPos(Terminal &terminal);
+    ~CNetPos() override;
 
     // Does nothing: the reset of the trading views empties the list.
     void ClearNetPositions() {}
@@ -93,6 +90,10 @@ public:
     QString getname(qint32 account) const;
     // The sum of the Profit/Loss of the account rows of that symbol and side ("Buy" or "Sell").
     double caluclate_profit(const QString &symbolName, const QString &side) const;
+    // An account row's Profit/Loss of that symbol and side was rewritten: the total row shows
+    // the money text of caluclate_profit from the end of the batch on. Summed once per batch
+    // however many account rows changed, so that a price wave costs one sum per total row.
+    void TotalProfitStale(qint32 symbolId, qint32 side, const QString &symbolName);
 
     // Takes one account row out with its own cells, as a position of its negated figures,
     // also when no session knows its symbol any more.
@@ -141,7 +142,13 @@ private:
     double cellNumber(int item, int column) const;
     static QString sideText(qint32 side);
 
+    // Writes the stale total rows' Profit/Loss before the lists announce the batch.
+    void flushChanges() override;
+
     kestro::CStringValues m_stringValues;
+    // Total rows (symbol id, side) whose Profit/Loss is summed at the end of the batch, with
+    // the symbol's name.
+    QHash<QPair<qint32, qint32>, QString> m_staleTotals;
     // Row identity -> its key in the list, and back. An entry whose row is gone (the views'
     // reset empties the list) is dropped when met; a key given to a new row leaves its former
     // owner without one.

@@ -112,8 +112,9 @@ void frmPending::AddOrder(const orbiton::COOrder &order, qint32 account)
         lvwPending.setTag(row, QString::number(order.OrderTicket()));
     lvwPending.setText(row, AmountColumn, platform::numberText(order.Lots()));
     lvwPending.setText(row, SymbolColumn, order.SymbolName());
-    // A price of 0 is none: its cell stays empty.
-    const auto price = [&order](double value) { return value == 0 ? QString() : order.FormatPrice(value); };
+    // A price of 0 or below is none (the trading model marks a missing S/L or T/P with -1): its
+    // cell stays empty, so that an edit of the order does not send the marker back as a price.
+    const auto price = [&order](double value) { return value <= 0 ? QString() : order.FormatPrice(value); };
     lvwPending.setText(row, PriceColumn, price(order.LimitPrice()));
     lvwPending.setText(row, SlColumn, price(order.SL()));
     lvwPending.setText(row, TpColumn, price(order.TP()));

@@ -10,6 +10,7 @@
 #include "terminal/shell/terminal.h"
 
 #include <limits>
+#include <utility>
 
 namespace marvane {
 
@@ -30,6 +31,32 @@ QString groupKey(const QString &symbolName, const QString &side) { return symbol
 const QString CNetPos::TotalAccount = QStringLiteral("Total(All Clients)");
 
 CNetPos::CNetPos(Terminal &terminal) : PaneSwitch(terminal, shellid::NetTradePane) {}
+
+CNetPos::~CNetPos()
+{
+    if (!m_staleTotals.isEmpty())
+        terminal().refresh().withdraw(this);
+}
+
+void CNetPos::TotalProfitStale(qint32 symbolId, qint32 side, const QString &symbolName)
+{
+    if (m_staleTotals.isEmpty())
+        terminal().refresh().requestFirst(this);
+    m_staleTotals.insert({symbolId, side}, symbolName);
+}
+
+void CNetPos::flushChanges()
+{
+    const auto stale = std::exchange(m_staleTotals, {});
+    for (auto it = stale.cbegin(); it != stale.cend(); ++it) {
+        const auto [symbolId, side] = it.key();
+        const int item = find({symbolId, side, TotalRow});
+        if (item == 0)
+            continue;
+        list().setText(item, Column::ProfitColumn,
+                       terminal().StringValues().ToCurrencyVal(caluclate_profit(it.value(), sideText(side)), true));
+    }
+}
 
 void CNetPos::setDisplayed(bool value)
 {

@@ -105,10 +105,12 @@ void CClientAPIManager::CLAPICLASS_PosFloatingPLChanged(const COOpenPosition &po
     const double newPL = pos.FloatingProfitLoss();
     trade.setText(tradeRow, TradePL, m_oStringValues.ToCurrencyVal(newPL, true));
 
-    frmNetTrade &netPane = m_terminal.frmNetTrade();
-    ReportModel &net = netPane.lvwNetPos;
+    // Net rows are found through the net positions' index only: a joined key text can name
+    // two rows.
+    CNetPos &netPos = m_terminal.NetPos();
+    ReportModel &net = m_terminal.frmNetTrade().lvwNetPos;
     const qint32 side = qint32(pos.BuySell());
-    const int accountRow = netPane.accountRow(pos.SymbolID(), side, m_lAccount);
+    const int accountRow = netPos.NetPositionListItem(pos.SymbolID(), side, m_lAccount);
     if (accountRow == 0)
         return;
     writeCurrentPrice(net, accountRow, NetCurrentPrice, price);
@@ -116,15 +118,12 @@ void CClientAPIManager::CLAPICLASS_PosFloatingPLChanged(const COOpenPosition &po
         m_oStringValues.StringToNumber2(net.text(accountRow, NetPL), QStringLiteral("."), QStringLiteral(","));
     net.setText(accountRow, NetPL, platform::numberText(previous - oldPL + newPL));
 
-    const int totalRow = netPane.totalRow(pos.SymbolID(), side);
+    const int totalRow = netPos.NetPositionListItem(pos.SymbolID(), side, CNetPos::TotalRow);
     if (totalRow == 0)
         return;
     if (net.text(totalRow, NetCurrentPrice) != price)
         writeCurrentPrice(net, totalRow, NetCurrentPrice, price);
-    const QString sideName = side == 1 ? QStringLiteral("Buy") : QStringLiteral("Sell");
-    net.setText(totalRow, NetPL,
-                m_terminal.StringValues().ToCurrencyVal(m_terminal.NetPos().caluclate_profit(pos.SymbolName(), sideName),
-                                                        true));
+    netPos.TotalProfitStale(pos.SymbolID(), side, pos.SymbolName());
 }
 
 } // namespace marvane

@@ -11,7 +11,6 @@
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_lookups.h"
 #include "terminal/sessions/server_times.h"
-#include "terminal/shell/batched_call.h"
 #include "terminal/shell/terminal.h"
 
 namespace marvane {
@@ -91,7 +90,8 @@ void CClientAPIManager::CLAPICLASS_SymbolsLoaded()
 
 void CClientAPIManager::CLAPICLASS_SymbolPricesChanged(const COSymbol &Symbol)
 {
-    m_terminal.EntryConditionsRefresh().ask();
+    // Marked stale at once; the pane recomputes its labels first thing at the batch's end.
+    m_terminal.frmlimitorder().limitorderpricechange();
     TerminalState &state = m_terminal.state();
     if (state.ReferenceSession.expired())
         state.ReferenceSession = GetFirstLoggedOnSession(m_terminal);

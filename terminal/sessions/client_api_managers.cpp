@@ -22,8 +22,6 @@ namespace marvane {
 
 namespace {
 
-constexpr qint32 MaxSessions = 500;
-
 // Columns of the accounts list that the collection reads and carries over.
 enum AccountsColumn { UserColumn = 1, AccountColumn = 3, NotesColumn = 4, BalanceColumn = 5 };
 // Columns of the market-order pane's account list.
@@ -40,21 +38,10 @@ qint32 keyNumber(const QString &key)
 // Re-keys a row in place, dropping a stale row that still holds the new key.
 void rekeyRow(ReportModel &list, const QString &from, const QString &to)
 {
-    const int position = list.position(from);
-    if (position == 0)
+    if (list.position(from) == 0)
         return;
     list.remove(to);
-    const int target = list.add(to, list.text(position), list.position(from));
-    const int source = list.position(from);
-    for (int column = 0; column < list.columnCount(); ++column) {
-        list.setText(target, column, list.text(source, column));
-        list.setTextColor(target, column, list.textColor(source, column));
-        list.setBold(target, column, list.bold(source, column));
-    }
-    list.setChecked(target, list.checked(source));
-    list.setTag(target, list.tag(source));
-    list.setSmallIcon(target, list.smallIcon(source));
-    list.remove(source);
+    list.setKey(list.position(from), to);
 }
 
 } // namespace
@@ -69,7 +56,7 @@ CClientAPIManagers::~CClientAPIManagers() = default;
 CClientAPIManagers::Session CClientAPIManagers::Add(const QString &ServerIP, qint32 port, const QString &UN,
                                                     const QString &PW, bool WithLogin, qint32 vID, const QString &)
 {
-    if (Count() >= MaxSessions) {
+    if (Count() >= m_terminal.state().MaxSessions) {
         m_terminal.services().messenger->inform(QStringLiteral("Maximum account number exceeded"),
                                                 QStringLiteral("Alert"));
         return nullptr;
@@ -110,6 +97,13 @@ void CClientAPIManagers::AddToListView2(qint16 key, const QString &text, qint32 
 
 int CClientAPIManagers::indexOfKey(const QString &key) const
 {
+    // While every key is its entry's position ("C1" first), the key's number finds it.
+    if (m_keysInStep) {
+        const qint32 number = keyNumber(key);
+        if (number >= 1 && number <= Count() && m_keys[size_t(number - 1)].compare(key, Qt::CaseInsensitive) == 0)
+            return number - 1;
+        return -1;
+    }
     const auto found = std::find_if(m_keys.begin(), m_keys.end(),
                                     [&key](const QString &k) { return k.compare(key, Qt::CaseInsensitive) == 0; });
     return found == m_keys.end() ? -1 : int(found - m_keys.begin());
@@ -154,6 +148,7 @@ void CClientAPIManagers::eraseAt(int index)
         m_byAccount.remove(session->m_lAccount);
     m_sessions.erase(m_sessions.begin() + index);
     m_keys.erase(m_keys.begin() + index);
+    m_keysInStep = m_keysInStep && index == Count();
     m_progress->ended(session.get());
     // The session ends (and disconnects) here unless another holder keeps it.
 }
@@ -190,28 +185,61 @@ void CClientAPIManagers::Clear()
         RClear(i);
 }
 
+bool CClientAPIManagers::keysMatchPositions() const
+{
+    for (size_t i = 0; i < m_keys.size(); ++i)
+        if (m_keys[i] != rowkeys::session(qint32(i + 1)))
+            return false;
+    return true;
+}
+
+bool CClientAPIManagers::keysFollowRemovalAt(qint32 number) const
+{
+    for (size_t i = 0; i < m_keys.size(); ++i)
+        if (m_keys[i] != rowkeys::session(qint32(i) + (qint32(i) + 1 < number ? 1 : 2)))
+            return false;
+    return true;
+}
+
 void CClientAPIManagers::ReArrangeList(qint16 from)
 {
     ReportModel &list = m_terminal.frmMain().lvwClients;
     ReportModel &entryRows = m_terminal.frmlimitorder().lvwConClients;
     const qint32 n = Count();
-    for (qint32 i = std::max<qint32>(from, 1); i <= n; ++i) {
+    const qint32 first = std::max<qint32>(from, 1);
+    // Each renumbered row goes to the top of the accounts list, the highest number first. As
+    // the list is built they are there already, in that order: then they are made anew where
+    // they stand, and the keys are found by position, so that the whole pass stays linear.
+    const bool keysFollow = keysFollowRemovalAt(first);
+    bool inPlace = keysFollow && (n < first || list.position(rowkeys::session(first)) == 0);
+    for (qint32 i = first; i <= n && inPlace; ++i)
+        inPlace = list.position(rowkeys::session(i + 1)) == n - i + 1;
+
+    for (qint32 i = first; i <= n; ++i) {
         const QString oldKey = rowkeys::session(i + 1);
         const QString newKey = rowkeys::session(i);
-        const int entry = indexOfKey(oldKey);
+        const int entry = keysFollow ? i - 1 : indexOfKey(oldKey);
         const int row = list.position(oldKey);
         if (entry < 0 || row == 0)
-            return;
+            break;
         const Session &session = m_sessions[size_t(entry)];
-        m_terminal.frmMain().addToListView(
-            list.text(row, UserColumn), platform::roundToInt32(platform::leadingNumber(list.text(row, AccountColumn))),
-            session->ClientAPIF().LogedOn(), list.text(row, BalanceColumn), list.text(row, NotesColumn), qint16(i));
-        list.remove(oldKey);
+        const QString user = list.text(row, UserColumn);
+        const qint32 account = platform::roundToInt32(platform::leadingNumber(list.text(row, AccountColumn)));
+        const QString balance = list.text(row, BalanceColumn);
+        const QString notes = list.text(row, NotesColumn);
+        const bool loggedOn = session->ClientAPIF().LogedOn();
+        if (inPlace) {
+            m_terminal.frmMain().renumberListRow(row, qint16(i), user, account, loggedOn, balance, notes);
+        } else {
+            m_terminal.frmMain().addToListView(user, account, loggedOn, balance, notes, qint16(i));
+            list.remove(oldKey);
+        }
         m_keys[size_t(entry)] = newKey;
         session->setKey(qint16(i));
         // The entry-order pane keys its rows by session number too.
         rekeyRow(entryRows, oldKey, newKey);
     }
+    m_keysInStep = keysMatchPositions();
 }
 
 const std::vector<CClientAPIManager *> &CClientAPIManagers::SessionsOf(qint32 account) const

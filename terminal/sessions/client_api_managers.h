@@ -1,7 +1,7 @@
 #pragma once
 // The terminal's collection of account sessions, keyed "C1" ... "Cn" in step with the accounts
-// list, and the functions that send one market order to every checked account. At most 500
-// sessions. It holds them shared; the reference session and the panes hold weak references.
+// list, and the functions that send one market order to every checked account. At most
+// TerminalState::MaxSessions sessions (500). It holds them shared; the reference session and the panes hold weak references.
 
 #include "client_api/facade/api_enums.h"
 #include "trading/infrastructure/trading_enums.h"
@@ -64,6 +64,11 @@ private:
     int indexOfKey(const QString &key) const;
     int indexOf(const QVariant &index) const;
     void eraseAt(int index);
+    // Whether every key is "C" & its position from 1.
+    bool keysMatchPositions() const;
+    // Whether the keys are what removing the entry "C" & number from keys that matched their
+    // positions leaves: those before it in step, those after it one ahead.
+    bool keysFollowRemovalAt(qint32 number) const;
     void placeOrders(kestro::OperationTypeEnum side);
     double largestOffset(qint32 symbolID, bool limit) const;
 
@@ -72,6 +77,8 @@ private:
     // The sessions in key order, each with its collection key.
     std::vector<Session> m_sessions;
     std::vector<QString> m_keys;
+    // Every key is "C" & its position (the usual state): a key's number finds its entry.
+    bool m_keysInStep = true;
     // From account number to its sessions in key order (kept in step by every change of
     // m_sessions), so that lookups by account need not walk all sessions.
     QHash<qint32, std::vector<CClientAPIManager *>> m_byAccount;

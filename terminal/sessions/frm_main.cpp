@@ -156,14 +156,33 @@ void frmMain::setMessage(const QString &text)
         pane->setText(text);
 }
 
+namespace {
+
+QString listRowText(qint16 key) { return key == -1 ? QString() : QStringLiteral("%1").arg(key, 2, 10, QLatin1Char('0')); }
+
+} // namespace
+
 void frmMain::addToListView(const QString &userName, qint32 account, bool connected, const QString &summary,
                             const QString &note, qint16 key)
 {
     const QString rowKey = key == -1 ? QString() : rowkeys::session(key);
-    const QString text = key == -1 ? QString() : QStringLiteral("%1").arg(key, 2, 10, QLatin1Char('0'));
-    const int row = lvwClients.add(rowKey, text, 1);
-    if (row == 0)
-        return;
+    const int row = lvwClients.add(rowKey, listRowText(key), 1);
+    if (row != 0)
+        writeListRow(row, userName, account, connected, summary, note);
+}
+
+bool frmMain::renumberListRow(int row, qint16 key, const QString &userName, qint32 account, bool connected,
+                              const QString &summary, const QString &note)
+{
+    if (!lvwClients.renew(row, rowkeys::session(key), listRowText(key)))
+        return false;
+    writeListRow(row, userName, account, connected, summary, note);
+    return true;
+}
+
+void frmMain::writeListRow(int row, const QString &userName, qint32 account, bool connected, const QString &summary,
+                           const QString &note)
+{
     lvwClients.setText(row, UserColumn, userName.toUpper());
     const QString &status = connected ? Connected : Disconnected;
     lvwClients.setText(row, StatusColumn, status);

@@ -100,6 +100,10 @@ public:
 
     void addToListView(const QString &userName, qint32 account, bool connected, const QString &summary,
                        const QString &note, qint16 key);
+    // The row at that position made anew, in place, as addToListView makes one with that key;
+    // false (nothing changes) when another row has the key.
+    bool renumberListRow(int row, qint16 key, const QString &userName, qint32 account, bool connected,
+                         const QString &summary, const QString &note);
     // Marks the row with that key as the list's selected row; nothing when there is none.
     void SelectRow(const QString &rowKey);
     // The key of the list's selected row; empty when none is selected.
@@ -148,6 +152,8 @@ private:
     void Form_Load();
     void Form_Resize();
     void txteditLoCommit();
+    void writeListRow(int row, const QString &userName, qint32 account, bool connected, const QString &summary,
+                      const QString &note);
 
     Terminal &m_terminal;
     std::unique_ptr<CClientAPIManagers> m_clients;

@@ -47,11 +47,7 @@ void frmMain::Distribute(double amount, qint16 type, const std::optional<orbiton
             rows.setText(row, ResultColumn, symbolName + QStringLiteral(" is not visible to this account"));
             continue;
         }
-        const qint32 number = leadingInt32(account);
-        double balance = 0, fltPL = 0, credit = 0, equity = 0, marginReq = 0, marginLevel = 0, effMargin = 0;
-        if (const auto session = Clients().Item(GetClientItemKey(m_terminal, number)))
-            session->Summary(number, balance, fltPL, credit, equity, marginReq, marginLevel, effMargin);
-        const AccountFigures own{equity, effMargin};
+        const AccountFigures own = distributionFigures(m_terminal, leadingInt32(account));
         if (distributionExclusion(own, type) != Exclusion::None) {
             rows.setChecked(row, false);
             rows.setText(row, ResultColumn, QStringLiteral("No Balance"));

@@ -16,6 +16,8 @@ class CClientAPIManager;
 
 struct TerminalState
 {
+    // The most account sessions the collection holds; Add refuses the next one.
+    qint32 MaxSessions = 500;
     // The session whose prices and symbols the market watch shows. Non-owning: it reads as
     // none once its session has ended.
     std::weak_ptr<CClientAPIManager> ReferenceSession;

@@ -15,7 +15,11 @@ DockingPane::DockingPane(int id, const QString &title, QSize size, QWidget *pare
     connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
         if (visible && !m_attached) {
             m_attached = true;
-            emit Attached(m_id);
+            // The owner swaps the pane's content in on this report. Qt shows a pane in a tab
+            // group from inside its own tab change, and a swap made there left its layout
+            // pointing at the old content (a crash on the next raise): the report waits for
+            // the event loop's next turn.
+            QMetaObject::invokeMethod(this, [this] { emit Attached(m_id); }, Qt::QueuedConnection);
         }
     });
 }

@@ -125,6 +125,35 @@ QString ReportModel::key(int position) const
     return row(position).key;
 }
 
+bool ReportModel::setKey(int position, const QString &key)
+{
+    Row &r = row(position);
+    const QString folded = foldedKey(key);
+    const Row *holder = m_byKey.value(folded);
+    if (holder && holder != &r)
+        return false;
+    m_byKey.remove(foldedKey(r.key));
+    m_byKey.insert(folded, &r);
+    r.key = key;
+    return true;
+}
+
+bool ReportModel::renew(int position, const QString &key, const QString &text)
+{
+    if (!setKey(position, key))
+        return false;
+    Row &r = row(position);
+    r.cells.assign(1, Cell{});
+    r.cells[0].text = text;
+    r.checked = false;
+    r.tag.clear();
+    r.icon = 0;
+    markChanged(r.index, 0);
+    markChanged(r.index, std::max(0, columnCount() - 1));
+    recount(r);
+    return true;
+}
+
 void ReportModel::remove(int position)
 {
     const int at = row(position).index;

@@ -53,6 +53,13 @@ public:
     int position(const QString &key) const;
     bool contains(const QString &key) const { return position(key) != 0; }
     QString key(int position) const;
+    // Gives the row another key, in place, keeping all it holds; false (nothing changes) when
+    // another row has that key. O(1).
+    bool setKey(int position, const QString &key);
+    // Makes the row a new one with that key and text, in place: what remove and add at the
+    // same position leave, announced as a change of the row. False (nothing changes) when
+    // another row has that key.
+    bool renew(int position, const QString &key, const QString &text);
     void remove(int position);
     bool remove(const QString &key); // false when there was no such row
     void clear();

@@ -10,7 +10,6 @@
 #include "terminal/sessions/frm_about_kestro.h"
 #include "terminal/sessions/frm_account.h"
 #include "terminal/sessions/frm_main.h"
-#include "terminal/shell/batched_call.h"
 #include "terminal/shell/frm_journal.h"
 #include "terminal/shell/frm_mdi_new.h"
 #include "terminal/shell/frm_sure.h"
@@ -45,13 +44,6 @@ Terminal::~Terminal()
     // The sessions first: their ends disconnect their API objects while every window and
     // shared object still stands.
     m_frmMain.reset();
-}
-
-BatchedCall &Terminal::EntryConditionsRefresh()
-{
-    if (!m_entryConditions)
-        m_entryConditions = std::make_unique<BatchedCall>(*m_refresh, [this] { frmlimitorder().limitorderpricechange(); });
-    return *m_entryConditions;
 }
 
 std::unique_ptr<ClientApi> Terminal::makeClientApi() const

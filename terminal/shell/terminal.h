@@ -24,7 +24,6 @@ class CStringValues;
 
 namespace marvane {
 
-class BatchedCall;
 class CJournal;
 class CNetPos;
 class COpenPos;
@@ -61,8 +60,6 @@ public:
     const platform::CredentialProtector &protector() const { return *m_protector; }
     const Services &services() const { return m_services; }
     RefreshScheduler &refresh() { return *m_refresh; }
-    // The entry-order pane's price conditions, recomputed once per batch of price events.
-    BatchedCall &EntryConditionsRefresh();
 
     // A new API object for a session; none when the factory cannot make one.
     std::unique_ptr<ClientApi> makeClientApi() const;
@@ -108,7 +105,6 @@ private:
     Services m_services;
     ClientApiFactory m_apiFactory;
     std::unique_ptr<RefreshScheduler> m_refresh;
-    std::unique_ptr<BatchedCall> m_entryConditions;
     TerminalState m_state;
     Culf m_labelButtons;
     std::unique_ptr<CQuestionBox> m_questionBox;

@@ -43,7 +43,7 @@ TEST(BrokerOrdersData, ABadRecordRefusesTheFile)
     const QList<std::pair<const char *, const char *>> cases = {
         {"history ticket=1", "line 1: field \"account\" is missing"},
         {"history ticket=1 account=2 lots=x", "line 1: field \"lots\": \"x\" is not a number"},
-        {"symbol id=1 name=EURUSD\nrule kind=XX symbol=1 code=-5", "line 2: field \"kind\" must be MO, LO or ST"},
+        {"symbol id=1 name=EURUSD\nrule kind=XX symbol=1 code=-5", "line 2: field \"kind\" must be MO, LO, ST or CP"},
         {"symbol id=1 name=EURUSD\nrule kind=LO symbol=1", "line 2: a rule needs either \"code\" (not 0) or \"requote\""},
         {"symbol id=1 name=EURUSD\nrule kind=LO symbol=1 code=-5 extra=1", "line 2: unknown field \"extra\""},
     };

@@ -181,6 +181,34 @@ TEST_F(BrokerTrading, CloseByHedgeClosesBothPositionsAndDeliveryItemsComeAsRows)
     EXPECT_TRUE(alice->ask(GET_DELIVERY_ITEMS_TOKEN, {"2"})->noRows);
 }
 
+TEST_F(BrokerTrading, APlacedOrChangedPendingOrderIsPushedAsItsRowOnly)
+{
+    // An order audit would report the order executed; placing or changing it executes nothing.
+    // Entry: client, account, symbol, lots, price, side, SL, TP, who, who id, dealer, tick, quote, tag, note.
+    const auto placed = alice->ask(NEW_LIMIT_ORDER_TOKEN, {"10", "101", "2", "1", "1.05", "1", "", "", "10", "10000",
+                                                           "0", "10:00:00", "09:59:58", "tag", "note"});
+    ASSERT_TRUE(placed);
+    const QString id = placed->values.value(0);
+    ASSERT_GT(id.toInt(), 0);
+    // Entry change: client, account, id, symbol, price, dealer, SL, TP, who, who id, lots, tick, quote, tag, note.
+    const auto changed = alice->ask(UPDATE_LIMIT_ORDER_TOKEN, {"10", "101", id, "2", "1.04", "0", "", "", "10",
+                                                               "10000", "2", "10:00:00", "09:59:58", "tag", "note"});
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->values.value(0), id);
+    // SL/TP: client, account, ticket, symbol, lots, SL, TP, who, who id, dealer, tick, quote, tag.
+    const auto slTp = alice->ask(NEW_SL_TP_TOKEN, {"10", "101", "5001", "2", "1", "1.05", "1.2", "10", "10000", "0",
+                                                   "10:00:00", "09:59:58", "tag"});
+    ASSERT_TRUE(slTp);
+    ASSERT_GT(slTp->values.value(0).toInt(), 0);
+
+    spinUntil([] { return false; }, 200); // anything more would have come by now
+    const QList<Received> pushes = pushesAfter(3);
+    EXPECT_EQ(tokensOf(pushes), QList<qint16>({NEW_PENDING_ORDER_TOKEN, NEW_PENDING_ORDER_TOKEN, NEW_PENDING_ORDER_TOKEN}));
+    OrderRow row;
+    splitOrderRow(pushes.value(1).values.value(2), row);
+    EXPECT_EQ(QStringList({row.ticket, row.lots, row.price}), QStringList({id, "2", "1.04"}));
+}
+
 TEST(BrokerTradingData, RulesAndDeliveryItemsAreReadAndChecked)
 {
     const QString base = "symbol id=2 name=EURUSD\n";
@@ -200,7 +228,7 @@ TEST(BrokerTradingData, RulesAndDeliveryItemsAreReadAndChecked)
         {"rule kind=MO symbol=2", "either \"code\""},
         {"rule kind=MO symbol=2 code=-2 requote=3", "either \"code\""},
         {"rule kind=LO symbol=2 requote=3", "only market orders (MO) are requoted"},
-        {"rule kind=market symbol=2 code=-2", "must be MO, LO or ST"},
+        {"rule kind=market symbol=2 code=-2", "must be MO, LO, ST or CP"},
         {"rule kind=MO symbol=7 code=-2", "rule of an unknown symbol 7"},
         {"delivery symbol=2", "field \"id\" is missing"},
         {"delivery symbol=3 id=A", "delivery item of an unknown symbol 3"},

@@ -160,6 +160,13 @@ const QList<PushCase> &pushCases()
         {"update with an empty row of an unknown ticket",
          [](LiveTest &t) { t.accounts.UpdateOpenPosMsg(5, 6, 9999, "", "", ""); },
          {}},
+        {"update bringing a ticket the book lacks, then a tick of its symbol",
+         [](LiveTest &t) {
+             t.accounts.UpdateOpenPosMsg(5, 6, 2003, "", pushedPosition(5, 6, 2003, kestro::BuyType, 1.5, 2, 1.24), "");
+             t.tick(2, 1.2508, 1.2510);
+         },
+         {"UpdateOpenPosition 2003 1.5", "PosFloatingPLChanged 1001 1", "PosFloatingPLChanged 1002 2",
+          "PosFloatingPLChanged 2003 1.5", "SymbolPricesChanged EURUSD 1.2508"}},
         {"partial close",
          [](LiveTest &t) {
              t.accounts.CloseOpenPosMsg(5, 6, 4001, 1002, pushedPosition(5, 6, 1002, kestro::SellType, 0.5, 2, 1.26), "",

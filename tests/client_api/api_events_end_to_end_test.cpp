@@ -17,7 +17,16 @@ using testsupport::ApiRoadLog;
 
 TEST(ApiEventsEndToEnd, ASelectionFromAllDataAreLoadedThenPushes)
 {
-    ApiBrokerFixture env;
+    // An order of the account selected second, which the deletion push below names.
+    testsupport::BrokerData data = testsupport::sampleBrokerData();
+    testsupport::BrokerOrder own;
+    own.id = 7005;
+    own.account = 102;
+    own.symbol = 3;
+    own.lots = 1;
+    own.price = 1.24;
+    data.orders << own;
+    ApiBrokerFixture env{data};
     auto api = env.makeApi("alice", "s3cret");
     ApiRoadLog road(*api);
     QStringList seen;

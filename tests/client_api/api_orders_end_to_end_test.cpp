@@ -1,10 +1,8 @@
 // An API object logged in to the simulated broker over real TCP: a price push of a held symbol
 // reaches the positions and the symbol, entry and SL/TP orders travel to the broker and come
 // back as pushed orders, a broker rule refuses an order without touching the book, and the
-// account history comes back as the accounts manager's history rows.
-//
-// The API object's own hand-over of these events is not built yet: the test wires the data
-// client's pushes and the symbols manager's price changes to the accounts manager itself.
+// account history comes back as the accounts manager's history rows. The test listens to the
+// accounts manager, which the API object feeds with the data client's pushes and answers.
 
 #include "client_api/facade/client_api.h"
 #include "tests/client_api/client_api_probe.h"
@@ -171,6 +169,32 @@ TEST_F(OrdersEndToEnd, TheHistoryRequestBringsTheAccountsRows)
     EXPECT_EQ(history[0].ClosePrice().toDouble(), 1.1);
     EXPECT_EQ(history[1].Ticket().toString(), "4002");
     EXPECT_EQ(history[1].AccTransAmount().toDouble(), 10000);
+}
+
+} // namespace
+
+namespace {
+
+// The login selects alice's first account (101); selecting 102 as soon as the data are loaded
+// puts 102 in place before 101's orders are answered. Those orders stay 101's.
+TEST(OrdersOfTheFirstAccount, AnsweredAfterAnotherSelectionStayWithTheirAccount)
+{
+    ApiBrokerFixture env;
+    auto api = env.makeApi("alice", "s3cret");
+    int loads = 0;
+    auto select = api->AllDataAreLoaded.connect([&] { EXPECT_EQ(api->SelectAccount(102), SuccessResult); });
+    auto count = api->PendingOrdersLoaded.connect([&] { ++loads; });
+    api->Login();
+    ASSERT_TRUE(env.waitFor([&] { return loads == 2; }));
+    EXPECT_EQ(api->OrdersCount(), 0) << "102 holds no orders";
+    EXPECT_FALSE(api->OrderByID(7001));
+
+    ASSERT_EQ(api->SelectAccount(101), SuccessResult);
+    ASSERT_TRUE(env.waitFor([&] { return loads == 3; }));
+    EXPECT_EQ(api->OrdersCount(), 2);
+    EXPECT_TRUE(api->OrderByID(7001));
+    select.disconnect();
+    count.disconnect();
 }
 
 } // namespace

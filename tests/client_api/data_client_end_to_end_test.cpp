@@ -62,7 +62,8 @@ TEST_F(DataClientEndToEnd, LoginPushesReRouteAndTheServersDisconnect)
             usersOnLogin << dc->LoginUser();
     });
     dc->Login();
-    waitFor([&] { return !events().filter("SessionDisconnected").isEmpty(); });
+    // The closed connection's State(False) follows the disconnect message on its own.
+    waitFor([&] { return !events().filter("State(False)").isEmpty(); });
     EXPECT_EQ(events(), QStringList({"9 State(True)", "5 ServerTime(14/12/2026 10:00:05)",
                                      "2 ReceivePrices(1_2,1.1,1.2;3,150.1,150.2)",
                                      "67 ServerRouted(127.0.0.1|localhost)", "9 State(True)",

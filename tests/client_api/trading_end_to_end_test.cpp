@@ -6,9 +6,12 @@
 #include "client_api/facade/m_orders.h"
 #include "tests/client_api/client_api_probe.h"
 #include "tests/support/broker/api_broker_fixture.h"
+#include "trading/infrastructure/row_codecs.h"
 #include "trading/infrastructure/tokens_enum.h"
 #include "trading/model/account.h"
 #include "trading/model/open_position.h"
+
+#include <QDateTime>
 
 #include <gtest/gtest.h>
 
@@ -143,19 +146,42 @@ TEST_F(TradingEndToEnd, AMarketOrderIsAcceptedAndItsPositionPushedWhileARefusalO
     EXPECT_EQ(log, QStringList({"NewOrderResult 2 GBPUSD big"})) << "no position follows a refusal";
 }
 
-TEST_F(TradingEndToEnd, AnEntryOrderIsAnsweredThenAcceptedThroughTheApiObject)
+TEST_F(TradingEndToEnd, AnEntryOrderStaysPendingUntilTheServerReportsItExecuted)
 {
     keep(api->NewLimitOrderResult.connect([this](NewOrderResultEnum &r, qint32 &, QString &, QString &tag) {
         log << QStringLiteral("NewLimitOrderResult %1 %2").arg(r).arg(tag);
     }));
+    keep(api->NewPendingOrder.connect([this](COOrder &o) { log << QStringLiteral("NewPendingOrder %1").arg(o.OrderID()); }));
     keep(api->LimitOrderAccepted.connect([this](qint32 &account, qint32 &, qint32 &, kestro::OperationTypeEnum &,
                                                 double &lots, COSymbol &s) {
         log << QStringLiteral("LimitOrderAccepted %1 %2 %3").arg(account).arg(s.Name()).arg(lots);
     }));
+    const qint32 before = api->OrdersCount();
     EXPECT_EQ(api->NewLimitOrder(kestro::BuyType, 3, 1, 1.24, QString(), QString(), "entry"), SuccessResult);
     ASSERT_TRUE(logged("NewLimitOrderResult 1 entry"));
-    ASSERT_TRUE(logged("LimitOrderAccepted 101 GBPUSD 1"));
+    ASSERT_TRUE(env.waitFor([&] { return !startingWith("NewPendingOrder").isEmpty(); }));
+    env.settle();
+    EXPECT_EQ(startingWith("LimitOrderAccepted"), QStringList()) << "placing an order executes nothing";
+    EXPECT_EQ(api->OrdersCount(), before + 1);
+    const qint32 id = startingWith("NewPendingOrder")[0].section(' ', 1, 1).toInt();
+    EXPECT_TRUE(api->OrderByID(id)) << "the order stays in the account's list";
     EXPECT_EQ(brokerCount(kestro::NEW_LIMIT_ORDER_TOKEN), 1);
+
+    // The server's execution report reaches the API's user.
+    kestro::OrderAuditRowArgs executed;
+    executed.client = 10;
+    executed.account = 101;
+    executed.orderType = kestro::LimitOrdersType;
+    executed.orderId = id;
+    executed.status = 5;
+    executed.newBuy = 1.24;
+    executed.newSell = 1.24;
+    executed.amount = 1;
+    executed.symbolId = 3;
+    ASSERT_EQ(env.broker.push("alice", kestro::ORDER_AUDIT_TOKEN,
+                              {kestro::orderAuditRowString(executed, QDateTime::currentDateTime())}),
+              1);
+    ASSERT_TRUE(logged("LimitOrderAccepted 101 GBPUSD 1"));
 }
 
 TEST_F(TradingEndToEnd, AnUnansweredRequoteReportsThreeTimesThenExpiresAtTheBroker)

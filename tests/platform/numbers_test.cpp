@@ -54,6 +54,27 @@ TEST(StrictConversion, AcceptsNumbersWithBlanksAndThousands)
     EXPECT_FALSE(isNumeric(u"1x"));
 }
 
+// The non-throwing form answers toDouble's value exactly, also past the fast reader's range
+// (magnitudes too small for a double, digits beyond a double's precision), and none where
+// toDouble faults.
+TEST(StrictConversion, StrictDoubleMatchesToDouble)
+{
+    const struct { const char *text; double v; } numbers[] = {
+        {" +1.2345 ", 1.2345}, {"1,234.5", 1234.5}, {"-0", -0.0}, {"1e-400", 0.0}, {"-2e-320", -2e-320},
+        {"0.1000000000000000055511151231257827", 0.1}, {"1.7976931348623157e308", DBL_MAX},
+    };
+    for (const auto &c : numbers) {
+        const QString text = QString::fromLatin1(c.text);
+        const std::optional<double> read = strictDouble(text);
+        ASSERT_TRUE(read.has_value()) << c.text;
+        EXPECT_EQ(*read, c.v) << c.text;
+        EXPECT_EQ(std::signbit(*read), std::signbit(c.v)) << c.text;
+        EXPECT_EQ(*read, toDouble(text)) << c.text;
+    }
+    for (const char *text : {"", "1e", "1.2.3", "\r\n", "1e999", "-1e400"})
+        EXPECT_FALSE(strictDouble(QString::fromLatin1(text)).has_value()) << text;
+}
+
 TEST(StrictConversion, RoundsHalvesToEvenAndChecksRange)
 {
     const struct { const char *text; qint32 v; } cases[] = {

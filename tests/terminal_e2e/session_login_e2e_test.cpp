@@ -2,6 +2,7 @@
 // against the simulated broker: the login completion, a refused login, an account that the
 // login does not hold, and a connection the broker closes.
 
+#include "terminal/panes/frm_pending.h"
 #include "terminal/panes/frm_trade.h"
 #include "terminal/sessions/account_list_file.h"
 #include "tests/terminal_e2e/terminal_broker_fixture.h"
@@ -9,26 +10,9 @@
 namespace {
 
 using namespace marvane;
+using terminale2e::shares;
 using terminale2e::TerminalBrokerFixture;
-
-std::vector<double> totals(const TerminalState &s)
-{
-    return {s.TotalBalance,   s.TotalFltPL,       s.TotalCredit,    s.TotalEquity,
-            s.TotalMarginReq, s.TotalMarginLevel, s.TotalFreeMargin};
-}
-
-std::vector<double> shares(const CClientAPIManagers &clients)
-{
-    std::vector<double> sum(7, 0.0);
-    for (const auto &session : clients.Children()) {
-        const double share[] = {session->preBalance,   session->preFltPL,       session->preCredit,
-                                session->preEquity,    session->preMarginReq,   session->preMarginLevel,
-                                session->preEffMargin};
-        for (int i = 0; i < 7; ++i)
-            sum[size_t(i)] += share[i];
-    }
-    return sum;
-}
+using terminale2e::totals;
 
 TEST(SessionLoginEndToEnd, TheAccountLogsInWithItsFiguresAndTheConnectedLine)
 {
@@ -46,6 +30,48 @@ TEST(SessionLoginEndToEnd, TheAccountLogsInWithItsFiguresAndTheConnectedLine)
     EXPECT_EQ(totals(f.t->state()), shares(f.clients()));
     EXPECT_EQ(f.t->state().LotDecimals, "1");
     EXPECT_NE(f.t->frmTrade().lbmSummaries.text(), "");
+}
+
+// "id:account" of every row of a pane, in row order.
+QStringList ownersOf(const ReportModel &rows, int accountColumn)
+{
+    QStringList owners;
+    for (int row = 1; row <= rows.count(); ++row)
+        owners << rows.text(row, 0) + QLatin1Char(':') + rows.text(row, accountColumn);
+    return owners;
+}
+
+// The login first loads its default account (101), whose positions and orders are answered after
+// the session has selected its own account (102): each pane shows the session's account's rows
+// only, each under its own account.
+TEST(SessionLoginEndToEnd, TheSecondAccountOfALoginShowsOnlyItsOwnRows)
+{
+    testsupport::BrokerData data = terminale2e::brokerData();
+    const auto order = [](qint32 id, qint32 account) {
+        testsupport::BrokerOrder o;
+        o.id = id;
+        o.account = account;
+        o.symbol = 2;
+        o.lots = 1;
+        o.price = 1.05;
+        return o;
+    };
+    data.orders << order(7001, 101) << order(7002, 102);
+    testsupport::BrokerPosition position;
+    position.ticket = 5002;
+    position.account = 102;
+    position.symbol = 3;
+    position.side = 1;
+    position.lots = 1;
+    position.price = 2000;
+    data.positions << position;
+    TerminalBrokerFixture f(data);
+    auto second = f.login("alice", "ALICE1", 102);
+    ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(second) && f.t->frmPending().lvwPending.count() > 0; }));
+    f.settle();
+
+    EXPECT_EQ(ownersOf(f.t->frmPending().lvwPending, frmPending::AccountColumn), QStringList{"7002:102"});
+    EXPECT_EQ(ownersOf(f.t->frmTrade().lvwOpenPos, frmTrade::AccountColumn), QStringList{"5002:102"});
 }
 
 TEST(SessionLoginEndToEnd, AWrongPasswordIsNoted)

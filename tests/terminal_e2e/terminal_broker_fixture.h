@@ -21,6 +21,9 @@
 #include "tests/support/terminal/test_terminal.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 // Texts print as text in failure messages.
@@ -37,6 +40,39 @@ inline testsupport::BrokerData brokerData(const QString &path = QStringLiteral(M
     testsupport::BrokerDataResult read = testsupport::readBrokerDataFile(path);
     EXPECT_TRUE(read.data) << read.error.toStdString();
     return read.data.value_or(testsupport::BrokerData{});
+}
+
+// The all-accounts totals, and the sum of the sessions' shares in them, in one order.
+inline std::vector<double> totals(const marvane::TerminalState &s)
+{
+    return {s.TotalBalance,   s.TotalFltPL,       s.TotalCredit,    s.TotalEquity,
+            s.TotalMarginReq, s.TotalMarginLevel, s.TotalFreeMargin};
+}
+
+inline std::vector<double> shares(const marvane::CClientAPIManagers &clients)
+{
+    std::vector<double> sum(7, 0.0);
+    for (const auto &session : clients.Children()) {
+        const double share[] = {session->preBalance,   session->preFltPL,       session->preCredit,
+                                session->preEquity,    session->preMarginReq,   session->preMarginLevel,
+                                session->preEffMargin};
+        for (int i = 0; i < 7; ++i)
+            sum[size_t(i)] += share[i];
+    }
+    return sum;
+}
+
+// The totals equal the sum of the shares, up to the rounding of adding in another order.
+inline bool totalsAreTheShares(const marvane::TerminalState &s, const marvane::CClientAPIManagers &clients)
+{
+    const std::vector<double> a = totals(s), b = shares(clients);
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::abs(a[i] - b[i]) > 1e-9 * std::max(1.0, std::abs(b[i]))) {
+            ADD_FAILURE() << "figure " << i << ": total " << a[i] << ", shares " << b[i];
+            return false;
+        }
+    }
+    return true;
 }
 
 class TerminalBrokerFixture

@@ -237,6 +237,35 @@ TEST(Symbols, TablesBeyondSixteenBitCounts)
     EXPECT_EQ(symbols.Count(), 0);
 }
 
+TEST(Symbols, LookupsByKeyFollowRemovalsAndNewSymbols)
+{
+    CSymbols symbols;
+    const std::vector<qint32> spread{0, 1, 7, 65543, 131079, 2147483647, -5, 16, 48};
+    for (qint32 id : spread) {
+        auto sym = std::make_shared<CSymbol>();
+        sym->setID(id);
+        symbols.AddByObject(sym);
+    }
+    symbols.Remove(QStringLiteral("7"));
+    symbols.Remove(QStringLiteral("0"));
+    auto again = std::make_shared<CSymbol>();
+    again->setID(7);
+    symbols.AddByObject(again);
+    EXPECT_EQ(ids(symbols), (std::vector<qint32>{1, 65543, 131079, 2147483647, -5, 16, 48, 7}));
+    for (qint32 id : ids(symbols)) {
+        const auto found = symbols.Item(QString::number(id));
+        ASSERT_NE(found, nullptr) << id;
+        EXPECT_EQ(found->ID(), id);
+    }
+    for (const char *missing : {"0", "07", "+1", "2147483648", "99999999999", "", "1 ", "4294967297"})
+        EXPECT_EQ(symbols.Item(QString::fromLatin1(missing)), nullptr) << missing;
+
+    // The key is the id the symbol had when it was added.
+    symbols.Item(QStringLiteral("16"))->setID(17);
+    EXPECT_EQ(symbols.Item(QStringLiteral("16"))->ID(), 17);
+    EXPECT_EQ(symbols.Item(QStringLiteral("17")), nullptr);
+}
+
 TEST(Symbols, UpdateParametersCopiesTheListOntoNamedSymbols)
 {
     CSymbols symbols;

@@ -17,6 +17,8 @@
 #include "trading/model/symbol_trading_times.h"
 #include "trading/model/symbols.h"
 
+#include <QVarLengthArray>
+
 #include <optional>
 
 namespace kestro {
@@ -31,8 +33,11 @@ void CAccountsTransactions::DealWithChangedSymbolPrices(const std::shared_ptr<CS
 
     // The accounts as they stood when the road began: a listener may delete one, unload the
     // whole tree or reload the symbol list while its event runs. A released account is passed
-    // over; a released symbol ends the road, its prices no longer belong to the book.
-    for (const auto &ref : index->AccountsHavePositions()->NewEnum()) {
+    // over; a released symbol ends the road, its prices no longer belong to the book. The copy
+    // stays on the stack for the usual handful of accounts: a price change visits every engine.
+    const KeyedCollection<CAccountRef> &holders = index->AccountsHavePositions()->Items();
+    const QVarLengthArray<std::shared_ptr<CAccountRef>, 16> snapshot(holders.begin(), holders.end());
+    for (const auto &ref : snapshot) {
         if (vSymbol->isReleased())
             return;
         const std::shared_ptr<CAccount> account = ref->Account();
@@ -52,6 +57,10 @@ std::optional<platform::Fault> CAccountsTransactions::refreshIsolated(const std:
     // Only the account's own figures are guarded: a fault thrown by a listener still reaches
     // the caller. They are all checked before anything is stored, so a failing account keeps
     // its last figures.
+    // The account's summaries and positions live apart on the heap: asked for together, their
+    // waits overlap.
+    __builtin_prefetch(account->OpenPositions().get());
+    __builtin_prefetch(account->SummeryInfo().get());
     const CSummaries &summaries = *account->SummeryInfo();
     double flt = 0;
     try {

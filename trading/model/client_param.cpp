@@ -36,6 +36,7 @@ qint16 CClientParam::PriceOffset() const { return 0; }
 void CClientParam::setPriceOffset(qint16) {}
 const CSymbol *CClientParam::symbolObject() const { return nullptr; }
 const CClientParam *CClientParam::parentObject() const { return nullptr; }
+void CClientParam::prefetchPricing() const {}
 
 ClientParamStore::~ClientParamStore()
 {
@@ -121,6 +122,14 @@ void ClientParamStore::setSpread(const QVariant &v)
     } catch (const platform::Fault &) {
         m_spreadRead = false;
     }
+}
+
+void ClientParamStore::prefetchPricing() const
+{
+    __builtin_prefetch(&m_spreadPips);
+    __builtin_prefetch(&m_parent);
+    if (m_symbol)
+        m_symbol->prefetchPricing();
 }
 
 void ClientParamStore::Deallocate()

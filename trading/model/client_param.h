@@ -101,6 +101,10 @@ public:
     // the parameters change. Null when not set.
     virtual const CSymbol *symbolObject() const;
     virtual const CClientParam *parentObject() const;
+
+    // Asks the memory for what the client prices will read: these parameters and their symbol.
+    // Changes nothing; ahead of a loop over many positions, so their memory waits overlap.
+    virtual void prefetchPricing() const;
 };
 
 // What both stored variants keep and how they price through their symbol.
@@ -138,6 +142,8 @@ public:
     // Drops the symbol and the parent; the numbers stay.
     void Deallocate() override;
 
+    void prefetchPricing() const override;
+
 private:
     const CSymbol &symbol() const;
     // Prices through pricedWithPips(symbol, spread number) when the spread's number was read
@@ -145,17 +151,19 @@ private:
     template <typename WithPips, typename WithVariant>
     double priced(WithPips pricedWithPips, WithVariant pricedWithVariant) const;
 
-    QVariant m_spread;
+    // What the client prices read comes first; the spread as given, read only when its number
+    // could not be, comes last.
     // The spread's number, read once when it is set (no value for Null); m_spreadRead is false
     // when the stored value could not be read, so the prices read it and fault as they did.
     std::optional<double> m_spreadPips;
     bool m_spreadRead = true;
     qint16 m_sourcePlus = 0;
-    double m_commission = 0;
     qint16 m_priceOffset = 0;
+    double m_commission = 0;
     std::shared_ptr<CSymbol> m_symbol;
-    std::weak_ptr<CClientParam> m_parent;
     const CClientParam *m_parentObject = nullptr; // what m_parent points at while it lives
+    std::weak_ptr<CClientParam> m_parent;
+    QVariant m_spread;
 };
 
 class CClientParamCl : public ClientParamStore

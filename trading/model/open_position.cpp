@@ -5,6 +5,8 @@
 #include "trading/model/client_param.h"
 #include "trading/model/model_numbers.h"
 
+#include <algorithm>
+
 namespace kestro {
 
 const CClientParam &COpenPosition::param() const
@@ -71,9 +73,31 @@ COpenPositions::~COpenPositions()
 
 double COpenPositions::TotalFloatingProfitLoss(CommCalcTypeEnum vCommCalcType) const
 {
+    // Each position reads its parameters, which read their symbol: three objects apart on the
+    // heap, each found through the one before. Read one position at a time, an account waits for
+    // memory three times per position. So a block of positions is first asked for, then their
+    // parameters, then those parameters' symbols, and the waits of a block overlap; the sum is
+    // then taken as before, in insertion order.
+    constexpr qsizetype kBlock = 32;
+    const auto first = m_items.begin();
+    const qsizetype count = m_items.Count();
+    for (qsizetype i = 0; i < std::min(count, kBlock); i += 4)
+        __builtin_prefetch(&first[i]); // four references a cache line
     double total = 0;
-    for (const auto &position : m_items)
-        total += position->FloatingProfitLoss(vCommCalcType);
+    for (qsizetype start = 0; start < count; start += kBlock) {
+        const auto from = first + start;
+        const auto to = first + std::min(count, start + kBlock);
+        for (auto it = from; it != to; ++it)
+            (*it)->prefetchPricing();
+        for (auto it = from; it != to; ++it)
+            __builtin_prefetch((*it)->SymbolParam().get());
+        for (auto it = from; it != to; ++it) {
+            if (const CClientParam *param = (*it)->SymbolParam().get())
+                param->prefetchPricing();
+        }
+        for (auto it = from; it != to; ++it)
+            total += (*it)->FloatingProfitLoss(vCommCalcType);
+    }
     return checkedResult(total);
 }
 

@@ -54,15 +54,23 @@ public:
 
     void Deallocate() override { m_account.reset(); }
 
+    // Asks the memory for the fields FloatingProfitLoss reads, ahead of a loop that reads them.
+    void prefetchPricing() const
+    {
+        __builtin_prefetch(&m_typeNo);
+        __builtin_prefetch(&m_symbolParam);
+    }
+
 private:
     const CClientParam &param() const;
 
+    // What the floating profit reads comes first, within one cache line of the object's start.
     qint32 m_ticket = 0;
     OperationTypeEnum m_typeNo = OperationTypeEnum(0);
     double m_lots = 0;
     double m_interest = 0;
-    std::shared_ptr<CClientParam> m_symbolParam;
     double m_price = 0;
+    std::shared_ptr<CClientParam> m_symbolParam;
     bool m_liquidated = false;
     std::weak_ptr<CAccount> m_account;
     QString m_posTime;

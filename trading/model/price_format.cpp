@@ -156,9 +156,10 @@ double priceTextValue(double price, int vPipLoc)
 
 PipPrecision::PipPrecision(int vPipLoc)
     : m_pipLoc(vPipLoc)
+    , m_exact(vPipLoc != kUnformattedPipLocation && std::isfinite(powerOfTen(vPipLoc))
+              && std::abs(vPipLoc) <= kTabledPower)
     , m_unit(powerOfTen(vPipLoc))
     , m_scale(powerOfTen(std::abs(vPipLoc)))
-    , m_exact(vPipLoc != kUnformattedPipLocation && std::isfinite(m_unit) && std::abs(vPipLoc) <= kTabledPower)
 {
 }
 

@@ -38,10 +38,11 @@ public:
     double textValue(double price) const;
 
 private:
+    // The two small members first: no padding, so a symbol's pricing fields stay close.
     int m_pipLoc;
+    bool m_exact;   // formatted, a finite pip and a tabled number of decimals
     double m_unit;  // 10^vPipLoc
     double m_scale; // 10^|vPipLoc|, when the exact rounding can use it
-    bool m_exact;   // formatted, a finite pip and a tabled number of decimals
 };
 
 // value with exactly `decimals` decimals, leading zero, no grouping, never "-0.00".

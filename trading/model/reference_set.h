@@ -62,8 +62,9 @@ public:
 protected:
     void dropDeadReferences() const
     {
+        // Walked without taking a share in each reference: this runs on every lookup.
         for (qint32 pos = m_items.Count(); pos >= 1; --pos) {
-            if (!m_items.ItemAt(pos)->isLive())
+            if (!m_items.begin()[pos - 1]->isLive())
                 m_items.RemoveAt(pos);
         }
     }

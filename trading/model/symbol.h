@@ -35,7 +35,29 @@ enum CommCalcTypeEnum : qint32 { ON_OPEN_TYPE = 1, ON_CLOSE_TYPE = 2 };
 
 class CSymbol : public ISafeObject
 {
+    // What the client prices and the deal profit read, kept together at the front of the object:
+    // the price road reads them for every open position of every account it refreshes, and one
+    // or two cache lines per symbol then hold all it needs.
+    qint32 m_id = 0;
+    SpreadCalTypeEnum m_spreadType = FromBidSpread;
+    PipPrecision m_pipPrecision{0}; // follows m_pipLocation
+    double m_bid = 1.0;
+    double m_ask = 1.0;
+    double m_factor = 0;
+    qint16 m_priceCase = 0;
+    qint16 m_refPriceCase = 0;
+    qint16 m_spreadOffset = 0;
+    qint16 m_priceOffset = 0;
+    bool m_released = false;
+
 public:
+    // Asks the memory for the fields the client prices read, ahead of a loop that reads them.
+    void prefetchPricing() const
+    {
+        __builtin_prefetch(&m_id);
+        __builtin_prefetch(&m_released);
+    }
+
     // clock: the local clock for the stale-quote check, the date of the last quote and the
     // trading times; none means the system clock.
     explicit CSymbol(std::shared_ptr<const platform::Clock> clock = {});
@@ -253,7 +275,6 @@ public:
     const std::shared_ptr<const platform::Clock> &clock() const { return m_clock; }
 
 private:
-    bool m_released = false;
     // Price offset of a client price in price units: the symbol's and the client's pips.
     double offsetPrice(qint16 PriceOffset) const;
     // SpreadFormula of a spread number in pips, as its number text reads back.
@@ -268,17 +289,13 @@ private:
 
     std::shared_ptr<const platform::Clock> m_clock;
 
-    qint32 m_id = 0;
     QString m_name;
     QString m_description;
     SymbolTypeEnum m_symbolType = SymbolTypeEnum(0);
     qint16 m_pipLocation = 0;
-    PipPrecision m_pipPrecision{0}; // follows m_pipLocation
     qint32 m_refId = 0;
     bool m_isUsed = false;
     bool m_isDisplay = false;
-    double m_bid = 1.0;
-    double m_ask = 1.0;
     double m_high = 0;
     double m_low = 0;
     double m_last = 0;
@@ -286,16 +303,10 @@ private:
     double m_dayClosePrice = 0;
     QString m_lastQuteTime;
     QString m_expiryDate;
-    double m_factor = 0;
-    qint16 m_priceCase = 0;
-    qint16 m_refPriceCase = 0;
     double m_tickPips = 0;
     QVariant m_spread;
     qint16 m_sourcePlus = 0;
-    qint16 m_spreadOffset = 0;
-    qint16 m_priceOffset = 0;
     qint16 m_clientPriceOffset = 0;
-    SpreadCalTypeEnum m_spreadType = FromBidSpread;
     qint16 m_sortOrder = 0;
     qint32 m_rowForeColor = 0;
     bool m_rowBold = false;

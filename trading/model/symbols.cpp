@@ -7,7 +7,10 @@
 #include "trading/model/engine_values.h"
 #include "trading/model/symbol_trading_times.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <utility>
 
 namespace kestro {
@@ -17,6 +20,23 @@ namespace {
 QString keyOf(qint32 id)
 {
     return QString::number(id);
+}
+
+// The id whose decimal text key is, when key is such a text (no sign, no leading zero, no blank).
+std::optional<qint32> idOfKey(const QString &key)
+{
+    const qsizetype size = key.size();
+    if (size == 0 || size > 10 || (size > 1 && key.front() == u'0'))
+        return std::nullopt;
+    qint64 id = 0;
+    for (const QChar c : key) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        id = id * 10 + (c.unicode() - u'0');
+    }
+    if (id > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return qint32(id);
 }
 
 } // namespace
@@ -36,11 +56,15 @@ void CSymbols::Deallocate()
     if (m_destroyObjects)
         releaseAll();
     m_col.Clear();
+    m_ids.clear();
+    m_positions.clear();
 }
 
 void CSymbols::releaseAll()
 {
     const Collection symbols = std::exchange(m_col, Collection());
+    m_ids.clear();
+    m_positions.clear();
     for (auto symbol : symbols)
         SafeRelease(symbol);
 }
@@ -49,7 +73,10 @@ std::shared_ptr<CSymbol> CSymbols::AddByObject(const std::shared_ptr<CSymbol> &S
 {
     if (!Sym)
         throw platform::Fault(platform::FaultKind::Object, QStringLiteral("No symbol to add"));
-    m_col.Add(Sym, keyOf(Sym->ID()));
+    const qint32 id = Sym->ID();
+    m_col.Add(Sym, keyOf(id));
+    m_ids.push_back(id);
+    m_positions.insert(id, m_col.Count());
     return Sym;
 }
 
@@ -169,8 +196,12 @@ std::shared_ptr<CSymbol> CSymbols::Add(
 std::shared_ptr<CSymbol> CSymbols::find(const QVariant &vntIndexKey) const
 {
     try {
-        if (vntIndexKey.typeId() == QMetaType::QString)
-            return m_col.Item(vntIndexKey.toString());
+        if (vntIndexKey.typeId() == QMetaType::QString) {
+            const QString key = vntIndexKey.toString();
+            if (const std::optional<qint32> id = idOfKey(key))
+                return m_col.ItemAt(m_positions.position(*id));
+            return m_col.Item(key); // a negative id's text, or a text no entry is keyed by
+        }
         if (platform::isNull(vntIndexKey) || platform::isEmpty(vntIndexKey))
             return {};
         return m_col.ItemAt(platform::roundToInt64(platform::variantNumber(vntIndexKey)));
@@ -195,9 +226,14 @@ void CSymbols::Remove(const QVariant &vntIndexKey)
         auto sym = find(vntIndexKey);
         if (!sym)
             return;
-        const QString key = keyOf(sym->ID());
+        const qint32 id = sym->ID();
         SafeRelease(sym);
-        m_col.Remove(key);
+        m_col.Remove(keyOf(id));
+        // The entries after it move up one position.
+        if (const auto it = std::find(m_ids.begin(), m_ids.end(), id); it != m_ids.end()) {
+            m_ids.erase(it);
+            m_positions.rebuild(m_ids);
+        }
     } catch (const platform::Fault &) {
         // Removal is quiet by contract.
     }

@@ -3,6 +3,7 @@
 // order they were added. Item and ItemByIndex take a key (text) or a position from 1 (number).
 
 #include "trading/infrastructure/safe_object.h"
+#include "trading/model/id_positions.h"
 #include "trading/model/keyed_collection.h"
 #include "trading/model/symbol.h"
 
@@ -92,6 +93,11 @@ private:
 
     std::shared_ptr<const platform::Clock> m_clock;
     Collection m_col;
+    // The ids the entries of m_col were keyed by, in their order, and their positions by id:
+    // a price change finds its symbol in every session's table, so the lookup by key text goes
+    // through the ids when the text is an id's own decimal text.
+    std::vector<qint32> m_ids;
+    IdPositions m_positions;
     bool m_destroyObjects = true;
 };
 

@@ -451,8 +451,8 @@ private:
         return h;
     }
 
-    // One rule record for every order kind: a refusal carries its code; a market order may be
-    // requoted instead.
+    // One rule record for every order kind: a refusal carries its code (for a close, the status
+    // of the order audit that refuses it); a market order may be requoted instead.
     void rule(Fields &f, int n)
     {
         BrokerRule r;
@@ -461,8 +461,8 @@ private:
         r.code = f.whole("code", r.code);
         r.above = f.number("above", r.above);
         r.requote = f.number("requote", r.requote);
-        if (r.kind != QLatin1String("MO") && r.kind != QLatin1String("LO") && r.kind != QLatin1String("ST"))
-            f.fail(QStringLiteral("field \"kind\" must be MO, LO or ST"));
+        if (!QStringList{"MO", "LO", "ST", "CP"}.contains(r.kind))
+            f.fail(QStringLiteral("field \"kind\" must be MO, LO, ST or CP"));
         if ((r.code == 0) == (r.requote == 0))
             f.fail(QStringLiteral("a rule needs either \"code\" (not 0) or \"requote\""));
         if (r.requote != 0 && r.kind != QLatin1String("MO"))

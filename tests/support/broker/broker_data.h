@@ -25,11 +25,13 @@
 //   history    ticket account [time type symbol lots side open_time open_price close_price
 //              amount commission interest checked ref_price profit symbol_name method note]
 //                                                      one row of the account-history answer
-//   rule       kind (MO market, LO entry, ST SL/TP order) symbol [code above requote]
-//                                                      code: the return code that refuses the
+//   rule       kind (MO market, LO entry, ST SL/TP order, CP close by ticket) symbol
+//              [code above requote]                    code: the return code that refuses the
 //                                                      order; above: only amounts above it;
 //                                                      requote: pips a market order's price
-//                                                      moves instead
+//                                                      moves instead. A CP rule holds the close
+//                                                      pending and then refuses it with an
+//                                                      order audit of status code
 //   delivery   symbol id [name image description weight enabled]
 //                                                      an item deliverable against the symbol
 //   walk       every (ms) seed [symbols (ids joined by ",", every symbol when left out) steps]
@@ -197,9 +199,10 @@ struct BrokerHistory
     QString note;
 };
 
-// How the broker treats orders of one kind ("MO", "LO" or "ST") on one symbol: refused with a
-// return code (only above an amount, when one is given), or, for market orders, requoted by a
-// number of pips against the client.
+// How the broker treats orders of one kind ("MO", "LO", "ST" or "CP") on one symbol: refused with
+// a return code (only above an amount, when one is given), or, for market orders, requoted by a
+// number of pips against the client. A close ("CP") is answered as held pending, and then refused
+// by an order audit whose status is the code.
 struct BrokerRule
 {
     QString kind;

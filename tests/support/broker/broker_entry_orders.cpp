@@ -1,7 +1,8 @@
 // The simulated broker's entry orders, SL/TP orders and account history. A new, changed or
 // deleted pending order is answered with its one-row layout (the order's id, or a return code
 // of 0 or below, then the server time and the caller's tag), and then pushed as a server does:
-// the order's row (or its id when deleted) and an order audit. A rule of the data file refuses
+// the order's row, or its id when deleted. No order audit follows: an audit reports an order
+// executed or cancelled, which a placed or changed order is not. A rule of the data file refuses
 // orders of one kind on one symbol with its code, and nothing is pushed then.
 
 #include "platform/numbers.h"
@@ -24,9 +25,6 @@ const QString SlTpKind = QStringLiteral("ST");
 // Return codes of refused requests: the order or position is not there.
 constexpr qint32 OrderNotFound = -1;
 constexpr qint32 PositionNotFound = -3;
-// Audit statuses of accepted orders.
-constexpr qint32 EntryAccepted = 5;
-constexpr qint32 SlTpAccepted = 1;
 
 QString serverTime()
 {
@@ -249,23 +247,6 @@ void SimulatedBroker::PushPendingOrder(Connection &c, const BrokerAccount &accou
 {
     SendOne(c, kestro::NEW_PENDING_ORDER_TOKEN,
             {QString::number(account.client), QString::number(account.id), orderRowText(order)});
-    const bool entry = order.kind == EntryKind;
-    kestro::OrderAuditRowArgs audit;
-    audit.client = account.client;
-    audit.account = account.id;
-    audit.orderType = entry ? kestro::LimitOrdersType : kestro::SlTpType;
-    audit.orderId = order.id;
-    audit.status = entry ? EntryAccepted : SlTpAccepted;
-    audit.ioId = order.position;
-    audit.cpIoId = 0;
-    audit.newBuy = order.price;
-    audit.newSell = order.price;
-    audit.amount = order.lots;
-    audit.symbolId = order.symbol;
-    audit.oldBuy = 0;
-    audit.oldSell = 0;
-    audit.side = kestro::OperationTypeEnum(order.side);
-    SendOne(c, kestro::ORDER_AUDIT_TOKEN, {kestro::orderAuditRowString(audit, QDateTime::currentDateTime())});
 }
 
 } // namespace testsupport

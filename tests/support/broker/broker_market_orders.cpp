@@ -1,5 +1,6 @@
 // The simulated broker's trading requests: market orders with their refusal and requote rules,
-// the client's answers to a requote, closing by ticket and by hedge, and the delivery items.
+// the client's answers to a requote, closing by ticket (held and refused by a close rule) and by
+// hedge, and the delivery items.
 // Each answer is followed by the pushes a server sends for it: the order audit, the new or
 // changed position and the account's summaries.
 
@@ -34,6 +35,16 @@ const BrokerRule *marketRule(const BrokerData &data, qint32 symbol, double lots)
 {
     for (const BrokerRule &r : data.rules) {
         if (r.kind == QLatin1String("MO") && r.symbol == symbol && (r.above <= 0 || lots > r.above))
+            return &r;
+    }
+    return nullptr;
+}
+
+// The rule that holds and then refuses a close of a position in the symbol, if any.
+const BrokerRule *closeRule(const BrokerData &data, qint32 symbol)
+{
+    for (const BrokerRule &r : data.rules) {
+        if (r.kind == QLatin1String("CP") && r.symbol == symbol)
             return &r;
     }
     return nullptr;
@@ -208,9 +219,11 @@ void SimulatedBroker::OnCloseOrder(Connection &c)
         qint32 openTicket;
         qint32 closeTicket;
         double lots;
+        const BrokerRule *refusal; // a close rule of the position's symbol: held, then refused
+        BrokerPosition position;
     };
     QList<Closing> closing;
-    QStringList rets, sides, dates;
+    QStringList rets, kinds, sides, dates;
     for (qsizetype i = 0; i < tickets.size(); ++i) {
         const qint32 ticket = platform::roundToInt32(platform::leadingNumber(tickets[i]));
         const BrokerPosition *held = nullptr;
@@ -221,23 +234,40 @@ void SimulatedBroker::OnCloseOrder(Connection &c)
         dates << nowText();
         if (!held) {
             rets << QStringLiteral("-10");
+            kinds << QStringLiteral("1");
             sides << QStringLiteral("0");
             continue;
         }
-        const Closing one{ticket, m_trading.nextTicket++, platform::leadingNumber(lots.value(i))};
+        const Closing one{ticket, m_trading.nextTicket++, platform::leadingNumber(lots.value(i)),
+                          closeRule(m_data, held->symbol), *held};
         closing.append(one);
         rets << QString::number(one.closeTicket);
+        kinds << (one.refusal ? QStringLiteral("2") : QStringLiteral("1"));
         sides << QString::number(held->side);
     }
+    // PosOrOrder 1 for a close executed at once, 2 for one a close rule holds pending.
     SendOne(c, kestro::RESULT_TOKEN,
-            {rets.join(u','), QStringList(rets.size(), QStringLiteral("2")).join(u','), dates.join(u','),
+            {rets.join(u','), kinds.join(u','), dates.join(u','),
              QString::number(account ? account->client : 0), QString::number(account ? account->id : 0),
              tickets.join(u','), lots.join(u','), sides.join(u','), prices.join(u','), symbols.join(u','),
              m.ParameterValue(13)});
     if (!account)
         return;
     // Positions are found again by ticket: closing one moves the others in the list.
+    bool closed = false;
     for (const Closing &one : std::as_const(closing)) {
+        if (one.refusal) {
+            const BrokerPosition &p = one.position;
+            SendOne(c, kestro::ORDER_AUDIT_TOKEN,
+                    {auditRow(*account, one.closeTicket, one.refusal->code, p.ticket, p.price, one.lots, p.symbol,
+                              p.price, p.side)});
+            Note(QStringLiteral(">> close %1 of position %2 refused with status %3")
+                     .arg(one.closeTicket)
+                     .arg(p.ticket)
+                     .arg(one.refusal->code));
+            continue;
+        }
+        closed = true;
         for (qsizetype k = 0; k < m_data.positions.size(); ++k) {
             if (m_data.positions[k].ticket == one.openTicket && m_data.positions[k].account == account->id) {
                 ClosePart(c, *account, one.closeTicket, k, one.lots);
@@ -245,7 +275,7 @@ void SimulatedBroker::OnCloseOrder(Connection &c)
             }
         }
     }
-    if (!closing.isEmpty())
+    if (closed)
         PushSummaries(c, *account);
 }
 

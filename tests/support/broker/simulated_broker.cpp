@@ -13,7 +13,7 @@
 
 #include <QHostAddress>
 #include <QTcpSocket>
-#include <QTime>
+#include <QDateTime>
 #include <QTimer>
 
 #include <cmath>
@@ -78,7 +78,8 @@ void SimulatedBroker::WalkPrices()
 {
     const BrokerWalk &walk = *m_data.walk;
     std::uniform_int_distribution<qint32> pips(-walk.steps, walk.steps);
-    QStringList text{QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))};
+    // The quote time as a server writes it, date first, so that the client can show it.
+    QStringList text{QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))};
     for (BrokerSymbol &symbol : m_data.symbols) {
         if (!walk.symbols.isEmpty() && !walk.symbols.contains(symbol.id))
             continue;

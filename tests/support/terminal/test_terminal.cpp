@@ -29,9 +29,17 @@ void TestTerminal::build(const platform::Runtime &runtime, marvane::ClientApiFac
     qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
     for (auto scope : {QSettings::UserScope, QSettings::SystemScope})
         QSettings::setPath(QSettings::NativeFormat, scope, config);
+    m_runtime = runtime;
+    m_apiFactory = apiFactory ? std::move(apiFactory) : m_apis.factory();
     m_terminal = std::make_unique<marvane::Terminal>(
         runtime, std::make_shared<const platform::CredentialProtector>(config + QStringLiteral("/marvane/key")),
-        m_services.services(), apiFactory ? std::move(apiFactory) : m_apis.factory());
+        m_services.services(), m_apiFactory);
+}
+
+void TestTerminal::restart()
+{
+    m_terminal.reset();
+    build(m_runtime, m_apiFactory);
 }
 
 TestTerminal::~TestTerminal()

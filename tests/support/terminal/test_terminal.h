@@ -33,6 +33,11 @@ public:
     TestTerminal(const TestTerminal &) = delete;
     TestTerminal &operator=(const TestTerminal &) = delete;
 
+    // Ends this terminal and builds a new one on the same data folder, key, runtime, services
+    // and API objects, as a second run of the program finds them. Nothing of the old terminal
+    // may be held across the call.
+    void restart();
+
     marvane::Terminal &terminal() { return *m_terminal; }
     marvane::Terminal *operator->() { return m_terminal.get(); }
     FakeRuntime &fake() { return m_fake; }
@@ -50,6 +55,8 @@ private:
     FakeRuntime m_fake;
     FakeServices m_services;
     FakeClientApiFactory m_apis;
+    platform::Runtime m_runtime;
+    marvane::ClientApiFactory m_apiFactory;
     std::unique_ptr<marvane::Terminal> m_terminal;
 };
 

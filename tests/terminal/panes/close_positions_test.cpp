@@ -126,6 +126,46 @@ TEST(ClosePositions, RebuildListsConnectedAccountsWithTheirPositions)
     EXPECT_EQ(f.grid().rowCount(), 6);
 }
 
+// Where positions go when an account is listed twice or not at all, and which row is current:
+// the row of the Trade pane's last position of the symbol.
+TEST(ClosePositions, RebuildPlacesPositionsOfRepeatedAndUnlistedAccounts)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<qint32> connected;
+        std::vector<std::pair<qint32, qint32>> positions; // ticket, account
+        QStringList shape;
+        int currentRow;
+    };
+    const Case cases[] = {
+        {"an account listed twice keeps its positions under its top row",
+         {1001, 1002, 1001},
+         {{70, 1001}, {71, 1002}, {72, 1001}},
+         {"1001", "#72", "#70", "1002", "#71", "1001"},
+         2},
+        {"the last position belongs to the lower account", {1001, 1002}, {{70, 1001}, {71, 1002}},
+         {"1001", "#70", "1002", "#71"}, 4},
+        {"no listed account: positions under the header, the empty row below",
+         {},
+         {{70, 1001}, {71, 1002}},
+         {"#71", "#70", "#0"},
+         1},
+        {"no position", {1001, 1002}, {}, {"1001", "1002"}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseFixture f;
+        for (const qint32 account : c.connected)
+            f.account(account);
+        for (const auto &[ticket, account] : c.positions)
+            f.add(ticket, kestro::BuyType, 1, account, "1.2000");
+        f.choose("EURUSD");
+        EXPECT_EQ(f.shape(), c.shape);
+        EXPECT_EQ(f.grid().Row(), c.currentRow);
+    }
+}
+
 TEST(ClosePositions, TicketsReadBackFromTheDescription)
 {
     struct Case

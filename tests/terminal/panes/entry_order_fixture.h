@@ -13,6 +13,7 @@
 #include "terminal/sessions/pane_edits.h"
 #include "terminal/shell/terminal.h"
 #include "tests/support/terminal/test_terminal.h"
+#include "tests/terminal/panes/entry_order_probe.h"
 #include "trading/model/client_param.h"
 #include "trading/model/orders.h"
 #include "trading/model/symbol.h"
@@ -20,18 +21,6 @@
 #include <QApplication>
 
 #include <memory>
-
-namespace marvane {
-
-// The pane's private counters and mode origin.
-class EntryOrderProbe
-{
-public:
-    static int conditionRuns(const frmlimitorder &pane) { return pane.m_conditionRuns; }
-    static bool conditionsStale(const frmlimitorder &pane) { return pane.m_conditionsStale; }
-};
-
-} // namespace marvane
 
 namespace entrytest {
 

@@ -86,7 +86,9 @@ TEST(StartUp, MainLeavesTheEmptyTradingViewsAndTheSavedSessions)
             logins << entry.call.arguments;
     ASSERT_EQ(logins.size(), 2);
     EXPECT_EQ(logins[0], (QVariantList{"ANN", "PW1", "10.1.1.1", 5000}));
-    // Only its own data folder's layout was read: the market-order pane is in front.
+    // Only its own data folder's layout was read: the market-order pane is in front. The panes
+    // get their content on the event loop's first turn.
+    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(t->frmorder().isVisible());
     EXPECT_TRUE(t->frmTrade().isVisible());
 }

@@ -4,7 +4,7 @@
 #include "terminal/panes/frm_mw.h"
 #include "terminal/panes/frm_net_trade.h"
 #include "terminal/panes/frm_trade.h"
-#include "terminal/shell/batched_call.h"
+#include "tests/terminal/panes/entry_order_probe.h"
 #include "tests/terminal/trading/trading_fixture.h"
 
 #include <QSignalSpy>
@@ -36,15 +36,16 @@ TEST(PriceWave, FiveHundredSessionsAnnounceOncePerList)
             const qint32 ticket = account * 10 + k;
             positions.push_back(api.addPosition(ticket, kestro::BuyType, 1, 1.1, SymbolId));
             trade.add(QStringLiteral("T%1").arg(ticket), QString::number(ticket));
+            f.t->NetPos().PositionAdded(api.SymbolByID(SymbolId), 1, 1, 1.1, 0, 0, 0, account);
         }
-        const int row = net.add(QStringLiteral("To%1%2%3").arg(SymbolId).arg(1).arg(account), "EURUSD");
-        net.setText(row, 1, QString::number(account));
         wave.emplace_back(&api, std::move(positions));
     }
-    net.add(QStringLiteral("To%1%2").arg(SymbolId).arg(1), "EURUSD");
+    ASSERT_EQ(net.count(), 501); // an account row each and the total row
+    // One account's profit so far, which the total row's sum must hold after the wave.
+    net.setText(f.t->NetPos().NetPositionListItem(SymbolId, 1, 1000), 9, "12.5");
     watch.add(QStringLiteral("S%1").arg(SymbolId), "EURUSD");
     f.t->refresh().runBatch();
-    const int conditionsBefore = f.t->EntryConditionsRefresh().runs();
+    const int conditionsBefore = EntryOrderProbe::conditionRuns(f.t->frmlimitorder());
 
     QSignalSpy tradeChanges(&trade, &QAbstractItemModel::dataChanged);
     QSignalSpy netChanges(&net, &QAbstractItemModel::dataChanged);
@@ -62,7 +63,10 @@ TEST(PriceWave, FiveHundredSessionsAnnounceOncePerList)
     EXPECT_EQ(tradeChanges.count(), 1);
     EXPECT_EQ(netChanges.count(), 1);
     EXPECT_EQ(watchChanges.count(), 1);
-    EXPECT_EQ(f.t->EntryConditionsRefresh().runs(), conditionsBefore + 1);
+    EXPECT_EQ(EntryOrderProbe::conditionRuns(f.t->frmlimitorder()), conditionsBefore + 1);
+    // The total row was summed at the end of the batch, before the list announced.
+    const int total = f.t->NetPos().NetPositionListItem(SymbolId, 1, CNetPos::TotalRow);
+    EXPECT_EQ(net.text(total, 9), "12.50");
 }
 
 } // namespace

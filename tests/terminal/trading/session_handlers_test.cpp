@@ -10,11 +10,11 @@
 #include "terminal/panes/frm_trade.h"
 #include "terminal/sessions/frm_price_changed.h"
 #include "terminal/sessions/m_general.h"
-#include "terminal/shell/batched_call.h"
 #include "terminal/shell/frm_journal.h"
 #include "terminal/shell/frm_mdi_new.h"
 #include "terminal/shell/shell_ids.h"
 #include "terminal/shell/shell_status_bar.h"
+#include "tests/terminal/panes/entry_order_probe.h"
 #include "tests/terminal/trading/trading_fixture.h"
 #include "trading/model/client_param.h"
 #include "trading/model/symbol.h"
@@ -173,7 +173,7 @@ TEST(SessionHandlers, ReferencePricesMoveTheMarketWatchWithColours)
         EXPECT_EQ(w.textColor(1, 2), s.askColour);
     }
     EXPECT_EQ(w.text(1, 5), "13:15");
-    EXPECT_TRUE(f.t->EntryConditionsRefresh().asked());
+    EXPECT_TRUE(EntryOrderProbe::conditionsStale(f.t->frmlimitorder()));
 
     // Another session's price changes nothing here.
     f.tick(*f.other, 9, 9.1);
@@ -206,15 +206,28 @@ TEST(SessionHandlers, AMissingReferenceSessionIsChosenAgain)
     EXPECT_EQ(f.watch().text(1, 1), "1.2345"); // the event was not the reference session's
 }
 
-TEST(SessionHandlers, EntryConditionsAreRecomputedOncePerBatch)
+TEST(SessionHandlers, EveryTickAsksForTheEntryConditionsWhichAreRecomputedOncePerBatch)
 {
     PriceFixture f;
-    BatchedCall &conditions = f.t->EntryConditionsRefresh();
-    const int before = conditions.runs();
+    const frmlimitorder &entry = f.t->frmlimitorder();
+    f.t->refresh().runBatch();
+    ASSERT_FALSE(EntryOrderProbe::conditionsStale(entry));
+    const int before = EntryOrderProbe::conditionRuns(entry);
+
+    // Asked for before anything else: also a tick that leaves the market watch alone.
+    f.accounts().setText(1, 2, "Disconnected");
+    f.accounts().setText(2, 2, "Disconnected");
+    f.tick(*f.other, 1.5, 1.6);
+    EXPECT_EQ(f.watch().text(1, 1), "1.2345");
+    EXPECT_TRUE(EntryOrderProbe::conditionsStale(entry));
+
+    f.accounts().setText(1, 2, "Connected");
     for (int i = 0; i < 20; ++i)
         f.tick(i % 2 ? *f.other : *f.reference, 1 + i / 100.0, 1.1 + i / 100.0);
+    EXPECT_EQ(EntryOrderProbe::conditionRuns(entry), before);
     f.t->refresh().runBatch();
-    EXPECT_EQ(conditions.runs(), before + 1);
+    EXPECT_EQ(EntryOrderProbe::conditionRuns(entry), before + 1);
+    EXPECT_FALSE(EntryOrderProbe::conditionsStale(entry));
 }
 
 TEST(SessionHandlers, HighAndLowFromEverySession)
@@ -237,16 +250,29 @@ TEST(SessionHandlers, FloatingProfitRewritesTradeAndNetRows)
     ASSERT_EQ(pos.ClosePrice(), 10.1);
     ReportModel &trade = f.t->frmTrade().lvwOpenPos;
     const int row = trade.add("T10", "10");
-    trade.setText(row, 7, "9.5");
-    trade.setText(row, 12, "1,000.00");
     ReportModel &net = f.t->frmNetTrade().lvwNetPos;
-    const int accountRow = net.add("To11171", "EURUSD");
-    net.setText(accountRow, 1, "71");
+    // A row under the account row's key text that the net positions do not hold is not theirs.
+    const int stranger = net.add("To11171", "EURUSD");
+    net.setText(stranger, 1, "71");
+    net.setText(stranger, 9, "5");
+    api.PosFloatingPLChanged(pos);
+    EXPECT_EQ(net.text(stranger, 9), "5");
+    EXPECT_EQ(net.text(stranger, 6), "");
+
+    CNetPos &netPos = f.t->NetPos();
+    netPos.PositionAdded(api.SymbolByID(11), 1, 1, 9.0, 0, 0, 1500, 71);
+    const int accountRow = netPos.NetPositionListItem(11, 1, 71);
+    const int totalRow = netPos.NetPositionListItem(11, 1, CNetPos::TotalRow);
+    ASSERT_NE(accountRow, 0);
+    ASSERT_NE(accountRow, stranger);
+    ASSERT_NE(totalRow, 0);
+    trade.setText(row, 7, "9.5");
+    trade.setTextColor(row, 7, Fell);
+    trade.setText(row, 12, "1,000.00");
     net.setText(accountRow, 6, "10.5");
-    net.setText(accountRow, 9, "1500");
-    const int totalRow = net.add("To111", "EURUSD");
-    net.setText(totalRow, 6, "10.1");
+    ASSERT_EQ(net.text(totalRow, 6), "10.1");
     net.setTextColor(totalRow, 6, QColor(1, 2, 3));
+    const QString totalBefore = net.text(totalRow, 9);
 
     api.PosFloatingPLChanged(pos);
 
@@ -257,8 +283,13 @@ TEST(SessionHandlers, FloatingProfitRewritesTradeAndNetRows)
     EXPECT_EQ(net.text(accountRow, 6), "10.1");
     EXPECT_EQ(net.textColor(accountRow, 6), Fell);
     EXPECT_EQ(net.text(accountRow, 9), platform::numberText(1500 - 1000 + pl));
+    EXPECT_EQ(net.text(stranger, 9), "5");
     EXPECT_EQ(net.textColor(totalRow, 6), QColor(1, 2, 3)); // same text: left alone
+    // The total row's sum is written once, at the end of the batch.
+    EXPECT_EQ(net.text(totalRow, 9), totalBefore);
+    f.t->refresh().runBatch();
     EXPECT_EQ(net.text(totalRow, 9), f.t->StringValues().ToCurrencyVal(f.t->NetPos().caluclate_profit("EURUSD", "Buy"), true));
+    EXPECT_NE(net.text(totalRow, 9), totalBefore);
 
     // A position without a Trade row ends the handler.
     trade.remove(row);

@@ -1,0 +1,195 @@
+// Pictures of a short trading day with the demo's own data, for a person to look at: the main
+// window and each pane after logins, a market order for two accounts, an entry order and a
+// requote. Offscreen under CTest; the same program under Xvfb with QT_QPA_PLATFORM=xcb draws
+// through the real X platform into gallery/xcb/. Nothing here waits on window focus or
+// activation: a bare X server has no window manager to grant them.
+
+#include "terminal/panes/frm_close_pos.h"
+#include "terminal/panes/frm_limit_order.h"
+#include "terminal/panes/frm_order.h"
+#include "terminal/panes/frm_pending.h"
+#include "terminal/panes/frm_trade.h"
+#include "terminal/sessions/frm_price_changed.h"
+#include "terminal/sessions/pane_edits.h"
+#include "terminal/sessions/start_up.h"
+#include "terminal/shell/docking_pane.h"
+#include "terminal/shell/shell_ids.h"
+#include "tests/support/terminal/demo_home.h"
+#include "tests/support/terminal/gallery.h"
+#include "tests/terminal_e2e/terminal_broker_fixture.h"
+
+#include <QApplication>
+#include <QImage>
+
+namespace {
+
+using namespace marvane;
+using terminale2e::TerminalBrokerFixture;
+
+const QString DemoFolder = QStringLiteral(MARVANE_SOURCE_DIR "/demo");
+
+// The row of a pane's account list whose Account cell is that account; 0 when none is.
+int accountRow(const ReportModel &rows, qint32 account)
+{
+    for (int row = 1; row <= rows.count(); ++row)
+        if (rows.text(row) == QString::number(account))
+            return row;
+    return 0;
+}
+
+// Checks exactly these accounts of a pane's account list.
+void checkOnly(ReportModel &rows, std::initializer_list<qint32> accounts)
+{
+    for (int row = 1; row <= rows.count(); ++row)
+        rows.setChecked(row, false);
+    for (const qint32 account : accounts) {
+        const int row = accountRow(rows, account);
+        ASSERT_NE(row, 0) << account;
+        rows.setChecked(row, true);
+    }
+}
+
+class TerminalScreenshots : public ::testing::Test
+{
+protected:
+    TerminalScreenshots()
+        : f(terminale2e::brokerData(DemoFolder + "/demo.broker"), false)
+    {
+    }
+
+    // The demo's data folder and saved accounts, then the program's start-up, as scripts/run
+    // starts it; true once every automatic login has ended.
+    bool startLikeTheDemo()
+    {
+        QString error;
+        const auto accounts = testsupport::readDemoAccounts(DemoFolder + "/accounts.txt", error);
+        EXPECT_TRUE(accounts) << error.toStdString();
+        EXPECT_TRUE(testsupport::writeDemoFolder(f.t.folder().path(), "127.0.0.1", f.broker.port(),
+                                                 QStringLiteral(MARVANE_BIN_DIR), error))
+            << error.toStdString();
+        if (!accounts)
+            return false;
+        testsupport::writeDemoAccounts(f.t.terminal(), *accounts);
+        Main(f.t.terminal());
+        // A fixed size, the same under every platform (a bare X server has no window manager
+        // to maximise it).
+        f.t->mainWindow().setWindowState(Qt::WindowNoState);
+        f.t->mainWindow().resize(1280, 900);
+        const auto ended = [&] {
+            for (int i = 0; i < accounts->size(); ++i) {
+                const auto session = f.clients().Item(i + 1);
+                if ((*accounts)[i].autoLogin && !f.loggedIn(session) && f.notes(session).isEmpty())
+                    return false;
+            }
+            return true;
+        };
+        return f.waitFor(ended);
+    }
+
+    void refresh()
+    {
+        f.settle(100);
+        f.t->refresh().runBatch();
+        QApplication::processEvents();
+    }
+
+    // The pane taken out of the main window at a size that shows its rows, then drawn (docked,
+    // some panes are only a strip or a tab behind another).
+    QString paneShot(int paneId, const QString &name, QSize size)
+    {
+        DockingPane *pane = f.t->mainWindow().shell().GetPane(paneId);
+        EXPECT_TRUE(pane) << name.toStdString();
+        if (!pane)
+            return {};
+        pane->Select();
+        pane->setFloating(true);
+        pane->resize(size);
+        refresh();
+        return testsupport::saveToGallery(*pane, name);
+    }
+
+    TerminalBrokerFixture f;
+};
+
+TEST_F(TerminalScreenshots, ADayWithTheDemosDataDrawsEveryPane)
+{
+    ASSERT_TRUE(startLikeTheDemo());
+    ReportModel &trades = f.t->frmTrade().lvwOpenPos;
+    ReportModel &pending = f.t->frmPending().lvwPending;
+    ASSERT_TRUE(f.waitFor([&] { return trades.count() > 0 && pending.count() > 0; }));
+
+    // A market order: 2 lots of EURUSD in equal parts for anna and ben.
+    frmorder &market = f.t->frmorder();
+    SelectComboItem(market.cbsymbols, "EURUSD");
+    market.txtammount.setText("2");
+    market.CBdis.setCurrentIndex(0);
+    checkOnly(market.lvwConClients, {1001, 2001});
+    market.cmddis_Click();
+    const int tradesBefore = trades.count();
+    market.cmdbuy_Click();
+    ASSERT_TRUE(f.waitFor([&] { return trades.count() == tradesBefore + 2 && market.isEnabled(); }));
+
+    // An entry order: a Buy Limit of 1 lot of EURUSD well below the market, for the same two.
+    frmlimitorder &entry = f.t->frmlimitorder();
+    entry.cblimiordertype.setCurrentIndex(0);
+    emit entry.cblimiordertype.activated(0);
+    SelectComboItem(entry.cblimitordersymbols, "EURUSD");
+    entry.txtlimitorderammount.setText("1");
+    entry.txtatprice.setText("1.0500");
+    entry.CBlimitorderdis.setCurrentIndex(0);
+    checkOnly(entry.lvwConClients, {1001, 2001});
+    entry.cmdlimiorderdis_Click();
+    entry.cmdsubmitlimiorder_Click();
+    const auto answered = [&](qint32 account) {
+        const int row = accountRow(entry.lvwConClients, account);
+        return row != 0 && !entry.lvwConClients.text(row, frmlimitorder::ResultColumn).isEmpty();
+    };
+    ASSERT_TRUE(f.waitFor([&] { return answered(1001) && answered(2001); }));
+
+    // A requote: GOLD above 5 lots, for anna alone; the countdown window stays open.
+    SelectComboItem(market.cbsymbols, "GOLD");
+    market.txtammount.setText("6");
+    market.CBdis.setCurrentIndex(0);
+    checkOnly(market.lvwConClients, {1001});
+    market.cmddis_Click();
+    market.cmdbuy_Click();
+    const auto anna = f.clients().Item(1);
+    ASSERT_TRUE(f.waitFor([&] { return anna->hasPriceChanged() && anna->PriceChanged().isVisible(); }));
+
+    // The close grid of EURUSD, where the new positions are.
+    frmClosePos &close = f.t->frmClosePos();
+    SelectComboItem(close.CloseSymbols, "EURUSD");
+    close.CloseSymbols_Click();
+    ASSERT_GT(close.MSH.Rows(), 2);
+
+    refresh();
+    QStringList pictures{testsupport::saveToGallery(f.t->mainWindow(), "day-main-window")};
+    const struct
+    {
+        int id;
+        const char *name;
+        QSize size;
+    } panes[] = {
+        {shellid::AccountsPane, "day-accounts-list", {1200, 300}},
+        {shellid::MarketWatchPane, "day-market-watch", {560, 320}},
+        {shellid::NewPositionPane, "day-new-position", {480, 420}},
+        {shellid::EntryOrderPane, "day-new-entry-order", {560, 480}},
+        {shellid::ClosePositionPane, "day-close-position", {600, 360}},
+        {shellid::TradePane, "day-trade", {1200, 320}},
+        {shellid::NetTradePane, "day-net-trade", {1100, 320}},
+        {shellid::JournalPane, "day-journal", {1000, 320}},
+        {shellid::PendingPane, "day-pending-order", {1100, 260}},
+    };
+    for (const auto &pane : panes)
+        pictures << paneShot(pane.id, pane.name, pane.size);
+    pictures << testsupport::saveToGallery(anna->PriceChanged(), "day-requote");
+
+    for (const QString &path : pictures) {
+        ASSERT_FALSE(path.isEmpty());
+        const QImage picture(path);
+        EXPECT_GT(picture.width(), 150) << path.toStdString();
+        EXPECT_GT(picture.height(), 80) << path.toStdString();
+    }
+}
+
+} // namespace
