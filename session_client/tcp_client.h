@@ -59,8 +59,11 @@ public:
     // Not owned; the owner keeps it alive as long as this object.
     void SetProcess(qdg::CProcess *process) { m_process = process; }
     // Reads each complete message where it arrived (the receipt, a view valid while the handler
-    // runs), before Receive's listeners. Receive copies the message into a QString only when it
-    // has listeners.
+    // runs), before Receive's listeners, as a listener connected first would. Receive copies the
+    // message into a QString only when it has listeners.
+    // A handler or listener that brings the next receipt in (by running an event loop) sees its
+    // messages handed out first, before the rest of the receipt being handled: the order of a
+    // receipt split whole before its first message is handed out.
     using MessageHandler = std::function<void(const qdg::framing::ReadMessage &)>;
     void SetMessageHandler(MessageHandler handler);
     // The socket, shared with the message objects that write to it.
@@ -79,6 +82,10 @@ private:
     void connectAttempt();
     void onSocketState();
     void onSocketReceive();
+    struct Receipt;
+    // Hands out the messages of the receipt being read, until a listener ends the connection or
+    // destroys this object.
+    void handOut(Receipt &receipt, const std::weak_ptr<char> &alive);
     void onWatchdogTick();
 
     bool m_bLossReported = true;
@@ -97,6 +104,8 @@ private:
     // Shared so that a handler that replaces it or destroys this object does not pull it from
     // under the receive loop.
     std::shared_ptr<const MessageHandler> m_messageHandler;
+    // The receipt whose messages are being handed out, while onSocketReceive runs.
+    Receipt *m_receiving = nullptr;
 };
 
 } // namespace qdc

@@ -86,10 +86,12 @@ TEST_F(ReceiveInPlaceTest, ListenersKeepWhatTheyTakeAfterTheReceiptIsGone)
     EXPECT_EQ(time, QStringList{"09:30"});
 }
 
-TEST(ReceiveInPlace, AReceiptThatArrivesWhileAMessageIsHandledFollowsInOrder)
+TEST(ReceiveInPlace, AReceiptThatArrivesWhileAMessageIsHandledGoesFirst)
 {
     // A listener that runs an event loop may bring the next receipt in while it handles a
-    // message: that message's text stays whole, and every message comes once, in order.
+    // message: the new receipt's messages are handed out at once, then the rest of the receipt
+    // in hand, as when each receipt was split whole before its messages went out (the handler
+    // in the place of the listener connected first). The text of the message in hand stays whole.
     testsupport::FakeRuntime fake;
     qdg::CProcess process;
     qdc::CTcpClient client(fake.runtime());
@@ -97,23 +99,44 @@ TEST(ReceiveInPlace, AReceiptThatArrivesWhileAMessageIsHandledFollowsInOrder)
     client.SetProcess(&process);
     QStringList handled;
     QStringList received;
-    bool broughtIn = false;
     client.SetMessageHandler([&](const qdg::framing::ReadMessage &message) {
         const QString before = message.text.toString();
         handled << before;
-        if (!std::exchange(broughtIn, true))
+        if (before == u"one")
             conn->deliver(QStringLiteral("three+3!fo"));
+        else if (before == u"three") // and again, one level down
+            conn->deliver(QStringLiteral("ur+3!five+3!si"));
         EXPECT_EQ(message.text.toString(), before);
     });
     client.Receive.connect([&](const QString &m) { received << m; });
     client.Connect();
     conn->setState(platform::StateConnected);
     conn->deliver(QStringLiteral("one+3!two+3!"));
-    conn->deliver(QStringLiteral("ur+3!"));
-    EXPECT_EQ(handled, QStringList({"one", "two", "three", "four"}));
-    // Receive's listeners come after the handler, so "one" reaches them after the messages the
-    // handler's loop brought in.
-    EXPECT_EQ(received, QStringList({"two", "three", "one", "four"}));
+    conn->deliver(QStringLiteral("x+3!"));
+    EXPECT_EQ(handled, QStringList({"one", "three", "four", "five", "two", "six"}));
+    EXPECT_EQ(received, QStringList({"four", "five", "three", "one", "two", "six"}));
+}
+
+TEST(ReceiveInPlace, AListenerThatDropsTheConnectionEndsTheReceiptsInHand)
+{
+    // The rest of each receipt in hand belongs to a connection that is gone.
+    testsupport::FakeRuntime fake;
+    qdg::CProcess process;
+    qdc::CTcpClient client(fake.runtime());
+    testsupport::FakeConnection *conn = fake.connection(0);
+    client.SetProcess(&process);
+    QStringList handled;
+    client.SetMessageHandler([&](const qdg::framing::ReadMessage &message) {
+        handled << message.text.toString();
+        if (message.text == u"b")
+            conn->deliver(QStringLiteral("c+3!drop+3!d+3!"));
+        else if (message.text == u"drop")
+            conn->setState(platform::StateClosed);
+    });
+    client.Connect();
+    conn->setState(platform::StateConnected);
+    conn->deliver(QStringLiteral("a+3!b+3!e+3!"));
+    EXPECT_EQ(handled, QStringList({"a", "b", "c", "drop"}));
 }
 
 } // namespace
