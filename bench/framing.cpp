@@ -23,6 +23,7 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -119,6 +120,25 @@ void BM_MemchrScan(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * bytesOf(input));
 }
 
+// The one pass over the receipts that finds every terminator and marker, alone: the floor under
+// the session's receive path.
+void BM_MarkScan(benchmark::State &state)
+{
+    const QList<QString> input = receipts(state);
+    std::vector<std::ptrdiff_t> marks(128);
+    for (auto _ : state) {
+        qint64 checksum = 0;
+        for (const QString &receipt : input) {
+            std::ptrdiff_t from = 0;
+            while (const std::ptrdiff_t n = qdg::framing::kernel::scanStream(
+                       QStringView(receipt).utf16(), receipt.size(), from, marks.data(), qsizetype(marks.size())))
+                checksum += n + marks[size_t(n - 1)];
+        }
+        benchmark::DoNotOptimize(checksum);
+    }
+    state.SetBytesProcessed(state.iterations() * bytesOf(input));
+}
+
 // The session's path: SplitBuffer on the receive message, DefineProcessByCommand per message.
 void BM_SplitAndParse(benchmark::State &state)
 {
@@ -198,6 +218,7 @@ void BM_SessionReceive(benchmark::State &state)
 // whether it stays linear.
 #define FRAMING_BENCHMARK(name) BENCHMARK(name)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()
 FRAMING_BENCHMARK(BM_MemchrScan);
+FRAMING_BENCHMARK(BM_MarkScan);
 FRAMING_BENCHMARK(BM_SplitAndParse);
 FRAMING_BENCHMARK(BM_SplitAndReadViews);
 FRAMING_BENCHMARK(BM_SessionReceive);
@@ -240,7 +261,7 @@ int main(int argc, char **argv)
     for (const char *size : {"10", "100"}) {
         const auto key = [&](const char *name) { return std::string(name) + "/" + size + "/real_time"; };
         const SummaryReporter::Rates scan = reporter.throughput[key("BM_MemchrScan")];
-        for (const char *name : {"BM_SplitAndParse", "BM_SplitAndReadViews", "BM_SessionReceive"}) {
+        for (const char *name : {"BM_MarkScan", "BM_SplitAndParse", "BM_SplitAndReadViews", "BM_SessionReceive"}) {
             const SummaryReporter::Rates rate = reporter.throughput[key(name)];
             if (scan.cpu > 0 && rate.cpu > 0)
                 std::cout << key(name) << ": CPU time " << mb(rate.cpu) << " MiB/s, memchr " << mb(scan.cpu)

@@ -236,7 +236,56 @@ void scanMarksIn(const char16_t *text, std::ptrdiff_t size, MarkScan &scan)
 
 // ---- the whole stream in one pass ----
 
-#if defined(MARVANE_SCAN_VECTORS)
+#if defined(__AVX512BW__)
+// Lanes at which a terminator or a message marker starts, for the 32 positions from p (reads
+// 34 characters). The marks end each with a character of their own, and the low five bits of
+// those differ ('!' 1, ',' 12, '<' 28, '_' 31): a permute by the third character gives the
+// third, second and first character a mark there would need (the first with the letter case
+// bit of "s?<" set on both sides).
+struct StreamTable
+{
+    alignas(64) std::uint16_t third[32];
+    alignas(64) std::uint16_t second[32];
+    alignas(64) std::uint16_t first[32];
+    alignas(64) std::uint16_t fold[32];
+};
+constexpr StreamTable makeStreamTable()
+{
+    StreamTable t{};
+    for (std::uint16_t k = 0; k < 32; ++k) {
+        t.third[k] = k ^ 1u; // a character whose low bits are not k: no match
+        t.second[k] = 0;
+        t.first[k] = 0;
+        t.fold[k] = 0;
+    }
+    const auto set = [&](char16_t a, char16_t b, char16_t c, std::uint16_t fold) {
+        t.third[c & 31] = c;
+        t.second[c & 31] = b;
+        t.first[c & 31] = a;
+        t.fold[c & 31] = fold;
+    };
+    set(u'+', u'3', u'!', 0);
+    set(u'G', u')', u'_', 0);
+    set(u's', u'?', u'<', 0x20);
+    set(u'&', u'h', u',', 0);
+    return t;
+}
+inline constexpr StreamTable streamTable = makeStreamTable();
+
+inline std::uint32_t streamMarks(const char16_t *p)
+{
+    const __m512i first = _mm512_loadu_si512(p);
+    const __m512i second = _mm512_loadu_si512(p + 1);
+    const __m512i third = _mm512_loadu_si512(p + 2);
+    const auto table = [&](const std::uint16_t *entries) {
+        return _mm512_permutexvar_epi16(third, _mm512_load_si512(entries));
+    };
+    __mmask32 marks = _mm512_cmpeq_epi16_mask(third, table(streamTable.third));
+    marks = _mm512_mask_cmpeq_epi16_mask(marks, second, table(streamTable.second));
+    return _mm512_mask_cmpeq_epi16_mask(marks, _mm512_or_si512(first, table(streamTable.fold)),
+                                        table(streamTable.first));
+}
+#elif defined(MARVANE_SCAN_VECTORS)
 // Lanes at which a terminator or a message marker starts, for the Lanes positions from p
 // (reads Lanes + 2 characters).
 inline std::uint32_t streamMarks(const char16_t *p)
@@ -264,7 +313,8 @@ inline std::ptrdiff_t streamMarkKind(const char16_t *text, std::ptrdiff_t i)
     constexpr std::uint64_t kinds = (std::uint64_t(StreamParameter) << 28) | (std::uint64_t(StreamTerminator) << 32)
         | (std::uint64_t(StreamSessionIdEnd) << 44) | (std::uint64_t(StreamTokenEnd) << 60);
     const std::ptrdiff_t kind = std::ptrdiff_t((kinds >> (((third >> 2) & 15) * 4)) & 15);
-    return kind == StreamTokenEnd && text[i] == u'S' ? std::ptrdiff_t(StreamTokenEndUpper) : kind;
+    // Without a branch: which marks are token ends follows no pattern.
+    return kind + std::ptrdiff_t((kind == StreamTokenEnd) & (text[i] == u'S'));
 }
 
 // The kind of a mark starting at i, or -1 when none does (i + 2 < size).

@@ -44,6 +44,8 @@ inline constexpr std::ptrdiff_t StreamMarkKinds = 8;
 
 // Every terminator and message marker that starts in text[from, size), in order, at most
 // capacity of them (none of them can overlap another). from moves on as for findTerminators.
+// The vector loops may stop a batch up to 32 marks short of capacity (and write scratch values
+// in out up to capacity): capacity must be at least 64.
 std::ptrdiff_t scanStream(const char16_t *text, std::ptrdiff_t size, std::ptrdiff_t &from, std::ptrdiff_t *out,
                           std::ptrdiff_t capacity);
 

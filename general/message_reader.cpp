@@ -4,12 +4,6 @@
 
 namespace qdg::framing {
 
-void MessageReader::startMessage()
-{
-    m_current = MessageMarks();
-    m_parameterCount = 0;
-}
-
 void MessageReader::dropMarksAhead()
 {
     // The marks already taken belong to the message in progress (relative to m_head); those
@@ -89,6 +83,9 @@ bool MessageReader::scanMore()
     }
     if (m_marks.empty())
         m_marks.resize(MarksBatch);
+    // Room for every mark of the batch as a parameter mark of the message in progress.
+    if (m_parameters.size() < size_t(m_parameterCount + MarksBatch))
+        m_parameters.resize(size_t(m_parameterCount + MarksBatch) * 2);
     std::ptrdiff_t from = m_scan;
     m_markCount = qsizetype(kernel::scanStream(QStringView(m_buffer).utf16(), m_buffer.size(), from, m_marks.data(),
                                                MarksBatch));
@@ -108,8 +105,9 @@ bool MessageReader::next(ReadMessage &message)
         const qsizetype head = m_head;
         while (nextMark < m_markCount) {
             const std::ptrdiff_t mark = m_marks[size_t(nextMark++)];
-            const qsizetype at = qsizetype(mark / kernel::StreamMarkKinds) - head;
-            const std::ptrdiff_t kind = mark % kernel::StreamMarkKinds;
+            // Marks are never negative: unsigned arithmetic makes these a shift and a mask.
+            const qsizetype at = qsizetype(std::size_t(mark) / kernel::StreamMarkKinds) - head;
+            const auto kind = std::ptrdiff_t(std::size_t(mark) % kernel::StreamMarkKinds);
             if (kind == kernel::StreamTerminator) {
                 m_nextMark = nextMark;
                 if (m_atStreamStart) {
@@ -130,9 +128,7 @@ bool MessageReader::next(ReadMessage &message)
             }
             // The other marks without a branch on their kind, which follows no pattern: the
             // position is written as a parameter mark and counted only when it is one.
-            if (parameterCount == qsizetype(m_parameters.size()))
-                m_parameters.resize(std::max<size_t>(16, m_parameters.size() * 2));
-            m_parameters[size_t(parameterCount)] = at;
+            m_parameters[size_t(parameterCount)] = at; // room made by scanMore
             parameterCount += kind == kernel::StreamParameter;
             const bool tokenEnd = kind == kernel::StreamTokenEnd || kind == kernel::StreamTokenEndUpper;
             current.tokenEnd = tokenEnd && current.tokenEnd < 0 ? at : current.tokenEnd;

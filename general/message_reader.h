@@ -53,7 +53,11 @@ private:
     // Where the terminator that ends the pending message lies in received (the position after
     // it), or -1 when received does not finish it.
     qsizetype endOfPendingIn(const QString &received) const;
-    void startMessage();
+    void startMessage()
+    {
+        m_current = MessageMarks();
+        m_parameterCount = 0;
+    }
 
     static constexpr qsizetype MarksBatch = 128;
 
