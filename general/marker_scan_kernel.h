@@ -82,6 +82,28 @@ inline std::uint32_t lanesBelow(std::ptrdiff_t lanes)
     const std::ptrdiff_t shift = lanes * Vectors::BitsPerLane;
     return shift >= 32 ? ~0u : (1u << shift) - 1;
 }
+
+enum class Walk { TooShort, Full, Done };
+
+// Walks the starts [i, starts) a vector at a time: take(at, bits) gets the bits marksOf gives
+// for each vector and returns false once the caller's output is full. The rest goes with one
+// more vector ending at the last start, the lanes already read masked off.
+template <typename MarksOf, typename Take>
+Walk walkVectors(const char16_t *text, std::ptrdiff_t i, std::ptrdiff_t starts, MarksOf marksOf, Take take)
+{
+    if (starts - i < Vectors::Lanes)
+        return Walk::TooShort;
+    for (; starts - i >= Vectors::Lanes; i += Vectors::Lanes) {
+        if (!take(i, marksOf(text + i)))
+            return Walk::Full;
+    }
+    if (i < starts) {
+        const std::ptrdiff_t last = starts - Vectors::Lanes;
+        if (!take(last, marksOf(text + last) & ~lanesBelow(i - last)))
+            return Walk::Full;
+    }
+    return Walk::Done;
+}
 #endif
 
 // ---- terminators ----
@@ -114,20 +136,14 @@ std::ptrdiff_t findTerminatorsIn(const char16_t *text, std::ptrdiff_t size, std:
         }
         return true;
     };
-    if (starts - i >= Vectors::Lanes) {
-        for (; starts - i >= Vectors::Lanes; i += Vectors::Lanes) {
-            if (!take(i, terminatorStarts(text + i)))
-                return count;
-        }
-        if (i < starts) {
-            // The rest with one more vector ending at the last start; lanes already read are
-            // masked off.
-            const std::ptrdiff_t last = starts - Vectors::Lanes;
-            if (!take(last, terminatorStarts(text + last) & ~lanesBelow(i - last)))
-                return count;
-        }
+    switch (walkVectors(text, i, starts, terminatorStarts, take)) {
+    case Walk::Full:
+        return count;
+    case Walk::Done:
         from = starts;
         return count;
+    case Walk::TooShort:
+        break;
     }
 #endif
     for (; i < starts; ++i) {
@@ -207,20 +223,14 @@ void scanMarksIn(const char16_t *text, std::ptrdiff_t size, MarkScan &scan)
         }
         return true;
     };
-    if (starts - i >= Vectors::Lanes) {
-        for (; starts - i >= Vectors::Lanes; i += Vectors::Lanes) {
-            if (!take(i, markerCandidates(text + i)))
-                return;
-        }
-        if (i < starts) {
-            // The rest with one more vector ending at the last start; lanes already read are
-            // masked off.
-            const std::ptrdiff_t last = starts - Vectors::Lanes;
-            if (!take(last, markerCandidates(text + last) & ~lanesBelow(i - last)))
-                return;
-        }
+    switch (walkVectors(text, i, starts, markerCandidates, take)) {
+    case Walk::Full:
+        return;
+    case Walk::Done:
         scan.resumeAt = size;
         return;
+    case Walk::TooShort:
+        break;
     }
 #endif
     for (; i < starts; ++i) {
@@ -356,18 +366,14 @@ std::ptrdiff_t scanStreamIn(const char16_t *text, std::ptrdiff_t size, std::ptrd
         }
         return true;
     };
-    if (starts - i >= Vectors::Lanes) {
-        for (; starts - i >= Vectors::Lanes; i += Vectors::Lanes) {
-            if (!take(i, streamMarks(text + i)))
-                return count;
-        }
-        if (i < starts) {
-            const std::ptrdiff_t last = starts - Vectors::Lanes;
-            if (!take(last, streamMarks(text + last) & ~lanesBelow(i - last)))
-                return count;
-        }
+    switch (walkVectors(text, i, starts, streamMarks, take)) {
+    case Walk::Full:
+        return count;
+    case Walk::Done:
         from = starts;
         return count;
+    case Walk::TooShort:
+        break;
     }
 #endif
     for (; i < starts; ++i) {

@@ -155,10 +155,7 @@ bool MessageReader::next(ReadMessage &message)
 
 QString MessageReader::pending() const
 {
-    QString text = QStringView(m_buffer).sliced(m_head).toString();
-    if (!m_following.isNull())
-        text += QStringView(m_following).sliced(m_followingFrom);
-    return text;
+    return pendingText(m_buffer, m_head, m_following, m_followingFrom);
 }
 
 void MessageReader::clear()

@@ -5,7 +5,6 @@
 
 #include <QDebug>
 #include <QRandomGenerator>
-#include <deque>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -166,7 +165,9 @@ struct CTcpClient::Receipt
         qdg::framing::MessageMarks marks;
         std::vector<qsizetype> parameterMarks;
     };
-    std::deque<Copy> rest;
+    // A vector read from its front: nothing is allocated for a receipt no listener interrupts.
+    std::vector<Copy> rest;
+    std::size_t restNext = 0;
     bool restTaken = false;
 
     void takeRest(qdg::framing::MessageReader &reader)
@@ -215,10 +216,9 @@ void CTcpClient::handOut(Receipt &receipt, const std::weak_ptr<char> &alive)
     Receipt::Copy copy;
     for (;;) {
         if (receipt.restTaken) {
-            if (receipt.rest.empty())
+            if (receipt.restNext == receipt.rest.size())
                 break;
-            copy = std::move(receipt.rest.front());
-            receipt.rest.pop_front();
+            copy = std::move(receipt.rest[receipt.restNext++]);
             message = {copy.text, copy.marks, copy.parameterMarks.data(), qsizetype(copy.parameterMarks.size()),
                        &copy.text};
         } else if (!reader.next(message)) {

@@ -8,6 +8,7 @@
 #include "tests/session_client/result_handler.h"
 #include "tests/session_client/session_fixture.h"
 
+#include <functional>
 #include <utility>
 
 using namespace sessiontest;
@@ -86,55 +87,61 @@ TEST_F(ReceiveInPlaceTest, ListenersKeepWhatTheyTakeAfterTheReceiptIsGone)
     EXPECT_EQ(time, QStringList{"09:30"});
 }
 
-TEST(ReceiveInPlace, AReceiptThatArrivesWhileAMessageIsHandledGoesFirst)
+// A connection on its own, connected, whose handler records each message and then runs
+// onMessage (where a test brings receipts in or drops the connection).
+class ConnectionInHand : public ::testing::Test
+{
+protected:
+    ConnectionInHand()
+    {
+        client.SetProcess(&process);
+        client.SetMessageHandler([this](const qdg::framing::ReadMessage &message) {
+            const QString text = message.text.toString();
+            handled << text;
+            onMessage(text);
+            EXPECT_EQ(message.text.toString(), text); // the text in hand stays whole
+        });
+        client.Connect();
+        conn->setState(platform::StateConnected);
+    }
+
+    testsupport::FakeRuntime fake;
+    qdg::CProcess process;
+    qdc::CTcpClient client{fake.runtime()};
+    testsupport::FakeConnection *conn = fake.connection(0);
+    std::function<void(const QString &)> onMessage = [](const QString &) {};
+    QStringList handled;
+};
+
+TEST_F(ConnectionInHand, AReceiptThatArrivesWhileAMessageIsHandledGoesFirst)
 {
     // A listener that runs an event loop may bring the next receipt in while it handles a
     // message: the new receipt's messages are handed out at once, then the rest of the receipt
     // in hand, as when each receipt was split whole before its messages went out (the handler
-    // in the place of the listener connected first). The text of the message in hand stays whole.
-    testsupport::FakeRuntime fake;
-    qdg::CProcess process;
-    qdc::CTcpClient client(fake.runtime());
-    testsupport::FakeConnection *conn = fake.connection(0);
-    client.SetProcess(&process);
-    QStringList handled;
+    // in the place of the listener connected first).
     QStringList received;
-    client.SetMessageHandler([&](const qdg::framing::ReadMessage &message) {
-        const QString before = message.text.toString();
-        handled << before;
-        if (before == u"one")
-            conn->deliver(QStringLiteral("three+3!fo"));
-        else if (before == u"three") // and again, one level down
-            conn->deliver(QStringLiteral("ur+3!five+3!si"));
-        EXPECT_EQ(message.text.toString(), before);
-    });
     client.Receive.connect([&](const QString &m) { received << m; });
-    client.Connect();
-    conn->setState(platform::StateConnected);
+    onMessage = [&](const QString &text) {
+        if (text == u"one")
+            conn->deliver(QStringLiteral("three+3!fo"));
+        else if (text == u"three") // and again, one level down
+            conn->deliver(QStringLiteral("ur+3!five+3!si"));
+    };
     conn->deliver(QStringLiteral("one+3!two+3!"));
     conn->deliver(QStringLiteral("x+3!"));
     EXPECT_EQ(handled, QStringList({"one", "three", "four", "five", "two", "six"}));
     EXPECT_EQ(received, QStringList({"four", "five", "three", "one", "two", "six"}));
 }
 
-TEST(ReceiveInPlace, AListenerThatDropsTheConnectionEndsTheReceiptsInHand)
+TEST_F(ConnectionInHand, AListenerThatDropsTheConnectionEndsTheReceiptsInHand)
 {
     // The rest of each receipt in hand belongs to a connection that is gone.
-    testsupport::FakeRuntime fake;
-    qdg::CProcess process;
-    qdc::CTcpClient client(fake.runtime());
-    testsupport::FakeConnection *conn = fake.connection(0);
-    client.SetProcess(&process);
-    QStringList handled;
-    client.SetMessageHandler([&](const qdg::framing::ReadMessage &message) {
-        handled << message.text.toString();
-        if (message.text == u"b")
+    onMessage = [&](const QString &text) {
+        if (text == u"b")
             conn->deliver(QStringLiteral("c+3!drop+3!d+3!"));
-        else if (message.text == u"drop")
+        else if (text == u"drop")
             conn->setState(platform::StateClosed);
-    });
-    client.Connect();
-    conn->setState(platform::StateConnected);
+    };
     conn->deliver(QStringLiteral("a+3!b+3!e+3!"));
     EXPECT_EQ(handled, QStringList({"a", "b", "c", "drop"}));
 }
