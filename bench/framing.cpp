@@ -1,13 +1,17 @@
-// Splitting and parsing a recorded 100 MB stream of server messages (prices, result rows,
-// handshakes, row counts), against a plain memchr scan of the same text for the terminator.
+// Splitting and parsing a recorded stream of server messages (prices, result rows, handshakes,
+// row counts), 10 MB and 100 MB of it, against a plain memchr scan of the same text for the
+// terminator.
 // The stream arrives as text receipts of 8 KB (16-bit characters, as the socket component hands
 // them over); every throughput counts stream bytes (one per character).
 // Prints the throughputs and their ratio to the memchr scan after the Google Benchmark table, by
 // CPU time and by wall clock.
 
+#include "fuzz/loop_runtime.h"
 #include "general/framing.h"
+#include "general/message_reader.h"
 #include "general/process.h"
 #include "general/protocol.h"
+#include "session_client/tcp_client.h"
 #include "tests/general/sample_tokens.h"
 
 #include <benchmark/benchmark.h>
@@ -19,11 +23,13 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <vector>
 
 namespace {
 
 constexpr qsizetype StreamBytes = 100 * 1024 * 1024;
 constexpr qsizetype ReceiptBytes = 8 * 1024; // one socket read
+constexpr qsizetype MiB = 1024 * 1024;
 
 QByteArray recordedStream()
 {
@@ -60,7 +66,7 @@ const QByteArray &streamBytes()
 }
 
 // What the socket component hands over: text receipts.
-const QStringList &receipts()
+const QStringList &allReceipts()
 {
     static const QStringList list = [] {
         QStringList out;
@@ -72,11 +78,30 @@ const QStringList &receipts()
     return list;
 }
 
+// The receipts of the first `mb` MB of the stream.
+QList<QString> receiptsOf(qint64 mb)
+{
+    return allReceipts().first(std::min(allReceipts().size(), qsizetype(mb) * MiB / ReceiptBytes));
+}
+
+QList<QString> receipts(const benchmark::State &state)
+{
+    return receiptsOf(state.range(0));
+}
+
+qint64 bytesOf(const QList<QString> &input)
+{
+    qint64 bytes = 0;
+    for (const QString &receipt : input)
+        bytes += receipt.size();
+    return bytes;
+}
+
 // The baseline: memchr over the same text receipts the splitter reads, looking for '+' and
 // checking the two characters after it.
 void BM_MemchrScan(benchmark::State &state)
 {
-    const QStringList &input = receipts();
+    const QList<QString> input = receipts(state);
     for (auto _ : state) {
         qint64 terminators = 0;
         for (const QString &receipt : input) {
@@ -92,13 +117,32 @@ void BM_MemchrScan(benchmark::State &state)
         }
         benchmark::DoNotOptimize(terminators);
     }
-    state.SetBytesProcessed(state.iterations() * streamBytes().size());
+    state.SetBytesProcessed(state.iterations() * bytesOf(input));
+}
+
+// The one pass over the receipts that finds every terminator and marker, alone: the floor under
+// the session's receive path.
+void BM_MarkScan(benchmark::State &state)
+{
+    const QList<QString> input = receipts(state);
+    std::vector<std::ptrdiff_t> marks(128);
+    for (auto _ : state) {
+        qint64 checksum = 0;
+        for (const QString &receipt : input) {
+            std::ptrdiff_t from = 0;
+            while (const std::ptrdiff_t n = qdg::framing::kernel::scanStream(
+                       QStringView(receipt).utf16(), receipt.size(), from, marks.data(), qsizetype(marks.size())))
+                checksum += n + marks[size_t(n - 1)];
+        }
+        benchmark::DoNotOptimize(checksum);
+    }
+    state.SetBytesProcessed(state.iterations() * bytesOf(input));
 }
 
 // The session's path: SplitBuffer on the receive message, DefineProcessByCommand per message.
 void BM_SplitAndParse(benchmark::State &state)
 {
-    const QStringList &input = receipts();
+    const QList<QString> input = receipts(state);
     const auto tokens = std::make_shared<testsupport::SampleTokens>();
     for (auto _ : state) {
         qdg::CProcess receiver;
@@ -116,14 +160,14 @@ void BM_SplitAndParse(benchmark::State &state)
         }
         benchmark::DoNotOptimize(checksum);
     }
-    state.SetBytesProcessed(state.iterations() * streamBytes().size());
+    state.SetBytesProcessed(state.iterations() * bytesOf(input));
 }
 
 // The framing layer alone: the same reading over views of the receipts, without the row copies
 // SplitBuffer hands out and without the message object.
 void BM_SplitAndReadViews(benchmark::State &state)
 {
-    const QStringList &input = receipts();
+    const QList<QString> input = receipts(state);
     qdg::CDataProtocol protocol;
     protocol.SetTokens(std::make_shared<testsupport::SampleTokens>());
     for (auto _ : state) {
@@ -141,12 +185,43 @@ void BM_SplitAndReadViews(benchmark::State &state)
         }
         benchmark::DoNotOptimize(checksum);
     }
-    state.SetBytesProcessed(state.iterations() * streamBytes().size());
+    state.SetBytesProcessed(state.iterations() * bytesOf(input));
 }
 
-BENCHMARK(BM_MemchrScan)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SplitAndParse)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SplitAndReadViews)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The session's own receive path: the connection object reads each receipt in place through
+// the receive message object's reader and hands every message to its handler as a view, which
+// parses it into the message object without a copy (as the session's handling does).
+void BM_SessionReceive(benchmark::State &state)
+{
+    const QList<QString> input = receipts(state);
+    const auto tokens = std::make_shared<testsupport::SampleTokens>();
+    for (auto _ : state) {
+        fuzzsupport::LoopConnection *connection = nullptr;
+        qdc::CTcpClient client(fuzzsupport::loopRuntime(connection));
+        qdg::CProcess receiver;
+        receiver.SetTokens(tokens);
+        client.SetProcess(&receiver);
+        qint64 checksum = 0;
+        client.SetMessageHandler([&](const qdg::framing::ReadMessage &message) {
+            receiver.DefineProcessByMessage(1, message);
+            checksum += receiver.TokenID() + receiver.Parameters();
+        });
+        client.Connect();
+        for (const QString &receipt : input)
+            connection->deliver(receipt);
+        benchmark::DoNotOptimize(checksum);
+    }
+    state.SetBytesProcessed(state.iterations() * bytesOf(input));
+}
+
+// Each loop over the first 10 MB and over all 100 MB of the stream: the time per MB shows
+// whether it stays linear.
+#define FRAMING_BENCHMARK(name) BENCHMARK(name)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()
+FRAMING_BENCHMARK(BM_MemchrScan);
+FRAMING_BENCHMARK(BM_MarkScan);
+FRAMING_BENCHMARK(BM_SplitAndParse);
+FRAMING_BENCHMARK(BM_SplitAndReadViews);
+FRAMING_BENCHMARK(BM_SessionReceive);
 
 // Keeps each benchmark's throughput for the summary, by wall-clock and by CPU time (all of them
 // run on one thread, so CPU time is the work done, whatever else loads the machine).
@@ -165,7 +240,7 @@ public:
         for (const Run &run : runs) {
             if (run.run_type != Run::RT_Iteration || run.real_accumulated_time <= 0 || run.cpu_accumulated_time <= 0)
                 continue;
-            const double bytes = double(streamBytes().size()) * double(run.iterations);
+            const double bytes = double(bytesOf(receiptsOf(std::stoll(run.run_name.args)))) * double(run.iterations);
             throughput[run.benchmark_name()] = {bytes / run.real_accumulated_time, bytes / run.cpu_accumulated_time};
         }
     }
@@ -180,17 +255,20 @@ int main(int argc, char **argv)
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto mb = [](double bytesPerSecond) { return bytesPerSecond / (1024.0 * 1024.0); };
-    const SummaryReporter::Rates scan = reporter.throughput["BM_MemchrScan/real_time"];
     std::cout << "memchr scans the same UTF-16 receipts the splitter reads (2 bytes a character); "
                  "MiB/s count stream bytes (1 a character); framing loops: "
               << qdg::framing::kernel::instructionSet() << "\n";
-    for (const char *name : {"BM_SplitAndParse/real_time", "BM_SplitAndReadViews/real_time"}) {
-        const SummaryReporter::Rates rate = reporter.throughput[name];
-        if (scan.cpu > 0 && rate.cpu > 0)
-            std::cout << name << ": CPU time " << mb(rate.cpu) << " MiB/s, memchr " << mb(scan.cpu)
-                      << " MiB/s, ratio " << 100.0 * rate.cpu / scan.cpu << "%; wall clock " << mb(rate.real)
-                      << " MiB/s, memchr " << mb(scan.real) << " MiB/s, ratio " << 100.0 * rate.real / scan.real
-                      << "%\n";
+    for (const char *size : {"10", "100"}) {
+        const auto key = [&](const char *name) { return std::string(name) + "/" + size + "/real_time"; };
+        const SummaryReporter::Rates scan = reporter.throughput[key("BM_MemchrScan")];
+        for (const char *name : {"BM_MarkScan", "BM_SplitAndParse", "BM_SplitAndReadViews", "BM_SessionReceive"}) {
+            const SummaryReporter::Rates rate = reporter.throughput[key(name)];
+            if (scan.cpu > 0 && rate.cpu > 0)
+                std::cout << key(name) << ": CPU time " << mb(rate.cpu) << " MiB/s, memchr " << mb(scan.cpu)
+                          << " MiB/s, ratio " << 100.0 * rate.cpu / scan.cpu << "%; wall clock " << mb(rate.real)
+                          << " MiB/s, memchr " << mb(scan.real) << " MiB/s, ratio " << 100.0 * rate.real / scan.real
+                          << "%\n";
+        }
     }
     benchmark::Shutdown();
     return 0;

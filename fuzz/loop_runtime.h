@@ -29,7 +29,11 @@ public:
 
     void deliver(const QString &text)
     {
-        m_pending += text;
+        // Shared rather than copied when nothing is waiting, as a socket hands over a fresh read.
+        if (m_pending.isEmpty())
+            m_pending = text;
+        else
+            m_pending += text;
         received.raise();
     }
 

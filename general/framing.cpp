@@ -283,12 +283,17 @@ void FrameSplitter::releaseLargeBuffers()
     m_head = 0;
 }
 
+QString pendingText(const QString &buffer, qsizetype head, const QString &following, qsizetype followingFrom)
+{
+    QString text = QStringView(buffer).sliced(head).toString();
+    if (!following.isNull())
+        text += QStringView(following).sliced(followingFrom);
+    return text;
+}
+
 QString FrameSplitter::pending() const
 {
-    QString text = QStringView(m_buffer).sliced(m_head).toString();
-    if (!m_following.isNull())
-        text += QStringView(m_following).sliced(m_followingFrom);
-    return text;
+    return pendingText(m_buffer, m_head, m_following, m_followingFrom);
 }
 
 void FrameSplitter::clear()

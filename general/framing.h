@@ -157,6 +157,10 @@ inline constexpr qsizetype MaxMessageLength = 16 * 1024 * 1024;
 // KeptBufferCapacity is given back when text fits within that.
 void assignInPlace(QString &target, QStringView text);
 
+// The text a stream reader has not handed out: buffer from head on, then following (a receipt
+// read after buffer, when not null) from followingFrom on.
+QString pendingText(const QString &buffer, qsizetype head, const QString &following, qsizetype followingFrom);
+
 // Cuts the received stream at every "+3!". Linear in the bytes received: each call scans only
 // what arrived since the last one, and any cut of a stream into receipts gives the same messages.
 // A terminator at the very beginning of the stream (after creation or clear()) is dropped once.

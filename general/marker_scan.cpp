@@ -10,6 +10,7 @@ struct Loops
 {
     decltype(&baseline::findTerminators) findTerminators;
     decltype(&baseline::scanMarks) scanMarks;
+    decltype(&baseline::scanStream) scanStream;
     const char *name;
 };
 
@@ -19,11 +20,11 @@ const Loops &loops()
 #if defined(MARVANE_X86_KERNELS)
         __builtin_cpu_init();
         if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
-            return Loops{&avx512::findTerminators, &avx512::scanMarks, "avx512"};
+            return Loops{&avx512::findTerminators, &avx512::scanMarks, &avx512::scanStream, "avx512"};
         if (__builtin_cpu_supports("avx2"))
-            return Loops{&avx2::findTerminators, &avx2::scanMarks, "avx2"};
+            return Loops{&avx2::findTerminators, &avx2::scanMarks, &avx2::scanStream, "avx2"};
 #endif
-        return Loops{&baseline::findTerminators, &baseline::scanMarks, "baseline"};
+        return Loops{&baseline::findTerminators, &baseline::scanMarks, &baseline::scanStream, "baseline"};
     }();
     return chosen;
 }
@@ -44,6 +45,12 @@ const char *instructionSet()
 void scanMarks(const char16_t *text, std::ptrdiff_t size, MarkScan &scan)
 {
     loops().scanMarks(text, size, scan);
+}
+
+std::ptrdiff_t scanStream(const char16_t *text, std::ptrdiff_t size, std::ptrdiff_t &from, std::ptrdiff_t *out,
+                          std::ptrdiff_t capacity)
+{
+    return loops().scanStream(text, size, from, out, capacity);
 }
 
 } // namespace qdg::framing::kernel

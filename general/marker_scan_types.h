@@ -32,6 +32,23 @@ std::ptrdiff_t findTerminators(const char16_t *text, std::ptrdiff_t size, std::p
 // of parameter marks (count of them), and moves resumeAt past what it read.
 void scanMarks(const char16_t *text, std::ptrdiff_t size, MarkScan &scan);
 
+// Kinds of the marks scanStream reports; a mark is its position times StreamMarkKinds plus its kind.
+enum StreamMarkKind : std::ptrdiff_t {
+    StreamTerminator = 0,   // "+3!"
+    StreamParameter = 1,    // "G)_"
+    StreamTokenEnd = 2,     // "s?<"
+    StreamTokenEndUpper = 3, // "S?<"
+    StreamSessionIdEnd = 4, // "&h,"
+};
+inline constexpr std::ptrdiff_t StreamMarkKinds = 8;
+
+// Every terminator and message marker that starts in text[from, size), in order, at most
+// capacity of them (none of them can overlap another). from moves on as for findTerminators.
+// The vector loops may stop a batch up to 32 marks short of capacity (and write scratch values
+// in out up to capacity): capacity must be at least 64.
+std::ptrdiff_t scanStream(const char16_t *text, std::ptrdiff_t size, std::ptrdiff_t &from, std::ptrdiff_t *out,
+                          std::ptrdiff_t capacity);
+
 // Which loops the entry points use here: "avx512", "avx2" or "baseline".
 const char *instructionSet();
 
@@ -40,16 +57,22 @@ namespace baseline {
 std::ptrdiff_t findTerminators(const char16_t *text, std::ptrdiff_t size, std::ptrdiff_t &from,
                                std::ptrdiff_t *out, std::ptrdiff_t capacity);
 void scanMarks(const char16_t *text, std::ptrdiff_t size, MarkScan &scan);
+std::ptrdiff_t scanStream(const char16_t *text, std::ptrdiff_t size, std::ptrdiff_t &from, std::ptrdiff_t *out,
+                          std::ptrdiff_t capacity);
 } // namespace baseline
 namespace avx2 {
 std::ptrdiff_t findTerminators(const char16_t *text, std::ptrdiff_t size, std::ptrdiff_t &from,
                                std::ptrdiff_t *out, std::ptrdiff_t capacity);
 void scanMarks(const char16_t *text, std::ptrdiff_t size, MarkScan &scan);
+std::ptrdiff_t scanStream(const char16_t *text, std::ptrdiff_t size, std::ptrdiff_t &from, std::ptrdiff_t *out,
+                          std::ptrdiff_t capacity);
 } // namespace avx2
 namespace avx512 {
 std::ptrdiff_t findTerminators(const char16_t *text, std::ptrdiff_t size, std::ptrdiff_t &from,
                                std::ptrdiff_t *out, std::ptrdiff_t capacity);
 void scanMarks(const char16_t *text, std::ptrdiff_t size, MarkScan &scan);
+std::ptrdiff_t scanStream(const char16_t *text, std::ptrdiff_t size, std::ptrdiff_t &from, std::ptrdiff_t *out,
+                          std::ptrdiff_t capacity);
 } // namespace avx512
 
 } // namespace qdg::framing::kernel

@@ -32,37 +32,45 @@ void CProcess::DefineProcessByCommand(qint16 processLogLevel, const QString &cmd
     // A copy into the buffer kept from the last command, rather than a share of cmd: no
     // allocation and no reference counting per message.
     framing::assignInPlace(m_command, cmd);
+    BeginReceived(processLogLevel, m_command);
+    m_receivedInPlace = false;
+    const framing::MessageMarks marks =
+        framing::scanMessage(m_received, [this](qsizetype mark) { TakeParameterMark(mark); });
+    FinishReceived(marks);
+}
+
+void CProcess::DefineProcessByMessage(qint16 processLogLevel, const framing::ReadMessage &message)
+{
+    BeginReceived(processLogLevel, message.text);
+    m_receivedInPlace = true;
+    for (qsizetype i = 0; i < message.parameterMarkCount; ++i)
+        TakeParameterMark(message.parameterMarks[i]);
+    FinishReceived(message.marks);
+}
+
+void CProcess::BeginReceived(qint16 processLogLevel, QStringView text)
+{
     m_processLogLevel = processLogLevel;
     // Parameter values stay spans of the command itself.
     ClearParameters();
     m_paramsInCommand = true;
-    const QStringView text(m_command);
-    // A parameter whose own text is the missing-parameter marker ends the list there.
-    bool listEnded = false;
-    qsizetype valueStart = -1;
-    const auto endValue = [&](qsizetype end) {
-        if (valueStart < 0 || listEnded)
-            return;
-        const qsizetype size = end - valueStart;
-        if (text.sliced(valueStart, size) == framing::InvalidParameter)
-            listEnded = true;
-        else
-            m_paramSpans.append(Span{valueStart, size});
-    };
-    const framing::MessageMarks marks = framing::scanMessage(text, [&](qsizetype mark) {
-        endValue(mark);
-        valueStart = mark + framing::ParameterMark.size();
-    });
-    endValue(text.size());
+    m_received = text;
+    m_valueStart = -1;
+    m_listEnded = false;
+}
 
+void CProcess::FinishReceived(const framing::MessageMarks &marks)
+{
+    const QStringView text = m_received;
+    EndReceivedValue(text.size());
     m_tokenId = m_protocol.TokenID(text, marks.tokenEnd);
     m_commandSid = framing::sessionIdOf(text, marks);
     if (m_tokenId == 0) {
         ClearParameters();
         return;
     }
-    if (m_paramSpans.size() > MaxStoredParameters) {
-        m_paramSpans.resize(MaxStoredParameters);
+    if (qsizetype(m_paramSpans.size()) > MaxStoredParameters) {
+        m_paramSpans.resize(size_t(MaxStoredParameters));
         throwTooManyParameters();
     }
     if (MustLog())
@@ -109,9 +117,9 @@ void CProcess::ClearParameters()
     m_paramsInCommand = false;
     // The spans of a message with very many parameters are not kept for the next one.
     if (m_paramSpans.capacity() > KeptParameterSpans)
-        m_paramSpans = QList<Span>();
+        m_paramSpans = std::vector<Span>();
     else
-        m_paramSpans.resize(0);
+        m_paramSpans.clear();
 }
 
 void CProcess::AddParameter(QStringView value)
@@ -123,23 +131,23 @@ void CProcess::AddParameter(QStringView value)
 
 void CProcess::AddParameterSpan(qsizetype start, qsizetype size)
 {
-    if (m_paramSpans.size() >= MaxStoredParameters)
+    if (qsizetype(m_paramSpans.size()) >= MaxStoredParameters)
         throwTooManyParameters();
-    m_paramSpans.append(Span{start, size});
+    m_paramSpans.push_back(Span{start, size});
 }
 
 QStringView CProcess::StoredParameter(qsizetype i) const
 {
-    const Span &span = m_paramSpans[i];
-    return QStringView(m_paramsInCommand ? m_command : m_paramText).sliced(span.start, span.size);
+    const Span &span = m_paramSpans[size_t(i)];
+    return (m_paramsInCommand ? m_received : QStringView(m_paramText)).sliced(span.start, span.size);
 }
 
 void CProcess::DescribeProcess()
 {
     m_publicLabel = m_protocol.TokenPublicDesc(m_tokenId);
     QStringList entries;
-    entries.reserve(m_paramSpans.size());
-    for (qsizetype i = 0; i < m_paramSpans.size(); ++i)
+    entries.reserve(qsizetype(m_paramSpans.size()));
+    for (qsizetype i = 0; i < qsizetype(m_paramSpans.size()); ++i)
         entries.append(QStringLiteral("P%1=(%2)").arg(i + 1).arg(StoredParameter(i)));
     m_parameterListing = entries.join(QStringLiteral(" , "));
 }
@@ -170,7 +178,7 @@ QString CProcess::IQueueNode_ID() const
 QString CProcess::IQueueNode_toString() const
 {
     return QStringLiteral("From:") + connectiontag::connectionOf(m_child.get()).peerAddress() + QStringLiteral(" Process:")
-        + m_command;
+        + (m_receivedInPlace ? m_received : QStringView(m_command)).toString();
 }
 
 QString CProcess::ParameterValue(qint16 index) const
@@ -238,7 +246,7 @@ QString CProcess::SessionDescriptions(const platform::ISocketConnection *child)
 
 void CProcess::AddRandomParameters()
 {
-    const qsizetype count = m_paramSpans.size();
+    const qsizetype count = qsizetype(m_paramSpans.size());
     for (qsizetype i = 0; i < count; ++i)
         AddParameter(RandomText());
 }

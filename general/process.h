@@ -4,6 +4,7 @@
 // reads the cells of one result row; and passes the stream splitting through to its framing.
 // It can wait in a CQueue as an IQueueNode.
 
+#include "general/message_reader.h"
 #include "general/protocol.h"
 #include "general/queue.h"
 #include "general/secure.h"
@@ -14,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace qdg {
 
@@ -37,6 +39,10 @@ public:
     // Parses a received command (one message without its terminator). An unknown token gives
     // TokenID() 0 and no parameters.
     void DefineProcessByCommand(qint16 processLogLevel, const QString &cmd);
+    // The same for a message read in place (Reader()), with the same results, without copying
+    // it: its parameters stay views of the message until the next define operation, so the
+    // message must stay valid while this object is read (until the next receipt).
+    void DefineProcessByMessage(qint16 processLogLevel, const framing::ReadMessage &message);
     // Builds a request with session id vSID / a response. params are p1 ... p50: stored and
     // written up to the first "!&NS&!". A written parameter holding "+3!" or "G)_", or more than
     // 50 entries, raise platform::Fault (InvalidArgument) and leave the message as it was.
@@ -85,6 +91,8 @@ public:
     {
         return m_protocol.SplitBuffer(recievedBuffer, rows);
     }
+    // The received stream read in place; ClearBuffer empties it too.
+    framing::MessageReader &Reader() { return m_protocol.Reader(); }
 
     static QString ParameterDefaultValue() { return CDataProtocol::ParameterDefaultValue(); }
     bool HasTheseParameters(qint16 parameters) const { return Parameters() == parameters; }
@@ -103,6 +111,27 @@ private:
     // A request when requestSid is given, else a response.
     void DefineMessage(std::optional<qint32> requestSid, qint16 processLogLevel, qint16 token, const QStringList &params);
     void StoreParameters(const QStringList &params, qsizetype count);
+    // Parsing a received command: begin with its text, take each "G)_" position in order,
+    // finish with the marks of the message.
+    void BeginReceived(qint16 processLogLevel, QStringView text);
+    void TakeParameterMark(qsizetype mark)
+    {
+        EndReceivedValue(mark);
+        m_valueStart = mark + framing::ParameterMark.size();
+    }
+    void FinishReceived(const framing::MessageMarks &marks);
+    void EndReceivedValue(qsizetype end)
+    {
+        // A parameter whose own text is the missing-parameter marker ends the list there.
+        if (m_valueStart < 0 || m_listEnded)
+            return;
+        const qsizetype size = end - m_valueStart;
+        if (size == framing::InvalidParameter.size()
+            && m_received.sliced(m_valueStart, size) == framing::InvalidParameter)
+            m_listEnded = true;
+        else
+            m_paramSpans.push_back(Span{m_valueStart, size});
+    }
     void ClearParameters();
     // Stores a value (appended to the parameter text).
     void AddParameter(QStringView value);
@@ -122,7 +151,14 @@ private:
     };
     QString m_paramText;
     bool m_paramsInCommand = false;
-    QList<Span> m_paramSpans;
+    // The received command the parameter spans refer to: m_command, or a message read in place.
+    QStringView m_received;
+    bool m_receivedInPlace = false;
+    // While parsing: the start of the value in progress (-1 before the first "G)_"), and
+    // whether the list has ended at a missing-parameter marker.
+    qsizetype m_valueStart = -1;
+    bool m_listEnded = false;
+    std::vector<Span> m_paramSpans;
     std::shared_ptr<platform::ISocketConnection> m_child;
     QString m_command;
     qint16 m_tokenId = 0;

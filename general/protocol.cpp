@@ -52,6 +52,7 @@ qint32 CDataProtocol::SplitBuffer(const QString &recievedBuffer, QStringList &ro
 void CDataProtocol::ClearBuffer()
 {
     m_splitter.clear();
+    m_reader.clear();
 }
 
 QStringView CDataProtocol::KnownTokenString(QStringView token, qint16 &tableId) const

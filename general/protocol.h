@@ -5,6 +5,7 @@
 #include "general/framing.h"
 #include "general/itokens.h"
 #include "general/low_level_tokens.h"
+#include "general/message_reader.h"
 #include "general/text_splitter.h"
 
 #include <QString>
@@ -51,7 +52,11 @@ public:
     // Appends received text to the receive buffer and puts the complete messages, without their
     // terminators, into rows[0 .. n-1], followed by one empty element; returns n.
     qint32 SplitBuffer(const QString &recievedBuffer, QStringList &rows);
+    // Empties the receive buffer (of both SplitBuffer and Reader()).
     void ClearBuffer();
+    // The stream read in place, for a receiver that takes messages as views (message_reader.h).
+    // It keeps a stream of its own: a receiver uses either it or SplitBuffer.
+    framing::MessageReader &Reader() { return m_reader; }
     // The receive buffer: the incomplete tail of the stream.
     QString PendingText() const { return m_splitter.pending(); }
 
@@ -104,6 +109,7 @@ private:
     qint32 m_sid = -1;
     std::shared_ptr<const ITokens> m_tokens;
     framing::FrameSplitter m_splitter;
+    framing::MessageReader m_reader;
     // Token ids of recent token strings, found by a hash of the string: a stream repeats a few
     // kinds, and the id only depends on the string while the table stays set.
     struct CachedToken

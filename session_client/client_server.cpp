@@ -82,9 +82,11 @@ QStringList CClientServerManager::GenerateParamsArr(const qdg::CProcess &Process
 
 void CClientServerManager::OneRowResultreceived(qint16 CallerToken, const qdg::CProcess &Process)
 {
-    const QStringList values = GenerateParamsArr(Process);
-    if (const auto handler = FindObjectByToken(CallerToken))
+    // The values are built only for a handler that takes them.
+    if (const auto handler = FindObjectByToken(CallerToken)) {
+        const QStringList values = GenerateParamsArr(Process);
         handler->OneRowResultreceived(CallerToken, qint16(values.size()), values);
+    }
 }
 
 void CClientServerManager::MultiRowsResultsreceived(qint16 CallerToken, bool NoRows, const QStringList &Rows)

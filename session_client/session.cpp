@@ -37,7 +37,7 @@ CQDClient::CQDClient(const platform::Runtime &runtime)
 
     m_oTCPClient->SetProcess(m_oReceiveProcess.get());
     m_oTCPClient->State.connect([this](int status) { OnConnectionState(status); });
-    m_oTCPClient->Receive.connect([this](const QString &row) { OnReceive(row); });
+    m_oTCPClient->SetMessageHandler([this](const qdg::framing::ReadMessage &received) { OnReceive(received); });
     m_oTCPClient->DisconnectNoHandshakeMsg.connect([this] { DisconnectNoHandshakeMsg.raise(); });
     m_oClientServerObjects->SetDataProtocol(m_oReceiveProcess.get());
     m_oClientServerObjects->RequestFromServer.connect(

@@ -15,6 +15,9 @@
 namespace qdg {
 class CProcess;
 class CQueue;
+namespace framing {
+struct ReadMessage;
+}
 class IQueueNode;
 class ITokens;
 }
@@ -133,7 +136,7 @@ private:
     static constexpr qint32 WatchdogMargin = 5000;
 
     // incoming messages (session_receive.cpp)
-    void OnReceive(const QString &row);
+    void OnReceive(const qdg::framing::ReadMessage &received);
     // The handshake interval of a login reply's p4: p4 + 10000 ms. An Overflow fault when the
     // watchdog's interval (that plus WatchdogMargin) would not be a running timer interval.
     static qint32 HandshakeInterval(const QString &serverValue);

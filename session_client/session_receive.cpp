@@ -16,10 +16,12 @@ namespace qdc {
 // Faults raised here (a malformed number, a listener's fault) are not trapped by the session:
 // they end the handling in the connection, which drops the connection, and the session logs in
 // again.
-void CQDClient::OnReceive(const QString &row)
+//
+// The message is read in place: a QString is built only for what a listener is handed.
+void CQDClient::OnReceive(const qdg::framing::ReadMessage &received)
 {
     qdg::CProcess &message = *m_oReceiveProcess;
-    message.DefineProcessByCommand(1, row);
+    message.DefineProcessByMessage(1, received);
     const qint16 token = message.TokenID();
     switch (token) {
     case qdg::CONNECT_HANDCHAKE_TOKEN:
@@ -29,7 +31,8 @@ void CQDClient::OnReceive(const QString &row)
         OnErrorMessage();
         break;
     case qdg::TIME_TOKEN:
-        ServerTime.raise(message.ParameterValue(1));
+        if (ServerTime.hasSlots())
+            ServerTime.raise(message.ParameterValue(1));
         break;
     case qdg::RESULT_COUNT_TOKEN:
         OnResultCount();
@@ -48,11 +51,12 @@ void CQDClient::OnReceive(const QString &row)
     case qdg::RESULT_TOKEN:
         OnResultRow();
         break;
-    default: {
-        const QStringList values = m_oClientServerObjects->GenerateParamsArr(message);
-        DataRecieved.raise(token, qint16(values.size()), values);
+    default:
+        if (DataRecieved.hasSlots()) {
+            const QStringList values = m_oClientServerObjects->GenerateParamsArr(message);
+            DataRecieved.raise(token, qint16(values.size()), values);
+        }
         break;
-    }
     }
 }
 

@@ -5,8 +5,9 @@
 
 #include <QDebug>
 #include <QRandomGenerator>
-#include <QStringList>
 #include <exception>
+#include <utility>
+#include <vector>
 
 namespace qdc {
 
@@ -171,29 +172,92 @@ void CTcpClient::onSocketState()
     State.raise(1);
 }
 
+void CTcpClient::SetMessageHandler(MessageHandler handler)
+{
+    m_messageHandler = handler ? std::make_shared<const MessageHandler>(std::move(handler)) : nullptr;
+}
+
+// A receipt being handed out. When a listener brings the next receipt in, the messages of this
+// one still to come are copied out of the reader, so that the next receipt's messages go first.
+struct CTcpClient::Receipt
+{
+    struct Copy
+    {
+        QString text;
+        qdg::framing::MessageMarks marks;
+        std::vector<qsizetype> parameterMarks;
+    };
+    // A vector read from its front: nothing is allocated for a receipt no listener interrupts.
+    std::vector<Copy> rest;
+    std::size_t restNext = 0;
+    bool restTaken = false;
+
+    void takeRest(qdg::framing::MessageReader &reader)
+    {
+        restTaken = true;
+        qdg::framing::ReadMessage message;
+        while (reader.next(message)) {
+            rest.push_back(Copy{message.text.toString(), message.marks,
+                                {message.parameterMarks, message.parameterMarks + message.parameterMarkCount}});
+        }
+    }
+};
+
 void CTcpClient::onSocketReceive()
 {
     const std::weak_ptr<char> alive = m_life;
+    Receipt receipt;
+    Receipt *const outer = std::exchange(m_receiving, &receipt);
     try {
-        // Taken out while listeners run: one that runs an event loop may get here again, and
-        // must not write over the rows being handed out.
-        QStringList rows = std::move(m_rows);
-        const qint32 count = m_process->SplitBuffer(m_oTCP->receive(), rows);
-        for (qint32 i = 0; i < count; ++i) {
-            Receive.raise(rows.at(i));
-            // A listener may have dropped the connection or destroyed this object: the rest of
-            // the batch belongs to a connection that is gone.
-            if (alive.expired() || m_oTCP->state() != platform::StateConnected)
-                return;
-        }
-        m_rows = std::move(rows);
+        qdg::framing::MessageReader &reader = m_process->Reader();
+        if (outer && !outer->restTaken)
+            outer->takeRest(reader);
+        reader.append(m_oTCP->receive());
+        handOut(receipt, alive);
     } catch (const std::exception &e) {
         if (alive.expired())
             return;
         qWarning("Dropping the connection to %s after a message it could not handle: %s",
                  qUtf8Printable(m_serverAddress), e.what());
         // A listener that ended the connection for good before the fault keeps it ended.
+        m_receiving = outer;
         Disconnect(m_bReloginPending);
+    }
+    if (!alive.expired())
+        m_receiving = outer;
+}
+
+void CTcpClient::handOut(Receipt &receipt, const std::weak_ptr<char> &alive)
+{
+    qdg::framing::MessageReader &reader = m_process->Reader();
+    const std::shared_ptr<const MessageHandler> handler = m_messageHandler;
+    qdg::framing::ReadMessage message;
+    // The buffer of the message being handled: a listener that runs an event loop may bring
+    // the next receipt in meanwhile, and the reader then lets go of (or rewrites) its own.
+    QString held;
+    Receipt::Copy copy;
+    for (;;) {
+        if (receipt.restTaken) {
+            if (receipt.restNext == receipt.rest.size())
+                break;
+            copy = std::move(receipt.rest[receipt.restNext++]);
+            message = {copy.text, copy.marks, copy.parameterMarks.data(), qsizetype(copy.parameterMarks.size()),
+                       &copy.text};
+        } else if (!reader.next(message)) {
+            break;
+        } else if (held.constData() != message.source->constData()) {
+            held = *message.source;
+        }
+        if (handler)
+            (*handler)(message);
+        if (alive.expired())
+            return;
+        if (Receive.hasSlots())
+            Receive.raise(message.text.toString());
+        // A listener may have dropped the connection or destroyed this object: the rest of
+        // the receipt belongs to a connection that is gone.
+        if (alive.expired() || m_oTCP->state() != platform::StateConnected)
+            return;
     }
 }
 

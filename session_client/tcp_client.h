@@ -7,12 +7,15 @@
 #include "platform/runtime.h"
 
 #include <QString>
-#include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace qdg {
 class CProcess;
+namespace framing {
+struct ReadMessage;
 }
+} // namespace qdg
 
 namespace qdc {
 
@@ -59,6 +62,14 @@ public:
     // The message object that splits the received stream and keeps its incomplete tail.
     // Not owned; the owner keeps it alive as long as this object.
     void SetProcess(qdg::CProcess *process) { m_process = process; }
+    // Reads each complete message where it arrived (the receipt, a view valid while the handler
+    // runs), before Receive's listeners, as a listener connected first would. Receive copies the
+    // message into a QString only when it has listeners.
+    // A handler or listener that brings the next receipt in (by running an event loop) sees its
+    // messages handed out first, before the rest of the receipt being handled: the order of a
+    // receipt split whole before its first message is handed out.
+    using MessageHandler = std::function<void(const qdg::framing::ReadMessage &)>;
+    void SetMessageHandler(MessageHandler handler);
     // The socket, shared with the message objects that write to it.
     const std::shared_ptr<platform::ISocketConnection> &Child() const { return m_oTCP; }
 
@@ -78,6 +89,10 @@ private:
     void retryConnect();
     void onSocketState();
     void onSocketReceive();
+    struct Receipt;
+    // Hands out the messages of the receipt being read, until a listener ends the connection or
+    // destroys this object.
+    void handOut(Receipt &receipt, const std::weak_ptr<char> &alive);
     void onWatchdogTick();
     void restartWatchdog();
 
@@ -96,8 +111,11 @@ private:
     std::shared_ptr<char> m_life = std::make_shared<char>();
     // Counts the watchdog's starts, so that its tick can tell one made while it ran.
     quint64 m_watchdogStarts = 0;
-    // The row list of the last receipt, kept so that its strings' buffers serve the next one.
-    QStringList m_rows;
+    // Shared so that a handler that replaces it or destroys this object does not pull it from
+    // under the receive loop.
+    std::shared_ptr<const MessageHandler> m_messageHandler;
+    // The receipt whose messages are being handed out, while onSocketReceive runs.
+    Receipt *m_receiving = nullptr;
 };
 
 } // namespace qdc
