@@ -210,6 +210,7 @@ TEST(ApiBrokerEndToEnd, DestroyingALoggedOnObjectRaisesNothingAndEndsItsConnecti
     auto api = env.makeApi("alice", "s3cret");
     ApiRoadLog road(*api);
     ASSERT_TRUE(env.logIn(*api, road));
+    env.settle(); // requests the login sent are recorded by the broker before the count is taken
     const QStringList before = road.entries;
     const qsizetype requestsBefore = env.broker.requestsOf("alice").size();
 
