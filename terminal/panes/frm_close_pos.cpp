@@ -350,8 +350,8 @@ bool frmClosePos::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == MSHView.viewport()) {
         if (event->type() == QEvent::Resize) {
-            // Also when a scroll bar comes or goes.
-            fitColumns();
+            // Also when a scroll bar comes or goes. The texts are as measured at their last change.
+            applyColumnWidths();
         } else if (event->type() == QEvent::MouseButtonPress) {
             MSH_MouseDown(static_cast<QMouseEvent *>(event)->button());
         } else if (event->type() == QEvent::MouseButtonRelease) {
@@ -476,7 +476,7 @@ void frmClosePos::Form_Resize()
     m_gridSize = resizeClosePosGrid(m_gridSize, gridTop, pixelsToTwips(width(), dpi), pixelsToTwips(width(), dpi),
                                     pixelsToTwips(height(), dpi), pixelsToTwips(window()->width(), dpi));
     placeWidgets();
-    fitColumns();
+    applyColumnWidths();
 }
 
 void frmClosePos::fitColumns()

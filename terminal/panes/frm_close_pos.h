@@ -109,14 +109,16 @@ private:
     // The account of the nearest account row above the row; 0 when there is none.
     qint32 accountAbove(int row) const;
     void placeWidgets();
-    // Sizes the columns to the viewport and to their captions and texts (fitClosePosColumns):
-    // at every resize of the viewport, which also follows a scroll bar coming or going, and when
-    // texts change. Every row's texts are measured again, each distinct text once.
+    // Measures every row's texts again, each distinct text once, and sizes the columns: when
+    // texts change.
     void fitColumns();
     // Widens the measured text widths by the grid rows first..last (a row just added) and sizes
     // the columns again, without measuring the other rows.
     void fitColumns(int firstRow, int lastRow);
     void measureTexts(int firstRow, int lastRow);
+    // Sizes the columns to the viewport and to their captions and measured texts
+    // (fitClosePosColumns): at every resize of the viewport, which also follows a scroll bar
+    // coming or going.
     void applyColumnWidths();
 
     Terminal &m_terminal;

@@ -19,13 +19,7 @@ TEST(ApiEventsEndToEnd, ASelectionFromAllDataAreLoadedThenPushes)
 {
     // An order of the account selected second, which the deletion push below names.
     testsupport::BrokerData data = testsupport::sampleBrokerData();
-    testsupport::BrokerOrder own;
-    own.id = 7005;
-    own.account = 102;
-    own.symbol = 3;
-    own.lots = 1;
-    own.price = 1.24;
-    data.orders << own;
+    data.orders << testsupport::BrokerOrder{.id = 7005, .account = 102, .symbol = 3, .lots = 1, .price = 1.24};
     ApiBrokerFixture env{data};
     auto api = env.makeApi("alice", "s3cret");
     ApiRoadLog road(*api);

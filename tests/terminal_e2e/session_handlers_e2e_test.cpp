@@ -41,14 +41,8 @@ QStringList column(const ReportModel &rows, int column)
 testsupport::BrokerData tradingData(const QList<testsupport::BrokerRule> &rules = {})
 {
     testsupport::BrokerData data = terminale2e::brokerData();
-    testsupport::BrokerOrder order;
-    order.id = 7001;
-    order.account = 101;
-    order.symbol = 2;
-    order.side = 1;
-    order.lots = 2;
-    order.price = 1.05;
-    data.orders.append(order);
+    data.orders.append(
+        testsupport::BrokerOrder{.id = 7001, .account = 101, .symbol = 2, .side = 1, .lots = 2, .price = 1.05});
     data.rules += rules;
     return data;
 }

@@ -49,23 +49,11 @@ TEST(SessionLoginEndToEnd, TheSecondAccountOfALoginShowsOnlyItsOwnRows)
 {
     testsupport::BrokerData data = terminale2e::brokerData();
     const auto order = [](qint32 id, qint32 account) {
-        testsupport::BrokerOrder o;
-        o.id = id;
-        o.account = account;
-        o.symbol = 2;
-        o.lots = 1;
-        o.price = 1.05;
-        return o;
+        return testsupport::BrokerOrder{.id = id, .account = account, .symbol = 2, .lots = 1, .price = 1.05};
     };
     data.orders << order(7001, 101) << order(7002, 102);
-    testsupport::BrokerPosition position;
-    position.ticket = 5002;
-    position.account = 102;
-    position.symbol = 3;
-    position.side = 1;
-    position.lots = 1;
-    position.price = 2000;
-    data.positions << position;
+    data.positions << testsupport::BrokerPosition{
+        .ticket = 5002, .account = 102, .symbol = 3, .side = 1, .lots = 1, .price = 2000};
     TerminalBrokerFixture f(data);
     auto second = f.login("alice", "ALICE1", 102);
     ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(second) && f.t->frmPending().lvwPending.count() > 0; }));

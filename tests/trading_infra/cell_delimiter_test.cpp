@@ -13,10 +13,19 @@ using namespace kestro;
 
 TEST(CellDelimiter, CellsHoldingTheirDelimiterAreRefused)
 {
-    PosRowArgs position{.client = 7, .account = 12, .ticket = 345, .lots = 1, .price = 1.2, .symbolId = 3,
-                        .side = 1, .symbolName = QStringLiteral("EURR,@99")};
-    OrderAuditRowArgs audit{.comment = QStringLiteral("cR,@x")};
-    OrderRowArgs order{.note = QStringLiteral("R,@")};
+    PosRowArgs position;
+    position.client = 7;
+    position.account = 12;
+    position.ticket = 345;
+    position.lots = 1;
+    position.price = 1.2;
+    position.symbolId = 3;
+    position.side = 1;
+    position.symbolName = QStringLiteral("EURR,@99");
+    OrderAuditRowArgs audit;
+    audit.comment = QStringLiteral("cR,@x");
+    OrderRowArgs order;
+    order.note = QStringLiteral("R,@");
     HistoryRowArgs history;
     history.note = QStringLiteral("aR,@b");
     CResponse response;

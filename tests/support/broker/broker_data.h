@@ -140,8 +140,8 @@ struct BrokerPosition
     QString time = QStringLiteral("01/01/2026 00:00:00");
     double interest = 0;
     qint32 checked = 0;
-    QString method;
-    QString note;
+    QString method{}; // {} lets designated initializers leave it out without a warning
+    QString note{};
 };
 
 struct BrokerOrder
@@ -158,7 +158,7 @@ struct BrokerOrder
     double stopLoss = -1;
     double takeProfit = -1;
     qint32 status = 1;
-    QString note;
+    QString note{};
 };
 
 struct BrokerWalk
