@@ -4,13 +4,14 @@
 
 #include <QHostInfo>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -33,7 +34,12 @@ bool toSocketAddress(const QHostAddress &address, quint16 port, sockaddr_storage
         v6.sin6_port = htons(port);
         const Q_IPV6ADDR bytes = address.toIPv6Address();
         std::memcpy(&v6.sin6_addr, bytes.c, sizeof(bytes.c));
-        v6.sin6_scope_id = address.scopeId().toUInt();
+        // A link-local address names its interface by number or by name.
+        const QString scope = address.scopeId();
+        bool numbered = false;
+        v6.sin6_scope_id = scope.toUInt(&numbered);
+        if (!numbered && !scope.isEmpty())
+            v6.sin6_scope_id = if_nametoindex(scope.toLatin1().constData());
         length = sizeof(sockaddr_in6);
         return true;
     }

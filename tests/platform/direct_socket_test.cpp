@@ -24,6 +24,12 @@ struct Server
 
     Server() { EXPECT_TRUE(listener.listen(QHostAddress::LocalHost)); }
     int port() const { return listener.serverPort(); }
+    // Connects the client and accepts it.
+    bool connect(platform::ISocketConnection &client)
+    {
+        client.connectTo(QStringLiteral("127.0.0.1"), port());
+        return accept();
+    }
     bool accept()
     {
         if (!spinUntil([&] { return listener.hasPendingConnections(); }))
@@ -80,8 +86,7 @@ TYPED_TEST(DirectSocket, ConnectsExchangesLatin1AndReportsCloseAfterTheCall)
     TypeParam client;
     Log log;
     log.listen(client);
-    client.connectTo(QStringLiteral("127.0.0.1"), server.port());
-    ASSERT_TRUE(server.accept());
+    ASSERT_TRUE(server.connect(client));
     // The server speaks first: the connected state is reported before the first receipt.
     server.peer->write("hello\xe9");
     ASSERT_TRUE(spinUntil([&] { return log.text.size() == 6; }));
@@ -96,12 +101,10 @@ TYPED_TEST(DirectSocket, ConnectsExchangesLatin1AndReportsCloseAfterTheCall)
     client.send(text);
     EXPECT_EQ(server.readUntil(7), text.toLatin1());
 
-    bool inCall = true;
-    bool reportedDuringCall = false;
-    client.stateChanged.connect([&] { reportedDuringCall |= inCall; });
+    // The close is reported after the call returns, never inside it.
+    const qsizetype reported = log.states.size();
     client.close();
-    inCall = false;
-    EXPECT_FALSE(reportedDuringCall);
+    EXPECT_EQ(log.states.size(), reported);
     EXPECT_EQ(client.localPort(), 0);
     ASSERT_TRUE(spinUntil([&] { return log.closed(); }));
     ASSERT_TRUE(spinUntil([&] { return server.peer->state() == QAbstractSocket::UnconnectedState; }));
@@ -176,8 +179,7 @@ TYPED_TEST(DirectSocket, ALargeWriteWaitsForThePeerAndACloseSendsItFirst)
     TypeParam client;
     Log log;
     log.listen(client);
-    client.connectTo(QStringLiteral("127.0.0.1"), server.port());
-    ASSERT_TRUE(server.accept());
+    ASSERT_TRUE(server.connect(client));
     ASSERT_TRUE(spinUntil([&] { return log.states.contains(StateConnected); }));
 
     // More than the kernel's buffers hold while the server reads nothing.
@@ -204,8 +206,7 @@ TYPED_TEST(DirectSocket, NothingIsHandedOutAfterClose)
     log.listen(client, false);
     // The first receipt is left unread and the connection closed from its listener.
     client.received.connect([&] { client.close(); });
-    client.connectTo(QStringLiteral("127.0.0.1"), server.port());
-    ASSERT_TRUE(server.accept());
+    ASSERT_TRUE(server.connect(client));
     server.peer->write("first");
     ASSERT_TRUE(spinUntil([&] { return log.closed(); }));
     server.peer->write("second");
@@ -259,8 +260,7 @@ TYPED_TEST(DirectSocket, ListenersMayDestroyConnections)
         Server server;
         auto client = std::make_unique<TypeParam>();
         client->received.connect([&] { client.reset(); });
-        client->connectTo(QStringLiteral("127.0.0.1"), server.port());
-        ASSERT_TRUE(server.accept());
+        ASSERT_TRUE(server.connect(*client));
         ASSERT_TRUE(spinUntil([&] { return client->state() == StateConnected; }));
         server.peer->write("bye");
         server.peer->disconnectFromHost();
