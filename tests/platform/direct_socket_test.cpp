@@ -255,14 +255,16 @@ TYPED_TEST(DirectSocket, ListenersMayDestroyConnections)
         EXPECT_EQ(calls, 1);
         EXPECT_NE(a == nullptr, b == nullptr);
     }
-    // Destroyed by its own receipt's listener while the peer's close is in the same read.
+    // Destroyed by its own receipt's listener while the peer's close is in the same read
+    // (a receipt of whole read rooms, then the end).
     {
         Server server;
         auto client = std::make_unique<TypeParam>();
         client->received.connect([&] { client.reset(); });
         ASSERT_TRUE(server.connect(*client));
         ASSERT_TRUE(spinUntil([&] { return client->state() == StateConnected; }));
-        server.peer->write("bye");
+        server.peer->write(QByteArray(2 * platform::SocketHub::kReadRoomSize, 'z'));
+        server.peer->flush();
         server.peer->disconnectFromHost();
         ASSERT_TRUE(spinUntil([&] { return client == nullptr; }));
     }
