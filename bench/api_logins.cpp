@@ -14,6 +14,7 @@
 // variable MARVANE_TEST_SERVER names another.
 
 #include "bench/broker_process.h"
+#include "bench/event_wait.h"
 #include "bench/process_figures.h"
 #include "client_api/facade/client_api.h"
 
@@ -103,9 +104,9 @@ void BM_ApiLogins(benchmark::State &state)
         wave.start();
         if (!broker.cue(wavePriceCue(0.12345, 0.12349)))
             state.SkipWithError("cannot cue the broker");
-        const QDeadlineTimer waveLimit(30000);
-        while (waved < loaded && !waveLimit.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        // The wave's wait sleeps between arrivals, as the terminal's loop does: a spinning
+        // wait would be billed as the wave's CPU.
+        waitUntil([&] { return waved >= loaded; }, 30000);
         const double waveMs = double(wave.nsecsElapsed()) / 1e6;
         const double waveCpu = cpuMs() - cpuBefore;
         state.counters["wave_client_cpu_ms"] = waveCpu;

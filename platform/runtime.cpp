@@ -1,7 +1,7 @@
 #include "platform/runtime.h"
 
-#include "platform/qt_socket_connection.h"
 #include "platform/qt_timer.h"
+#include "platform/system_socket_connection.h"
 
 #include <QtDebug>
 
@@ -13,7 +13,7 @@ Runtime Runtime::system()
     return Runtime{
         clock,
         [] { return std::make_unique<QtTimer>(); },
-        [] { return std::make_unique<QtSocketConnection>(); },
+        [] { return std::make_unique<SystemSocketConnection>(); },
         // Without a window of its own the process has nowhere else to show a message.
         [](const QString &text, const QString &title) {
             if (title.isEmpty())

@@ -1,0 +1,298 @@
+#include "platform/direct_socket_connection.h"
+#include "platform/fault.h"
+#include "platform/system_socket_connection.h"
+#include "tests/support/spin.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using platform::StateClosed;
+using platform::StateClosing;
+using platform::StateConnected;
+using testsupport::spinUntil;
+
+namespace {
+
+// A loopback server whose accepted sockets the test drives by hand.
+struct Server
+{
+    QTcpServer listener;
+    std::unique_ptr<QTcpSocket> peer;
+
+    Server() { EXPECT_TRUE(listener.listen(QHostAddress::LocalHost)); }
+    int port() const { return listener.serverPort(); }
+    // Connects the client and accepts it.
+    bool connect(platform::ISocketConnection &client)
+    {
+        client.connectTo(QStringLiteral("127.0.0.1"), port());
+        return accept();
+    }
+    bool accept()
+    {
+        if (!spinUntil([&] { return listener.hasPendingConnections(); }))
+            return false;
+        peer.reset(listener.nextPendingConnection());
+        peer->setParent(nullptr);
+        return true;
+    }
+    QByteArray readUntil(qsizetype size)
+    {
+        QByteArray all;
+        spinUntil([&] {
+            all += peer->readAll();
+            return all.size() >= size;
+        }, 30000);
+        return all;
+    }
+};
+
+// What a connection reported, each event with the state read when it was handled.
+struct Log
+{
+    QList<int> states;
+    QString text;
+    QList<int> stateAtReceipt;
+    // Whether the connected state had been reported when each receipt was.
+    QList<bool> connectedBeforeReceipt;
+
+    void listen(platform::ISocketConnection &c, bool read = true)
+    {
+        c.stateChanged.connect([this, &c] { states << c.state(); });
+        c.received.connect([this, &c, read] {
+            stateAtReceipt << c.state();
+            connectedBeforeReceipt << states.contains(StateConnected);
+            if (read)
+                text += c.receive();
+        });
+    }
+    bool closed() const { return !states.isEmpty() && states.last() == StateClosed; }
+};
+
+template <typename T>
+class DirectSocket : public ::testing::Test
+{
+};
+using Connections = ::testing::Types<platform::DirectSocketConnection, platform::SystemSocketConnection>;
+TYPED_TEST_SUITE(DirectSocket, Connections);
+
+} // namespace
+
+TYPED_TEST(DirectSocket, ConnectsExchangesLatin1AndReportsCloseAfterTheCall)
+{
+    Server server;
+    TypeParam client;
+    Log log;
+    log.listen(client);
+    ASSERT_TRUE(server.connect(client));
+    // The server speaks first: the connected state is reported before the first receipt.
+    server.peer->write("hello\xe9");
+    ASSERT_TRUE(spinUntil([&] { return log.text.size() == 6; }));
+    EXPECT_EQ(log.text, QStringLiteral("hello\u00e9"));
+    EXPECT_EQ(log.stateAtReceipt, QList<int>{StateConnected});
+    EXPECT_EQ(log.connectedBeforeReceipt, QList<bool>{true});
+    EXPECT_FALSE(client.blocked());
+    EXPECT_EQ(client.localPort(), server.peer->peerPort());
+    EXPECT_EQ(client.peerAddress(), "127.0.0.1");
+
+    const QString text = QStringLiteral("ab\u00e9+3!") + QChar(0xff);
+    client.send(text);
+    EXPECT_EQ(server.readUntil(7), text.toLatin1());
+
+    // The close is reported after the call returns, never inside it.
+    const qsizetype reported = log.states.size();
+    client.close();
+    EXPECT_EQ(log.states.size(), reported);
+    EXPECT_EQ(client.localPort(), 0);
+    ASSERT_TRUE(spinUntil([&] { return log.closed(); }));
+    ASSERT_TRUE(spinUntil([&] { return server.peer->state() == QAbstractSocket::UnconnectedState; }));
+}
+
+TYPED_TEST(DirectSocket, EndsOfAConnection)
+{
+    struct Case
+    {
+        const char *name;
+        // What the server does once connected; the client reads everything it is handed.
+        void (*act)(Server &server);
+        QString expectedText;
+    };
+    const Case cases[] = {
+        {"refused: nothing listens", nullptr, {}},
+        {"the peer sends and closes", [](Server &s) { s.peer->write("last words"); s.peer->disconnectFromHost(); },
+         QStringLiteral("last words")},
+        {"the peer closes without a word", [](Server &s) { s.peer->abort(); }, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Server server;
+        const int port = server.port();
+        if (!c.act)
+            server.listener.close();
+        TypeParam client;
+        Log log;
+        log.listen(client);
+        client.connectTo(QStringLiteral("127.0.0.1"), port);
+        if (c.act) {
+            ASSERT_TRUE(server.accept());
+            ASSERT_TRUE(spinUntil([&] { return log.states.contains(StateConnected); }));
+            c.act(server);
+        }
+        ASSERT_TRUE(spinUntil([&] { return log.closed(); }));
+        EXPECT_EQ(log.text, c.expectedText);
+        // What arrived before the close was handed out while the connection still stood.
+        for (int state : log.stateAtReceipt)
+            EXPECT_EQ(state, StateConnected);
+        EXPECT_FALSE(client.blocked());
+        EXPECT_EQ(client.peerAddress(), QString());
+    }
+}
+
+TYPED_TEST(DirectSocket, ReachesAHostByNameAndSendsWhatWasWrittenWhileConnecting)
+{
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::Any));
+    TypeParam client;
+    Log log;
+    log.listen(client);
+    client.connectTo(QStringLiteral("localhost"), listener.serverPort());
+    EXPECT_TRUE(client.blocked());
+    client.send(QStringLiteral("early"));
+    ASSERT_TRUE(spinUntil([&] { return listener.hasPendingConnections(); }));
+    std::unique_ptr<QTcpSocket> peer(listener.nextPendingConnection());
+    peer->setParent(nullptr);
+    QByteArray got;
+    ASSERT_TRUE(spinUntil([&] { return (got += peer->readAll()) == "early"; }));
+    ASSERT_TRUE(spinUntil([&] { return log.states.contains(StateConnected); }));
+
+    // A host that does not resolve ends closed.
+    client.connectTo(QString(), 1);
+    ASSERT_TRUE(spinUntil([&] { return log.closed(); }));
+    EXPECT_THROW(client.connectTo(QStringLiteral("127.0.0.1"), 70000), platform::Fault);
+}
+
+TYPED_TEST(DirectSocket, ALargeWriteWaitsForThePeerAndACloseSendsItFirst)
+{
+    Server server;
+    TypeParam client;
+    Log log;
+    log.listen(client);
+    ASSERT_TRUE(server.connect(client));
+    ASSERT_TRUE(spinUntil([&] { return log.states.contains(StateConnected); }));
+
+    // More than the kernel's buffers hold while the server reads nothing.
+    QString chunk;
+    for (int i = 0; i < 1000; ++i)
+        chunk += QStringLiteral("%1,").arg(i);
+    const QString big = chunk.repeated(32 * 1024 * 1024 / chunk.size());
+    client.send(big);
+    client.send(QStringLiteral("end"));
+    client.close();
+    EXPECT_EQ(client.state(), StateClosing);
+    EXPECT_TRUE(client.blocked());
+    const QByteArray got = server.readUntil(big.size() + 3);
+    EXPECT_TRUE(got == (big + QStringLiteral("end")).toLatin1());
+    ASSERT_TRUE(spinUntil([&] { return log.closed(); }));
+    EXPECT_EQ(client.state(), StateClosed);
+}
+
+TYPED_TEST(DirectSocket, NothingIsHandedOutAfterClose)
+{
+    Server server;
+    TypeParam client;
+    Log log;
+    log.listen(client, false);
+    // The first receipt is left unread and the connection closed from its listener.
+    client.received.connect([&] { client.close(); });
+    ASSERT_TRUE(server.connect(client));
+    server.peer->write("first");
+    ASSERT_TRUE(spinUntil([&] { return log.closed(); }));
+    server.peer->write("second");
+    ASSERT_TRUE(spinUntil([&] { return server.peer->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(log.stateAtReceipt.size(), 1);
+    EXPECT_EQ(client.receive(), QString());
+    client.send(QStringLiteral("ignored once closed"));
+    EXPECT_EQ(client.state(), StateClosed);
+}
+
+TYPED_TEST(DirectSocket, ListenersMayDestroyConnections)
+{
+    // Destroyed with its notices still queued.
+    {
+        Server server;
+        auto client = std::make_unique<TypeParam>();
+        bool called = false;
+        client->stateChanged.connect([&] { called = true; });
+        client->connectTo(QStringLiteral("127.0.0.1"), server.port());
+        client.reset();
+        bool flushed = false;
+        QMetaObject::invokeMethod(&server.listener, [&] { flushed = true; }, Qt::QueuedConnection);
+        ASSERT_TRUE(spinUntil([&] { return flushed; }));
+        EXPECT_FALSE(called);
+    }
+    // Two connections ready in the same turn, each destroying the other from its listener:
+    // the one left is never called again.
+    {
+        Server server;
+        std::unique_ptr<TypeParam> a = std::make_unique<TypeParam>();
+        std::unique_ptr<TypeParam> b = std::make_unique<TypeParam>();
+        int calls = 0;
+        a->received.connect([&] { ++calls; b.reset(); });
+        b->received.connect([&] { ++calls; a.reset(); });
+        a->connectTo(QStringLiteral("127.0.0.1"), server.port());
+        ASSERT_TRUE(server.accept());
+        std::unique_ptr<QTcpSocket> first = std::move(server.peer);
+        b->connectTo(QStringLiteral("127.0.0.1"), server.port());
+        ASSERT_TRUE(server.accept());
+        ASSERT_TRUE(spinUntil([&] { return a->state() == StateConnected && b->state() == StateConnected; }));
+        first->write("x");
+        server.peer->write("y");
+        first->flush();
+        server.peer->flush();
+        ASSERT_TRUE(spinUntil([&] { return calls > 0; }));
+        EXPECT_EQ(calls, 1);
+        EXPECT_NE(a == nullptr, b == nullptr);
+    }
+    // Destroyed by its own receipt's listener while the peer's close is in the same read
+    // (a receipt of whole read rooms, then the end).
+    {
+        Server server;
+        auto client = std::make_unique<TypeParam>();
+        client->received.connect([&] { client.reset(); });
+        ASSERT_TRUE(server.connect(*client));
+        ASSERT_TRUE(spinUntil([&] { return client->state() == StateConnected; }));
+        server.peer->write(QByteArray(2 * platform::SocketHub::kReadRoomSize, 'z'));
+        server.peer->flush();
+        server.peer->disconnectFromHost();
+        ASSERT_TRUE(spinUntil([&] { return client == nullptr; }));
+    }
+}
+
+TEST(SystemSocketConnection, TakesAProxyAtTheNextConnect)
+{
+    // A stand-in HTTP proxy: it only records the request it is sent.
+    Server proxy;
+    Server target;
+    platform::SystemSocketConnection client;
+    Log log;
+    log.listen(client);
+
+    // A type the Qt socket does not take changes nothing.
+    EXPECT_THROW(client.setProxy({platform::ProxyType::Socks4, QStringLiteral("127.0.0.1"), {}, {}, proxy.port()}),
+                 platform::Fault);
+    client.setProxy({platform::ProxyType::Http, QStringLiteral("127.0.0.1"), {}, {}, proxy.port()});
+    client.connectTo(QStringLiteral("127.0.0.1"), target.port());
+    ASSERT_TRUE(proxy.accept());
+    EXPECT_TRUE(proxy.readUntil(8).startsWith("CONNECT "));
+
+    client.setProxy({});
+    client.connectTo(QStringLiteral("127.0.0.1"), target.port());
+    ASSERT_TRUE(target.accept());
+    ASSERT_TRUE(spinUntil([&] { return client.state() == StateConnected; }));
+    target.peer->write("direct");
+    ASSERT_TRUE(spinUntil([&] { return log.text == "direct"; }));
+    EXPECT_THROW(platform::DirectSocketConnection().setProxy({platform::ProxyType::Http, QStringLiteral("p"), {}, {}, 1}),
+                 platform::Fault);
+}
