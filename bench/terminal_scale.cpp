@@ -144,9 +144,13 @@ bool spin(const std::function<bool()> &done, int limitMs)
     return true;
 }
 
+// Runs the loop for that long without waking it meanwhile: what it does then is the terminal's
+// own work (a 2 ms wake-up polls every session's socket 500 times a second).
 void spinFor(int ms)
 {
-    spin([] { return false; }, ms);
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 double median(std::vector<double> values)

@@ -74,7 +74,8 @@ public:
     int NetPositionListItem(qint32 symbolId, qint32 side, qint32 account) const;
     // Adds one position's values to its account row and to the total row; a position is taken
     // out with lots, comm, interest and profit negated and the open price unchanged. During a
-    // bulk load of the list the total row's Profit/Loss follows at the end of the batch.
+    // bulk load of the list (the books loading at a login) the total row's Profit/Loss follows at the
+    // end of the batch.
     void PositionAdded(const std::optional<COSymbol> &symbol, qint32 side, double lots, double price, double comm,
                        double interest, double profit, qint32 account);
     // Account row: adds amount to its Profit/Loss. Total row: the sum over the account rows.
@@ -95,21 +96,6 @@ public:
     // the money text of caluclate_profit from the end of the batch on. Summed once per batch
     // however many account rows changed, so that a price wave costs one sum per total row.
     void TotalProfitStale(qint32 symbolId, qint32 side, const QString &symbolName);
-
-    // While one lives (an account's book loading at its login), a total row's Profit/Loss is
-    // summed at the end of the batch, as for a price wave, rather than once per position: each
-    // sum walks every account that holds the symbol.
-    class [[nodiscard]] BookLoad
-    {
-    public:
-        explicit BookLoad(CNetPos &net) : m_net(net) { ++m_net.m_bookLoads; }
-        ~BookLoad() { --m_net.m_bookLoads; }
-        BookLoad(const BookLoad &) = delete;
-        BookLoad &operator=(const BookLoad &) = delete;
-
-    private:
-        CNetPos &m_net;
-    };
 
     // Takes one account row out with its own cells, as a position of its negated figures,
     // also when no session knows its symbol any more.
@@ -162,7 +148,6 @@ private:
     void flushChanges() override;
 
     kestro::CStringValues m_stringValues;
-    int m_bookLoads = 0;
     // Total rows (symbol id, side) whose Profit/Loss is summed at the end of the batch, with
     // the symbol's name.
     QHash<QPair<qint32, qint32>, QString> m_staleTotals;

@@ -173,11 +173,16 @@ void frmTrade::AddPosition(const OpenPositionFigures &pos, qint32 account)
 
 void frmTrade::LoadPositions(const std::vector<OpenPositionFigures> &positions, qint32 account)
 {
-    ReportModel::BulkLoad trade(lvwOpenPos);
-    ReportModel::BulkLoad net(m_terminal.frmNetTrade().lvwNetPos);
-    const CNetPos::BookLoad totals(m_terminal.NetPos());
+    LoadUntilBatchEnd();
     for (const OpenPositionFigures &position : positions)
         AddPosition(position, account);
+}
+
+void frmTrade::LoadUntilBatchEnd()
+{
+    lvwOpenPos.loadUntilBatchEnd();
+    // The net list's load also holds its total rows' Profit/Loss to the end of the batch.
+    m_terminal.frmNetTrade().lvwNetPos.loadUntilBatchEnd();
 }
 
 bool frmTrade::takeOutOfNet(int row, qint32 account)

@@ -64,8 +64,11 @@ public:
     // shows their prices again.
     void AddPosition(const orbiton::COOpenPosition &pos, qint32 account);
     void AddPosition(const OpenPositionFigures &pos, qint32 account);
-    // The positions of one account as they load, announced to the views as one reset.
+    // The positions of one account as they load, announced to the views with the batch's reset.
     void LoadPositions(const std::vector<OpenPositionFigures> &positions, qint32 account);
+    // Holds the Trade and Net Trade lists in one bulk load to the end of the batch, for the
+    // books that load in it.
+    void LoadUntilBatchEnd();
     // Takes the ticket's row out, its figures out of the net positions and its stop-loss and
     // take-profit rows out of the pending list. Nothing for an unknown ticket or a symbol that
     // no session knows.

@@ -336,7 +336,7 @@ void CNetPos::profitChanged(const NetSymbol &symbol, qint32 side, double amount,
     if (account == TotalRow) {
         // While books load (the sessions after a login) the total row is summed once, at the
         // end of the batch: each sum walks every account row of its symbol and side.
-        if (m_bookLoads > 0 || list().loading()) {
+        if (list().loading()) {
             TotalProfitStale(symbol.id, side, symbol.name);
             return;
         }

@@ -56,15 +56,11 @@ void CClientAPIManager::CLAPICLASS_DeleteOpenPosition(const COOpenPosition &pos)
 
 void CClientAPIManager::CLAPICLASS_OpenPositionsLoaded()
 {
-    {
-        // The whole book arrives as one load of each list.
-        const ReportModel::BulkLoad trade(m_terminal.frmTrade().lvwOpenPos);
-        const ReportModel::BulkLoad net(m_terminal.frmNetTrade().lvwNetPos);
-        const CNetPos::BookLoad totals(m_terminal.NetPos());
-        for (qint32 i = 1; i <= m_api->OpenPositionsCount(); ++i) {
-            if (const auto pos = m_api->OpenPositionByIndex(qint16(i)))
-                m_terminal.frmTrade().AddPosition(*pos, m_lAccount);
-        }
+    // The books of all the accounts that load in this batch arrive as one load of each list.
+    m_terminal.frmTrade().LoadUntilBatchEnd();
+    for (qint32 i = 1; i <= m_api->OpenPositionsCount(); ++i) {
+        if (const auto pos = m_api->OpenPositionByIndex(qint16(i)))
+            m_terminal.frmTrade().AddPosition(*pos, m_lAccount);
     }
     // Once for the batch: a login of many accounts loads one book per account.
     m_terminal.frmClosePos().RebuildLater();

@@ -5,6 +5,8 @@
 
 #include <QFont>
 
+#include <utility>
+
 namespace marvane {
 
 namespace {
@@ -96,9 +98,13 @@ int ReportModel::add(const QString &key, const QString &text, int position)
     const int at = position - 1;
     if (!m_bulk)
         beginInsertRows({}, at, at);
+    r->index = at;
     m_byKey.insert(folded, r.get());
     m_rows.insert(m_rows.begin() + at, std::move(r));
-    renumberFrom(at);
+    // The rows after it have moved down one place.
+    m_numbered = std::min(m_numbered, at);
+    if (m_numbered == at)
+        ++m_numbered;
     if (m_lastRow >= m_firstRow) {
         if (at <= m_firstRow) {
             ++m_firstRow;
@@ -110,14 +116,14 @@ int ReportModel::add(const QString &key, const QString &text, int position)
     if (!m_bulk)
         endInsertRows();
     if (m_rowTest)
-        recount(*m_rows[size_t(at)]);
+        recount(*m_rows[size_t(at)], position);
     return position;
 }
 
 int ReportModel::position(const QString &key) const
 {
     const Row *r = m_byKey.value(foldedKey(key));
-    return r ? r->index + 1 : 0;
+    return r ? indexOf(*r) + 1 : 0;
 }
 
 QString ReportModel::key(int position) const
@@ -148,22 +154,22 @@ bool ReportModel::renew(int position, const QString &key, const QString &text)
     r.checked = false;
     r.tag.clear();
     r.icon = 0;
-    markChanged(r.index, 0);
-    markChanged(r.index, std::max(0, columnCount() - 1));
-    recount(r);
+    markChanged(position - 1, 0);
+    markChanged(position - 1, std::max(0, columnCount() - 1));
+    recount(r, position);
     return true;
 }
 
 void ReportModel::remove(int position)
 {
-    const int at = row(position).index;
+    const int at = position - 1;
+    if (row(position).counted)
+        --m_counted;
     if (!m_bulk)
         beginRemoveRows({}, at, at);
-    if (m_rows[at]->counted)
-        --m_counted;
     m_byKey.remove(foldedKey(m_rows[at]->key));
     m_rows.erase(m_rows.begin() + at);
-    renumberFrom(at);
+    m_numbered = std::min(m_numbered, at);
     if (m_lastRow >= m_firstRow) {
         if (at < m_firstRow) {
             --m_firstRow;
@@ -191,6 +197,7 @@ void ReportModel::clear()
         beginResetModel();
     m_rows.clear();
     m_byKey.clear();
+    m_numbered = 0;
     m_counted = 0;
     m_lastRow = -1;
     if (!m_bulk)
@@ -202,7 +209,7 @@ void ReportModel::clear()
 QString ReportModel::text(int position, int column) const
 {
     checkColumn(column);
-    const Cell *c = cellOrNull(row(position).index, column);
+    const Cell *c = cellOrNull(checkedIndex(position), column);
     return c ? c->text : QString();
 }
 
@@ -215,17 +222,18 @@ void ReportModel::setText(int position, int column, const QString &text)
     c.sortKind = Cell::SortKind::Unknown;
     markChanged(position - 1, column);
     if (m_rowTest && m_countedColumns.contains(column))
-        recount(row(position));
+        recount(row(position), position);
 }
 
 void ReportModel::setColumnText(int column, const QString &text)
 {
     checkColumn(column);
-    for (const auto &r : m_rows) {
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const Row &r = *m_rows[i];
         // A cell not made yet reads as empty.
-        const bool same = size_t(column) < r->cells.size() ? r->cells[size_t(column)].text == text : text.isEmpty();
+        const bool same = size_t(column) < r.cells.size() ? r.cells[size_t(column)].text == text : text.isEmpty();
         if (!same)
-            setText(r->index + 1, column, text);
+            setText(int(i) + 1, column, text);
     }
 }
 
@@ -234,15 +242,15 @@ void ReportModel::setRowCounter(const QList<int> &columns, RowTest test)
     m_countedColumns = columns;
     m_rowTest = std::move(test);
     m_counted = 0;
-    for (const auto &r : m_rows) {
-        r->counted = false;
-        recount(*r);
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        m_rows[i]->counted = false;
+        recount(*m_rows[i], int(i) + 1);
     }
 }
 
-void ReportModel::recount(Row &r)
+void ReportModel::recount(Row &r, int position)
 {
-    const bool passes = m_rowTest && m_rowTest(*this, r.index + 1);
+    const bool passes = m_rowTest && m_rowTest(*this, position);
     if (passes != r.counted)
         m_counted += passes ? 1 : -1;
     r.counted = passes;
@@ -251,7 +259,7 @@ void ReportModel::recount(Row &r)
 QColor ReportModel::textColor(int position, int column) const
 {
     checkColumn(column);
-    const Cell *c = cellOrNull(row(position).index, column);
+    const Cell *c = cellOrNull(checkedIndex(position), column);
     return c ? c->colour : QColor();
 }
 
@@ -269,7 +277,7 @@ void ReportModel::setTextColor(int position, int column, const QColor &colour)
 bool ReportModel::bold(int position, int column) const
 {
     checkColumn(column);
-    const Cell *c = cellOrNull(row(position).index, column);
+    const Cell *c = cellOrNull(checkedIndex(position), column);
     return c && c->bold;
 }
 
@@ -295,14 +303,14 @@ void ReportModel::setChecked(int position, bool on)
     if (r.checked == on)
         return;
     r.checked = on;
-    markChanged(r.index, 0);
+    markChanged(position - 1, 0);
 }
 
 void ReportModel::setAllChecked(bool on)
 {
-    for (const auto &r : m_rows) {
-        if (r->checked != on)
-            setChecked(r->index + 1, on);
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i]->checked != on)
+            setChecked(int(i) + 1, on);
     }
 }
 
@@ -327,23 +335,45 @@ void ReportModel::setSmallIcon(int position, int id)
     if (r.icon == id)
         return;
     r.icon = id;
-    markChanged(r.index, 0);
+    markChanged(position - 1, 0);
 }
 
 // --- bulk loads
 
 ReportModel::BulkLoad::BulkLoad(ReportModel &model) : m_model(model)
 {
-    if (m_model.m_bulk++ == 0)
-        m_model.beginResetModel();
+    m_model.beginBulk();
 }
 
 ReportModel::BulkLoad::~BulkLoad()
 {
-    if (--m_model.m_bulk == 0) {
-        m_model.m_lastRow = -1; // the reset covers every write of the load
-        m_model.endResetModel();
+    m_model.endBulk();
+}
+
+void ReportModel::beginBulk()
+{
+    if (m_bulk++ == 0)
+        beginResetModel();
+}
+
+void ReportModel::endBulk()
+{
+    if (--m_bulk == 0) {
+        m_lastRow = -1; // the reset covers every write of the load
+        endResetModel();
     }
+}
+
+void ReportModel::loadUntilBatchEnd()
+{
+    if (m_batchLoad)
+        return;
+    // Writes before it may have asked for this batch already; a client asks once.
+    const bool asked = m_lastRow >= m_firstRow;
+    m_batchLoad = true;
+    beginBulk();
+    if (!asked)
+        m_scheduler.request(this);
 }
 
 // --- the item model
@@ -440,6 +470,30 @@ const ReportModel::Row &ReportModel::row(int position) const
     return const_cast<ReportModel *>(this)->row(position);
 }
 
+int ReportModel::checkedIndex(int position) const
+{
+    if (position < 1 || position > count())
+        badPosition(position);
+    return position - 1;
+}
+
+int ReportModel::indexOf(const Row &r) const
+{
+    if (size_t(r.index) < m_rows.size() && m_rows[size_t(r.index)].get() == &r)
+        return r.index;
+    // Every row before m_numbered holds its place, so this one lies further on: number the
+    // rows up to it.
+    for (size_t i = size_t(m_numbered); i < m_rows.size(); ++i) {
+        m_rows[i]->index = int(i);
+        if (m_rows[i].get() == &r) {
+            m_numbered = int(i) + 1;
+            return int(i);
+        }
+    }
+    Q_UNREACHABLE();
+    return 0;
+}
+
 void ReportModel::checkColumn(int column) const
 {
     if (column < 0 || column >= columnCount())
@@ -479,16 +533,12 @@ void ReportModel::markChanged(int index, int column)
     m_lastColumn = std::max(m_lastColumn, column);
 }
 
-void ReportModel::renumberFrom(int index)
-{
-    for (size_t i = size_t(index); i < m_rows.size(); ++i)
-        m_rows[i]->index = int(i);
-}
-
 void ReportModel::flushChanges()
 {
-    if (m_lastRow < m_firstRow)
-        return;
+    if (std::exchange(m_batchLoad, false))
+        endBulk();
+    if (m_bulk || m_lastRow < m_firstRow)
+        return; // nothing, or a load whose reset will cover it
     const int first = m_firstRow;
     const int last = std::min(m_lastRow, count() - 1);
     const int lastColumn = std::min(m_lastColumn, columnCount() - 1);

@@ -94,8 +94,13 @@ public:
     void setRowCounter(const QList<int> &columns, RowTest test);
     int countedRows() const { return m_counted; }
 
-    // A BulkLoad lives.
+    // A BulkLoad lives, or a load until the end of the batch is open.
     bool loading() const { return m_bulk > 0; }
+    // Opens a bulk load that ends with the current batch (nothing when one is open already): a
+    // load that comes in many pieces within one batch, such as the books of hundreds of
+    // accounts at their login, reaches the views as one reset rather than one per piece, each
+    // of which would re-sort and re-measure every row.
+    void loadUntilBatchEnd();
     // While a BulkLoad lives, adds and removals are not announced one by one: the whole load
     // is announced as one reset when the last BulkLoad ends.
     class [[nodiscard]] BulkLoad
@@ -142,19 +147,28 @@ private:
         bool checked = false;
         QString tag;
         int icon = 0;
-        int index = 0; // 0-based place in m_rows
+        // 0-based place in m_rows, as last numbered: exact before m_numbered, possibly old from
+        // there on (read it through indexOf).
+        mutable int index = 0;
         bool counted = false; // passes the row counter's test
     };
 
     Row &row(int position);
     const Row &row(int position) const;
+    // position - 1, after checking the position.
+    int checkedIndex(int position) const;
+    // The row's 0-based place. Inserts and removals leave the later rows' numbers old rather
+    // than renumbering every one of them (a book reloaded row by row would cost the square
+    // of the rows); a look-up numbers the old ones up to the row it wants, once.
+    int indexOf(const Row &r) const;
     Cell &cell(int position, int column);
     const Cell *cellOrNull(int index, int column) const;
     void checkColumn(int column) const;
     void markChanged(int index, int column);
-    void renumberFrom(int index);
+    void beginBulk();
+    void endBulk();
     void flushChanges() override;
-    void recount(Row &r);
+    void recount(Row &r, int position);
     // Sorting: numbers by value and before texts; texts without letter case.
     bool sortsBefore(int leftIndex, int rightIndex, int column) const;
 
@@ -164,8 +178,10 @@ private:
     QHash<int, Qt::Alignment> m_alignments;
     bool m_checkBoxes = false;
     std::vector<std::unique_ptr<Row>> m_rows;
+    mutable int m_numbered = 0; // rows [0, m_numbered) hold their exact index
     QHash<QString, Row *> m_byKey; // case-folded key
     int m_bulk = 0;
+    bool m_batchLoad = false; // loadUntilBatchEnd's load is open
     QList<int> m_countedColumns;
     RowTest m_rowTest;
     int m_counted = 0;

@@ -1,5 +1,6 @@
 #include "trading/model/symbol_trading_times.h"
 
+#include "platform/date_reading.h"
 #include "platform/fault.h"
 #include "platform/variants.h"
 #include "tests/support/manual_clock.h"
@@ -158,4 +159,26 @@ TEST_F(TradingTimes, IsInPeriod)
     EXPECT_FALSE(times.IsInPeriod(QStringLiteral("9:5"), null(), QStringLiteral("10:00")));
     EXPECT_FALSE(times.IsInPeriod(QStringLiteral("9:5"), QStringLiteral("09:00"), null()));
     EXPECT_THROW(times.IsInPeriod(null(), QStringLiteral("09:00"), QStringLiteral("10:00")), platform::Fault);
+}
+
+// Times of day read from texts: the short form read on its own agrees with the general date
+// reader for every text, plain or not.
+TEST_F(TradingTimes, TimeTextsReadAsTheDateReaderReadsThem)
+{
+    const QString texts[] = {"00:00", "9:05",  "23:59:59", "1:5",      "12:30:",  "24:00",   "12:60", ":30",
+                             "123:00", "7:00 PM", " 08:15 ", "8:15:07:01", "2026-01-04 10:20", "noon", ""};
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const auto general = platform::readDateText(text);
+        times.setDailyCloseTime1(text);
+        const QVariant read = times.DailyCloseTime1();
+        if (general) {
+            EXPECT_EQ(read.toTime(), general->time());
+            times.setOpenTime(text);
+            EXPECT_EQ(times.OpenTime(), general->time().toString("HH:mm:ss"));
+        } else {
+            EXPECT_TRUE(platform::isNull(read));
+            EXPECT_THROW(times.setOpenTime(text), platform::Fault);
+        }
+    }
 }
