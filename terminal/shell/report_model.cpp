@@ -9,10 +9,27 @@ namespace marvane {
 
 namespace {
 
-QString foldedKey(const QString &key)
+// The case-folded characters of a key, one code point at a time, as QString::toCaseFolded
+// gives them.
+class FoldedChars
 {
-    return key.toCaseFolded();
-}
+public:
+    explicit FoldedChars(QStringView text) : m_text(text) {}
+    bool atEnd() const { return m_at >= m_text.size(); }
+    char32_t next()
+    {
+        char32_t c = m_text[m_at++].unicode();
+        if (c < 0x80)
+            return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
+        if (QChar::isHighSurrogate(c) && m_at < m_text.size() && m_text[m_at].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), m_text[m_at++].unicode());
+        return QChar::toCaseFolded(c);
+    }
+
+private:
+    QStringView m_text;
+    qsizetype m_at = 0;
+};
 
 [[noreturn]] void badPosition(int position)
 {
@@ -21,6 +38,24 @@ QString foldedKey(const QString &key)
 }
 
 } // namespace
+
+bool ReportModel::RowKey::same(QStringView left, QStringView right)
+{
+    FoldedChars l(left), r(right);
+    while (!l.atEnd() && !r.atEnd()) {
+        if (l.next() != r.next())
+            return false;
+    }
+    return l.atEnd() && r.atEnd();
+}
+
+size_t ReportModel::RowKey::hash(QStringView key, size_t seed)
+{
+    size_t folded = seed;
+    for (FoldedChars chars(key); !chars.atEnd();)
+        folded = folded * 31 + chars.next();
+    return qHash(folded, seed);
+}
 
 ReportModel::ReportModel(RefreshScheduler &scheduler, QObject *parent)
     : QAbstractTableModel(parent), m_scheduler(scheduler)
@@ -85,7 +120,7 @@ int ReportModel::add(const QString &key, const QString &text, int position)
         position = size + 1;
     if (position < 1 || position > size + 1)
         badPosition(position);
-    const QString folded = foldedKey(key);
+    const RowKey folded{key};
     if (m_byKey.contains(folded))
         return 0;
 
@@ -116,7 +151,7 @@ int ReportModel::add(const QString &key, const QString &text, int position)
 
 int ReportModel::position(const QString &key) const
 {
-    const Row *r = m_byKey.value(foldedKey(key));
+    const Row *r = m_byKey.value(RowKey{key});
     return r ? r->index + 1 : 0;
 }
 
@@ -128,11 +163,11 @@ QString ReportModel::key(int position) const
 bool ReportModel::setKey(int position, const QString &key)
 {
     Row &r = row(position);
-    const QString folded = foldedKey(key);
+    const RowKey folded{key};
     const Row *holder = m_byKey.value(folded);
     if (holder && holder != &r)
         return false;
-    m_byKey.remove(foldedKey(r.key));
+    m_byKey.remove(RowKey{r.key});
     m_byKey.insert(folded, &r);
     r.key = key;
     return true;
@@ -161,7 +196,7 @@ void ReportModel::remove(int position)
         beginRemoveRows({}, at, at);
     if (m_rows[at]->counted)
         --m_counted;
-    m_byKey.remove(foldedKey(m_rows[at]->key));
+    m_byKey.remove(RowKey{m_rows[at]->key});
     m_rows.erase(m_rows.begin() + at);
     renumberFrom(at);
     if (m_lastRow >= m_firstRow) {

@@ -164,7 +164,17 @@ private:
     QHash<int, Qt::Alignment> m_alignments;
     bool m_checkBoxes = false;
     std::vector<std::unique_ptr<Row>> m_rows;
-    QHash<QString, Row *> m_byKey; // case-folded key
+    // A key that finds its row without regard to letter case: compared and hashed through
+    // its case-folded characters, so that a lookup makes no folded copy of the key.
+    struct RowKey
+    {
+        QString text;
+        static bool same(QStringView left, QStringView right);
+        static size_t hash(QStringView key, size_t seed);
+        friend bool operator==(const RowKey &left, const RowKey &right) { return same(left.text, right.text); }
+        friend size_t qHash(const RowKey &key, size_t seed = 0) { return hash(key.text, seed); }
+    };
+    QHash<RowKey, Row *> m_byKey;
     int m_bulk = 0;
     QList<int> m_countedColumns;
     RowTest m_rowTest;

@@ -95,6 +95,33 @@ TEST_F(ReportModelTest, KeysPositionsAndRowAttributes)
     EXPECT_EQ(model.add("C1"), 1); // a cleared key can come back
 }
 
+TEST_F(ReportModelTest, KeysBeyondAsciiMatchInAnyLetterCase)
+{
+    // Letters outside ASCII, one that folds to an ASCII letter (the Kelvin sign to "k") and one
+    // outside the basic plane (Deseret, written as a surrogate pair).
+    EXPECT_EQ(model.add(QString::fromUtf8("\u00C4rger"), "umlaut"), 1);
+    EXPECT_EQ(model.add(QString::fromUtf8("\u212A1"), "kelvin"), 2);
+    EXPECT_EQ(model.add(QString::fromUtf8("\U00010400x"), "deseret"), 3);
+    EXPECT_EQ(model.add(QString::fromUtf8("\u00C4rge"), "shorter"), 4);
+
+    const struct
+    {
+        const char *key;
+        int position;
+    } lookups[] = {{"\u00E4RGER", 1}, {"k1", 2}, {"K1", 2}, {"\U00010428X", 3}, {"\u00E4rge", 4},
+                   {"argerr", 0},     {"\u00E4rgerr", 0}, {"\U00010428", 0}};
+    for (const auto &l : lookups)
+        EXPECT_EQ(model.position(QString::fromUtf8(l.key)), l.position) << l.key;
+    EXPECT_EQ(model.add("K1", "again"), 0);
+
+    // A row keeps its place under another spelling of its key and is found by it.
+    EXPECT_TRUE(model.setKey(2, "K1"));
+    EXPECT_EQ(model.position(QString::fromUtf8("\u212A1")), 2);
+    EXPECT_FALSE(model.setKey(2, QString::fromUtf8("\u00E4RGER")));
+    EXPECT_TRUE(model.remove(QString::fromUtf8("\U00010428X")));
+    EXPECT_EQ(model.position("k1"), 2);
+    EXPECT_EQ(model.position(QString::fromUtf8("\u00C4RGE")), 3);
+}
 TEST_F(ReportModelTest, BadPositionsAndColumnsRaiseFaults)
 {
     model.add("C1");
