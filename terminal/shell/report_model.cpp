@@ -41,12 +41,33 @@ private:
 
 bool ReportModel::RowKey::same(QStringView left, QStringView right)
 {
-    FoldedChars l(left), r(right);
-    while (!l.atEnd() && !r.atEnd()) {
-        if (l.next() != r.next())
+    // Folding keeps every character in its plane: keys of other lengths differ.
+    if (left.size() != right.size())
+        return false;
+    const char16_t *const l = left.utf16();
+    const char16_t *const r = right.utf16();
+    for (qsizetype i = 0; i < left.size(); ++i) {
+        char16_t a = l[i];
+        char16_t b = r[i];
+        if (a == b)
+            continue;
+        if ((a | b) >= 0x80) {
+            // Past ASCII: character by character from the start (a pair's halves belong together).
+            FoldedChars lc(left), rc(right);
+            while (!lc.atEnd() && !rc.atEnd()) {
+                if (lc.next() != rc.next())
+                    return false;
+            }
+            return lc.atEnd() && rc.atEnd();
+        }
+        if (a >= u'A' && a <= u'Z')
+            a += u'a' - u'A';
+        if (b >= u'A' && b <= u'Z')
+            b += u'a' - u'A';
+        if (a != b)
             return false;
     }
-    return l.atEnd() && r.atEnd();
+    return true;
 }
 
 size_t ReportModel::RowKey::hash(QStringView key, size_t seed)
