@@ -4,11 +4,11 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -17,30 +17,54 @@ namespace platform {
 
 namespace {
 
+// Digits are written into stack buffers: a price wave formats several numbers for each of
+// hundreds of accounts, and printf's digit generation or a heap string per number would be
+// most of its cost. std::to_chars with a precision gives exactly printf's digits.
+using DigitBuffer = QVarLengthArray<char, 64>;
+
 // 15 significant digits and the decimal exponent of the first digit.
 struct Digits
 {
     bool negative = false;
-    std::string digits; // without trailing zeros, at least one digit
-    int exponent = 0;   // value = 0.d1d2d3... * 10^(exponent+1)
+    char digits[15] = {}; // without trailing zeros, at least one digit
+    int count = 0;
+    int exponent = 0; // value = 0.d1d2d3... * 10^(exponent+1)
+    bool zero() const { return count == 1 && digits[0] == '0'; }
 };
 
+// Only for finite values.
 Digits decompose(double value)
 {
     Digits d;
     d.negative = std::signbit(value) && value != 0.0;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    char buf[32];
+    const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
     // buf = "d.dddddddddddddde[+-]xx"
-    std::string s(buf);
-    const auto e = s.find('e');
-    d.exponent = std::atoi(s.c_str() + e + 1);
-    d.digits = s.substr(0, 1) + s.substr(2, e - 2);
-    while (d.digits.size() > 1 && d.digits.back() == '0')
-        d.digits.pop_back();
-    if (d.digits == "0")
+    const char *const end = written.ptr;
+    const char *const e = std::find(static_cast<const char *>(buf), end, 'e');
+    const char *exponent = e + 1;
+    if (exponent != end && *exponent == '+')
+        ++exponent; // from_chars takes no plus sign
+    std::from_chars(exponent, end, d.exponent);
+    d.digits[d.count++] = buf[0];
+    for (const char *c = buf + 2; c < e && d.count < 15; ++c)
+        d.digits[d.count++] = *c;
+    while (d.count > 1 && d.digits[d.count - 1] == '0')
+        --d.count;
+    if (d.zero())
         d.exponent = 0;
     return d;
+}
+
+void appendZeros(DigitBuffer &out, qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i)
+        out.append('0');
+}
+
+QString latin1Text(const DigitBuffer &text)
+{
+    return QString::fromLatin1(text.constData(), text.size());
 }
 
 [[noreturn]] void fault(FaultKind kind, QStringView text, const char *what)
@@ -131,28 +155,39 @@ QString numberText(double value)
     if (value == 0.0)
         return QStringLiteral("0");
     const Digits d = decompose(value);
-    std::string out = d.negative ? "-" : "";
+    DigitBuffer out;
+    if (d.negative)
+        out.append('-');
     if (d.exponent < -4 || d.exponent >= 15) {
-        out += d.digits.substr(0, 1);
-        if (d.digits.size() > 1) {
-            // Appended piece by piece: a "." + string temporary trips g++'s -Wrestrict.
-            out += '.';
-            out.append(d.digits, 1);
+        out.append(d.digits[0]);
+        if (d.count > 1) {
+            out.append('.');
+            out.append(d.digits + 1, d.count - 1);
         }
-        char exp[16];
-        std::snprintf(exp, sizeof exp, "E%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
-        out += exp;
+        const int magnitude = std::abs(d.exponent);
+        out.append('E');
+        out.append(d.exponent < 0 ? '-' : '+');
+        if (magnitude < 10)
+            out.append('0');
+        char exp[8];
+        out.append(exp, std::to_chars(exp, exp + sizeof exp, magnitude).ptr - exp);
     } else if (d.exponent < 0) {
-        out += "0." + std::string(size_t(-d.exponent - 1), '0') + d.digits;
+        out.append('0');
+        out.append('.');
+        appendZeros(out, -d.exponent - 1);
+        out.append(d.digits, d.count);
     } else {
-        const size_t whole = size_t(d.exponent) + 1;
-        if (d.digits.size() <= whole) {
-            out += d.digits + std::string(whole - d.digits.size(), '0');
+        const int whole = d.exponent + 1;
+        if (d.count <= whole) {
+            out.append(d.digits, d.count);
+            appendZeros(out, whole - d.count);
         } else {
-            out += d.digits.substr(0, whole) + "." + d.digits.substr(whole);
+            out.append(d.digits, whole);
+            out.append('.');
+            out.append(d.digits + whole, d.count - whole);
         }
     }
-    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+    return latin1Text(out);
 }
 
 QString numberText(qint64 value)
@@ -178,7 +213,7 @@ double leadingNumber(QStringView text)
     const qsizetype n = text.size();
     while (i < n && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n'))
         ++i;
-    std::string s;
+    NumberChars s;
     if (i < n && (text[i] == u'+' || text[i] == u'-'))
         s.push_back(char(text[i++].unicode()));
     bool dot = false;
@@ -200,18 +235,30 @@ double leadingNumber(QStringView text)
         return 0.0;
     if (i < n && (text[i] == u'e' || text[i] == u'E')) {
         qsizetype j = i + 1;
-        std::string e = "e";
+        const qsizetype mantissa = s.size();
+        s.push_back('e');
         if (j < n && (text[j] == u'+' || text[j] == u'-'))
-            e.push_back(char(text[j++].unicode()));
+            s.push_back(char(text[j++].unicode()));
         int expDigits = 0;
         while (j < n && text[j].unicode() >= u'0' && text[j].unicode() <= u'9') {
-            e.push_back(char(text[j++].unicode()));
+            s.push_back(char(text[j++].unicode()));
             ++expDigits;
         }
-        if (expDigits > 0)
-            s += e;
+        if (expDigits == 0)
+            s.resize(mantissa);
     }
-    double v = std::strtod(s.c_str(), nullptr);
+    // from_chars reads what strtod reads, correctly rounded, at a fraction of its cost; strtod
+    // settles the magnitudes beyond the double range.
+    const char *first = s.data();
+    const char *const last = first + s.size();
+    if (*first == '+')
+        ++first; // from_chars takes no plus sign
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(first, last, v);
+    if (ec != std::errc() || ptr != last) {
+        s.push_back('\0');
+        v = std::strtod(s.data(), nullptr);
+    }
     if (std::isinf(v))
         v = v > 0 ? DBL_MAX : -DBL_MAX;
     return v;
@@ -281,35 +328,53 @@ QString booleanText(bool value)
 
 namespace {
 
-// Decimal digits of |value| rounded half away from zero to `decimals` places:
-// returns the whole part and the fraction digits as text.
-std::pair<std::string, std::string> roundedDigits(double value, int decimals)
+// |value| rounded half away from zero to `decimals` places, on its 15-digit decimal form: the
+// digits of the whole part (no leading zeros, at least one digit) and then exactly `decimals`
+// fraction digits.
+struct Rounded
+{
+    DigitBuffer digits;
+    qsizetype first = 0; // where the whole part starts in digits
+    qsizetype wholeLength = 0;
+    const char *whole() const { return digits.constData() + first; }
+    const char *fraction() const { return whole() + wholeLength; }
+    qsizetype fractionLength() const { return digits.size() - first - wholeLength; }
+    bool isZero() const
+    {
+        return std::all_of(digits.cbegin() + first, digits.cend(), [](char c) { return c == '0'; });
+    }
+};
+
+Rounded roundedDigits(double value, int decimals)
 {
     const Digits d = decompose(value);
-    // Place the digits: integer part and fraction part.
-    std::string whole, frac;
-    if (d.digits == "0") {
-        whole = "0";
+    Rounded r;
+    DigitBuffer &all = r.digits;
+    // The whole part and the fraction, as the digits place them.
+    qsizetype whole = 1;
+    if (d.zero()) {
+        all.append('0');
     } else if (d.exponent >= 0) {
-        const size_t w = size_t(d.exponent) + 1;
-        if (d.digits.size() <= w) {
-            whole = d.digits + std::string(w - d.digits.size(), '0');
+        whole = d.exponent + 1;
+        if (d.count <= whole) {
+            all.append(d.digits, d.count);
+            appendZeros(all, whole - d.count);
         } else {
-            whole = d.digits.substr(0, w);
-            frac = d.digits.substr(w);
+            all.append(d.digits, d.count);
         }
     } else {
-        whole = "0";
-        frac = std::string(size_t(-d.exponent - 1), '0') + d.digits;
+        all.append('0');
+        appendZeros(all, -d.exponent - 1);
+        all.append(d.digits, d.count);
     }
     bool carry = false;
-    if (frac.size() > size_t(decimals)) {
-        carry = frac[size_t(decimals)] >= '5';
-        frac.resize(size_t(decimals));
+    if (all.size() - whole > decimals) {
+        carry = all[whole + decimals] >= '5';
+        all.resize(whole + decimals);
+    } else {
+        appendZeros(all, whole + decimals - all.size());
     }
-    frac.resize(size_t(decimals), '0');
-    std::string all = whole + frac;
-    for (size_t i = all.size(); carry && i-- > 0;) {
+    for (qsizetype i = all.size(); carry && i-- > 0;) {
         if (all[i] == '9') {
             all[i] = '0';
         } else {
@@ -317,13 +382,26 @@ std::pair<std::string, std::string> roundedDigits(double value, int decimals)
             carry = false;
         }
     }
-    if (carry)
+    if (carry) {
         all.insert(all.begin(), '1');
-    const size_t wholeLen = all.size() - size_t(decimals);
-    std::string w = all.substr(0, wholeLen);
-    while (w.size() > 1 && w.front() == '0')
-        w.erase(w.begin());
-    return {w, all.substr(wholeLen)};
+        ++whole;
+    }
+    while (whole > 1 && all[r.first] == '0') {
+        ++r.first;
+        --whole;
+    }
+    r.wholeLength = whole;
+    return r;
+}
+
+// The whole part with a thousands separator before every third digit from the right.
+void appendWhole(DigitBuffer &out, const Rounded &r, bool thousands)
+{
+    for (qsizetype i = 0; i < r.wholeLength; ++i) {
+        if (thousands && i > 0 && (r.wholeLength - i) % 3 == 0)
+            out.append(',');
+        out.append(r.whole()[i]);
+    }
 }
 
 } // namespace
@@ -354,13 +432,22 @@ double roundHalfAwayFromZero(double value, int decimals)
         return value;
     if (decimals < 0)
         decimals = 0;
-    const auto [w, f] = roundedDigits(value, decimals);
-    std::string s = (std::signbit(value) ? "-" : "") + w;
-    if (!f.empty()) {
-        s += '.';
-        s += f;
+    const Rounded r = roundedDigits(value, decimals);
+    DigitBuffer s;
+    if (std::signbit(value))
+        s.append('-');
+    s.append(r.whole(), r.wholeLength);
+    if (r.fractionLength() > 0) {
+        s.append('.');
+        s.append(r.fraction(), r.fractionLength());
     }
-    return std::strtod(s.c_str(), nullptr);
+    double rounded = 0;
+    const auto [ptr, ec] = std::from_chars(s.constData(), s.constData() + s.size(), rounded);
+    if (ec != std::errc() || ptr != s.constData() + s.size()) {
+        s.append('\0');
+        rounded = std::strtod(s.constData(), nullptr);
+    }
+    return rounded;
 }
 
 QString fixedText(double value, int decimals, bool thousands)
@@ -369,19 +456,16 @@ QString fixedText(double value, int decimals, bool thousands)
         return numberText(value);
     if (decimals < 0)
         decimals = 0;
-    auto [w, f] = roundedDigits(value, decimals);
-    if (thousands) {
-        for (int i = int(w.size()) - 3; i > 0; i -= 3)
-            w.insert(size_t(i), 1, ','); // a char, not a C string: -Wrestrict misreads that overload
-    }
-    const bool zero = w == "0" && f.find_first_not_of('0') == std::string::npos;
-    std::string out = (std::signbit(value) && !zero) ? "-" : "";
-    out += w;
+    const Rounded r = roundedDigits(value, decimals);
+    DigitBuffer out;
+    if (std::signbit(value) && !r.isZero())
+        out.append('-');
+    appendWhole(out, r, thousands);
     if (decimals > 0) {
-        out += '.';
-        out += f;
+        out.append('.');
+        out.append(r.fraction(), r.fractionLength());
     }
-    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+    return latin1Text(out);
 }
 
 bool isNumberFormat(QStringView format)
@@ -408,7 +492,9 @@ QString formatNumber(double value, QStringView format)
     const qsizetype minDecimals = fraction.count(u'0');
     const qsizetype minWhole = whole.count(u'0');
 
-    auto [w, f] = roundedDigits(std::fabs(v), int(maxDecimals));
+    const Rounded r = roundedDigits(std::fabs(v), int(maxDecimals));
+    std::string w(r.whole(), size_t(r.wholeLength));
+    std::string f(r.fraction(), size_t(r.fractionLength()));
     while (qsizetype(f.size()) > minDecimals && !f.empty() && f.back() == '0')
         f.pop_back();
     const bool zero = w.find_first_not_of('0') == std::string::npos && f.find_first_not_of('0') == std::string::npos;

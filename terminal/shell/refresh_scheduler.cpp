@@ -8,8 +8,12 @@
 namespace marvane {
 
 RefreshScheduler::RefreshScheduler(const platform::Runtime &runtime)
-    : m_clock(runtime.clock), m_timer(runtime.createTimer()), m_context(std::make_unique<QObject>())
+    : m_clock(runtime.clock), m_timer(runtime.createTimer()), m_pauseWake(std::make_unique<QTimer>()),
+      m_context(std::make_unique<QObject>())
 {
+    // Its tick is a loop turn, which is all it is for: the turn's end looks at the batch again.
+    m_pauseWake->setSingleShot(true);
+    m_pauseWake->setTimerType(Qt::PreciseTimer);
     m_timer->tick.connect([this] {
         m_timer->setEnabled(false);
         m_held = false;
@@ -33,6 +37,7 @@ void RefreshScheduler::request(RefreshClient *client)
     if (!first)
         return;
     m_opened = m_clock->now();
+    m_openedAt = m_lastWriteTurn = std::chrono::steady_clock::now();
     if (m_held || !m_lastBatch.isValid())
         return;
     const qint64 since = m_lastBatch.msecsTo(m_clock->now());
@@ -65,11 +70,31 @@ void RefreshScheduler::loopAboutToBlock()
         return;
     // A turn may only read a socket and queue its handling for the next turn: two turns
     // without writes in a row are the end of the input.
-    m_quietTurns = m_writes == m_writesSeen ? m_quietTurns + 1 : 0;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_writes == m_writesSeen) {
+        ++m_quietTurns;
+    } else {
+        m_quietTurns = 0;
+        m_lastWriteTurn = now;
+    }
     m_writesSeen = m_writes;
     const qint64 age = m_opened.msecsTo(m_clock->now());
-    if (m_quietTurns >= 2 || age < 0 || age >= MostOpenMs) {
+    if (age < 0 || age >= MostOpenMs) {
         runBatch();
+        return;
+    }
+    if (m_quietTurns >= 2) {
+        using std::chrono::milliseconds;
+        const auto paused = now - m_lastWriteTurn;
+        if (now - m_openedAt >= milliseconds(YoungBatchMs) || paused >= milliseconds(InputPauseMs)) {
+            runBatch();
+            return;
+        }
+        // The loop blocks until input comes or the pause is long enough.
+        if (!m_pauseWake->isActive()) {
+            const auto left = std::chrono::ceil<milliseconds>(milliseconds(InputPauseMs) - paused);
+            m_pauseWake->start(int(std::max<milliseconds::rep>(1, left.count())));
+        }
         return;
     }
     // One more turn that does not wait for input; the loop comes back here after it.
@@ -81,6 +106,7 @@ void RefreshScheduler::loopAboutToBlock()
 
 void RefreshScheduler::runBatch()
 {
+    m_pauseWake->stop();
     if (m_held) {
         m_held = false;
         m_timer->setEnabled(false);

@@ -10,6 +10,12 @@
 // nothing: until then it takes turns that do not wait, which handle what has arrived meanwhile.
 // A lone write waits two such turns; a stream that never pauses is cut once its batch is
 // MostOpenMs old, so that the screen still follows it.
+//
+// The first of many senders' input may come in before the rest is sent (a price pushed to
+// hundreds of sessions reaches the first at once, the others over the next milliseconds): a
+// batch younger than YoungBatchMs therefore also waits until the input has paused for
+// InputPauseMs of real time, blocking in the loop meanwhile. A batch that has gathered longer
+// than that ends at the first pause.
 
 #include "platform/runtime.h"
 #include "platform/timer.h"
@@ -17,7 +23,9 @@
 #include <QDateTime>
 #include <QMetaObject>
 #include <QObject>
+#include <QTimer>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -37,6 +45,9 @@ public:
     static constexpr int MinimumGapMs = 16;
     // The longest a batch stays open while every loop turn brings writes.
     static constexpr int MostOpenMs = 100;
+    // A batch this young ends only after the input has paused this long.
+    static constexpr int YoungBatchMs = 5;
+    static constexpr int InputPauseMs = 3;
 
     explicit RefreshScheduler(const platform::Runtime &runtime);
     ~RefreshScheduler();
@@ -80,6 +91,11 @@ private:
     quint64 m_writes = 0;
     quint64 m_writesSeen = 0; // at the last about-to-block
     int m_quietTurns = 0;      // turns in a row without writes
+    // Real time, for the young batch's wait: when it opened, and the end of the last turn
+    // that wrote.
+    std::chrono::steady_clock::time_point m_openedAt;
+    std::chrono::steady_clock::time_point m_lastWriteTurn;
+    std::unique_ptr<QTimer> m_pauseWake; // wakes the blocked loop once the pause is long enough
     bool m_turnPosted = false;
     std::unique_ptr<QObject> m_context; // for the posted extra turn
     QMetaObject::Connection m_aboutToBlock;

@@ -11,10 +11,27 @@ namespace marvane {
 
 namespace {
 
-QString foldedKey(const QString &key)
+// The case-folded characters of a key, one code point at a time, as QString::toCaseFolded
+// gives them.
+class FoldedChars
 {
-    return key.toCaseFolded();
-}
+public:
+    explicit FoldedChars(QStringView text) : m_text(text) {}
+    bool atEnd() const { return m_at >= m_text.size(); }
+    char32_t next()
+    {
+        char32_t c = m_text[m_at++].unicode();
+        if (c < 0x80)
+            return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
+        if (QChar::isHighSurrogate(c) && m_at < m_text.size() && m_text[m_at].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), m_text[m_at++].unicode());
+        return QChar::toCaseFolded(c);
+    }
+
+private:
+    QStringView m_text;
+    qsizetype m_at = 0;
+};
 
 [[noreturn]] void badPosition(int position)
 {
@@ -23,6 +40,45 @@ QString foldedKey(const QString &key)
 }
 
 } // namespace
+
+bool ReportModel::RowKey::same(QStringView left, QStringView right)
+{
+    // Folding keeps every character in its plane: keys of other lengths differ.
+    if (left.size() != right.size())
+        return false;
+    const char16_t *const l = left.utf16();
+    const char16_t *const r = right.utf16();
+    for (qsizetype i = 0; i < left.size(); ++i) {
+        char16_t a = l[i];
+        char16_t b = r[i];
+        if (a == b)
+            continue;
+        if ((a | b) >= 0x80) {
+            // Past ASCII: character by character from the start (a pair's halves belong together).
+            FoldedChars lc(left), rc(right);
+            while (!lc.atEnd() && !rc.atEnd()) {
+                if (lc.next() != rc.next())
+                    return false;
+            }
+            return lc.atEnd() && rc.atEnd();
+        }
+        if (a >= u'A' && a <= u'Z')
+            a += u'a' - u'A';
+        if (b >= u'A' && b <= u'Z')
+            b += u'a' - u'A';
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
+size_t ReportModel::RowKey::hash(QStringView key, size_t seed)
+{
+    size_t folded = seed;
+    for (FoldedChars chars(key); !chars.atEnd();)
+        folded = folded * 31 + chars.next();
+    return qHash(folded, seed);
+}
 
 ReportModel::ReportModel(RefreshScheduler &scheduler, QObject *parent)
     : QAbstractTableModel(parent), m_scheduler(scheduler)
@@ -87,7 +143,7 @@ int ReportModel::add(const QString &key, const QString &text, int position)
         position = size + 1;
     if (position < 1 || position > size + 1)
         badPosition(position);
-    const QString folded = foldedKey(key);
+    const RowKey folded{key};
     if (m_byKey.contains(folded))
         return 0;
 
@@ -122,7 +178,7 @@ int ReportModel::add(const QString &key, const QString &text, int position)
 
 int ReportModel::position(const QString &key) const
 {
-    const Row *r = m_byKey.value(foldedKey(key));
+    const Row *r = m_byKey.value(RowKey{key});
     return r ? indexOf(*r) + 1 : 0;
 }
 
@@ -134,11 +190,11 @@ QString ReportModel::key(int position) const
 bool ReportModel::setKey(int position, const QString &key)
 {
     Row &r = row(position);
-    const QString folded = foldedKey(key);
+    const RowKey folded{key};
     const Row *holder = m_byKey.value(folded);
     if (holder && holder != &r)
         return false;
-    m_byKey.remove(foldedKey(r.key));
+    m_byKey.remove(RowKey{r.key});
     m_byKey.insert(folded, &r);
     r.key = key;
     return true;
@@ -167,7 +223,7 @@ void ReportModel::remove(int position)
         --m_counted;
     if (!m_bulk)
         beginRemoveRows({}, at, at);
-    m_byKey.remove(foldedKey(m_rows[at]->key));
+    m_byKey.remove(RowKey{m_rows[at]->key});
     m_rows.erase(m_rows.begin() + at);
     m_numbered = std::min(m_numbered, at);
     if (m_lastRow >= m_firstRow) {

@@ -179,7 +179,17 @@ private:
     bool m_checkBoxes = false;
     std::vector<std::unique_ptr<Row>> m_rows;
     mutable int m_numbered = 0; // rows [0, m_numbered) hold their exact index
-    QHash<QString, Row *> m_byKey; // case-folded key
+    // A key that finds its row without regard to letter case: compared and hashed through
+    // its case-folded characters, so that a lookup makes no folded copy of the key.
+    struct RowKey
+    {
+        QString text;
+        static bool same(QStringView left, QStringView right);
+        static size_t hash(QStringView key, size_t seed);
+        friend bool operator==(const RowKey &left, const RowKey &right) { return same(left.text, right.text); }
+        friend size_t qHash(const RowKey &key, size_t seed = 0) { return hash(key.text, seed); }
+    };
+    QHash<RowKey, Row *> m_byKey;
     int m_bulk = 0;
     bool m_batchLoad = false; // loadUntilBatchEnd's load is open
     QList<int> m_countedColumns;

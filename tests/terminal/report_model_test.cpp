@@ -5,6 +5,7 @@
 #include "tests/support/terminal/test_terminal.h"
 
 #include <QSignalSpy>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
@@ -95,6 +96,33 @@ TEST_F(ReportModelTest, KeysPositionsAndRowAttributes)
     EXPECT_EQ(model.add("C1"), 1); // a cleared key can come back
 }
 
+TEST_F(ReportModelTest, KeysBeyondAsciiMatchInAnyLetterCase)
+{
+    // Letters outside ASCII, one that folds to an ASCII letter (the Kelvin sign to "k") and one
+    // outside the basic plane (Deseret, written as a surrogate pair).
+    EXPECT_EQ(model.add(QString::fromUtf8("\u00C4rger"), "umlaut"), 1);
+    EXPECT_EQ(model.add(QString::fromUtf8("\u212A1"), "kelvin"), 2);
+    EXPECT_EQ(model.add(QString::fromUtf8("\U00010400x"), "deseret"), 3);
+    EXPECT_EQ(model.add(QString::fromUtf8("\u00C4rge"), "shorter"), 4);
+
+    const struct
+    {
+        const char *key;
+        int position;
+    } lookups[] = {{"\u00E4RGER", 1}, {"k1", 2}, {"K1", 2}, {"\U00010428X", 3}, {"\u00E4rge", 4},
+                   {"argerr", 0},     {"\u00E4rgerr", 0}, {"\U00010428", 0}};
+    for (const auto &l : lookups)
+        EXPECT_EQ(model.position(QString::fromUtf8(l.key)), l.position) << l.key;
+    EXPECT_EQ(model.add("K1", "again"), 0);
+
+    // A row keeps its place under another spelling of its key and is found by it.
+    EXPECT_TRUE(model.setKey(2, "K1"));
+    EXPECT_EQ(model.position(QString::fromUtf8("\u212A1")), 2);
+    EXPECT_FALSE(model.setKey(2, QString::fromUtf8("\u00E4RGER")));
+    EXPECT_TRUE(model.remove(QString::fromUtf8("\U00010428X")));
+    EXPECT_EQ(model.position("k1"), 2);
+    EXPECT_EQ(model.position(QString::fromUtf8("\u00C4RGE")), 3);
+}
 TEST_F(ReportModelTest, BadPositionsAndColumnsRaiseFaults)
 {
     model.add("C1");
@@ -267,6 +295,65 @@ TEST_F(ReportModelTest, WritesOverSeveralLoopTurnsAreOneBatch)
     EXPECT_EQ(writtenWhenAnnounced, QList<int>{5});
     EXPECT_EQ(changed[0][0].toModelIndex(), model.index(0, 2));
     EXPECT_EQ(changed[0][1].toModelIndex(), model.index(4, 2));
+}
+
+TEST_F(ReportModelTest, AYoungBatchWaitsOutAShortPauseInTheInput)
+{
+    using marvane::RefreshScheduler;
+    for (int i = 1; i <= 2; ++i)
+        model.add(QStringLiteral("C%1").arg(i));
+    t->refresh().runBatch();
+    t.clock().advance(100);
+    QSignalSpy changed(&model, &ReportModel::dataChanged);
+    QList<int> writtenWhenAnnounced;
+    int written = 0;
+    QObject::connect(&model, &ReportModel::dataChanged, [&] { writtenWhenAnnounced << written; });
+    // The first sender's input, then the loop idles (waits for input) for a millisecond before
+    // the second's comes: one batch.
+    QElapsedTimer pause;
+    QMetaObject::invokeMethod(&model, [&] {
+        model.setText(++written, 2, "first");
+        pause.start();
+        QTimer::singleShot(1, Qt::PreciseTimer, &model, [&] {
+            // A machine that stalled this test for longer than the pause that is waited out
+            // proves nothing either way.
+            if (pause.elapsed() < RefreshScheduler::InputPauseMs)
+                model.setText(++written, 2, "second");
+        });
+    }, Qt::QueuedConnection);
+    ASSERT_TRUE(loopUntil([&] { return written > 0 && !t->refresh().pending(); }));
+    if (written < 2)
+        GTEST_SKIP() << "the loop stalled for longer than the pause that is waited out";
+    EXPECT_EQ(writtenWhenAnnounced, QList<int>{2});
+    EXPECT_EQ(changed[0][0].toModelIndex(), model.index(0, 2));
+    EXPECT_EQ(changed[0][1].toModelIndex(), model.index(1, 2));
+
+    // A batch that has gathered input for longer ends at the first pause: the write after it
+    // is the next batch's.
+    changed.clear();
+    writtenWhenAnnounced.clear();
+    t.clock().advance(100);
+    written = 0;
+    bool afterPause = false;
+    QElapsedTimer busy;
+    std::function<void()> step = [&] {
+        ++written;
+        model.setText(1 + written % 2, 1, QString::number(written));
+        if (busy.elapsed() <= RefreshScheduler::YoungBatchMs) {
+            QMetaObject::invokeMethod(&model, step, Qt::QueuedConnection);
+            return;
+        }
+        QTimer::singleShot(1, Qt::PreciseTimer, &model, [&] {
+            t.clock().advance(RefreshScheduler::MinimumGapMs); // not held back by the gap
+            model.setText(1, 2, "after the pause");
+            afterPause = true;
+        });
+    };
+    busy.start();
+    QMetaObject::invokeMethod(&model, step, Qt::QueuedConnection);
+    ASSERT_TRUE(loopUntil([&] { return afterPause && !t->refresh().pending(); }));
+    ASSERT_EQ(writtenWhenAnnounced.size(), 2);
+    EXPECT_EQ(writtenWhenAnnounced[0], written);
 }
 
 TEST_F(ReportModelTest, WritesThatNeverPauseAreCutWhenTheBatchIsOld)

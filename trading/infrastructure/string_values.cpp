@@ -85,7 +85,9 @@ QString CStringValues::FormatStringAsNumber(const QVariant &Num, const QString &
     QString text = platform::variantText(Num);
     if (!LocalThousand.isEmpty())
         text.remove(LocalThousand);
-    if (!LocalDecimal.isEmpty())
+    // The usual "." needs no replacing: the replace would copy the text (number cells are read
+    // back through here for every account at every price).
+    if (!LocalDecimal.isEmpty() && LocalDecimal != QLatin1Char('.'))
         text.replace(LocalDecimal, QStringLiteral("."));
     return text;
 }

@@ -12,6 +12,7 @@
 #include "trading/model/session.h"
 
 #include <QHostAddress>
+#include <QPointer>
 #include <QTcpSocket>
 #include <QDateTime>
 #include <QTimer>
@@ -45,6 +46,7 @@ struct SimulatedBroker::Connection
     std::unique_ptr<kestro::CResponse> lastRows; // for rows the client reports lost
     std::unique_ptr<QTimer> handshake;
     std::unique_ptr<QObject> marketFeed; // owns the pending tick pushes
+    QPointer<QTcpSocket> socket;         // the connection's own, for writing a push out at once
 };
 
 SimulatedBroker::SimulatedBroker(BrokerData data)
@@ -138,6 +140,7 @@ void SimulatedBroker::OnNewConnection()
         accepted->setParent(nullptr);
         auto c = std::make_unique<Connection>();
         c->index = connectionCount();
+        c->socket = accepted;
         auto socket = std::make_shared<platform::QtSocketConnection>(std::unique_ptr<QTcpSocket>(accepted));
         socket->setTag(sessionTag(-1));
         Connection *raw = c.get();
@@ -396,7 +399,14 @@ int SimulatedBroker::push(const QString &user, qint16 token, const QStringList &
         Note(QStringLiteral(">> cannot push %1: %2").arg(Describe(token, params), QString::fromLocal8Bit(e.what())));
         return 0;
     }
-    const int reached = ForUser(user, [this](Connection &c) { m_writer->Send(c.session.Child().get()); });
+    // Each connection's copy is written out before the next one is queued: a socket would write
+    // it only at the loop's next turn, after all of them, and the first client would see a
+    // push to hundreds of clients only once the broker has queued the last.
+    const int reached = ForUser(user, [this](Connection &c) {
+        m_writer->Send(c.session.Child().get());
+        if (c.socket)
+            c.socket->flush();
+    });
     Note(QStringLiteral(">> push to %1 (%2): %3")
              .arg(user.isEmpty() ? QStringLiteral("all") : user)
              .arg(reached)
