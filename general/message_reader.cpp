@@ -47,6 +47,7 @@ void MessageReader::append(const QString &received)
         m_buffer = received;
         m_head = m_scan = 0;
         startMessage();
+        refuseOverlongTail();
         return;
     }
     // A message is pending: it moves to a buffer of its own (the marks found in it keep their
@@ -70,6 +71,26 @@ void MessageReader::append(const QString &received)
         m_following = received;
         m_followingFrom = end;
     }
+    refuseOverlongTail();
+}
+
+void MessageReader::refuseOverlongTail()
+{
+    // Cheap for every receipt: only a pending text past the limit is searched.
+    const qsizetype following = m_following.isNull() ? 0 : m_following.size() - m_followingFrom;
+    if (m_buffer.size() - m_head + following <= MaxMessageLength)
+        return;
+    // The buffer ends with a terminator when a following receipt waits: the unfinished
+    // message lies in the last text that holds one.
+    const QStringView last = m_following.isNull() ? QStringView(m_buffer).sliced(m_head)
+                                                  : QStringView(m_following).sliced(m_followingFrom);
+    const qsizetype end = last.lastIndexOf(MessageEnd);
+    const qsizetype unfinished = end < 0 ? last.size() : last.size() - end - MessageEnd.size();
+    if (unfinished <= MaxMessageLength)
+        return;
+    clear();
+    throw platform::Fault(platform::FaultKind::Overflow,
+                          QStringLiteral("a message grew past %1 characters without its end").arg(MaxMessageLength));
 }
 
 bool MessageReader::scanMore()
@@ -144,11 +165,6 @@ bool MessageReader::next(ReadMessage &message)
         m_nextMark = nextMark;
         if (!scanMore())
             break;
-    }
-    if (m_buffer.size() - m_head > MaxMessageLength) {
-        clear();
-        throw platform::Fault(platform::FaultKind::Overflow,
-                              QStringLiteral("a message grew past %1 characters without its end").arg(MaxMessageLength));
     }
     return false;
 }
