@@ -53,6 +53,34 @@ inline const char16_t *findChar(const char16_t *p, const char16_t *end, char16_t
     return end;
 }
 
+// Whether the n characters at a and b are equal. Inline and sixteen bytes a step where SSE2 is
+// there: the framing compares a token string of every message with the one it knows.
+inline bool sameChars(const char16_t *a, const char16_t *b, qsizetype n)
+{
+#if defined(__SSE2__)
+    const auto same16 = [&](qsizetype byte) {
+        const auto *x = reinterpret_cast<const char *>(a) + byte;
+        const auto *y = reinterpret_cast<const char *>(b) + byte;
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(x)),
+                                                _mm_loadu_si128(reinterpret_cast<const __m128i *>(y))))
+            == 0xffff;
+    };
+    const qsizetype bytes = n * qsizetype(sizeof(char16_t));
+    if (bytes >= 16) {
+        for (qsizetype at = 0; at + 16 < bytes; at += 16) {
+            if (!same16(at))
+                return false;
+        }
+        return same16(bytes - 16); // the last sixteen bytes, overlapping those before
+    }
+#endif
+    for (qsizetype i = 0; i < n; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
 // Position of marker in text at or after from; -1 when absent. Scans for the marker's
 // character at `anchor` (pick one that values rarely hold) and checks the rest where it matches.
 inline qsizetype findMarker(QStringView text, QStringView marker, qsizetype from = 0, qsizetype anchor = 0)

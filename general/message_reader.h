@@ -74,7 +74,8 @@ private:
     QString m_readOut; // the buffer of the last message handed out, after a switch to m_following
     bool m_atStreamStart = true;
     // Marks found ahead: m_marks[m_nextMark .. m_markCount).
-    std::vector<std::ptrdiff_t> m_marks; // MarksBatch entries once the first receipt is read
+    std::vector<std::uint32_t> m_marks; // MarksBatch entries once the first receipt is read
+    qsizetype m_marksBase = 0;          // where the scan that found them began
     qsizetype m_markCount = 0;
     qsizetype m_nextMark = 0;
     // The markers of the message in progress, relative to m_head.

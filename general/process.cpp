@@ -43,8 +43,25 @@ void CProcess::DefineProcessByMessage(qint16 processLogLevel, const framing::Rea
 {
     BeginReceived(processLogLevel, message.text);
     m_receivedInPlace = true;
-    for (qsizetype i = 0; i < message.parameterMarkCount; ++i)
-        TakeParameterMark(message.parameterMarks[i]);
+    // The values between the marks, written in place: the same spans TakeParameterMark would
+    // give, without a call and a capacity check per value.
+    const QStringView text = message.text;
+    const qsizetype *marks = message.parameterMarks;
+    const qsizetype count = message.parameterMarkCount;
+    if (count > 0) {
+        m_paramSpans.resize(size_t(count));
+        Span *spans = m_paramSpans.data();
+        qsizetype n = 0;
+        for (qsizetype k = 0; k < count; ++k) {
+            const qsizetype start = marks[k] + framing::ParameterMark.size();
+            const qsizetype size = (k + 1 < count ? marks[k + 1] : text.size()) - start;
+            // A parameter whose own text is the missing-parameter marker ends the list there.
+            if (size == framing::InvalidParameter.size() && text.sliced(start, size) == framing::InvalidParameter)
+                break;
+            spans[n++] = Span{start, size};
+        }
+        m_paramSpans.resize(size_t(n));
+    }
     FinishReceived(message.marks);
 }
 

@@ -3,7 +3,6 @@
 #include "platform/numbers.h"
 #include "platform/variants.h"
 
-#include <cstring>
 
 namespace qdg {
 
@@ -99,10 +98,10 @@ qint16 CDataProtocol::TokenID(QStringView cmd, qsizetype tokenEnd) const
             + t.back().unicode();
     };
     CachedToken &slot = m_tokenCache[hash(token) % m_tokenCache.size()];
-    // memcmp: the strings are short and of equal size when they match, where Qt's general
-    // comparison costs more than the rest of the lookup.
+    // Compared inline: the strings are short and of equal size when they match, where a call
+    // (Qt's general comparison, or memcmp) costs more than the rest of the lookup.
     const bool cached = !slot.text.isNull() && slot.text.size() == token.size()
-        && std::memcmp(slot.text.constData(), token.utf16(), size_t(token.size()) * sizeof(char16_t)) == 0;
+        && framing::sameChars(reinterpret_cast<const char16_t *>(slot.text.constData()), token.utf16(), token.size());
     if (!cached) {
         const qint16 id = ResolveTokenID(token);
         slot.text = token.toString();
