@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
 #include <vector>
 
 #include "general/marker_scan_types.h"
@@ -66,7 +67,13 @@ inline bool sameChars(const char16_t *a, const char16_t *b, qsizetype n)
             == 0xffff;
     };
     const qsizetype bytes = n * qsizetype(sizeof(char16_t));
-    if (bytes >= 16) {
+    if (bytes >= 16 && bytes <= 64) {
+        // Four steps without a branch between them, the later ones overlapping when shorter.
+        const qsizetype last = bytes - 16;
+        return same16(0) & same16(std::min<qsizetype>(16, last)) & same16(std::min<qsizetype>(32, last))
+            & same16(last);
+    }
+    if (bytes > 64) {
         for (qsizetype at = 0; at + 16 < bytes; at += 16) {
             if (!same16(at))
                 return false;

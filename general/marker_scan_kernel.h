@@ -184,7 +184,10 @@ std::ptrdiff_t findTerminatorsIn(const char16_t *text, std::ptrdiff_t size, std:
         return text[i] == u'+' && text[i + 1] == u'3' && text[i + 2] == u'!' ? i : std::ptrdiff_t(-1);
     };
 #if defined(MARVANE_SCAN_VECTORS)
-    const auto takeVector = eachMark(text, out, count, capacity, from, terminatorStarts, [](std::ptrdiff_t pos) { return pos; });
+    // The searches go in as lambdas, not as function pointers, so that they are inlined.
+    const auto takeVector = eachMark(
+        text, out, count, capacity, from, [](const char16_t *p) { return terminatorStarts(p); },
+        [](std::ptrdiff_t pos) { return pos; });
 #else
     const int takeVector = 0;
 #endif
@@ -434,9 +437,11 @@ std::ptrdiff_t scanStreamIn(const char16_t *text, std::ptrdiff_t size, std::ptrd
         return true;
     };
 #elif defined(MARVANE_SCAN_VECTORS)
-    const auto takeVector = eachMark(text, out, count, capacity, from, streamMarks, [=](std::ptrdiff_t pos) {
+    const auto valueAt = [=](std::ptrdiff_t pos) {
         return std::uint32_t((pos - base) * StreamMarkKinds) + streamMarkKind(text, pos);
-    });
+    };
+    const auto takeVector =
+        eachMark(text, out, count, capacity, from, [](const char16_t *p) { return streamMarks(p); }, valueAt);
 #else
     const int takeVector = 0;
 #endif

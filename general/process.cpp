@@ -48,19 +48,14 @@ void CProcess::DefineProcessByMessage(qint16 processLogLevel, const framing::Rea
     const QStringView text = message.text;
     const qsizetype *marks = message.parameterMarks;
     const qsizetype count = message.parameterMarkCount;
-    if (count > 0) {
-        m_paramSpans.resize(size_t(count));
-        Span *spans = m_paramSpans.data();
-        qsizetype n = 0;
-        for (qsizetype k = 0; k < count; ++k) {
-            const qsizetype start = marks[k] + framing::ParameterMark.size();
-            const qsizetype size = (k + 1 < count ? marks[k + 1] : text.size()) - start;
-            // A parameter whose own text is the missing-parameter marker ends the list there.
-            if (size == framing::InvalidParameter.size() && text.sliced(start, size) == framing::InvalidParameter)
-                break;
-            spans[n++] = Span{start, size};
-        }
-        m_paramSpans.resize(size_t(n));
+    m_paramSpans.reserve(size_t(count));
+    for (qsizetype k = 0; k < count; ++k) {
+        const qsizetype start = marks[k] + framing::ParameterMark.size();
+        const qsizetype size = (k + 1 < count ? marks[k + 1] : text.size()) - start;
+        // A parameter whose own text is the missing-parameter marker ends the list there.
+        if (size == framing::InvalidParameter.size() && text.sliced(start, size) == framing::InvalidParameter)
+            break;
+        m_paramSpans.push_back(Span{start, size});
     }
     FinishReceived(message.marks);
 }
