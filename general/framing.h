@@ -59,26 +59,25 @@ inline const char16_t *findChar(const char16_t *p, const char16_t *end, char16_t
 inline bool sameChars(const char16_t *a, const char16_t *b, qsizetype n)
 {
 #if defined(__SSE2__)
-    const auto same16 = [&](qsizetype byte) {
-        const auto *x = reinterpret_cast<const char *>(a) + byte;
-        const auto *y = reinterpret_cast<const char *>(b) + byte;
-        return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(x)),
-                                                _mm_loadu_si128(reinterpret_cast<const __m128i *>(y))))
-            == 0xffff;
+    // Bytes equal in the sixteen from byte on: all ones.
+    const auto equal16 = [&](qsizetype byte) {
+        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(reinterpret_cast<const char *>(a) + byte)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i *>(reinterpret_cast<const char *>(b) + byte)));
     };
+    const auto all = [](__m128i equal) { return _mm_movemask_epi8(equal) == 0xffff; };
     const qsizetype bytes = n * qsizetype(sizeof(char16_t));
     if (bytes >= 16 && bytes <= 64) {
         // Four steps without a branch between them, the later ones overlapping when shorter.
         const qsizetype last = bytes - 16;
-        return same16(0) & same16(std::min<qsizetype>(16, last)) & same16(std::min<qsizetype>(32, last))
-            & same16(last);
+        return all(_mm_and_si128(_mm_and_si128(equal16(0), equal16(std::min<qsizetype>(16, last))),
+                                 _mm_and_si128(equal16(std::min<qsizetype>(32, last)), equal16(last))));
     }
     if (bytes > 64) {
         for (qsizetype at = 0; at + 16 < bytes; at += 16) {
-            if (!same16(at))
+            if (!all(equal16(at)))
                 return false;
         }
-        return same16(bytes - 16); // the last sixteen bytes, overlapping those before
+        return all(equal16(bytes - 16)); // the last sixteen bytes, overlapping those before
     }
 #endif
     for (qsizetype i = 0; i < n; ++i) {

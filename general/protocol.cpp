@@ -102,12 +102,15 @@ qint16 CDataProtocol::TokenID(QStringView cmd, qsizetype tokenEnd) const
     // (Qt's general comparison, or memcmp) costs more than the rest of the lookup.
     const bool cached = !slot.text.isNull() && slot.text.size() == token.size()
         && framing::sameChars(reinterpret_cast<const char16_t *>(slot.text.constData()), token.utf16(), token.size());
-    if (!cached) {
-        const qint16 id = ResolveTokenID(token);
-        slot.text = token.toString();
-        slot.id = id;
-    }
-    return slot.id;
+    return cached ? slot.id : CacheTokenID(slot, token);
+}
+
+qint16 CDataProtocol::CacheTokenID(CachedToken &slot, QStringView token) const
+{
+    const qint16 id = ResolveTokenID(token);
+    slot.text = token.toString();
+    slot.id = id;
+    return id;
 }
 
 QString CDataProtocol::TokenStringOfId(qint16 id) const
