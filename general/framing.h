@@ -12,7 +12,6 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <algorithm>
 #include <vector>
 
 #include "general/marker_scan_types.h"
@@ -52,39 +51,6 @@ inline const char16_t *findChar(const char16_t *p, const char16_t *end, char16_t
             return p;
     }
     return end;
-}
-
-// Whether the n characters at a and b are equal. Inline and sixteen bytes a step where SSE2 is
-// there: the framing compares a token string of every message with the one it knows.
-inline bool sameChars(const char16_t *a, const char16_t *b, qsizetype n)
-{
-#if defined(__SSE2__)
-    // Bytes equal in the sixteen from byte on: all ones.
-    const auto equal16 = [&](qsizetype byte) {
-        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(reinterpret_cast<const char *>(a) + byte)),
-                              _mm_loadu_si128(reinterpret_cast<const __m128i *>(reinterpret_cast<const char *>(b) + byte)));
-    };
-    const auto all = [](__m128i equal) { return _mm_movemask_epi8(equal) == 0xffff; };
-    const qsizetype bytes = n * qsizetype(sizeof(char16_t));
-    if (bytes >= 16 && bytes <= 64) {
-        // Four steps without a branch between them, the later ones overlapping when shorter.
-        const qsizetype last = bytes - 16;
-        return all(_mm_and_si128(_mm_and_si128(equal16(0), equal16(std::min<qsizetype>(16, last))),
-                                 _mm_and_si128(equal16(std::min<qsizetype>(32, last)), equal16(last))));
-    }
-    if (bytes > 64) {
-        for (qsizetype at = 0; at + 16 < bytes; at += 16) {
-            if (!all(equal16(at)))
-                return false;
-        }
-        return all(equal16(bytes - 16)); // the last sixteen bytes, overlapping those before
-    }
-#endif
-    for (qsizetype i = 0; i < n; ++i) {
-        if (a[i] != b[i])
-            return false;
-    }
-    return true;
 }
 
 // Position of marker in text at or after from; -1 when absent. Scans for the marker's

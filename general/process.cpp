@@ -43,20 +43,8 @@ void CProcess::DefineProcessByMessage(qint16 processLogLevel, const framing::Rea
 {
     BeginReceived(processLogLevel, message.text);
     m_receivedInPlace = true;
-    // The values between the marks, written in place: the same spans TakeParameterMark would
-    // give, without a call and a capacity check per value.
-    const QStringView text = message.text;
-    const qsizetype *marks = message.parameterMarks;
-    const qsizetype count = message.parameterMarkCount;
-    m_paramSpans.reserve(size_t(count));
-    for (qsizetype k = 0; k < count; ++k) {
-        const qsizetype start = marks[k] + framing::ParameterMark.size();
-        const qsizetype size = (k + 1 < count ? marks[k + 1] : text.size()) - start;
-        // A parameter whose own text is the missing-parameter marker ends the list there.
-        if (size == framing::InvalidParameter.size() && text.sliced(start, size) == framing::InvalidParameter)
-            break;
-        m_paramSpans.push_back(Span{start, size});
-    }
+    for (qsizetype i = 0; i < message.parameterMarkCount; ++i)
+        TakeParameterMark(message.parameterMarks[i]);
     FinishReceived(message.marks);
 }
 

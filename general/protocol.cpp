@@ -3,6 +3,7 @@
 #include "platform/numbers.h"
 #include "platform/variants.h"
 
+#include <cstring>
 
 namespace qdg {
 
@@ -98,19 +99,16 @@ qint16 CDataProtocol::TokenID(QStringView cmd, qsizetype tokenEnd) const
             + t.back().unicode();
     };
     CachedToken &slot = m_tokenCache[hash(token) % m_tokenCache.size()];
-    // Compared inline: the strings are short and of equal size when they match, where a call
-    // (Qt's general comparison, or memcmp) costs more than the rest of the lookup.
+    // memcmp: the strings are short and of equal size when they match, where Qt's general
+    // comparison costs more than the rest of the lookup.
     const bool cached = !slot.text.isNull() && slot.text.size() == token.size()
-        && framing::sameChars(reinterpret_cast<const char16_t *>(slot.text.constData()), token.utf16(), token.size());
-    return cached ? slot.id : CacheTokenID(slot, token);
-}
-
-qint16 CDataProtocol::CacheTokenID(CachedToken &slot, QStringView token) const
-{
-    const qint16 id = ResolveTokenID(token);
-    slot.text = token.toString();
-    slot.id = id;
-    return id;
+        && std::memcmp(slot.text.constData(), token.utf16(), size_t(token.size()) * sizeof(char16_t)) == 0;
+    if (!cached) {
+        const qint16 id = ResolveTokenID(token);
+        slot.text = token.toString();
+        slot.id = id;
+    }
+    return slot.id;
 }
 
 QString CDataProtocol::TokenStringOfId(qint16 id) const

@@ -118,9 +118,6 @@ private:
         qint16 id = 0;
     };
     mutable std::array<CachedToken, 32> m_tokenCache;
-    // Asks for the id of a token string not in its slot and keeps it there. Apart from
-    // TokenID, so that the lookup of a string found in the cache stays a small leaf function.
-    [[gnu::noinline]] qint16 CacheTokenID(CachedToken &slot, QStringView token) const;
 };
 
 } // namespace qdg
