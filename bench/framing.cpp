@@ -125,7 +125,7 @@ void BM_MemchrScan(benchmark::State &state)
 void BM_MarkScan(benchmark::State &state)
 {
     const QList<QString> input = receipts(state);
-    std::vector<std::ptrdiff_t> marks(128);
+    std::vector<std::uint32_t> marks(128);
     for (auto _ : state) {
         qint64 checksum = 0;
         for (const QString &receipt : input) {

@@ -47,7 +47,7 @@ void scanMarks(const char16_t *text, std::ptrdiff_t size, MarkScan &scan)
     loops().scanMarks(text, size, scan);
 }
 
-std::ptrdiff_t scanStream(const char16_t *text, std::ptrdiff_t size, std::ptrdiff_t &from, std::ptrdiff_t *out,
+std::ptrdiff_t scanStream(const char16_t *text, std::ptrdiff_t size, std::ptrdiff_t &from, std::uint32_t *out,
                           std::ptrdiff_t capacity)
 {
     return loops().scanStream(text, size, from, out, capacity);

@@ -4,6 +4,7 @@
 // marker_scan_kernel.h. Plain standard types only: the vector translation units include this.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace qdg::framing::kernel {
 
@@ -32,21 +33,25 @@ std::ptrdiff_t findTerminators(const char16_t *text, std::ptrdiff_t size, std::p
 // of parameter marks (count of them), and moves resumeAt past what it read.
 void scanMarks(const char16_t *text, std::ptrdiff_t size, MarkScan &scan);
 
-// Kinds of the marks scanStream reports; a mark is its position times StreamMarkKinds plus its kind.
-enum StreamMarkKind : std::ptrdiff_t {
+// Kinds of the marks scanStream reports.
+enum StreamMarkKind : std::uint32_t {
     StreamTerminator = 0,   // "+3!"
     StreamParameter = 1,    // "G)_"
     StreamTokenEnd = 2,     // "s?<"
     StreamTokenEndUpper = 3, // "S?<"
     StreamSessionIdEnd = 4, // "&h,"
 };
-inline constexpr std::ptrdiff_t StreamMarkKinds = 8;
+// A mark is its position, counted from where the call began reading (from's value on entry),
+// times StreamMarkKinds plus its kind: 32 bits, so a call reads at most StreamWindow starts.
+inline constexpr std::uint32_t StreamMarkKinds = 8;
+inline constexpr std::ptrdiff_t StreamWindow = std::ptrdiff_t(1) << 27;
 
 // Every terminator and message marker that starts in text[from, size), in order, at most
-// capacity of them (none of them can overlap another). from moves on as for findTerminators.
-// The vector loops may stop a batch up to 32 marks short of capacity (and write scratch values
-// in out up to capacity): capacity must be at least 64.
-std::ptrdiff_t scanStream(const char16_t *text, std::ptrdiff_t size, std::ptrdiff_t &from, std::ptrdiff_t *out,
+// capacity of them (none of them can overlap another). from moves on as for findTerminators;
+// a call that reached the end of its window moves it there, and may then return 0 with text
+// still to read. The vector loops may stop a batch up to 32 marks short of capacity (and write
+// scratch values in out up to capacity): capacity must be at least 64.
+std::ptrdiff_t scanStream(const char16_t *text, std::ptrdiff_t size, std::ptrdiff_t &from, std::uint32_t *out,
                           std::ptrdiff_t capacity);
 
 // Which loops the entry points use here: "avx512", "avx2" or "baseline".
@@ -57,21 +62,21 @@ namespace baseline {
 std::ptrdiff_t findTerminators(const char16_t *text, std::ptrdiff_t size, std::ptrdiff_t &from,
                                std::ptrdiff_t *out, std::ptrdiff_t capacity);
 void scanMarks(const char16_t *text, std::ptrdiff_t size, MarkScan &scan);
-std::ptrdiff_t scanStream(const char16_t *text, std::ptrdiff_t size, std::ptrdiff_t &from, std::ptrdiff_t *out,
+std::ptrdiff_t scanStream(const char16_t *text, std::ptrdiff_t size, std::ptrdiff_t &from, std::uint32_t *out,
                           std::ptrdiff_t capacity);
 } // namespace baseline
 namespace avx2 {
 std::ptrdiff_t findTerminators(const char16_t *text, std::ptrdiff_t size, std::ptrdiff_t &from,
                                std::ptrdiff_t *out, std::ptrdiff_t capacity);
 void scanMarks(const char16_t *text, std::ptrdiff_t size, MarkScan &scan);
-std::ptrdiff_t scanStream(const char16_t *text, std::ptrdiff_t size, std::ptrdiff_t &from, std::ptrdiff_t *out,
+std::ptrdiff_t scanStream(const char16_t *text, std::ptrdiff_t size, std::ptrdiff_t &from, std::uint32_t *out,
                           std::ptrdiff_t capacity);
 } // namespace avx2
 namespace avx512 {
 std::ptrdiff_t findTerminators(const char16_t *text, std::ptrdiff_t size, std::ptrdiff_t &from,
                                std::ptrdiff_t *out, std::ptrdiff_t capacity);
 void scanMarks(const char16_t *text, std::ptrdiff_t size, MarkScan &scan);
-std::ptrdiff_t scanStream(const char16_t *text, std::ptrdiff_t size, std::ptrdiff_t &from, std::ptrdiff_t *out,
+std::ptrdiff_t scanStream(const char16_t *text, std::ptrdiff_t size, std::ptrdiff_t &from, std::uint32_t *out,
                           std::ptrdiff_t capacity);
 } // namespace avx512
 

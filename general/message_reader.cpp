@@ -9,7 +9,7 @@ void MessageReader::dropMarksAhead()
     // The marks already taken belong to the message in progress (relative to m_head); those
     // ahead are found again from the first of them.
     if (m_nextMark < m_markCount)
-        m_scan = m_marks[size_t(m_nextMark)] / kernel::StreamMarkKinds;
+        m_scan = m_marksBase + m_marks[size_t(m_nextMark)] / kernel::StreamMarkKinds;
     m_markCount = m_nextMark = 0;
 }
 
@@ -47,6 +47,7 @@ void MessageReader::append(const QString &received)
         m_buffer = received;
         m_head = m_scan = 0;
         startMessage();
+        refuseOverlongTail();
         return;
     }
     // A message is pending: it moves to a buffer of its own (the marks found in it keep their
@@ -70,6 +71,26 @@ void MessageReader::append(const QString &received)
         m_following = received;
         m_followingFrom = end;
     }
+    refuseOverlongTail();
+}
+
+void MessageReader::refuseOverlongTail()
+{
+    // Cheap for every receipt: only a pending text past the limit is searched.
+    const qsizetype following = m_following.isNull() ? 0 : m_following.size() - m_followingFrom;
+    if (m_buffer.size() - m_head + following <= MaxMessageLength)
+        return;
+    // The buffer ends with a terminator when a following receipt waits: the unfinished
+    // message lies in the last text that holds one.
+    const QStringView last = m_following.isNull() ? QStringView(m_buffer).sliced(m_head)
+                                                  : QStringView(m_following).sliced(m_followingFrom);
+    const qsizetype end = last.lastIndexOf(MessageEnd);
+    const qsizetype unfinished = end < 0 ? last.size() : last.size() - end - MessageEnd.size();
+    if (unfinished <= MaxMessageLength)
+        return;
+    clear();
+    throw platform::Fault(platform::FaultKind::Overflow,
+                          QStringLiteral("a message grew past %1 characters without its end").arg(MaxMessageLength));
 }
 
 bool MessageReader::scanMore()
@@ -86,9 +107,12 @@ bool MessageReader::scanMore()
     // Room for every mark of the batch as a parameter mark of the message in progress.
     if (m_parameters.size() < size_t(m_parameterCount + MarksBatch))
         m_parameters.resize(size_t(m_parameterCount + MarksBatch) * 2);
+    const char16_t *text = QStringView(m_buffer).utf16();
     std::ptrdiff_t from = m_scan;
-    m_markCount = qsizetype(kernel::scanStream(QStringView(m_buffer).utf16(), m_buffer.size(), from, m_marks.data(),
-                                               MarksBatch));
+    do { // a call reads a window of the buffer at most
+        m_marksBase = qsizetype(from);
+        m_markCount = qsizetype(kernel::scanStream(text, m_buffer.size(), from, m_marks.data(), MarksBatch));
+    } while (m_markCount == 0 && from < m_buffer.size() - (MessageEnd.size() - 1));
     m_nextMark = 0;
     m_scan = qsizetype(from);
     return m_markCount > 0;
@@ -97,18 +121,33 @@ bool MessageReader::scanMore()
 bool MessageReader::next(ReadMessage &message)
 {
     for (;;) {
-        // The message in progress is kept in locals while the marks are taken: the writes of
-        // parameter marks would otherwise make every member be read again.
+        // The message in progress and the arrays are kept in locals while the marks are taken:
+        // the writes of parameter marks would otherwise make every member be read again.
         MessageMarks current = m_current;
         qsizetype parameterCount = m_parameterCount;
         qsizetype nextMark = m_nextMark;
         const qsizetype head = m_head;
-        while (nextMark < m_markCount) {
-            const std::ptrdiff_t mark = m_marks[size_t(nextMark++)];
-            // Marks are never negative: unsigned arithmetic makes these a shift and a mask.
-            const qsizetype at = qsizetype(std::size_t(mark) / kernel::StreamMarkKinds) - head;
-            const auto kind = std::ptrdiff_t(std::size_t(mark) % kernel::StreamMarkKinds);
-            if (kind == kernel::StreamTerminator) {
+        const qsizetype marksFrom = m_marksBase - head;
+        const std::uint32_t *const marks = m_marks.data();
+        const qsizetype markCount = m_markCount;
+        qsizetype *const parameters = m_parameters.data(); // room made by scanMore
+        while (nextMark < markCount) {
+            const std::uint32_t mark = marks[nextMark++];
+            const qsizetype at = qsizetype(mark / kernel::StreamMarkKinds) + marksFrom;
+            const std::uint32_t kind = mark % kernel::StreamMarkKinds;
+            // Parameter marks are most of them: written without a branch, counted only when
+            // the mark is one.
+            parameters[parameterCount] = at;
+            parameterCount += kind == kernel::StreamParameter;
+            if (kind > kernel::StreamParameter) {
+                const bool tokenEnd = kind == kernel::StreamTokenEnd || kind == kernel::StreamTokenEndUpper;
+                if (tokenEnd && current.tokenEnd < 0)
+                    current.tokenEnd = at;
+                if (kind == kernel::StreamTokenEnd && current.exactTokenEnd < 0)
+                    current.exactTokenEnd = at;
+                if (kind == kernel::StreamSessionIdEnd && current.sessionIdEnd < 0)
+                    current.sessionIdEnd = at;
+            } else if (kind == kernel::StreamTerminator) {
                 m_nextMark = nextMark;
                 if (m_atStreamStart) {
                     m_atStreamStart = false;
@@ -119,23 +158,13 @@ bool MessageReader::next(ReadMessage &message)
                 }
                 message.text = QStringView(m_buffer).sliced(head, at);
                 message.marks = current;
-                message.parameterMarks = m_parameters.data();
+                message.parameterMarks = parameters;
                 message.parameterMarkCount = parameterCount;
                 message.source = &m_buffer;
                 m_head += at + MessageEnd.size();
                 startMessage();
                 return true;
             }
-            // The other marks without a branch on their kind, which follows no pattern: the
-            // position is written as a parameter mark and counted only when it is one.
-            m_parameters[size_t(parameterCount)] = at; // room made by scanMore
-            parameterCount += kind == kernel::StreamParameter;
-            const bool tokenEnd = kind == kernel::StreamTokenEnd || kind == kernel::StreamTokenEndUpper;
-            current.tokenEnd = tokenEnd && current.tokenEnd < 0 ? at : current.tokenEnd;
-            current.exactTokenEnd =
-                kind == kernel::StreamTokenEnd && current.exactTokenEnd < 0 ? at : current.exactTokenEnd;
-            current.sessionIdEnd =
-                kind == kernel::StreamSessionIdEnd && current.sessionIdEnd < 0 ? at : current.sessionIdEnd;
         }
         if (m_head != head)
             continue; // the opening terminator was dropped: the marks after it count from the new head
@@ -144,11 +173,6 @@ bool MessageReader::next(ReadMessage &message)
         m_nextMark = nextMark;
         if (!scanMore())
             break;
-    }
-    if (m_buffer.size() - m_head > MaxMessageLength) {
-        clear();
-        throw platform::Fault(platform::FaultKind::Overflow,
-                              QStringLiteral("a message grew past %1 characters without its end").arg(MaxMessageLength));
     }
     return false;
 }

@@ -31,13 +31,14 @@ class MessageReader
 {
 public:
     // Adds a receipt to the stream. Shares it instead of copying it when no message is pending;
-    // when one is, only the part of the receipt up to its terminator is copied to it.
+    // when one is, only the part of the receipt up to its terminator is copied to it. When the
+    // stream then ends with an unfinished message longer than MaxMessageLength, everything
+    // pending is dropped (the complete messages before it too) and platform::Fault (Overflow)
+    // raised.
     void append(const QString &received);
     // The next complete message; false when none is complete yet. The message's text stays
     // valid until the next append() or clear() (and as long as a copy of *source lives), its
-    // parameter marks until the next call. Once the complete messages are read, an unfinished
-    // message longer than MaxMessageLength is dropped with everything pending and
-    // platform::Fault (Overflow) raised.
+    // parameter marks until the next call.
     bool next(ReadMessage &message);
     // The received text not yet handed out.
     QString pending() const;
@@ -48,6 +49,8 @@ private:
 
     // Reads the next batch of marks; false when the stream holds no more yet.
     bool scanMore();
+    // Raises the fault append() describes.
+    void refuseOverlongTail();
     // Forgets the marks found ahead of the message in progress, so its buffer may change.
     void dropMarksAhead();
     // Where the terminator that ends the pending message lies in received (the position after
@@ -71,7 +74,8 @@ private:
     QString m_readOut; // the buffer of the last message handed out, after a switch to m_following
     bool m_atStreamStart = true;
     // Marks found ahead: m_marks[m_nextMark .. m_markCount).
-    std::vector<std::ptrdiff_t> m_marks; // MarksBatch entries once the first receipt is read
+    std::vector<std::uint32_t> m_marks; // MarksBatch entries once the first receipt is read
+    qsizetype m_marksBase = 0;          // where the scan that found them began
     qsizetype m_markCount = 0;
     qsizetype m_nextMark = 0;
     // The markers of the message in progress, relative to m_head.

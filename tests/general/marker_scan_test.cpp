@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,17 +21,20 @@ struct Loops
     const char *name;
     decltype(&kernel::baseline::scanMarks) scanMarks;
     decltype(&kernel::baseline::findTerminators) findTerminators;
+    decltype(&kernel::baseline::scanStream) scanStream;
 };
 
 std::vector<Loops> availableLoops()
 {
-    std::vector<Loops> loops{{"baseline", &kernel::baseline::scanMarks, &kernel::baseline::findTerminators}};
+    std::vector<Loops> loops{
+        {"baseline", &kernel::baseline::scanMarks, &kernel::baseline::findTerminators, &kernel::baseline::scanStream}};
 #if defined(__x86_64__)
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx2"))
-        loops.push_back({"avx2", &kernel::avx2::scanMarks, &kernel::avx2::findTerminators});
+        loops.push_back({"avx2", &kernel::avx2::scanMarks, &kernel::avx2::findTerminators, &kernel::avx2::scanStream});
     if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
-        loops.push_back({"avx512", &kernel::avx512::scanMarks, &kernel::avx512::findTerminators});
+        loops.push_back(
+            {"avx512", &kernel::avx512::scanMarks, &kernel::avx512::findTerminators, &kernel::avx512::scanStream});
 #endif
     return loops;
 }
@@ -143,6 +147,68 @@ TEST(MarkerScan, TerminatorsMatchAPlainReadingForEveryInstructionSet)
             // they belong to the last one found.
             const std::ptrdiff_t resume = std::max({start, size - 2, found.empty() ? 0 : found.back() + 3});
             ASSERT_EQ(from, resume) << loops.name << " round " << round;
+        }
+    }
+}
+
+TEST(MarkerScan, StreamMarksMatchAPlainReadingForEveryInstructionSet)
+{
+    // Every terminator and marker with its kind, read in batches from a random start; marks
+    // that cannot overlap are read left to right, each one skipping its own characters.
+    std::mt19937 rng(3);
+    for (const Loops &loops : availableLoops()) {
+        for (int round = 0; round < 3000; ++round) {
+            // Half of the rounds dense with marks and near-marks, so that batches fill up.
+            std::u16string text = randomText(rng, rng() % 400);
+            if (round % 2) {
+                static const char16_t *const pieces[] = {u"+3!", u"G)_", u"s?<", u"S?<", u"&h,", u"+3", u"G)", u"?<",
+                                                         u"h,", u"x", u"\u0147"};
+                text.clear();
+                for (std::size_t n = rng() % 300; n > 0; --n)
+                    text += pieces[rng() % std::size(pieces)];
+            }
+            const auto size = std::ptrdiff_t(text.size());
+            const std::ptrdiff_t start = size ? std::ptrdiff_t(rng() % text.size()) : 0;
+            std::vector<std::ptrdiff_t> expected;
+            for (std::ptrdiff_t i = start; i < size; ++i) {
+                std::ptrdiff_t kind = -1;
+                if (at(text, i, u"+3!"))
+                    kind = kernel::StreamTerminator;
+                else if (at(text, i, u"G)_"))
+                    kind = kernel::StreamParameter;
+                else if (at(text, i, u"s?<"))
+                    kind = kernel::StreamTokenEnd;
+                else if (at(text, i, u"S?<"))
+                    kind = kernel::StreamTokenEndUpper;
+                else if (at(text, i, u"&h,"))
+                    kind = kernel::StreamSessionIdEnd;
+                if (kind >= 0) {
+                    expected.push_back(i * kernel::StreamMarkKinds + kind);
+                    i += 2;
+                }
+            }
+            // The smallest batch the loops take, so that long texts come in several.
+            constexpr std::ptrdiff_t capacity = 64;
+            std::vector<std::ptrdiff_t> found;
+            std::ptrdiff_t from = start;
+            std::uint32_t out[capacity];
+            for (;;) {
+                const std::ptrdiff_t base = from;
+                const std::ptrdiff_t n = loops.scanStream(text.data(), size, from, out, capacity);
+                ASSERT_LE(n, capacity);
+                for (std::ptrdiff_t k = 0; k < n; ++k)
+                    found.push_back(base * kernel::StreamMarkKinds + out[k]);
+                if (n == 0)
+                    break;
+            }
+            ASSERT_EQ(found, expected) << loops.name << " round " << round;
+            // Where a later search goes on: the last two characters may still start a mark,
+            // unless they belong to the last one found (either is right: no mark starts inside
+            // another one's last two characters).
+            const std::ptrdiff_t open = std::max(start, size - 2);
+            ASSERT_GE(from, open) << loops.name << " round " << round;
+            ASSERT_LE(from, std::max(open, found.empty() ? 0 : found.back() / kernel::StreamMarkKinds + 3))
+                << loops.name << " round " << round;
         }
     }
 }

@@ -146,4 +146,20 @@ TEST_F(ConnectionInHand, AListenerThatDropsTheConnectionEndsTheReceiptsInHand)
     EXPECT_EQ(handled, QStringList({"a", "b", "c", "drop"}));
 }
 
+TEST_F(ConnectionInHand, AReceiptThatLeavesAnOverlongMessageDropsTheConnectionBeforeItsMessages)
+{
+    // The receipt is refused as a whole, as when it was split before its first message went
+    // out: none of its complete messages is handed out.
+    conn->deliver(QStringLiteral("a+3!b+3!") + QString(qdg::framing::MaxMessageLength + 1, u'x'));
+    EXPECT_TRUE(handled.isEmpty());
+    EXPECT_EQ(conn->closeCalls, 1);
+    EXPECT_TRUE(process.Reader().pending().isEmpty());
+
+    // The connection comes back on a clean stream.
+    conn->setState(platform::StateClosed);
+    conn->setState(platform::StateConnected);
+    conn->deliver(QStringLiteral("c+3!"));
+    EXPECT_EQ(handled, QStringList{"c"});
+}
+
 } // namespace
