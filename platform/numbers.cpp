@@ -67,6 +67,24 @@ QString latin1Text(const DigitBuffer &text)
     return QString::fromLatin1(text.constData(), text.size());
 }
 
+// The value of a decimal text in the C locale's form ("-12.5e3"). from_chars gives the
+// correctly rounded value, as strtod does, without its locale and at a fraction of its cost;
+// strtod still settles what from_chars leaves to it: a magnitude beyond the double range, which
+// reads as infinity, 0 or a subnormal.
+double decimalValue(DigitBuffer &text)
+{
+    const char *first = text.constData();
+    const char *const last = first + text.size();
+    if (first != last && *first == '+')
+        ++first; // from_chars takes no plus sign
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec == std::errc() && ptr == last)
+        return value;
+    text.append('\0');
+    return std::strtod(text.constData(), nullptr);
+}
+
 [[noreturn]] void fault(FaultKind kind, QStringView text, const char *what)
 {
     throw Fault(kind, QStringLiteral("'%1' %2").arg(text.toString(), QLatin1String(what)));
@@ -78,12 +96,10 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// The characters of a strict-form number, kept on the stack for any usual length.
-using NumberChars = QVarLengthArray<char, 64>;
 
 // Validates the strict form and writes the text without blanks and thousands separators;
 // false when the text is not a number in that form.
-bool strictForm(QStringView text, NumberChars &out)
+bool strictForm(QStringView text, DigitBuffer &out)
 {
     const QStringView t = text.trimmed();
     const QChar *c = t.data();
@@ -124,23 +140,13 @@ bool strictForm(QStringView text, NumberChars &out)
 
 enum class StrictRead { Number, NoNumber, OutOfRange };
 
-// The value of a strict-form number. from_chars gives the correctly rounded value, as strtod
-// does, without its locale and at a fraction of its cost; strtod still settles what from_chars
-// leaves to it, such as a magnitude too small for a double, which reads as 0 or a subnormal.
+// The value of a strict-form number.
 StrictRead readStrict(QStringView text, double &value)
 {
-    NumberChars s;
+    DigitBuffer s;
     if (!strictForm(text, s))
         return StrictRead::NoNumber;
-    const char *first = s.data();
-    const char *const last = first + s.size();
-    if (*first == '+')
-        ++first; // from_chars takes no plus sign
-    const auto [ptr, ec] = std::from_chars(first, last, value);
-    if (ec == std::errc() && ptr == last)
-        return StrictRead::Number;
-    s.push_back('\0');
-    value = std::strtod(s.data(), nullptr);
+    value = decimalValue(s);
     return std::isinf(value) ? StrictRead::OutOfRange : StrictRead::Number;
 }
 
@@ -213,7 +219,7 @@ double leadingNumber(QStringView text)
     const qsizetype n = text.size();
     while (i < n && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n'))
         ++i;
-    NumberChars s;
+    DigitBuffer s;
     if (i < n && (text[i] == u'+' || text[i] == u'-'))
         s.push_back(char(text[i++].unicode()));
     bool dot = false;
@@ -247,18 +253,7 @@ double leadingNumber(QStringView text)
         if (expDigits == 0)
             s.resize(mantissa);
     }
-    // from_chars reads what strtod reads, correctly rounded, at a fraction of its cost; strtod
-    // settles the magnitudes beyond the double range.
-    const char *first = s.data();
-    const char *const last = first + s.size();
-    if (*first == '+')
-        ++first; // from_chars takes no plus sign
-    double v = 0;
-    const auto [ptr, ec] = std::from_chars(first, last, v);
-    if (ec != std::errc() || ptr != last) {
-        s.push_back('\0');
-        v = std::strtod(s.data(), nullptr);
-    }
+    double v = decimalValue(s);
     if (std::isinf(v))
         v = v > 0 ? DBL_MAX : -DBL_MAX;
     return v;
@@ -441,13 +436,7 @@ double roundHalfAwayFromZero(double value, int decimals)
         s.append('.');
         s.append(r.fraction(), r.fractionLength());
     }
-    double rounded = 0;
-    const auto [ptr, ec] = std::from_chars(s.constData(), s.constData() + s.size(), rounded);
-    if (ec != std::errc() || ptr != s.constData() + s.size()) {
-        s.append('\0');
-        rounded = std::strtod(s.constData(), nullptr);
-    }
-    return rounded;
+    return decimalValue(s);
 }
 
 QString fixedText(double value, int decimals, bool thousands)
