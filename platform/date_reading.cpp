@@ -72,10 +72,37 @@ std::optional<QDate> readDate(const QString &text)
     return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 
+// A lone "h:m" or "h:m:s" of one or two ASCII digits each, the form of the symbols' trading
+// times, read without the general reader's copies and expressions (a login of thousands of
+// accounts reads eight per symbol). Anything else, and a time out of range, goes the general way.
+std::optional<QTime> plainTime(QStringView text)
+{
+    int parts[3] = {0, 0, 0};
+    int part = 0;
+    int digits = 0;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9' && digits < 2) {
+            parts[part] = parts[part] * 10 + (c.unicode() - u'0');
+            ++digits;
+        } else if (c == u':' && digits > 0 && part < 2) {
+            ++part;
+            digits = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (part == 0 || digits == 0)
+        return std::nullopt;
+    const QTime time(parts[0], parts[1], parts[2]);
+    return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
+}
+
 } // namespace
 
 std::optional<QDateTime> readDateText(QStringView text)
 {
+    if (const auto time = plainTime(text))
+        return wallClock(QDate(1899, 12, 30), *time);
     static const QRegularExpression timeAtEnd(QStringLiteral(
         R"((?:^|\s)(?<h>\d{1,2}):(?<n>\d{1,2})(?::(?<s>\d{1,2}))?\s*(?<ampm>[AaPp][Mm]?)?$)"));
     const QString t = text.trimmed().toString();

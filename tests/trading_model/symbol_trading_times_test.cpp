@@ -161,8 +161,7 @@ TEST_F(TradingTimes, IsInPeriod)
     EXPECT_THROW(times.IsInPeriod(null(), QStringLiteral("09:00"), QStringLiteral("10:00")), platform::Fault);
 }
 
-// Times of day read from texts: the short form read on its own agrees with the general date
-// reader for every text, plain or not.
+// Times of day are read from texts as the general date reader reads them, plain or not.
 TEST_F(TradingTimes, TimeTextsReadAsTheDateReaderReadsThem)
 {
     const QString texts[] = {"00:00", "9:05",  "23:59:59", "1:5",      "12:30:",  "24:00",   "12:60", ":30",

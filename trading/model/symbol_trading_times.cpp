@@ -24,47 +24,13 @@ QVariant nullVariant()
     return QVariant::fromValue(nullptr);
 }
 
-// A lone "h:mm" or "hh:mm:ss" in ASCII digits, the form every symbol row brings, read without
-// the general date reader (a login of thousands of accounts reads eight per symbol). Anything
-// else, and a time out of range, is left to the general reader.
-std::optional<QTime> plainTime(QStringView text)
-{
-    int parts[3] = {0, 0, 0};
-    int part = 0;
-    int digits = 0;
-    for (const QChar c : text) {
-        if (c >= u'0' && c <= u'9' && digits < 2) {
-            parts[part] = parts[part] * 10 + (c.unicode() - u'0');
-            ++digits;
-        } else if (c == u':' && digits > 0 && part < 2) {
-            ++part;
-            digits = 0;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (part == 0 || digits == 0)
-        return std::nullopt;
-    const QTime time(parts[0], parts[1], parts[2]);
-    return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
-}
-
-std::optional<QTime> readTimeOfDay(const QString &text)
-{
-    if (const auto plain = plainTime(text))
-        return plain;
-    if (const auto read = platform::readDateText(text))
-        return read->time();
-    return std::nullopt;
-}
-
 // The time of day a text names, or a TypeMismatch fault.
 QTime requireTime(const QString &text)
 {
-    const auto read = readTimeOfDay(text);
+    const auto read = platform::readDateText(text);
     if (!read)
         throw platform::Fault(platform::FaultKind::TypeMismatch, QStringLiteral("'%1' is not a time").arg(text));
-    return *read;
+    return read->time();
 }
 
 QTime variantTime(const QVariant &value)
@@ -105,8 +71,8 @@ QVariant CSymbolTradingTimes::timeOfDayOrNull(const QVariant &value)
     case QMetaType::QDate:
         return value.toDate().isValid() ? QVariant(QTime(0, 0)) : nullVariant();
     case QMetaType::QString:
-        if (const auto time = readTimeOfDay(value.toString()))
-            return QVariant(*time);
+        if (const auto dateTime = platform::readDateText(value.toString()))
+            return QVariant(dateTime->time());
         return nullVariant();
     default:
         return nullVariant();
