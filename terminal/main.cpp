@@ -3,6 +3,8 @@
 #include "terminal/sessions/message_notifier.h"
 #include "terminal/sessions/orbiton_client_api.h"
 #include "terminal/sessions/start_up.h"
+#include "terminal/shell/fault_trap.h"
+#include "terminal/shell/frm_journal.h"
 #include "terminal/shell/services.h"
 #include "terminal/shell/terminal.h"
 #include "terminal/shell/theme.h"
@@ -11,7 +13,7 @@
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    marvane::TrappingApplication app(argc, argv);
     // The names under which the libraries keep their settings.
     QApplication::setApplicationName(QStringLiteral("Marvane"));
     QApplication::setOrganizationName(QStringLiteral("Marvane"));
@@ -23,6 +25,8 @@ int main(int argc, char **argv)
     // Every account session gets a real API object over the terminal's runtime.
     marvane::Terminal terminal(std::move(runtime), std::make_shared<const platform::CredentialProtector>(),
                                marvane::Services::system(), marvane::orbitonClientApiFactory());
+    // A fault that reaches the event loop is journalled; the program goes on.
+    app.setFaultReport([&terminal](const QString &text) { terminal.frmJournal().Add(text, 0, true); });
     marvane::Main(terminal);
     return app.exec();
 }

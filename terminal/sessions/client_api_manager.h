@@ -64,6 +64,14 @@ public:
     QString ResultDescription(orbiton::NewOrderResultEnum Result) const;
     QString BuySellDesc(kestro::OperationTypeEnum BuySell) const;
     void RemoveData(const QString &key);
+    // The terminal's symbol list stops holding this session's views, whose symbols go with its
+    // API object's data: each is taken from another logged-on session that lists the symbol,
+    // or dropped. Runs when the session's data is dropped (disconnect) and before it ends.
+    void ReleaseSymbols();
+    // The all-accounts totals lose this session's share and its share becomes 0.
+    void takeShareOut();
+    // The share becomes 0, the totals are left as they are (they were emptied).
+    void dropShare();
     void LoadMWPprices();
 
     // The session's own requote dialog, created when first needed.
@@ -104,8 +112,6 @@ private:
     void addToOrderPanes();
     void appendConnectedLine(int row);
     void readSettings();
-    // The all-accounts totals lose this session's share and its share becomes 0.
-    void takeShareOut();
 
     // --- handlers of the API object's events
     void CLAPICLASS_ServerTime(const QString &STime);

@@ -54,6 +54,11 @@ void CClientAPIManager::takeShareOut()
     s.TotalMarginLevel -= preMarginLevel;
     s.TotalFreeMargin -= preEffMargin;
     m_terminal.frmMain().Clients().Totals().stale(3, 3);
+    dropShare();
+}
+
+void CClientAPIManager::dropShare()
+{
     preBalance = preFltPL = preCredit = preEquity = preMarginReq = preMarginLevel = preEffMargin = 0;
 }
 

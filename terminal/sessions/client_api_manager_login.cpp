@@ -111,8 +111,11 @@ void CClientAPIManager::CLAPICLASS_ConnectionState(bool IsConnected)
                 emptyColumns(rows, row, FirstFigure, LastFigure);
         }
     }
-    if (!IsConnected)
+    if (!IsConnected) {
+        // The API object has dropped its data: its symbol views are dead now.
+        ReleaseSymbols();
         takeShareOut();
+    }
 }
 
 void CClientAPIManager::CLAPICLASS_InvalidUsernamePassword()

@@ -10,6 +10,8 @@
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/shell/terminal.h"
 
+#include <QSet>
+
 #include <optional>
 
 namespace marvane {
@@ -57,10 +59,27 @@ void CClientAPIManager::CLAPICLASS_DeleteOpenPosition(const COOpenPosition &pos)
 void CClientAPIManager::CLAPICLASS_OpenPositionsLoaded()
 {
     // The books of all the accounts that load in this batch arrive as one load of each list.
-    m_terminal.frmTrade().LoadUntilBatchEnd();
+    frmTrade &trade = m_terminal.frmTrade();
+    trade.LoadUntilBatchEnd();
+    QSet<qint32> loaded;
     for (qint32 i = 1; i <= m_api->OpenPositionsCount(); ++i) {
-        if (const auto pos = m_api->OpenPositionByIndex(qint16(i)))
-            m_terminal.frmTrade().AddPosition(*pos, m_lAccount);
+        if (const auto pos = m_api->OpenPositionByIndex(qint16(i))) {
+            trade.AddPosition(*pos, m_lAccount);
+            loaded.insert(pos->Ticket());
+        }
+    }
+    // The book replaces the account's rows: a position gone while the session was away goes.
+    const ReportModel &rows = trade.lvwOpenPos;
+    QList<qint32> gone;
+    for (int row = 1; row <= rows.count(); ++row) {
+        const qint32 ticket = platform::roundToInt32(platform::leadingNumber(rows.text(row)));
+        if (platform::leadingNumber(rows.text(row, frmTrade::AccountColumn)) == m_lAccount && !loaded.contains(ticket))
+            gone << ticket;
+    }
+    for (const qint32 ticket : gone) {
+        trade.RemovePosition(ticket, m_lAccount);
+        // A row whose symbol no session knows any more keeps no figures in the net list.
+        trade.lvwOpenPos.remove(rowkeys::openPosition(ticket));
     }
     // Once for the batch: a login of many accounts loads one book per account.
     m_terminal.frmClosePos().RebuildLater();
@@ -81,6 +100,8 @@ void CClientAPIManager::CLAPICLASS_PendingOrdersLoaded()
     frmPending &pending = m_terminal.frmPending();
     {
         const ReportModel::BulkLoad load(pending.lvwPending);
+        // The book replaces the account's rows: an order gone while the session was away goes.
+        pending.removeClientinfo(m_lAccount);
         for (qint32 i = 1; i <= m_api->OrdersCount(); ++i) {
             if (const auto order = m_api->OrderByIndex(qint16(i)))
                 pending.AddOrder(*order, m_lAccount);

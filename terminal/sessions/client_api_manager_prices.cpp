@@ -8,6 +8,7 @@
 #include "terminal/panes/frm_order.h"
 #include "terminal/panes/row_keys.h"
 #include "terminal/sessions/client_api_manager.h"
+#include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_lookups.h"
 #include "terminal/sessions/server_times.h"
@@ -64,7 +65,7 @@ void CClientAPIManager::CLAPICLASS_SymbolsLoaded()
         const bool known = all->Contains(key);
         if (known)
             all->Remove(key);
-        all->Add(key, *symbol);
+        all->Add(key, *symbol, this);
         if (IsInMarketWatch(m_terminal, symbol->ID())) {
             if (known) {
                 // Rebuilt with this session's values, at the end.
@@ -131,6 +132,28 @@ void CClientAPIManager::RemoveData(const QString &key)
 {
     if (auto &all = m_terminal.state().TerminalSymbols)
         all->Remove(key);
+}
+
+void CClientAPIManager::ReleaseSymbols()
+{
+    auto &all = m_terminal.state().TerminalSymbols;
+    if (!all)
+        return;
+    const auto &sessions = m_terminal.frmMain().Clients().Children();
+    for (const QString &key : all->KeysOf(this)) {
+        const qint32 id = key.toInt();
+        bool taken = false;
+        for (const auto &other : sessions) {
+            if (!other || other.get() == this || !other->ClientAPIF().LogedOn())
+                continue;
+            if (const auto view = other->ClientAPIF().SymbolByID(id)) {
+                taken = all->Replace(key, *view, other.get());
+                break;
+            }
+        }
+        if (!taken)
+            all->Remove(key);
+    }
 }
 
 void CClientAPIManager::LoadMWPprices()

@@ -144,6 +144,10 @@ qint32 CClientAPIManagers::Count() const { return qint32(m_sessions.size()); }
 void CClientAPIManagers::eraseAt(int index)
 {
     const Session session = m_sessions[size_t(index)];
+    // Its symbol views and its share in the totals end with it: the report of its lost
+    // connection comes after it has gone.
+    session->ReleaseSymbols();
+    session->takeShareOut();
     auto &ofAccount = m_byAccount[session->m_lAccount];
     std::erase(ofAccount, session.get());
     if (ofAccount.empty())

@@ -184,9 +184,14 @@ void frmMain::LogoutClient(const QString &rowKey)
     if (session) {
         Clients().Progress().ended(session.get());
         session->ClientAPIF().Disconnect();
+        // The API reports the lost connection a loop turn later, and not at all for a session
+        // that never connected: the logout itself takes the share out and marks the row.
+        session->takeShareOut();
     }
     PlaySound(m_terminal, QStringLiteral("\\sounds\\Disconnect.wav"));
     if (const int now = lvwClients.position(rowKey)) {
+        if (session && !session->ClientAPIF().LogedOn())
+            lvwClients.setText(now, StatusColumn, Disconnected);
         lvwClients.setTextColor(now, StatusColumn, StatusColour(lvwClients.text(now, StatusColumn)));
         for (int column = NotesColumn; column <= LastFigure; ++column)
             lvwClients.setText(now, column, QString());
@@ -205,10 +210,12 @@ void frmMain::MnuDisconnecte_Click()
     const int selected = lvwClientsView.selectedPosition();
     if (selected == 0)
         return;
-    LogoutClient(lvwClients.key(selected));
+    const QString loggedOut = lvwClients.key(selected);
+    LogoutClient(loggedOut);
+    // The logged-out row counts as disconnected whatever it reads until its report comes.
     bool anyConnected = false;
     for (int row = 1; row <= lvwClients.count() && !anyConnected; ++row)
-        anyConnected = lvwClients.text(row, StatusColumn) == Connected;
+        anyConnected = lvwClients.key(row) != loggedOut && lvwClients.text(row, StatusColumn) == Connected;
     if (!anyConnected) {
         ResetTradingViews(m_terminal);
         ClearOrderEntryForms(m_terminal);

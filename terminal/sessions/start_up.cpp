@@ -10,6 +10,7 @@
 #include "platform/fault.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
+#include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/login_options.h"
@@ -100,6 +101,9 @@ void ResetTradingViews(Terminal &terminal)
     TerminalState &state = terminal.state();
     state.TotalBalance = state.TotalFltPL = state.TotalCredit = state.TotalEquity = 0;
     state.TotalMarginReq = state.TotalMarginLevel = state.TotalFreeMargin = 0;
+    // The totals are the sessions' shares: with the totals, every share is 0.
+    for (const auto &session : terminal.frmMain().Clients().Children())
+        session->dropShare();
     terminal.frmMain().Clients().Totals().clear();
     terminal.frmPending().lvwPending.clear();
     terminal.frmTrade().lvwOpenPos.clear();

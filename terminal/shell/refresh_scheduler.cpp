@@ -1,5 +1,7 @@
 #include "terminal/shell/refresh_scheduler.h"
 
+#include "terminal/shell/fault_trap.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 
@@ -121,9 +123,19 @@ void RefreshScheduler::runBatch()
     m_flushing = &clients;
     for (RefreshClient *client : clients) {
         if (client)
-            client->flushChanges();
+            flush(*client);
     }
     m_flushing = nullptr;
+}
+
+void RefreshScheduler::flush(RefreshClient &client)
+{
+    deliverTrapped(
+        [&client] {
+            client.flushChanges();
+            return true;
+        },
+        m_faultReport);
 }
 
 void RefreshScheduler::holdBack(qint64 remainingMs)

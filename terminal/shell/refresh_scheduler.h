@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -70,6 +71,10 @@ public:
     // Ends the batch now, whatever the gap.
     void runBatch();
 
+    // Where a client's fault goes: the batch is the loop's own code, so a fault that one client
+    // raises is reported here and the other clients still announce. Unset: the text is dropped.
+    void setFaultReport(std::function<void(const QString &)> report) { m_faultReport = std::move(report); }
+
     bool pending() const { return !m_clients.empty(); }
     // A batch is being announced now.
     bool announcing() const { return m_flushing != nullptr; }
@@ -79,6 +84,7 @@ private:
     void holdBack(qint64 remainingMs);
     // The loop is about to wait: ends the batch after a turn without writes.
     void loopAboutToBlock();
+    void flush(RefreshClient &client);
 
     std::shared_ptr<const platform::Clock> m_clock;
     std::unique_ptr<platform::ITimer> m_timer;
@@ -99,6 +105,7 @@ private:
     bool m_turnPosted = false;
     std::unique_ptr<QObject> m_context; // for the posted extra turn
     QMetaObject::Connection m_aboutToBlock;
+    std::function<void(const QString &)> m_faultReport;
 };
 
 } // namespace marvane

@@ -37,6 +37,8 @@ Terminal::Terminal(platform::Runtime runtime, std::shared_ptr<const platform::Cr
     , m_generals(std::make_unique<kestro::CGenerals>(m_runtime.clock))
     , m_pendingOrds(std::make_unique<CPendingOrds>(*this, shellid::PendingPane))
 {
+    // A pane that faults while it announces is journalled; the program goes on.
+    m_refresh->setFaultReport([this](const QString &text) { frmJournal().Add(text, 0, true); });
 }
 
 Terminal::~Terminal()

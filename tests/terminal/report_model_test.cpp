@@ -1,6 +1,7 @@
 // The report list store: keys, positions, cells and row attributes, batched announcements.
 
 #include "platform/fault.h"
+#include "terminal/shell/frm_journal.h"
 #include "terminal/shell/report_model.h"
 #include "tests/support/terminal/test_terminal.h"
 
@@ -415,4 +416,34 @@ TEST_F(ReportModelTest, AColumnTextAndACheckForEveryRow)
     EXPECT_EQ(changes.count(), 0);
     t->refresh().runBatch();
     EXPECT_EQ(changes.count(), 1);
+}
+
+// A client that faults while it announces is journalled; the clients after it still announce,
+// and the next batch runs as usual.
+TEST_F(ReportModelTest, AFaultInABatchIsJournalledAndTheBatchGoesOn)
+{
+    struct Faulty : marvane::RefreshClient
+    {
+        void flushChanges() override
+        {
+            throw platform::Fault(platform::FaultKind::Object, QStringLiteral("Object variable not set"));
+        }
+    } faulty;
+    marvane::RefreshScheduler &batch = t->refresh();
+    model.add("C1", "first");
+    batch.runBatch();
+    QSignalSpy changed(&model, &ReportModel::dataChanged);
+    batch.request(&faulty);
+    model.setText(1, 1, "after the fault");
+    ASSERT_NO_THROW(batch.runBatch());
+    EXPECT_FALSE(batch.announcing());
+    EXPECT_EQ(changed.count(), 1);
+    batch.runBatch(); // the journal's own row
+    const marvane::ReportModel &journal = t->frmJournal().lvwJournal;
+    ASSERT_EQ(journal.count(), 1);
+    EXPECT_EQ(journal.text(1, 2), "Object variable not set");
+
+    model.setText(1, 1, "next batch");
+    batch.runBatch();
+    EXPECT_EQ(changed.count(), 2);
 }

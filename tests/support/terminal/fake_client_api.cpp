@@ -21,11 +21,25 @@ int ApiCallLog::count(const QString &member, int api) const
     return int(members(api).count(member));
 }
 
-FakeClientApi::FakeClientApi(std::shared_ptr<ApiCallLog> log, int number) : m_log(std::move(log)), m_number(number)
+FakeClientApi::FakeClientApi(std::shared_ptr<ApiCallLog> log, int number)
+    : m_log(std::move(log)), m_number(number), m_reports(std::make_unique<QObject>())
 {
 }
 
-FakeClientApi::~FakeClientApi() = default;
+FakeClientApi::~FakeClientApi() { dropData(); }
+
+void FakeClientApi::dropData()
+{
+    for (const auto &param : m_params) {
+        param->setSymbol(nullptr);
+        param->setParent(nullptr);
+    }
+    m_params.clear();
+    m_symbols.clear();
+    m_positions.clear();
+    m_orders.clear();
+    m_modelSymbols.clear();
+}
 
 void FakeClientApi::record(const QString &member, QVariantList arguments) const
 {
@@ -49,6 +63,7 @@ orbiton::COSymbol FakeClientApi::addSymbol(qint32 id, const QString &name, doubl
     auto param = std::make_shared<kestro::CClientParamCl>();
     param->setSymbol(symbol);
     param->setParent(param);
+    m_params.push_back(param);
     orbiton::COSymbol view;
     view.setSymbolParam(param);
     m_modelSymbols.push_back(symbol);
@@ -63,6 +78,7 @@ std::shared_ptr<kestro::CClientParam> FakeClientApi::paramOf(qint32 symbolId) co
             auto param = std::make_shared<kestro::CClientParamCl>();
             param->setSymbol(symbol);
             param->setParent(param);
+            m_params.push_back(param);
             return param;
         }
     }
@@ -109,6 +125,7 @@ void FakeClientApi::SetLoginInfo(const QString &Username, const QString &Passwor
 void FakeClientApi::Login()
 {
     record("Login");
+    m_accountDropped = false;
     if (raiseStateEvents) {
         WaitingMode(qdc::ConnectingMode);
         logedOn = true;
@@ -124,7 +141,20 @@ void FakeClientApi::Disconnect()
     const bool was = logedOn;
     logedOn = false;
     if (raiseStateEvents && was)
-        ConnectionState(false);
+    {
+        // The session resets at once (its waiting mode is reported), the loss on the next turn,
+        // when the account's positions and orders are dropped; the symbols stay.
+        WaitingMode(qdc::NormalMode);
+        QMetaObject::invokeMethod(
+            m_reports.get(),
+            [this] {
+                m_positions.clear();
+                m_orders.clear();
+                m_accountDropped = true;
+                ConnectionState(false);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 bool FakeClientApi::LogedOn() const
@@ -198,7 +228,7 @@ std::optional<orbiton::COSymbol> FakeClientApi::SymbolByName(const QString &Name
 qint32 FakeClientApi::OpenPositionsCount() const
 {
     record("OpenPositionsCount");
-    return qint32(m_positions.size());
+    return m_accountDropped ? -1 : qint32(m_positions.size());
 }
 
 std::optional<orbiton::COOpenPosition> FakeClientApi::OpenPositionByIndex(qint32 Index) const
@@ -219,7 +249,7 @@ std::optional<orbiton::COOpenPosition> FakeClientApi::OpenPositionByTicket(qint3
 qint32 FakeClientApi::OrdersCount() const
 {
     record("OrdersCount");
-    return qint32(m_orders.size());
+    return m_accountDropped ? -1 : qint32(m_orders.size());
 }
 
 std::optional<orbiton::COOrder> FakeClientApi::OrderByIndex(qint32 Index) const

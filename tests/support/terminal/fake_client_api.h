@@ -5,11 +5,15 @@
 // Events are the seam's own public members: a test raises any of them directly.
 //
 // Symbols, positions and orders are real views over trading-model objects that this object
-// builds and holds; a view handed out stays valid after this object is gone.
+// builds and holds. Like the real API object, it drops them when it ends: a symbol view kept
+// past that reads as not set. The report of a lost connection drops the positions and orders. Disconnect, like the real one, reports the lost connection on
+// the next turn of the event loop, after the call has returned (and not at all once this object
+// has ended).
 
 #include "terminal/sessions/client_api.h"
 
 #include <QHash>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -71,7 +75,8 @@ public:
         double balance = 0, fltPL = 0, credit = 0, equity = 0, marginReq = 0, marginLevel = 0, effMargin = 0;
     };
     std::map<qint32, Summary> summaries; // per account; others answer InvalidAccountResult
-    // Login and Disconnect raise ConnectionState(true / false) and WaitingMode like a session.
+    // Login raises WaitingMode and ConnectionState(true) like a session; Disconnect of a logged-on
+    // object raises WaitingMode(NormalMode) and reports ConnectionState(false) on the next loop turn.
     bool raiseStateEvents = true;
 
     // Builds a symbol with `decimals` digits after the point and lists it.
@@ -125,6 +130,9 @@ public:
 
 private:
     void record(const QString &member, QVariantList arguments = {}) const;
+    // What the real object does with its data when the connection is lost or it ends: every
+    // view handed out dies, and the lists are empty.
+    void dropData();
     CallingResultsEnum request(const QString &member, QVariantList arguments);
     // A client parameter of the listed symbol with that id; none when it is not listed.
     std::shared_ptr<kestro::CClientParam> paramOf(qint32 symbolId) const;
@@ -136,6 +144,12 @@ private:
     std::vector<orbiton::COOrder> m_orders;
     // The model objects behind the views, so a test can change them.
     std::vector<std::shared_ptr<kestro::CSymbol>> m_modelSymbols;
+    // Every parameter behind a view handed out: dropped with this object.
+    mutable std::vector<std::shared_ptr<kestro::CClientParam>> m_params;
+    // Since the lost connection's report: no account is selected, the counts read -1.
+    bool m_accountDropped = false;
+    // The context of the posted disconnect report: it goes with this object.
+    std::unique_ptr<QObject> m_reports;
 };
 
 // Makes FakeClientApi objects for a terminal and keeps their shared call log. The fakes

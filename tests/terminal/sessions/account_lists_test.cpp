@@ -1,6 +1,7 @@
 // The accounts window's list files (savelvinfo.buf, saveconnected.buf, Load, Save list As) and
 // its operations on rows: login, logout, removal.
 
+#include "platform/fault.h"
 #include "platform/files.h"
 #include "terminal/panes/frm_mw.h"
 #include "terminal/panes/frm_order.h"
@@ -288,3 +289,58 @@ TEST(AccountLists, NoClearPasswordInEitherListAfterLoginsAndALoad)
 }
 
 } // namespace
+
+namespace {
+
+// Every view of the terminal's symbol list, read by name; a dead view reads "dead".
+QStringList symbolNames(SessionFixture &f)
+{
+    QStringList names;
+    if (const auto &symbols = f.t->state().TerminalSymbols) {
+        for (const orbiton::COSymbol &symbol : symbols->Items()) {
+            try {
+                names << symbol.Name();
+            } catch (const platform::Fault &) {
+                names << "dead";
+            }
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+// The symbol list holds the views of the session that loaded last. Removing that session (its
+// API object and its symbols end with it) leaves the list on the other session's views, and
+// removing the last one drops them; a symbol choice works throughout, and so do the totals.
+TEST(AccountLists, RemovalLeavesNoDeadSymbolViewAndTakesTheShareOut)
+{
+    SessionFixture f;
+    frmMain &w = f.t->frmMain();
+    auto ann = f.connected("ann", 71);
+    auto bob = f.connected("bob", 72);
+    for (const auto &session : {ann, bob}) {
+        fakeOf(session).addSymbol(5, "EURUSD", 1.1, 1.2);
+        fakeOf(session).addSymbol(6, "GBPUSD", 1.3, 1.4);
+        fakeOf(session).SymbolsLoaded();
+    }
+    fakeOf(ann).SummariesChanged(100, 0, 0, 100, 0, 0, 100);
+    fakeOf(bob).SummariesChanged(50, 0, 0, 50, 0, 0, 50);
+    ASSERT_EQ(f.t->state().TotalBalance, 150);
+
+    w.SelectRow("C2");
+    w.mnuRemove_Click();
+    EXPECT_EQ(symbolNames(f), QStringList({"EURUSD", "GBPUSD"}));
+    EXPECT_EQ(f.t->state().TotalBalance, 100);
+    frmorder &market = f.t->frmorder();
+    market.cbsymbols.setCurrentIndex(market.cbsymbols.findText("GBPUSD"));
+    EXPECT_NO_THROW(emit market.cbsymbols.activated(market.cbsymbols.currentIndex()));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(f.t->state().TotalBalance, 100);
+
+    // The remaining session drops its data (a lost connection): no session lists the symbols.
+    fakeOf(ann).logedOn = false;
+    fakeOf(ann).ConnectionState(false);
+    EXPECT_EQ(symbolNames(f), QStringList());
+    EXPECT_EQ(f.t->state().TotalBalance, 0);
+}

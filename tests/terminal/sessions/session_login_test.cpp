@@ -414,8 +414,9 @@ TEST(LoginCompletion, ASessionRemovedByAHandlerOfItsOwnEventIsNotTouchedAfterwar
     FakeClientApi &api = fakeOf(ann);
     api.answers["SelectAccount"] = orbiton::InvalidAccountResult;
     CClientAPIManagers &clients = f.clients();
-    auto removeOnDisconnect = api.ConnectionState.connect([&clients](bool connected) {
-        if (!connected)
+    // The reset inside Disconnect is reported at once (the lost connection comes later).
+    auto removeOnDisconnect = api.WaitingMode.connect([&clients](qdc::WaitingModeEnum mode) {
+        if (mode == qdc::NormalMode && clients.Item("C1") && clients.Item("C1")->m_lAccount == 71)
             clients.Remove("C1");
     });
     std::weak_ptr<CClientAPIManager> gone = ann;

@@ -94,21 +94,18 @@ TEST(SessionSeam, ReferenceSessionReadsNoneOnceEnded)
     EXPECT_EQ(t.apis().log().count("Disconnect"), 1);
 }
 
-TEST(SessionSeam, TerminalSymbolOutlivesItsSession)
+// As with the real API object, a symbol view dies with its session's API object: the
+// terminal's symbol list must not keep it past the session.
+TEST(SessionSeam, ASymbolViewEndsWithItsSession)
 {
     testsupport::TestTerminal t;
     auto session = std::make_shared<CClientAPIManager>(t.terminal(), t->makeClientApi());
     fakeOf(*session).addSymbol(7, "GBPUSD", 1.25, 1.2502, 4);
-    TerminalState &state = t->state();
-    state.TerminalSymbols.emplace();
-    state.TerminalSymbols->Add("7", *session->ClientAPIF().SymbolByID(7));
-    session.reset(); // the API object and its model objects' other holders are gone
-
-    const auto symbol = state.TerminalSymbols->Item("7");
-    ASSERT_TRUE(symbol);
-    EXPECT_EQ(symbol->Name(), "GBPUSD");
-    EXPECT_EQ(symbol->ID(), 7);
-    EXPECT_EQ(symbol->FormatPrice(1.25), "1.2500");
+    const auto view = session->ClientAPIF().SymbolByID(7);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->Name(), "GBPUSD");
+    session.reset();
+    EXPECT_THROW((void)view->Name(), platform::Fault);
 }
 
 TEST(SessionSeam, TwoContextsShareNothing)

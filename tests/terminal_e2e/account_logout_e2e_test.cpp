@@ -1,0 +1,260 @@
+// Logging out, removing and logging in again over the real client API, whose lost-connection
+// report comes a loop turn after Disconnect returns and whose symbol views die with the API
+// object's data: the trading views, the totals, the symbol list and the panes' rows.
+
+#include "platform/event.h"
+#include "platform/fault.h"
+#include "terminal/panes/frm_close_pos.h"
+#include "terminal/panes/frm_limit_order.h"
+#include "terminal/panes/frm_net_trade.h"
+#include "terminal/panes/frm_order.h"
+#include "terminal/panes/frm_pending.h"
+#include "terminal/panes/frm_trade.h"
+#include "terminal/sessions/status_text.h"
+#include "terminal/shell/frm_journal.h"
+#include "terminal/shell/shell_ids.h"
+#include "tests/terminal_e2e/terminal_broker_fixture.h"
+#include "trading/infrastructure/tokens_enum.h"
+
+namespace {
+
+using namespace marvane;
+using terminale2e::TerminalBrokerFixture;
+using terminale2e::totalsAreTheShares;
+
+constexpr double AliceShare = 10250.5; // account 101: deposit and net profit
+constexpr double BobShare = 5000;      // account 201
+constexpr double SecondShare = 2000;   // account 102
+
+QStringList column(const ReportModel &rows, int column)
+{
+    QStringList cells;
+    for (int row = 1; row <= rows.count(); ++row)
+        cells << rows.text(row, column);
+    return cells;
+}
+
+struct Accounts : TerminalBrokerFixture
+{
+    explicit Accounts(testsupport::BrokerData data = terminale2e::brokerData()) : TerminalBrokerFixture(std::move(data))
+    {
+    }
+
+    // Logs the users in and waits for their data and their rows in the order panes.
+    void logIn(const std::vector<std::tuple<QString, QString, qint32>> &users)
+    {
+        for (const auto &[user, password, account] : users)
+            sessions.push_back(login(user, password, account));
+        ASSERT_TRUE(waitFor([&] {
+            return std::all_of(sessions.begin(), sessions.end(), [&](const auto &s) { return loggedIn(s); }) &&
+                   t->frmorder().lvwConClients.count() == int(sessions.size());
+        }));
+        settle();
+    }
+
+    void select(const CClientAPIManagers::Session &session) { t->frmMain().SelectRow(rowkeys::session(session->key())); }
+
+    // Every view of the symbol list reads; none is a dead one.
+    bool symbolsReadable()
+    {
+        const auto &symbols = t->state().TerminalSymbols;
+        if (!symbols)
+            return true;
+        for (const orbiton::COSymbol &symbol : symbols->Items()) {
+            try {
+                (void)symbol.Name();
+            } catch (const platform::Fault &) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // A price of EURUSD to every connected user, handled, and the batch ended.
+    void priceTick(const QString &time)
+    {
+        broker.pushAll(kestro::MARKET_DATA_TOKEN, {time + QStringLiteral(",2,1.1012,1.1015")});
+        settle(100);
+        t->refresh().runBatch();
+    }
+
+    // The broker closes the user's connection; back once the session has handled the report.
+    bool drop(const QString &user, size_t session)
+    {
+        bool reported = false;
+        platform::Event<bool>::ScopedConnection watch(
+            sessions[session]->ClientAPIF().ConnectionState.connect([&](bool up) { reported = reported || !up; }));
+        return broker.close(user) == 1 && waitFor([&] { return reported; });
+    }
+
+    QStringList faults() { return column(t->frmJournal().lvwJournal, 2).filter("not set"); }
+
+    std::vector<CClientAPIManagers::Session> sessions;
+};
+
+TEST(AccountLogoutEndToEnd, TheLastLogoutResetsTheTradingViews)
+{
+    Accounts f;
+    f.logIn({{"alice", "ALICE1", 101}});
+    f.t->frmlimitorder().cblimitordersymbols.setCurrentIndex(1);
+    f.t->refresh().runBatch();
+    ASSERT_EQ(StatusText(f.t.terminal(), shellid::ConnectionStatus), "Connected");
+    ASSERT_EQ(f.t->frmlimitorder().lvwConClients.count(), 1);
+
+    f.select(f.sessions[0]);
+    f.t->frmMain().MnuDisconnecte_Click();
+    const auto reset = [&] {
+        EXPECT_EQ(StatusText(f.t.terminal(), shellid::ConnectionStatus), "Disconnected");
+        EXPECT_EQ(f.status(f.sessions[0]), "Disconnected");
+        EXPECT_EQ(f.t->frmlimitorder().lvwConClients.count(), 0);
+        EXPECT_EQ(f.t->frmlimitorder().cblimitordersymbols.count(), 0);
+        EXPECT_EQ(f.t->frmClosePos().CloseSymbols.count(), 0);
+        EXPECT_EQ(f.t->frmTrade().lvwOpenPos.count(), 0);
+        EXPECT_FALSE(f.t->state().TerminalSymbols.has_value());
+        EXPECT_EQ(f.t->state().TotalBalance, 0);
+        EXPECT_TRUE(totalsAreTheShares(f.t->state(), f.clients()));
+    };
+    reset();
+    f.t->refresh().runBatch();
+    EXPECT_EQ(f.t->frmTrade().lbmSummaries.text(), "");
+    f.settle(); // the API's own report of the lost connection changes none of it
+    reset();
+}
+
+// Removing either of two logged-in rows (one of them gave the symbol list its views) leaves the
+// totals at the remaining share, and the panes go on with the remaining session's symbols.
+TEST(AccountLogoutEndToEnd, RemovingOneOfTwoKeepsTheTotalsAndTheSymbolChoices)
+{
+    for (const int removed : {0, 1}) {
+        SCOPED_TRACE(removed);
+        Accounts f;
+        f.logIn({{"alice", "ALICE1", 101}, {"bob", "BOB2", 201}});
+        f.t->frmlimitorder().cblimitordersymbols.setCurrentIndex(1);
+        ASSERT_EQ(f.t->state().TotalBalance, AliceShare + BobShare);
+
+        f.select(f.sessions[size_t(removed)]);
+        f.t->frmMain().mnuRemove_Click();
+        EXPECT_EQ(f.clients().Count(), 1);
+        EXPECT_TRUE(totalsAreTheShares(f.t->state(), f.clients()));
+        EXPECT_EQ(f.t->state().TotalBalance, removed == 0 ? BobShare : AliceShare);
+        EXPECT_TRUE(f.symbolsReadable());
+        f.settle();
+        EXPECT_TRUE(totalsAreTheShares(f.t->state(), f.clients()));
+        EXPECT_EQ(f.t->state().TotalBalance, removed == 0 ? BobShare : AliceShare);
+
+        // A symbol choice in both order panes, and a price of the entry pane's symbol.
+        frmorder &market = f.t->frmorder();
+        market.cbsymbols.setCurrentIndex(market.cbsymbols.findText("GOLD"));
+        emit market.cbsymbols.activated(market.cbsymbols.currentIndex());
+        frmlimitorder &entry = f.t->frmlimitorder();
+        entry.cblimitordersymbols.setCurrentIndex(entry.cblimitordersymbols.findText("EURUSD"));
+        emit entry.cblimitordersymbols.activated(entry.cblimitordersymbols.currentIndex());
+        f.priceTick("10:00:01");
+        EXPECT_TRUE(f.symbolsReadable());
+        EXPECT_EQ(f.faults(), QStringList());
+        EXPECT_EQ(f.status(f.clients().Children().front()), "Connected");
+    }
+}
+
+// Logout All, then Login All, with a row that never logged in: the totals stay the connected
+// sessions' shares, and every row logs in again.
+TEST(AccountLogoutEndToEnd, LogoutAllThenLoginAllWithANeverConnectedRow)
+{
+    Accounts f;
+    f.logIn({{"alice", "ALICE1", 101}, {"bob", "BOB2", 201}});
+    auto never = f.clients().Add("127.0.0.1", f.broker.port(), "alice", "ALICE1", false, 102, QString());
+    ASSERT_TRUE(never);
+    f.settle();
+    ASSERT_EQ(f.status(never), "Disconnected");
+
+    f.t->mainWindow().mnuLogout_all();
+    EXPECT_TRUE(totalsAreTheShares(f.t->state(), f.clients()));
+    EXPECT_EQ(f.t->state().TotalBalance, 0);
+    f.settle();
+    EXPECT_TRUE(totalsAreTheShares(f.t->state(), f.clients()));
+    EXPECT_EQ(f.t->state().TotalBalance, 0);
+    EXPECT_EQ(column(f.rows(), 2), QStringList({"Disconnected", "Disconnected", "Disconnected"}));
+
+    f.t->mainWindow().mnuLogin_all();
+    ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(f.sessions[0]) && f.loggedIn(f.sessions[1]) && f.loggedIn(never); }));
+    f.settle();
+    EXPECT_TRUE(totalsAreTheShares(f.t->state(), f.clients()));
+    EXPECT_EQ(f.t->state().TotalBalance, AliceShare + BobShare + SecondShare);
+    EXPECT_EQ(column(f.rows(), 2), QStringList({"Connected", "Connected", "Connected"}));
+}
+
+// Two sessions drop and reload in several orders while the entry pane shows a symbol whose
+// prices keep coming: the symbol list holds only live views, and no fault reaches the journal.
+TEST(AccountLogoutEndToEnd, DropsAndReloadsOfTwoSessionsInAnyOrder)
+{
+    const std::vector<QStringList> orders = {
+        {"alice", "reload", "bob", "reload"},
+        {"alice", "bob", "reload"},
+        {"bob", "alice", "reload"},
+        {"bob", "reload", "alice", "reload"},
+    };
+    for (const QStringList &order : orders) {
+        SCOPED_TRACE(order.join(' ').toStdString());
+        Accounts f;
+        f.logIn({{"alice", "ALICE1", 101}, {"bob", "BOB2", 201}});
+        frmlimitorder &entry = f.t->frmlimitorder();
+        entry.cblimitordersymbols.setCurrentIndex(entry.cblimitordersymbols.findText("EURUSD"));
+        emit entry.cblimitordersymbols.activated(entry.cblimitordersymbols.currentIndex());
+        int second = 2;
+        for (const QString &step : order) {
+            if (step == "reload") {
+                f.passReconnectDelay();
+                ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(f.sessions[0]) && f.loggedIn(f.sessions[1]); }));
+            } else {
+                ASSERT_TRUE(f.drop(step, step == "alice" ? 0 : 1));
+            }
+            EXPECT_TRUE(f.symbolsReadable()) << step.toStdString();
+            f.priceTick(QStringLiteral("10:00:%1").arg(second++, 2, 10, QLatin1Char('0')));
+            EXPECT_TRUE(f.symbolsReadable()) << step.toStdString();
+            EXPECT_EQ(f.faults(), QStringList());
+            EXPECT_TRUE(totalsAreTheShares(f.t->state(), f.clients()));
+        }
+        EXPECT_EQ(f.t->state().TotalBalance, AliceShare + BobShare);
+    }
+}
+
+// A reload replaces the session's rows: what the server no longer holds leaves Trade, Net Trade
+// and Pending Order.
+TEST(AccountLogoutEndToEnd, AReloadReplacesTheSessionsRows)
+{
+    testsupport::BrokerData data = terminale2e::brokerData();
+    data.orders << testsupport::BrokerOrder{.id = 7001, .account = 101, .symbol = 2, .side = 1, .lots = 2,
+                                            .price = 1.05};
+    Accounts f(data);
+    f.logIn({{"alice", "ALICE1", 101}, {"bob", "BOB2", 201}});
+    ASSERT_TRUE(f.waitFor([&] { return f.t->frmPending().lvwPending.count() == 1; }));
+    ASSERT_EQ(column(f.t->frmTrade().lvwOpenPos, 0), QStringList({"5001", "6001"}));
+
+    // While alice is away, her position closes, another opens and her entry order goes.
+    testsupport::BrokerData &book = f.broker.data();
+    book.positions.removeIf([](const testsupport::BrokerPosition &p) { return p.ticket == 5001; });
+    book.positions << testsupport::BrokerPosition{.ticket = 5003, .account = 101, .symbol = 3, .side = 1,
+                                                  .lots = 1, .price = 2000};
+    book.orders.clear();
+    ASSERT_TRUE(f.drop("alice", 0));
+    f.passReconnectDelay();
+    ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(f.sessions[0]) && f.t->frmTrade().lvwOpenPos.count() == 2; }));
+    f.settle();
+    f.t->refresh().runBatch();
+
+    QStringList trade = column(f.t->frmTrade().lvwOpenPos, 0);
+    trade.sort();
+    EXPECT_EQ(trade, QStringList({"5003", "6001"}));
+    EXPECT_EQ(f.t->frmPending().lvwPending.count(), 0);
+    // Net Trade: alice's GOLD row and bob's EURUSD row with their totals; no EURUSD buy of alice.
+    const ReportModel &net = f.t->frmNetTrade().lvwNetPos;
+    QStringList netRows;
+    for (int row = 1; row <= net.count(); ++row)
+        netRows << net.text(row, frmNetTrade::AccountColumn) + ":" + net.text(row, frmNetTrade::AmountColumn);
+    EXPECT_EQ(f.t->NetPos().NetPositionListItem(2, 1, 101), 0) << netRows.join(' ').toStdString();
+    EXPECT_EQ(f.t->NetPos().NetPositionListItem(2, 1, CNetPos::TotalRow), 0) << netRows.join(' ').toStdString();
+    EXPECT_NE(f.t->NetPos().NetPositionListItem(3, 1, 101), 0) << netRows.join(' ').toStdString();
+    EXPECT_NE(f.t->NetPos().NetPositionListItem(2, -1, 201), 0) << netRows.join(' ').toStdString();
+}
+
+} // namespace
