@@ -190,7 +190,8 @@ void frmMain::LogoutClient(const QString &rowKey)
     }
     PlaySound(m_terminal, QStringLiteral("\\sounds\\Disconnect.wav"));
     if (const int now = lvwClients.position(rowKey)) {
-        if (session && !session->ClientAPIF().LogedOn())
+        // Only while the row is still the session's: one removed on the way gave its key on.
+        if (session && Clients().Item(rowKey) == session && !session->ClientAPIF().LogedOn())
             lvwClients.setText(now, StatusColumn, Disconnected);
         lvwClients.setTextColor(now, StatusColumn, StatusColour(lvwClients.text(now, StatusColumn)));
         for (int column = NotesColumn; column <= LastFigure; ++column)

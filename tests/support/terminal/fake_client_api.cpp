@@ -151,6 +151,7 @@ void FakeClientApi::Disconnect()
                 m_positions.clear();
                 m_orders.clear();
                 m_accountDropped = true;
+                WaitingMode(qdc::NormalMode);
                 ConnectionState(false);
             },
             Qt::QueuedConnection);
@@ -219,6 +220,8 @@ std::optional<orbiton::COSymbol> FakeClientApi::SymbolByID(qint32 ID) const
 std::optional<orbiton::COSymbol> FakeClientApi::SymbolByName(const QString &Name) const
 {
     record("SymbolByName", {Name});
+    if (m_accountDropped) // the lookup goes through the selected account's client
+        return std::nullopt;
     for (const auto &s : m_symbols)
         if (s.Name() == Name)
             return s;
