@@ -276,6 +276,12 @@ void frmorder::cbsymbols_Click()
     m_terminal.frmMain().clearammountfromlistview();
 }
 
+void frmorder::SymbolWithdrawn()
+{
+    cbsymbols_Click();
+    m_paneSymbol.reset();
+}
+
 void frmorder::CBdis_Click()
 {
     m_terminal.frmMain().clearammountfromlistview();

@@ -70,6 +70,8 @@ public:
     void cmdsell_Click();
     void cmddis_Click();
     void cbsymbols_Click();
+    // The chosen symbol left the symbol box: the pane has no symbol until one is chosen.
+    void SymbolWithdrawn();
     void CBdis_Click();
     void txtammount_Change();
     // keyAscii is the key's character code; returns it, or 0 when the key is dropped.

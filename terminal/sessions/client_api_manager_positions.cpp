@@ -59,7 +59,7 @@ void CClientAPIManager::CLAPICLASS_OpenPositionsLoaded()
     // The books of all the accounts that load in this batch arrive as one load of each list.
     m_terminal.frmTrade().LoadUntilBatchEnd();
     for (qint32 i = 1; i <= m_api->OpenPositionsCount(); ++i) {
-        if (const auto pos = m_api->OpenPositionByIndex(qint16(i)))
+        if (const auto pos = m_api->OpenPositionByIndex(i))
             m_terminal.frmTrade().AddPosition(*pos, m_lAccount);
     }
     // Once for the batch: a login of many accounts loads one book per account.
@@ -82,7 +82,7 @@ void CClientAPIManager::CLAPICLASS_PendingOrdersLoaded()
     {
         const ReportModel::BulkLoad load(pending.lvwPending);
         for (qint32 i = 1; i <= m_api->OrdersCount(); ++i) {
-            if (const auto order = m_api->OrderByIndex(qint16(i)))
+            if (const auto order = m_api->OrderByIndex(i))
                 pending.AddOrder(*order, m_lAccount);
         }
     }

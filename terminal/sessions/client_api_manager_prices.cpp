@@ -56,7 +56,7 @@ void CClientAPIManager::CLAPICLASS_SymbolsLoaded()
     QComboBox &orderBox = m_terminal.frmorder().cbsymbols;
     QComboBox &entryBox = m_terminal.frmlimitorder().cblimitordersymbols;
     QComboBox &closeBox = m_terminal.frmClosePos().CloseSymbols;
-    for (qint16 i = 0; i <= m_api->SymbolsCount(); ++i) {
+    for (qint32 i = 0; i <= m_api->SymbolsCount(); ++i) {
         const auto symbol = m_api->SymbolByIndex(i);
         if (!symbol)
             continue;

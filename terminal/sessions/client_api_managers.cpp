@@ -316,7 +316,7 @@ void CClientAPIManagers::placeOrders(kestro::OperationTypeEnum side)
         const int row = rows.position(rowkeys::marketOrderAccount(session->m_lAccount));
         if (row == 0 || !rows.checked(row))
             continue;
-        const qint16 symbolID = session->GetIDByName(pane.cbsymbols.currentText());
+        const qint32 symbolID = session->GetIDByName(pane.cbsymbols.currentText());
         const double lots = platform::leadingNumber(rows.text(row, AmountColumn));
         const auto code = api.NewMarketOrder(side, symbolID, lots, QString(), QString());
         Result(code, session->m_lAccount, rowkeys::session(session->key()));

@@ -64,6 +64,8 @@ frmaccount::frmaccount(Terminal &terminal, QWidget *parent)
     // The password is never shown in clear.
     txtpassword.setEchoMode(QLineEdit::Password);
     CBServer.setEditable(true);
+    // A typed server stays typed text: as a list entry it would have no place in the server list.
+    CBServer.setInsertPolicy(QComboBox::NoInsert);
     chkAutoLogin.setEnabled(false);
     auto *grid = new QGridLayout(this);
     grid->addWidget(&lbmDesc, 0, 0, 1, 2);

@@ -318,6 +318,30 @@ TEST(SessionHandlers, LoadedPositionsAndOrdersArriveAsOneLoad)
     EXPECT_LE(tradeResets.count(), 1);
 }
 
+TEST(SessionHandlers, CountsIndexesAndIdsBeyondSixteenBits)
+{
+    HandlersFixture f;
+    auto session = f.bare(71);
+    FakeClientApi &api = f.fakeOf(*session);
+    api.addSymbol(65537, "XAUUSD", 1.1, 1.2);
+    EXPECT_EQ(session->GetIDByName("XAUUSD"), 65537);
+
+    // More symbols and orders than a 16-bit counter holds: every one is reached, once.
+    constexpr qint32 many = 32770;
+    for (qint32 id = 2; id <= many; ++id)
+        api.addSymbol(id, QStringLiteral("S%1").arg(id), 1.1, 1.2);
+    for (qint32 id = 1; id <= many; ++id)
+        api.addOrder(id, kestro::LimitOrdersType, kestro::BuyType, 1, 1.0, 2);
+    EXPECT_EQ(session->GetIDByName(QStringLiteral("S%1").arg(many)), many);
+    api.SymbolsLoaded();
+    EXPECT_EQ(f.t->state().TerminalSymbols->Count(), many);
+    EXPECT_EQ(f.watch().count(), many);
+    api.PendingOrdersLoaded();
+    ReportModel &pending = f.t->frmPending().lvwPending;
+    ASSERT_EQ(pending.count(), many);
+    EXPECT_EQ(pending.text(many), QString::number(many));
+}
+
 TEST(SessionHandlers, RequoteReportsGoToTheSessionsDialog)
 {
     HandlersFixture f;
