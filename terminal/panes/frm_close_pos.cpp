@@ -93,6 +93,8 @@ frmClosePos::frmClosePos(Terminal &terminal, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmClosePos"));
     setMouseTracking(true);
+    // No symbol is chosen until the operator chooses one: a load adds items and picks none.
+    CloseSymbols.setPlaceholderText(QStringLiteral("Symbol"));
     clearGrid();
     MSHView.setModel(&MSH);
     MSHView.setItemDelegate(&m_delegate);

@@ -220,6 +220,9 @@ void CClientAPIManagers::ReArrangeList(qint16 from)
     for (qint32 i = first; i <= n; ++i) {
         const QString oldKey = rowkeys::session(i + 1);
         const QString newKey = rowkeys::session(i);
+        // A number still in use means there is no gap to close: two sessions never share a key.
+        if (!keysFollow && (indexOfKey(newKey) >= 0 || list.contains(newKey)))
+            break;
         const int entry = keysFollow ? i - 1 : indexOfKey(oldKey);
         const int row = list.position(oldKey);
         if (entry < 0 || row == 0)

@@ -126,6 +126,22 @@ TEST(SessionCollection, RemoveKeepsKeysDenseInEveryList)
     EXPECT_EQ(f.t.apis().log().count("Disconnect", 3), 1);
 }
 
+TEST(SessionCollection, RearrangingKeysWithoutAGapChangesNothing)
+{
+    Fixture f;
+    f.add({11, 12, 13});
+    f.clients().ReArrangeList(1);
+    f.clients().ReArrangeList(2);
+    EXPECT_EQ(f.accountsInKeyOrder(), (QList<qint32>{11, 12, 13}));
+    for (qint32 k = 1; k <= 3; ++k) {
+        const auto session = f.clients().Item(QStringLiteral("C%1").arg(k));
+        ASSERT_TRUE(session);
+        EXPECT_EQ(session->key(), k);
+        EXPECT_EQ(session->m_lAccount, 10 + k);
+    }
+    EXPECT_EQ(f.listKeys(), (QStringList{"C3", "C2", "C1"}));
+}
+
 TEST(SessionCollection, SortingTheListChangesOnlyTheView)
 {
     Fixture f;
