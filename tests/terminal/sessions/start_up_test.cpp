@@ -118,11 +118,24 @@ TEST(StartUp, ResetTradingViewsAndClearOrderEntryFormsEmptyOnlyTheirViews)
         box->setText("1");
     entry.lblpricecondition.setText("1.1");
     entry.lbltpcondition.setText(">");
+    // The entry pane in the middle of a stop-loss edit.
+    entry.EntryMode = frmlimitorder::SltpMode;
+    entry.EditFlag = true;
+    entry.cblimitordersymbols.setEnabled(false);
+    entry.chkAllClients.setChecked(true);
 
     t->frmMain().Clients().Totals().stale(2, 3); // a rewrite of the totals line waits for the batch
 
     ResetTradingViews(t.terminal());
     t->refresh().runBatch();
+    // The entry pane is back to a new entry; the market-order pane's amount stays.
+    EXPECT_TRUE(entry.EntryMode.isEmpty());
+    EXPECT_FALSE(entry.EditFlag);
+    EXPECT_TRUE(entry.cblimitordersymbols.isEnabled());
+    EXPECT_FALSE(entry.chkAllClients.isChecked());
+    for (QLineEdit *box : {&entry.txtlimitorderammount, &entry.txtatprice, &entry.txtsl, &entry.txttp})
+        EXPECT_EQ(box->text(), "");
+    EXPECT_EQ(market.txtammount.text(), "1");
     EXPECT_EQ(t->frmPending().lvwPending.count(), 0);
     EXPECT_EQ(t->frmTrade().lvwOpenPos.count(), 0);
     EXPECT_EQ(t->frmNetTrade().lvwNetPos.count(), 0);

@@ -8,6 +8,7 @@
 #include "terminal/panes/frm_net_trade.h"
 #include "terminal/panes/frm_pending.h"
 #include "terminal/panes/frm_trade.h"
+#include "terminal/sessions/frm_msg_box.h"
 #include "terminal/sessions/frm_price_changed.h"
 #include "terminal/sessions/m_general.h"
 #include "terminal/shell/frm_journal.h"
@@ -431,10 +432,18 @@ TEST(SessionHandlers, DisconnectMessageTakesTheShareOutOfTheTotals)
     session->preEquity = 110;
     session->preEffMargin = 20;
     f.t->frmMain().SoundTime = true;
+    // The row's status text is repainted in its own colour.
+    const int row = f.accounts().position(QStringLiteral("C%1").arg(session->key()));
+    f.accounts().setText(row, 2, "Disconnected");
+    f.accounts().setTextColor(row, 2, QColor(1, 2, 3));
 
     f.fakeOf(*session).SessionDisconnected();
 
     EXPECT_EQ(testsupport::openMessages(), QStringList{"account 71 Session disconnected"});
+    ASSERT_EQ(testsupport::openMessageWindows().size(), 1);
+    EXPECT_EQ(testsupport::openMessageWindows().front()->windowTitle(), "Session Disconnected");
+    EXPECT_EQ(f.accounts().textColor(row, 2), frmMain::StatusColour("Disconnected"));
+    EXPECT_NE(f.accounts().textColor(row, 2), QColor(1, 2, 3));
     EXPECT_EQ(state.TotalBalance, 200);
     EXPECT_EQ(state.TotalEquity, 200);
     EXPECT_EQ(state.TotalFreeMargin, 30);
