@@ -54,7 +54,9 @@ struct ResultsFixture : testsupport::TradingFixture
         if (row)
             rows().setText(1, 2, QString());
         ReportModel &entry = t->frmlimitorder().lvwConClients;
-        entry.setText(1, frmlimitorder::ResultColumn, QString());
+        const bool entryRow = entry.count() > 0;
+        if (entryRow)
+            entry.setText(1, frmlimitorder::ResultColumn, QString());
         t->frmMain().SoundTime = true;
         const int soundsBefore = int(t.services().sounds->played.size());
         testsupport::closeMessages();
@@ -65,7 +67,7 @@ struct ResultsFixture : testsupport::TradingFixture
             seen.journalAccount = journal.text(1, 1);
         }
         seen.note = row ? rows().text(1, 2) : QString();
-        seen.entryNote = entry.text(1, frmlimitorder::ResultColumn);
+        seen.entryNote = entryRow ? entry.text(1, frmlimitorder::ResultColumn) : QString();
         seen.messages = openMessages();
         if (t.services().sounds->played.size() > soundsBefore)
             seen.sound = t.services().sounds->played.last().section('/', -2);
