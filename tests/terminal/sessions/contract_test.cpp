@@ -113,6 +113,7 @@ TEST_F(ContractTest, ClientApiSeam)
 
 TEST_F(ContractTest, AccountsWindowAndSessions)
 {
+    ASSERT_EQ(visibleWindows(), QStringList());
     frmMain &m = t->frmMain();
     CClientAPIManagers &c = m.Clients();
     EXPECT_EQ(&c, &t->frmMain().Clients());
