@@ -238,7 +238,7 @@ void frmClosePos::add_client()
     }
 }
 
-qint16 frmClosePos::get_index(qint32 account) const { return qint16(indexOfAccount(MSH.rows(), account)); }
+int frmClosePos::get_index(qint32 account) const { return indexOfAccount(MSH.rows(), account); }
 
 qint32 frmClosePos::ticketOf(const QString &description)
 {

@@ -107,8 +107,8 @@ private:
     Terminal &m_terminal;
     bool m_displayed = true;
     std::optional<orbiton::COSymbol> m_paneSymbol;
-    qint16 m_editRow = 0;
-    qint16 m_editColumn = 0;
+    int m_editRow = 0;
+    int m_editColumn = 0;
     LabelButton *m_lblCheck; // owned by the window
     ReportView lvwConClientsView;
 };
