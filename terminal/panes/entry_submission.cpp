@@ -125,7 +125,7 @@ void frmlimitorder::submitNewOrders()
         const auto session = accountRow ? accounts.Clients().Item(accounts.lvwClients.key(accountRow)) : nullptr;
         if (!session)
             continue;
-        const qint16 symbolID = session->GetIDByName(cblimitordersymbols.currentText());
+        const qint32 symbolID = session->GetIDByName(cblimitordersymbols.currentText());
         const auto result =
             session->ClientAPIF().NewLimitOrder(*type, symbolID, platform::leadingNumber(lvwConClients.text(row, AmountColumn)),
                                                 price, txtsl.text(), txttp.text(), QString(), QString());

@@ -93,6 +93,8 @@ frmClosePos::frmClosePos(Terminal &terminal, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmClosePos"));
     setMouseTracking(true);
+    // No symbol is chosen until the operator chooses one: a load adds items and picks none.
+    CloseSymbols.setPlaceholderText(QStringLiteral("Symbol"));
     clearGrid();
     MSHView.setModel(&MSH);
     MSHView.setItemDelegate(&m_delegate);
@@ -236,7 +238,7 @@ void frmClosePos::add_client()
     }
 }
 
-qint16 frmClosePos::get_index(qint32 account) const { return qint16(indexOfAccount(MSH.rows(), account)); }
+int frmClosePos::get_index(qint32 account) const { return indexOfAccount(MSH.rows(), account); }
 
 qint32 frmClosePos::ticketOf(const QString &description)
 {

@@ -71,7 +71,7 @@ public:
     void add_client();
     void check_all();
     // The first account row of that account, from row 1 down; 0 when there is none.
-    qint16 get_index(qint32 account) const;
+    int get_index(qint32 account) const;
     void closepos1(int row);
     void close_postions();
 

@@ -349,6 +349,12 @@ void frmlimitorder::cblimitordersymbols_Click() { symbolChosen(true); }
 
 void frmlimitorder::SymbolShownByLoad() { symbolChosen(false); }
 
+void frmlimitorder::SymbolWithdrawn()
+{
+    clearFrmlimit();
+    symbolChosen(false);
+}
+
 void frmlimitorder::symbolChosen(bool conditionsNow)
 {
     CurrentSymbol = GetSymbolByName(m_terminal, cblimitordersymbols.currentText());

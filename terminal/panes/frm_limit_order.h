@@ -125,6 +125,8 @@ public:
     // labels recomputed at the end of the batch: a login of many accounts loads symbols once
     // per account, and each recomputation walks every account.
     void SymbolShownByLoad();
+    // The chosen symbol left the symbol box: back to a new entry without a symbol.
+    void SymbolWithdrawn();
     void CBlimitorderdis_Click();
     void txtatprice_Change();
     void txtlimitorderammount_Change();

@@ -276,6 +276,12 @@ void frmorder::cbsymbols_Click()
     m_terminal.frmMain().clearammountfromlistview();
 }
 
+void frmorder::SymbolWithdrawn()
+{
+    cbsymbols_Click();
+    m_paneSymbol.reset();
+}
+
 void frmorder::CBdis_Click()
 {
     m_terminal.frmMain().clearammountfromlistview();
@@ -397,7 +403,7 @@ void frmorder::lvwConClients_MouseUp(Qt::MouseButton button, int x)
     }
     if (clicked != EditableColumn)
         return;
-    m_editRow = qint16(lvwConClientsView.selectedPosition());
+    m_editRow = lvwConClientsView.selectedPosition();
     m_editColumn = EditableColumn;
     MoveTxtLvw(deltaX);
     txtLvw.setText(lvwConClients.text(m_editRow, AmountColumn));
@@ -446,7 +452,7 @@ void frmorder::closeEditor(bool write)
 {
     if (m_editColumn == 0)
         return;
-    const qint16 row = m_editRow;
+    const int row = m_editRow;
     m_editRow = 0;
     m_editColumn = 0;
     if (write && row >= 1 && row <= lvwConClients.count())

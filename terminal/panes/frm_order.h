@@ -70,6 +70,8 @@ public:
     void cmdsell_Click();
     void cmddis_Click();
     void cbsymbols_Click();
+    // The chosen symbol left the symbol box: the pane has no symbol until one is chosen.
+    void SymbolWithdrawn();
     void CBdis_Click();
     void txtammount_Change();
     // keyAscii is the key's character code; returns it, or 0 when the key is dropped.
@@ -105,8 +107,8 @@ private:
     Terminal &m_terminal;
     bool m_displayed = true;
     std::optional<orbiton::COSymbol> m_paneSymbol;
-    qint16 m_editRow = 0;
-    qint16 m_editColumn = 0;
+    int m_editRow = 0;
+    int m_editColumn = 0;
     LabelButton *m_lblCheck; // owned by the window
     ReportView lvwConClientsView;
 };

@@ -47,7 +47,8 @@ double ratioTotal(int type, const std::vector<AccountFigures> &takingPart)
 
 bool ratioTotalPositive(int type, const std::vector<AccountFigures> &takingPart)
 {
-    return type == EqualParts || ratioTotal(type, takingPart) > 0;
+    // Only the two ratio types divide by a total; the others never fail on it.
+    return (type != MarginRatio && type != EquityRatio) || ratioTotal(type, takingPart) > 0;
 }
 
 std::optional<std::vector<double>> distributionShares(double amount, int type,

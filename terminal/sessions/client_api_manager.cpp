@@ -78,6 +78,4 @@ frmPriceChanged &CClientAPIManager::PriceChanged()
     return *m_oPriceChanged;
 }
 
-// Members whose behaviour later work fills in: they do nothing yet and answer empty values.
-
 } // namespace marvane

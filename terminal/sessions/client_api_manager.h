@@ -59,7 +59,7 @@ public:
                  double &MarginLevels, double &EffMargins);
     QString SummaryDesc(double Balance, double Equity, double EffMargin) const;
     // The id of the session's symbol with exactly that name; 0 when there is none.
-    qint16 GetIDByName(const QString &symbolName) const;
+    qint32 GetIDByName(const QString &symbolName) const;
     void DisInvalidAcc(const QString &key);
     QString ResultDescription(orbiton::NewOrderResultEnum Result) const;
     QString BuySellDesc(kestro::OperationTypeEnum BuySell) const;

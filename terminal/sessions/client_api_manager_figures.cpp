@@ -32,13 +32,13 @@ QString CClientAPIManager::SummaryDesc(double Balance, double Equity, double Eff
            m_oStringValues.ToCurrencyVal(EffMargin, true);
 }
 
-qint16 CClientAPIManager::GetIDByName(const QString &symbolName) const
+qint32 CClientAPIManager::GetIDByName(const QString &symbolName) const
 {
-    const qint16 count = m_api->SymbolsCount();
-    for (qint16 i = 1; i <= count; ++i) {
+    const qint32 count = m_api->SymbolsCount();
+    for (qint32 i = 1; i <= count; ++i) {
         const auto symbol = m_api->SymbolByIndex(i);
         if (symbol && symbol->Name() == symbolName)
-            return qint16(symbol->ID());
+            return symbol->ID();
     }
     return 0;
 }

@@ -247,7 +247,8 @@ void CClientAPIManager::readSettings()
     try {
         if (QFileInfo(m_sSettingsFile).isFile()) {
             const QStringList lines = platform::readTextLines(m_sSettingsFile);
-            if (!lines.isEmpty() && !lines.first().isEmpty())
+            // An empty file keeps the previous value; an empty first line is read as it is.
+            if (!lines.isEmpty())
                 decimals = lines.first();
         }
     } catch (const platform::Fault &) {

@@ -294,7 +294,7 @@ void CClientAPIManager::CLAPICLASS_NewLimitOrderResult(NewOrderResultEnum Result
 void CClientAPIManager::rebuildPendingRow(qint32 OrderID)
 {
     for (qint32 i = 1; i <= m_api->OrdersCount(); ++i) {
-        const auto order = m_api->OrderByIndex(qint16(i));
+        const auto order = m_api->OrderByIndex(i);
         if (order && order->OrderID() == OrderID) {
             m_terminal.frmPending().Remove(OrderID);
             m_terminal.frmPending().AddOrder(*order, m_lAccount);

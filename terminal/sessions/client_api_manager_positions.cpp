@@ -63,7 +63,7 @@ void CClientAPIManager::CLAPICLASS_OpenPositionsLoaded()
     trade.LoadUntilBatchEnd();
     QSet<qint32> loaded;
     for (qint32 i = 1; i <= m_api->OpenPositionsCount(); ++i) {
-        if (const auto pos = m_api->OpenPositionByIndex(qint16(i))) {
+        if (const auto pos = m_api->OpenPositionByIndex(i)) {
             trade.AddPosition(*pos, m_lAccount);
             loaded.insert(pos->Ticket());
         }
@@ -103,7 +103,7 @@ void CClientAPIManager::CLAPICLASS_PendingOrdersLoaded()
         // The book replaces the account's rows: an order gone while the session was away goes.
         pending.removeClientinfo(m_lAccount);
         for (qint32 i = 1; i <= m_api->OrdersCount(); ++i) {
-            if (const auto order = m_api->OrderByIndex(qint16(i)))
+            if (const auto order = m_api->OrderByIndex(i))
                 pending.AddOrder(*order, m_lAccount);
         }
     }

@@ -57,7 +57,7 @@ void CClientAPIManager::CLAPICLASS_SymbolsLoaded()
     QComboBox &orderBox = m_terminal.frmorder().cbsymbols;
     QComboBox &entryBox = m_terminal.frmlimitorder().cblimitordersymbols;
     QComboBox &closeBox = m_terminal.frmClosePos().CloseSymbols;
-    for (qint16 i = 0; i <= m_api->SymbolsCount(); ++i) {
+    for (qint32 i = 0; i <= m_api->SymbolsCount(); ++i) {
         const auto symbol = m_api->SymbolByIndex(i);
         if (!symbol)
             continue;
@@ -93,11 +93,9 @@ void CClientAPIManager::CLAPICLASS_SymbolsLoaded()
 
 void CClientAPIManager::CLAPICLASS_SymbolPricesChanged(const COSymbol &Symbol)
 {
-    // Marked stale at once; the pane recomputes its labels first thing at the batch's end. Its
-    // labels show one symbol's prices only: another symbol's price leaves them as they are.
-    frmlimitorder &entry = m_terminal.frmlimitorder();
-    if (entry.cblimitordersymbols.currentText() == Symbol.Name())
-        entry.limitorderpricechange();
+    // Marked stale at once, whatever the symbol (the conditions also depend on the listed
+    // accounts); the pane recomputes its labels first thing at the batch's end.
+    m_terminal.frmlimitorder().limitorderpricechange();
     TerminalState &state = m_terminal.state();
     if (state.ReferenceSession.expired())
         state.ReferenceSession = GetFirstLoggedOnSession(m_terminal);

@@ -224,6 +224,9 @@ void CClientAPIManagers::ReArrangeList(qint16 from)
     for (qint32 i = first; i <= n; ++i) {
         const QString oldKey = rowkeys::session(i + 1);
         const QString newKey = rowkeys::session(i);
+        // A number still in use means there is no gap to close: two sessions never share a key.
+        if (!keysFollow && (indexOfKey(newKey) >= 0 || list.contains(newKey)))
+            break;
         const int entry = keysFollow ? i - 1 : indexOfKey(oldKey);
         const int row = list.position(oldKey);
         if (entry < 0 || row == 0)
@@ -320,7 +323,7 @@ void CClientAPIManagers::placeOrders(kestro::OperationTypeEnum side)
         const int row = rows.position(rowkeys::marketOrderAccount(session->m_lAccount));
         if (row == 0 || !rows.checked(row))
             continue;
-        const qint16 symbolID = session->GetIDByName(pane.cbsymbols.currentText());
+        const qint32 symbolID = session->GetIDByName(pane.cbsymbols.currentText());
         const double lots = platform::leadingNumber(rows.text(row, AmountColumn));
         const auto code = api.NewMarketOrder(side, symbolID, lots, QString(), QString());
         Result(code, session->m_lAccount, rowkeys::session(session->key()));

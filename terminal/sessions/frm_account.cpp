@@ -11,6 +11,9 @@
 #include "terminal/sessions/pane_edits.h"
 #include "terminal/sessions/screen_helpers.h"
 #include "terminal/sessions/server_file_edits.h"
+#include "terminal/shell/frm_mdi_new.h"
+#include "terminal/shell/shell.h"
+#include "terminal/shell/shell_ids.h"
 #include "terminal/shell/terminal.h"
 #include "terminal/shell/whole_numbers.h"
 
@@ -64,6 +67,8 @@ frmaccount::frmaccount(Terminal &terminal, QWidget *parent)
     // The password is never shown in clear.
     txtpassword.setEchoMode(QLineEdit::Password);
     CBServer.setEditable(true);
+    // A typed server stays typed text: as a list entry it would have no place in the server list.
+    CBServer.setInsertPolicy(QComboBox::NoInsert);
     chkAutoLogin.setEnabled(false);
     auto *grid = new QGridLayout(this);
     grid->addWidget(&lbmDesc, 0, 0, 1, 2);
@@ -92,7 +97,12 @@ frmaccount::frmaccount(Terminal &terminal, QWidget *parent)
 
 frmaccount::~frmaccount() = default;
 
-void frmaccount::setDisplayed(bool value) { m_displayed = value; }
+void frmaccount::setDisplayed(bool value)
+{
+    // The accounts list's pane and view check follow; the "Trade Panel" check is left as it is.
+    m_displayed = value;
+    m_terminal.mainWindow().shell().ApplyDisplayed(shellid::AccountsPane, value, false);
+}
 
 void frmaccount::showEvent(QShowEvent *event)
 {

@@ -358,9 +358,7 @@ void frmMain::enableAccountDialogWhenEmpty()
 
 void frmMain::checkViewItem()
 {
-    // The View menu's item 100011 follows the displayed flag; the main window owns the menu.
+    m_terminal.mainWindow().shell().setViewCommandChecked(shellid::ShowAccounts, m_displayed);
 }
-
-// Members whose behaviour later work fills in: they do nothing yet and answer empty values.
 
 } // namespace marvane

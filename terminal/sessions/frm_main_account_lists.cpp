@@ -112,14 +112,16 @@ void frmMain::cmdfunlogin()
 {
     const class frmaccount &dialog = m_terminal.frmaccount();
     const QString user = dialog.txtusername.text();
-    const QString account = dialog.txtaccount.text();
-    // One account is never listed twice: two sessions would double every order.
+    const qint32 account = leadingInt32(dialog.txtaccount.text());
+    // One account is never listed twice: two sessions would double every order. The account is
+    // its number, so "71", "071" and "71.0" are one account.
     for (int row = 1; row <= lvwClients.count(); ++row) {
-        if (sameText(lvwClients.text(row, UserColumn), user) && lvwClients.text(row, AccountColumn) == account.trimmed())
+        const auto session = Clients().Item(lvwClients.key(row));
+        if (session && session->m_lAccount == account && sameText(lvwClients.text(row, UserColumn), user))
             return;
     }
     Clients().Add(m_loginOptions->CurrentServerIP(), m_loginOptions->CurrentServerPort(), user,
-                  dialog.txtpassword.text(), true, leadingInt32(account), QString());
+                  dialog.txtpassword.text(), true, account, QString());
 }
 
 void frmMain::savedListViw()

@@ -18,20 +18,30 @@ namespace {
 constexpr int AmountColumn = 1;
 constexpr qint16 MarketOrderPane = 1;
 
-void removeItems(QComboBox &combo, const QString &text)
+// True when the box's chosen item was among those removed: the box then shows no item, where the
+// box by itself would move on to a neighbour that nobody chose.
+bool removeItems(QComboBox &combo, const QString &text)
 {
+    bool chosen = false;
     for (int i = combo.count() - 1; i >= 0; --i) {
-        if (combo.itemText(i) == text)
-            combo.removeItem(i);
+        if (combo.itemText(i) != text)
+            continue;
+        chosen = chosen || i == combo.currentIndex();
+        combo.removeItem(i);
     }
+    if (chosen)
+        combo.setCurrentIndex(-1);
+    return chosen;
 }
 
 } // namespace
 
 void RemoveSymbolFromOrderCombos(Terminal &terminal, const QString &symbolName)
 {
-    removeItems(terminal.frmorder().cbsymbols, symbolName);
-    removeItems(terminal.frmlimitorder().cblimitordersymbols, symbolName);
+    if (removeItems(terminal.frmorder().cbsymbols, symbolName))
+        terminal.frmorder().SymbolWithdrawn();
+    if (removeItems(terminal.frmlimitorder().cblimitordersymbols, symbolName))
+        terminal.frmlimitorder().SymbolWithdrawn();
 }
 
 void ClearDistributionColumn(Terminal &terminal)

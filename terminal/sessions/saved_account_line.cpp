@@ -44,7 +44,8 @@ std::optional<SavedAccount> SavedAccountReader::readNamed(const QString &line) c
     SavedAccount account;
     account.userName = decode(fields[0]);
     account.account = leadingInt32(decode(fields[2]));
-    account.autoLogin = fields[3].compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+    // Blanks around the flag are no part of it, as the start-up's check of the line reads it.
+    account.autoLogin = fields[3].trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
     return account;
 }
 

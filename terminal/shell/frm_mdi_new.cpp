@@ -203,8 +203,18 @@ void frmMdiNew::MnuDefultShown()
     for (const auto &check : checks) {
         setViewCheck(check.command, check.checked);
         if (check.command == shellid::ShowEntryOrder && check.checked)
-            m_terminal.frmlimitorder().cblimiordertype.setCurrentIndex(0);
+            resetEntryOrderType();
     }
+}
+
+void frmMdiNew::resetEntryOrderType()
+{
+    // As if chosen: the boxes, labels and Submit follow the type.
+    frmlimitorder &entry = m_terminal.frmlimitorder();
+    if (entry.cblimiordertype.currentIndex() == 0)
+        return;
+    entry.cblimiordertype.setCurrentIndex(0);
+    entry.cblimiordertype_Click();
 }
 
 void frmMdiNew::SetResourceImages(const QString &resourceFile, const QString &styleName)

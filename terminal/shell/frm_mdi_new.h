@@ -96,6 +96,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void resetEntryOrderType();
     void RestoreLayout();
     void setViewCheck(int command, bool checked);
 

@@ -60,6 +60,9 @@ void MDockableGeneral::BuildShell()
     LoadCommandIcons(*m_commands, pictures);
     LoadCommandImages(*m_commands, pictures);
     AddMissingPictures(*m_commands);
+    // A status pane whose identifier has a picture shows it.
+    for (const catalogue::StatusPane &entry : catalogue::statusPanes())
+        m_statusBar->setPaneIcon(entry.id, m_commands->icon(entry.id));
 
     CreateRibbonBar();
 
@@ -124,7 +127,15 @@ void MDockableGeneral::UpdateShowAllCheck()
     }));
 }
 
-void MDockableGeneral::ApplyDisplayed(int paneId, bool value)
+void MDockableGeneral::setViewCommandChecked(int commandId, bool value)
+{
+    if (QAction *action = GetAction(commandId))
+        action->setChecked(value);
+    if (QAction *control = m_commands->findControl(shellid::ViewMenu, commandId))
+        control->setChecked(value);
+}
+
+void MDockableGeneral::ApplyDisplayed(int paneId, bool value, bool updateShowAll)
 {
     if (DockingPane *pane = GetPane(paneId)) {
         if (value)
@@ -135,11 +146,8 @@ void MDockableGeneral::ApplyDisplayed(int paneId, bool value)
     const catalogue::Pane *entry = catalogue::findPane(paneId);
     if (!entry)
         return;
-    if (QAction *action = GetAction(entry->viewCommand))
-        action->setChecked(value);
-    if (QAction *control = m_commands->findControl(shellid::ViewMenu, entry->viewCommand))
-        control->setChecked(value);
-    if (entry->inTradePanel)
+    setViewCommandChecked(entry->viewCommand, value);
+    if (entry->inTradePanel && updateShowAll)
         UpdateShowAllCheck();
 }
 

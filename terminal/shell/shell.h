@@ -51,8 +51,10 @@ public:
 
     // The work of every pane's Displayed property once the value is stored: show or close the
     // pane, set the check of its view command (action and View-menu control), and for the five
-    // panes behind "&Trade Panel" bring that check up to date.
-    void ApplyDisplayed(int paneId, bool value);
+    // panes behind "&Trade Panel" bring that check up to date unless told not to.
+    void ApplyDisplayed(int paneId, bool value, bool updateShowAll = true);
+    // Sets the check of a view command (action and View-menu control).
+    void setViewCommandChecked(int commandId, bool value);
 
     // The two lines of a layout file, and their restoring: a line that is missing, not Base64
     // or not a valid state leaves its part of the layout as it is.

@@ -4,9 +4,12 @@
 #include "terminal/shell/shell_ids.h"
 
 #include <QEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
+
+#include <algorithm>
 
 namespace marvane {
 
@@ -53,6 +56,25 @@ void CStatusBar::setPaneText(int id, const QString &text)
 {
     if (QLabel *label = pane(id))
         label->setText(text);
+}
+
+void CStatusBar::setPaneIcon(int id, const QIcon &icon)
+{
+    QLabel *label = pane(id);
+    if (!label || icon.isNull())
+        return;
+    constexpr int side = 16;
+    constexpr int margin = 2;
+    auto *picture = label->findChild<QLabel *>(QStringLiteral("StatusPaneIcon%1").arg(id), Qt::FindDirectChildrenOnly);
+    if (!picture) {
+        picture = new QLabel(label);
+        picture->setObjectName(QStringLiteral("StatusPaneIcon%1").arg(id));
+        // Clicks reach the pane itself.
+        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    picture->setPixmap(icon.pixmap(side, side));
+    picture->setGeometry(margin, std::max(0, (label->height() - side) / 2), side, side);
+    label->setIndent(side + 2 * margin);
 }
 
 void CStatusBar::oStatusBar_PaneClick(int id)

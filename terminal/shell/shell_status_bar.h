@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QIcon;
 class QLabel;
 class QMainWindow;
 class QStatusBar;
@@ -24,6 +25,8 @@ public:
     // The pane with this identifier, or nullptr.
     QLabel *pane(int id) const;
     void setPaneText(int id, const QString &text);
+    // Shows the picture at the pane's left, before its text; a null icon shows none.
+    void setPaneIcon(int id, const QIcon &icon);
 
     void oStatusBar_PaneClick(int id);
     void oStatusBar_PaneDblClick(int id);

@@ -4,6 +4,7 @@
 #include "terminal/shell/html_help.h"
 #include "terminal/shell/local_settings.h"
 
+#include <QApplication>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -41,9 +42,18 @@ TEST(LocalSettings, FixedSeparatorsAndNumberReading)
 
 TEST(HtmlHelp, ShowsNothingWithoutAHelpFile)
 {
-    const CHTMLHELP help;
+    CHTMLHELP help;
     EXPECT_TRUE(help.HelpFile().isEmpty());
-    EXPECT_EQ(help.ShowTopic("Introduction.html"), 0);
+    const auto windows = [] { return QApplication::topLevelWidgets().size(); };
+    const auto before = windows();
+    // No file, then a file that is not there: no window opens and no handle comes back.
+    for (const QString &file : {QString(), QStringLiteral("/nonexistent/help.chm")}) {
+        help.setHelpFile(file);
+        EXPECT_EQ(help.HelpFile(), file);
+        EXPECT_EQ(help.ShowTopic("Introduction.html"), 0) << file.toStdString();
+        QApplication::processEvents();
+        EXPECT_EQ(windows(), before) << file.toStdString();
+    }
 }
 
 TEST(Culf, LitAndUnlitLooks)

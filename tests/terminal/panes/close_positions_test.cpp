@@ -292,6 +292,19 @@ TEST(ClosePositions, CloseAllSelected)
     EXPECT_EQ(f.closes().size(), 3);
 }
 
+TEST(ClosePositions, LoadedSymbolsWaitForTheOperatorsChoice)
+{
+    CloseFixture f;
+    f.account(1001);
+    fakeOf(*f.clients().Item("C1")).SymbolsLoaded();
+    QComboBox &box = f.pane().CloseSymbols;
+    ASSERT_EQ(box.count(), 2);
+    EXPECT_EQ(box.currentIndex(), -1);
+    EXPECT_EQ(box.currentText(), "");
+    f.pane().LblCheck_Click();
+    EXPECT_EQ(shownMessages(), QStringList{"No symbol is selected"});
+}
+
 TEST(ClosePositions, SingleCloseClosesThePositionAskedAbout)
 {
     CloseFixture f;

@@ -8,12 +8,17 @@
 #include "terminal/panes/frm_mailbox.h"
 #include "terminal/panes/frm_story.h"
 #include "terminal/panes/queue_nod.h"
+#include "terminal/shell/dockable.h"
+#include "terminal/shell/docking_pane.h"
+#include "terminal/shell/frm_mdi_new.h"
 #include "terminal/shell/report_model.h"
+#include "terminal/shell/shell.h"
 #include "terminal/shell/report_view.h"
 #include "terminal/shell/twips.h"
 #include "tests/support/terminal/gallery.h"
 #include "tests/support/terminal/test_terminal.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTest>
@@ -81,8 +86,23 @@ TEST(UnopenedViews, TheMailboxListSitsBelowItsBand)
     EXPECT_EQ(mailbox.lvwMails().height(), 200);
     EXPECT_EQ(mailbox.lvwMails().width(), 300);
 
-    mailbox.setDisplayed(true);
-    EXPECT_FALSE(mailbox.Displayed());
+    // Its switch finds no pane of its own: writing it opens, closes and checks nothing.
+    ctx->mainWindow().MDIForm_Load();
+    MDockableGeneral &shell = ctx->mainWindow().shell();
+    const auto state = [&shell] {
+        QStringList out;
+        for (const DockingPane *pane : shell.dockable()->panes())
+            out << QStringLiteral("%1:%2").arg(pane->objectName()).arg(pane->isClosed());
+        for (const QAction *action : shell.window().findChildren<QAction *>())
+            out << QStringLiteral("%1:%2").arg(action->text()).arg(action->isChecked());
+        return out;
+    };
+    const QStringList before = state();
+    for (bool value : {true, false, true}) {
+        mailbox.setDisplayed(value);
+        EXPECT_FALSE(mailbox.Displayed());
+        EXPECT_EQ(state(), before) << value;
+    }
 }
 
 TEST(UnopenedViews, TheStoryClosesOnEscape)

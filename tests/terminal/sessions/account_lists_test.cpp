@@ -216,9 +216,11 @@ TEST(AccountLists, LoadReplacesTheSessionsByTheFilesAccounts)
     EXPECT_TRUE(chooser.filters[0].contains("(*)"));
 
     // Short lines (the login completion's own two-field lines among them) are skipped; one
-    // account is loaded once, whatever the letter case of its user name.
+    // account is loaded once, whatever the letter case of its user name or the form of its number.
     const QString protectedPw = f.t->protector().protect("pw3");
-    f.t.folder().write("mine.buf", ("ann,pw1,71\r\n\r\nBOB,72\r\ncy," + protectedPw + ",73\r\n ANN ,pw9,71\r\n").toLatin1());
+    f.t.folder().write("mine.buf", ("ann,pw1,71\r\n\r\nBOB,72\r\ncy," + protectedPw +
+                                    ",73\r\n ANN ,pw9,71\r\nann,pw1,071\r\nann,pw1,71.0\r\n")
+                                       .toLatin1());
     f.t.folder().write("saveconnected.buf", "OLD,70\r\n");
     chooser.answer = f.t.folder().filePath("mine.buf");
     w.mnuload_Click();
@@ -232,7 +234,7 @@ TEST(AccountLists, LoadReplacesTheSessionsByTheFilesAccounts)
     EXPECT_EQ(f.readFile("saveconnected.buf"), "");
     // The copy in savelvinfo.buf keeps no clear password, and is owner-only.
     const QString copy = f.readFile("savelvinfo.buf");
-    EXPECT_EQ(copy.split("\r\n", Qt::SkipEmptyParts).size(), 4);
+    EXPECT_EQ(copy.split("\r\n", Qt::SkipEmptyParts).size(), 6);
     EXPECT_FALSE(copy.contains("pw1"));
     EXPECT_TRUE(copy.contains(protectedPw));
     EXPECT_TRUE(ownerOnly(f.t.folder().filePath("savelvinfo.buf")));

@@ -10,10 +10,15 @@
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_messages.h"
 #include "terminal/sessions/login_options.h"
+#include "terminal/shell/command_registry.h"
+#include "terminal/shell/docking_pane.h"
 #include "terminal/shell/frm_mdi_new.h"
+#include "terminal/shell/shell.h"
+#include "terminal/shell/shell_ids.h"
 #include "tests/support/terminal/gallery.h"
 #include "tests/support/terminal/test_terminal.h"
 
+#include <QAction>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -287,6 +292,35 @@ TEST(AccountsWindow, MembersNothingCalls)
     EXPECT_EQ(pane->text(), "");
     w.endProgram();
     EXPECT_EQ(t.services().terminator->calls, 1);
+}
+
+TEST(AccountsWindow, TheDialogsDisplayedAndTheViewCheckFollowTheAccountsPane)
+{
+    testsupport::TestTerminal t;
+    frmMdiNew &window = t->mainWindow();
+    window.MDIForm_Load();
+    MDockableGeneral &shell = window.shell();
+    QAction *view = shell.GetAction(shellid::ShowAccounts);
+    QAction *tradePanel = shell.GetAction(shellid::TradePanel);
+    ASSERT_TRUE(view && tradePanel);
+
+    t->frmaccount().setDisplayed(false);
+    EXPECT_FALSE(t->frmaccount().Displayed());
+    EXPECT_TRUE(shell.GetPane(shellid::AccountsPane)->isClosed());
+    EXPECT_FALSE(view->isChecked());
+    EXPECT_FALSE(shell.commands().findControl(shellid::ViewMenu, shellid::ShowAccounts)->isChecked());
+    tradePanel->setChecked(true);
+    t->frmaccount().setDisplayed(true);
+    EXPECT_FALSE(shell.GetPane(shellid::AccountsPane)->isClosed());
+    EXPECT_TRUE(view->isChecked());
+    tradePanel->setChecked(false);
+    t->frmaccount().setDisplayed(true);
+    EXPECT_FALSE(tradePanel->isChecked()); // the dialog leaves the summary check alone
+
+    // The accounts window's own check follows its flag.
+    view->setChecked(false);
+    t->frmMain().checkViewItem();
+    EXPECT_TRUE(view->isChecked());
 }
 
 TEST(AccountsWindow, Gallery)

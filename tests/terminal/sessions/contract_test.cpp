@@ -19,14 +19,28 @@
 #include "terminal/shell/frm_journal.h"
 #include "terminal/shell/frm_sure.h"
 #include "terminal/shell/question_box.h"
+#include "tests/support/terminal/message_windows.h"
 #include "tests/support/terminal/test_terminal.h"
+
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace marvane;
+using testsupport::closeMessages;
 using testsupport::FakeClientApi;
+using testsupport::openMessages;
+
+QStringList visibleWindows()
+{
+    QStringList names;
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            names << QString::fromLatin1(w->metaObject()->className()) + ":" + w->windowTitle();
+    return names;
+}
 
 class ContractTest : public ::testing::Test
 {
@@ -99,6 +113,7 @@ TEST_F(ContractTest, ClientApiSeam)
 
 TEST_F(ContractTest, AccountsWindowAndSessions)
 {
+    ASSERT_EQ(visibleWindows(), QStringList());
     frmMain &m = t->frmMain();
     CClientAPIManagers &c = m.Clients();
     EXPECT_EQ(&c, &t->frmMain().Clients());
@@ -108,33 +123,47 @@ TEST_F(ContractTest, AccountsWindowAndSessions)
     EXPECT_EQ(c.Item(QVariant(1)), session);
     EXPECT_EQ(c.Count(), 1);
     EXPECT_EQ(c.Children().size(), 1u);
-    c.AddToListView2(1, "ANN", 70, false);
+    c.AddToListView2(1, "ANN", 70, false); // the key is taken: no second row
+    EXPECT_EQ(m.lvwClients.count(), 1);
     c.Remove("C1");
+    EXPECT_EQ(c.Count(), 0);
+    EXPECT_EQ(m.lvwClients.count(), 0);
     c.RClear(QVariant(1));
     c.Clear();
     c.ReArrangeList();
     c.ReArrangeList(2);
+    EXPECT_EQ(c.Count(), 0);
     c.BuyFunction();
     c.SellFunction();
+    EXPECT_EQ(openMessages(), (QStringList{"No account selected", "No account selected"}));
+    closeMessages();
     EXPECT_FALSE(c.Check_Visibility("EURUSD", "70"));
     c.Limit_Offset(1);
     c.Stop_Offset(1);
     c.Result(orbiton::InvalidAmountResult, 70, "C1");
+    EXPECT_TRUE(t->frmorder().isEnabled());
 
     m.SoundTime = true;
     m.setDisplayed(true);
     EXPECT_TRUE(m.Displayed());
     m.setMessage("text");
     m.addToListView("ann", 70, false, "", "", 1);
+    ASSERT_EQ(m.lvwClients.count(), 1);
+    EXPECT_EQ(m.lvwClients.text(1), "01");
+    EXPECT_EQ(m.lvwClients.text(1, 1), "ANN");
     EXPECT_EQ(m.ReturnList("70"), 1); // the row of account 70 just added
     m.savedListViw();
+    EXPECT_EQ(t.folder().read("savelvinfo.buf"), ""); // the dialog's fields are empty
     m.FillServers();
-    m.LoginClient("C1");
+    m.LoginClient("C1"); // a row without a session: nothing starts
     m.LogoutClient("C1");
     m.MnuConnecte_Click();
     m.MnuDisconnecte_Click();
     m.mnuRemove_Click();
+    EXPECT_EQ(t.apis().log().count("Login"), 0);
     m.MnuAbout_Click();
+    EXPECT_TRUE(t->frmAboutKestro().isVisible());
+    t->frmAboutKestro().hide();
     m.mnusaveas_Click();
     m.mnuclear_Click();
     m.Result(orbiton::SuccessResult, "C1", 70);
@@ -143,11 +172,11 @@ TEST_F(ContractTest, AccountsWindowAndSessions)
     m.Distribute(1.5, 0, symbol);
     m.Distribute(1.5, 2, std::nullopt);
     qint16 key = 46;
-    m.askycodekeypress(key, "1");
+    EXPECT_EQ(m.askycodekeypress(key, "1"), 46); // a first point passes
     m.clearammountfromlistview();
     m.textchanged();
     CLoginOptions &servers = m.loginOptions();
-    servers.Servers();
+    EXPECT_EQ(servers.Servers(), 0);
     servers.CurrentServerIndex();
     servers.CurrentServerDesc();
     servers.CurrentServerIP();
@@ -161,10 +190,10 @@ TEST_F(ContractTest, AccountsWindowAndSessions)
     EXPECT_EQ(s.ClientListItem(), 0);
     double v[7] = {};
     s.Summary(70, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
-    s.SummaryDesc(1, 2, 3);
+    EXPECT_EQ(s.SummaryDesc(1, 2, 3), "Balance: 1.00  Equity: 2.00  EffMargin: 3.00");
     EXPECT_EQ(s.GetIDByName("NONE"), 0);
     s.DisInvalidAcc("C3");
-    s.ResultDescription(orbiton::NotEnoughMoney);
+    EXPECT_EQ(s.ResultDescription(orbiton::NotEnoughMoney), "Not enough money");
     s.BuySellDesc(kestro::BuyType);
     s.RemoveData("1");
     s.LoadMWPprices();
@@ -178,6 +207,7 @@ TEST_F(ContractTest, AccountsWindowAndSessions)
     account.setEnabled(true);
     account.cmdLoginAA_Click();
     account.cmdcancel_Click();
+    EXPECT_FALSE(account.isVisible());
     EXPECT_TRUE(t->frmAboutKestro().CompanyName().isEmpty());
     t->frmAboutKestro().ShowForm();
     t->frmAboutKestro().hide();
@@ -185,8 +215,15 @@ TEST_F(ContractTest, AccountsWindowAndSessions)
     frmPriceChanged &requote = s.PriceChanged();
     EXPECT_EQ(&requote, &s.PriceChanged());
     requote.SetData(s, 40, 70, kestro::BuyType, 1, symbol, 1.1, 1.1005, 0, 5, 5);
+    EXPECT_TRUE(requote.isVisible());
     requote.cmdAccept_Click();
     requote.cmdReject_Click();
+    requote.hide();
+
+    // Nothing this test opened stays open for the next one.
+    closeMessages();
+    t->frmSure().hide();
+    EXPECT_EQ(visibleWindows(), QStringList());
 }
 
 TEST_F(ContractTest, StartUpModuleFields)

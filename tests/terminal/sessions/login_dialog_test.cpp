@@ -262,6 +262,21 @@ TEST(LoginDialog, EveryActivationRefillsTheServerBox)
     EXPECT_TRUE(d.CBServer.currentText().endsWith("Live"));
 }
 
+TEST(LoginDialog, AServerTypedAndEnteredStaysATypedServer)
+{
+    DialogFixture f;
+    frmaccount &d = f.dialog();
+    d.CBServer.setEditText("10.2.2.2:6000");
+    QTest::keyClick(d.CBServer.lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(d.CBServer.count(), 1);
+    f.type("ann", "pw", "71");
+    d.cmdLoginAA_Click();
+    EXPECT_TRUE(messageTexts().isEmpty());
+    ASSERT_EQ(f.clients().Count(), 1);
+    EXPECT_EQ(f.t->frmMain().loginOptions().CurrentServerIP(), "10.2.2.2");
+    EXPECT_EQ(f.t->frmMain().loginOptions().CurrentServerPort(), 6000);
+}
+
 // --- the login progress in the status bar
 
 struct ProgressFixture : SessionFixture

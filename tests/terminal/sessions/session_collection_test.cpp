@@ -8,6 +8,7 @@
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/frm_msg_box.h"
+#include "terminal/shell/frm_journal.h"
 #include "tests/support/terminal/test_terminal.h"
 
 #include <QApplication>
@@ -124,6 +125,22 @@ TEST(SessionCollection, RemoveKeepsKeysDenseInEveryList)
     EXPECT_FALSE(entry.contains("C5"));
     // The removed session has ended and disconnected once.
     EXPECT_EQ(f.t.apis().log().count("Disconnect", 3), 1);
+}
+
+TEST(SessionCollection, RearrangingKeysWithoutAGapChangesNothing)
+{
+    Fixture f;
+    f.add({11, 12, 13});
+    f.clients().ReArrangeList(1);
+    f.clients().ReArrangeList(2);
+    EXPECT_EQ(f.accountsInKeyOrder(), (QList<qint32>{11, 12, 13}));
+    for (qint32 k = 1; k <= 3; ++k) {
+        const auto session = f.clients().Item(QStringLiteral("C%1").arg(k));
+        ASSERT_TRUE(session);
+        EXPECT_EQ(session->key(), k);
+        EXPECT_EQ(session->m_lAccount, 10 + k);
+    }
+    EXPECT_EQ(f.listKeys(), (QStringList{"C3", "C2", "C1"}));
 }
 
 TEST(SessionCollection, SortingTheListChangesOnlyTheView)
@@ -328,28 +345,38 @@ TEST(MarketOrders, ResultTextsByCode)
     {
         int code;
         QString cell;
+        QString journal; // "" for no line
     };
-    const Case cases[] = {{1, "old"},
-                          {2, "No Privilege "},
-                          {3, "old"},
-                          {4, "Cannot Change Price "},
-                          {5, "old"},
-                          {6, "Timer Expired"},
-                          {7, "Invalid Ticket"},
-                          {8, "Invalid Lots"},
-                          {9, "Invalid Price"},
-                          {10, "Invalid Order ID"},
-                          {21, "Invalid Price"},
-                          {99, "old"}};
+    const Case cases[] = {{1, "old", ""},
+                          {2, "No Privilege ", "No Privilege "},
+                          {3, "old", "Invalid Account "},
+                          {4, "Cannot Change Price ", "Cannot Change Price "},
+                          {5, "old", ""},
+                          {6, "Timer Expired", "Timer Expired"},
+                          {7, "Invalid Ticket", "Invalid Ticket"},
+                          {8, "Invalid Lots", "Invalid Lots"},
+                          {9, "Invalid Price", "Invalid Price"},
+                          {10, "Invalid Order ID", "Invalid Order ID"},
+                          {21, "Invalid Price", "Invalid Price"},
+                          {99, "old", ""}};
     for (const Case &c : cases) {
         OrderFixture f;
         ReportModel &rows = f.pane().lvwConClients;
+        const ReportModel &journal = f.t->frmJournal().lvwJournal;
         const int row = rows.position("C11");
         rows.setText(row, 2, "old");
         f.check(11);
+        f.pane().setEnabled(false); // as while its orders are out
         f.clients().Result(orbiton::CallingResultsEnum(c.code), 11, "C1");
         EXPECT_EQ(rows.text(row, 2), c.cell) << c.code;
         EXPECT_EQ(rows.textColor(row, 2), QColor(255, 0, 0)) << c.code;
+        EXPECT_EQ(journal.count(), c.journal.isEmpty() ? 0 : 1) << c.code;
+        if (journal.count() == 1) {
+            EXPECT_EQ(journal.text(1, 2), c.journal) << c.code;
+            EXPECT_EQ(journal.text(1, 1), "11") << c.code;
+        }
+        // Every answer but success enables the pane again; a success waits for the order's result.
+        EXPECT_EQ(f.pane().isEnabled(), c.code != 1) << c.code;
     }
 }
 

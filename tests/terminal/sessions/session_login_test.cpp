@@ -374,7 +374,8 @@ TEST(LoginCompletion, LotDecimalsFromTheSettingsFile)
     const Case cases[] = {
         {"letters", "", "abc\r\n", "1"},     {"blanks around", "", " 2 \r\n3\r\n", "2"},
         {"missing first", "", "-", "1"},     {"empty first", "", "", "1"},
-        {"missing later", "3", "-", "3"},    {"empty line later", "3", "\r\n", "3"},
+        {"missing later", "3", "-", "3"},    {"empty file later", "3", "", "3"},
+        {"empty first line later", "3", "\r\n2\r\n", "1"},
     };
     for (const Case &c : cases) {
         SessionFixture f;

@@ -118,11 +118,24 @@ TEST(StartUp, ResetTradingViewsAndClearOrderEntryFormsEmptyOnlyTheirViews)
         box->setText("1");
     entry.lblpricecondition.setText("1.1");
     entry.lbltpcondition.setText(">");
+    // The entry pane in the middle of a stop-loss edit.
+    entry.EntryMode = frmlimitorder::SltpMode;
+    entry.EditFlag = true;
+    entry.cblimitordersymbols.setEnabled(false);
+    entry.chkAllClients.setChecked(true);
 
     t->frmMain().Clients().Totals().stale(2, 3); // a rewrite of the totals line waits for the batch
 
     ResetTradingViews(t.terminal());
     t->refresh().runBatch();
+    // The entry pane is back to a new entry; the market-order pane's amount stays.
+    EXPECT_TRUE(entry.EntryMode.isEmpty());
+    EXPECT_FALSE(entry.EditFlag);
+    EXPECT_TRUE(entry.cblimitordersymbols.isEnabled());
+    EXPECT_FALSE(entry.chkAllClients.isChecked());
+    for (QLineEdit *box : {&entry.txtlimitorderammount, &entry.txtatprice, &entry.txtsl, &entry.txttp})
+        EXPECT_EQ(box->text(), "");
+    EXPECT_EQ(market.txtammount.text(), "1");
     EXPECT_EQ(t->frmPending().lvwPending.count(), 0);
     EXPECT_EQ(t->frmTrade().lvwOpenPos.count(), 0);
     EXPECT_EQ(t->frmNetTrade().lvwNetPos.count(), 0);
@@ -194,15 +207,19 @@ TEST(StartUp, LinesThatCannotBeReadAreSkippedAndJournalled)
                          s.Code("CY") + ",x," + s.Code("73") + ",Yes\r\n" +          // 3 neither True nor False
                          s.Code("DI") + ",x," + s.Code("7a") + ",False\r\n" +        // 4 account no number
                          ",x," + s.Code("75") + ",true\r\n" +                        // 5 no user name
-                         s.Code("EVE") + ",x," + s.Code("76") + ",FALSE\r\n";        // 6 reads
+                         s.Code("EVE") + ",x," + s.Code("76") + ",FALSE\r\n" +       // 6 reads
+                         s.Code("FAY") + ",x," + s.Code("77") + ",True \r\n";        // 7 reads, logs in
     t.folder().write("manage/Acountinfo.buf", file.toLatin1());
 
     LoadSavedAccounts(t.terminal());
 
     CClientAPIManagers &clients = t->frmMain().Clients();
-    ASSERT_EQ(clients.Count(), 2);
+    ASSERT_EQ(clients.Count(), 3);
     EXPECT_EQ(clients.Item("C1")->m_lAccount, 71);
     EXPECT_EQ(clients.Item("C2")->m_lAccount, 76);
+    EXPECT_EQ(clients.Item("C3")->m_lAccount, 77);
+    EXPECT_EQ(t.apis().log().count("Login"), 1);
+    EXPECT_EQ(t.apis().log().count("Login", 3), 1);
     QStringList expected;
     for (int line : {2, 3, 4, 5})
         expected << QStringLiteral("Saved account on line %1 could not be read").arg(line);

@@ -127,9 +127,15 @@ TEST_F(MainWindowTest, DefaultChecksFollowEachPanesFormula)
     ctx->frmMW().setDisplayed(false);
     ctx->frmlimitorder().setDisplayed(true);
     ctx->OpenPos().setDisplayed(true);
-    ctx->frmlimitorder().cblimiordertype.setCurrentIndex(2);
+    frmlimitorder &entry = ctx->frmlimitorder();
+    entry.cblimiordertype.setCurrentIndex(2);
+    entry.txtsl.setText("1.1");
+    entry.cmdsubmitlimiorder.setEnabled(true);
 
     window.MnuDefultShown();
+    // The type box's own handler runs: the stop-loss of the old type goes, Submit waits.
+    EXPECT_EQ(entry.txtsl.text(), "");
+    EXPECT_FALSE(entry.cmdsubmitlimiorder.isEnabled());
     EXPECT_FALSE(viewChecked(window, shellid::ShowMarketWatch));
     EXPECT_TRUE(viewChecked(window, shellid::ShowEntryOrder));
     EXPECT_EQ(ctx->frmlimitorder().cblimiordertype.currentIndex(), 0); // reset with the check

@@ -43,6 +43,15 @@ TEST_F(ShellTest, StatusPanesInOrderWithWidthsAndStyles)
 
     status.setPaneText(100026, QStringLiteral("Disconnected"));
     EXPECT_EQ(status.pane(100026)->text(), "Disconnected");
+    // The connection pane shows its registered picture before the text; the others show none.
+    for (const auto &row : rows) {
+        const auto *icon = status.pane(row.id)->findChild<QLabel *>(QStringLiteral("StatusPaneIcon%1").arg(row.id));
+        EXPECT_EQ(icon != nullptr, row.id == 100026) << row.id;
+        if (icon) {
+            EXPECT_FALSE(icon->pixmap().isNull());
+            EXPECT_GE(status.pane(row.id)->indent(), icon->width());
+        }
+    }
 }
 
 TEST_F(ShellTest, ClicksOnStatePanesAskForAnAccount)

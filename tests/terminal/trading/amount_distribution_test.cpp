@@ -140,22 +140,25 @@ TEST(Distribute, MessagesAndWhatEachLeaves)
         const char *name;
         double amount;
         int type;
-        double freeMargin;
+        double equity, freeMargin;
         QString message;
         bool orderMode;
         QStringList amounts;
     };
     const Case cases[] = {
-        {"amount 0 touches nothing", 0, EqualParts, 100, "Please fill the required fields", false, {"old", "old"}},
-        {"no type chosen", 4, NoDistributionType, 100, "Please select distribution type", true, {"", ""}},
-        {"unknown type", 4, 5, 100, "", true, {"", ""}},
-        {"free margins sum to 0", 4, MarginRatio, 0, NotPositiveTotalMessage, false, {"", ""}},
+        {"amount 0 touches nothing", 0, EqualParts, 100, 100, "Please fill the required fields", false, {"old", "old"}},
+        {"no type chosen", 4, NoDistributionType, 100, 100, "Please select distribution type", true, {"", ""}},
+        {"no type chosen, no equity", 4, NoDistributionType, 0, 0, "Please select distribution type", true, {"", ""}},
+        {"unknown type", 4, 5, 100, 100, "", true, {"", ""}},
+        {"unknown type, no equity", 4, 5, 0, 0, "", true, {"", ""}},
+        {"free margins sum to 0", 4, MarginRatio, 100, 0, NotPositiveTotalMessage, false, {"", ""}},
+        {"equities sum to 0", 4, EquityRatio, 0, 100, NotPositiveTotalMessage, false, {"", ""}},
     };
     for (const Case &c : cases) {
         DistributeFixture f;
         f.connectWithRows({71, 72});
-        f.figures(71, 100, c.freeMargin);
-        f.figures(72, 100, c.freeMargin);
+        f.figures(71, c.equity, c.freeMargin);
+        f.figures(72, c.equity, c.freeMargin);
         f.rows().setText(1, 1, "old");
         f.rows().setText(2, 1, "old");
         f.t->frmMain().Distribute(c.amount, qint16(c.type), f.symbol());

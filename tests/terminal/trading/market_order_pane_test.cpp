@@ -203,6 +203,38 @@ TEST(MarketOrderPane, BuyAndSellSendForTheCheckedRows)
     EXPECT_FALSE(f.pane().isEnabled()); // until a result event
 }
 
+TEST(MarketOrderPane, AChosenSymbolLeavingTheBoxLeavesNoSymbolChosen)
+{
+    PaneFixture f;
+    f.connect(71, 100, 100, {"EURUSD", "GBPUSD"});
+    f.pane().Add(71, QString(), 0);
+    f.rows().setChecked(1, true);
+    frmlimitorder &entry = f.t->frmlimitorder();
+    for (QComboBox *box : {&f.pane().cbsymbols, &entry.cblimitordersymbols})
+        box->addItems({"EURUSD", "GBPUSD", "USDJPY"});
+    SelectComboItem(entry.cblimitordersymbols, "GBPUSD");
+    f.chooseSymbol("GBPUSD");
+
+    // Another symbol leaving changes no choice.
+    RemoveSymbolFromOrderCombos(f.t.terminal(), "EURUSD");
+    EXPECT_EQ(f.pane().cbsymbols.currentText(), "GBPUSD");
+    EXPECT_EQ(entry.cblimitordersymbols.currentText(), "GBPUSD");
+    ASSERT_TRUE(f.pane().paneSymbol());
+
+    RemoveSymbolFromOrderCombos(f.t.terminal(), "GBPUSD");
+    for (QComboBox *box : {&f.pane().cbsymbols, &entry.cblimitordersymbols}) {
+        EXPECT_EQ(box->currentIndex(), -1);
+        EXPECT_EQ(box->count(), 1);
+    }
+    EXPECT_FALSE(f.pane().paneSymbol());
+    EXPECT_FALSE(entry.CurrentSymbol);
+    EXPECT_FALSE(f.pane().cmdbuy.isEnabled());
+    f.rows().setText(1, AmountColumn, "0.3");
+    f.pane().cmdbuy_Click();
+    EXPECT_EQ(f.t.apis().log().count("NewMarketOrder"), 0);
+    EXPECT_EQ(openMessages(), QStringList{"Please fill the required fields"});
+}
+
 TEST(MarketOrderPane, CheckAllByEquity)
 {
     PaneFixture f;

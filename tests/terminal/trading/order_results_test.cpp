@@ -2,6 +2,8 @@
 // operator sees: journal lines, notes in the market-order pane, messages and sounds.
 
 #include "terminal/panes/frm_close_pos.h"
+#include "terminal/panes/frm_limit_order.h"
+#include "terminal/panes/frm_pending.h"
 #include "terminal/panes/frm_trade.h"
 #include "terminal/shell/frm_journal.h"
 #include "tests/terminal/trading/trading_fixture.h"
@@ -30,6 +32,7 @@ struct ResultsFixture : testsupport::TradingFixture
         api = &fakeOf(*session);
         symbol = *api->SymbolByName("EURUSD");
         pane().Add(71, "", 0);
+        t->frmlimitorder().Add(71, session->key(), "", 0);
         t->frmJournal(); // exists before the first line
     }
     // What one event left: the newest journal line (with its account), the market-order note,
@@ -39,6 +42,7 @@ struct ResultsFixture : testsupport::TradingFixture
         QString journal;
         QString journalAccount;
         QString note;
+        QString entryNote;
         QStringList messages;
         QString sound;
     };
@@ -49,6 +53,10 @@ struct ResultsFixture : testsupport::TradingFixture
         const bool row = rows().count() > 0;
         if (row)
             rows().setText(1, 2, QString());
+        ReportModel &entry = t->frmlimitorder().lvwConClients;
+        const bool entryRow = entry.count() > 0;
+        if (entryRow)
+            entry.setText(1, frmlimitorder::ResultColumn, QString());
         t->frmMain().SoundTime = true;
         const int soundsBefore = int(t.services().sounds->played.size());
         testsupport::closeMessages();
@@ -59,6 +67,7 @@ struct ResultsFixture : testsupport::TradingFixture
             seen.journalAccount = journal.text(1, 1);
         }
         seen.note = row ? rows().text(1, 2) : QString();
+        seen.entryNote = entryRow ? entry.text(1, frmlimitorder::ResultColumn) : QString();
         seen.messages = openMessages();
         if (t.services().sounds->played.size() > soundsBefore)
             seen.sound = t.services().sounds->played.last().section('/', -2);
@@ -292,17 +301,18 @@ TEST(OrderResults, MarketOrderAccepted)
 
 TEST(OrderResults, EntryOrderAnswers)
 {
+    // The note column is the entry-order pane's.
     const TextCase newCases[] = {
         {1, "", "", OrderOk},
-        {2, "Not Enough Money", "", NoEquity},
-        {3, "Trading Is Closed", "", NoEquity},
+        {2, "Not Enough Money", "Not Enough Money", NoEquity},
+        {3, "Trading Is Closed", "Trading Is Closed", NoEquity},
         {4, "Unable MarketConditions", "", NoEquity},
-        {5, "Unable_Bad Connection", "", NoEquity},
-        {6, "Position Is Closed", "", NoEquity},
-        {7, "Position Is Pending", "", ""},
-        {8, "Position Has Pending Orders", "", NoEquity},
+        {5, "Unable_Bad Connection", "Unable Bad Connection", NoEquity},
+        {6, "Position Is Closed", "Position Is Closed", NoEquity},
+        {7, "Position Is Pending", "Position Is Pending", ""},
+        {8, "Position Has Pending Orders", "Position Has Pending Orders", NoEquity},
         {9, "Invalid Amount", "", NoEquity},
-        {10, "Not Found", "", NoEquity},
+        {10, "Not Found", "Not Found", NoEquity},
         {11, "Order 31 :All Lots Are Managed", "", ""},
         {12, "", "", ""},
         {13, "", "", ""},
@@ -312,13 +322,31 @@ TEST(OrderResults, EntryOrderAnswers)
     for (const TextCase &c : newCases) {
         const auto seen = f.run([&] { f.api->NewLimitOrderResult(orbiton::NewOrderResultEnum(c.code), 31, "", ""); });
         EXPECT_EQ(seen.journal, c.journal) << c.code;
+        EXPECT_EQ(seen.entryNote, c.note) << c.code;
+        EXPECT_EQ(seen.note, "") << c.code;
         EXPECT_EQ(seen.sound, c.sound) << c.code;
     }
+    // A change that succeeded rebuilds the order's pending row from the API's order.
+    f.api->addOrder(31, kestro::LimitOrdersType, kestro::SellType, 2.5, 1.3, 1);
+    ReportModel &pending = f.t->frmPending().lvwPending;
+    const int stale = pending.add("P31", "31");
+    pending.setText(stale, 3, "9");
     const auto updated = f.run([&] { f.api->UpdateLimitOrderResult(orbiton::NewOrderResultEnum(1), 31, "", ""); });
     EXPECT_EQ(updated.journal, "Order #31has been updated");
-    for (int code : {2, 4, 12}) {
+    EXPECT_EQ(updated.entryNote, "");
+    ASSERT_EQ(pending.count(), 1);
+    EXPECT_EQ(pending.text(1, 1), "71");
+    EXPECT_EQ(pending.text(1, 3), "2.5");
+    const std::pair<int, QString> updateNotes[] = {
+        {2, " Not Enough Money "},     {3, " Trading Is Closed "}, {4, ""},
+        {5, " Unable Bad Connection"}, {6, " Position Is Closed "}, {7, " Position Is Pending "},
+        {8, " Position Has Pending Orders "}, {9, " Invalid Amount "}, {10, " Not Found "},
+        {11, " All Amount Are Managed "}, {12, ""}, {13, " Hedging Not Allowed "}, {100, " Failed Result "},
+    };
+    for (const auto &[code, note] : updateNotes) {
         const auto seen = f.run([&] { f.api->UpdateLimitOrderResult(orbiton::NewOrderResultEnum(code), 31, "", ""); });
         EXPECT_EQ(seen.journal, "") << code;
+        EXPECT_EQ(seen.entryNote, note) << code;
         EXPECT_EQ(seen.sound, "") << code;
     }
 }
@@ -370,10 +398,17 @@ TEST(OrderResults, StopLossTakeProfitAnswersAndPushes)
         {100, "", "", ""},
     };
     ResultsFixture f;
+    // The order's pending row is rebuilt from the API's order after a success.
+    f.api->addOrder(44, kestro::SlTpType, kestro::BuyType, 1.5, 1.1, 1);
+    ReportModel &pending = f.t->frmPending().lvwPending;
+    pending.setText(pending.add("P44", "44"), 3, "9");
     for (const TextCase &c : newCases) {
         const auto seen = f.run([&] { f.api->NewSLTPOrderResult(orbiton::NewOrderResultEnum(c.code), 44, "", ""); });
         EXPECT_EQ(seen.journal, c.journal) << c.code;
+        EXPECT_EQ(pending.text(pending.position("P44"), 3), "1.5") << c.code;
     }
+    ASSERT_EQ(pending.count(), 1);
+    EXPECT_EQ(pending.text(1, 1), "71");
     EXPECT_EQ(f.run([&] { f.api->UpdateSLTPOrderResult(orbiton::NewOrderResultEnum(3), 44, "", ""); }).journal,
               "Updating SL/TP order #44 result #3");
     EXPECT_EQ(f.run([&] { f.api->DeleteSLTPOrderResult(orbiton::NewOrderResultEnum(1), "44", ""); }).journal,

@@ -73,12 +73,12 @@ TEST(PriceWave, FiveHundredSessionsAnnounceOncePerList)
     const int total = f.t->NetPos().NetPositionListItem(SymbolId, 1, CNetPos::TotalRow);
     EXPECT_EQ(net.text(total, 9), "12.50");
 
-    // Another symbol's price leaves the entry pane's labels alone.
+    // Another symbol's price recomputes them too (they depend on the listed accounts), once.
     const orbiton::COSymbol other = wave.front().first->addSymbol(12, "GBPUSD", 1.5, 1.6);
     for (auto &[api, positions] : wave)
         api->SymbolPricesChanged(other);
     f.t->refresh().runBatch();
-    EXPECT_EQ(EntryOrderProbe::conditionRuns(f.t->frmlimitorder()), conditionsBefore + 1);
+    EXPECT_EQ(EntryOrderProbe::conditionRuns(f.t->frmlimitorder()), conditionsBefore + 2);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "terminal/panes/frm_net_trade.h"
 #include "terminal/panes/frm_pending.h"
 #include "terminal/panes/frm_trade.h"
+#include "terminal/sessions/frm_msg_box.h"
 #include "terminal/sessions/frm_price_changed.h"
 #include "terminal/sessions/m_general.h"
 #include "terminal/shell/frm_journal.h"
@@ -228,6 +229,10 @@ TEST(SessionHandlers, EveryTickAsksForTheEntryConditionsWhichAreRecomputedOncePe
     f.t->refresh().runBatch();
     EXPECT_EQ(EntryOrderProbe::conditionRuns(entry), before + 1);
     EXPECT_FALSE(EntryOrderProbe::conditionsStale(entry));
+
+    // Another symbol's price asks for them as well.
+    f.fakeOf(*f.other).SymbolPricesChanged(symbolView(12, "GBPUSD", 1.3, 1.4));
+    EXPECT_TRUE(EntryOrderProbe::conditionsStale(entry));
 }
 
 TEST(SessionHandlers, HighAndLowFromEverySession)
@@ -306,6 +311,8 @@ TEST(SessionHandlers, LoadedPositionsAndOrdersArriveAsOneLoad)
     api.addSymbol(11, "EURUSD", 1.1, 1.2);
     for (qint32 ticket : {1, 2, 3})
         api.addPosition(ticket, kestro::BuyType, 1, 1.0, 11);
+    for (qint32 id : {21, 22})
+        api.addOrder(id, kestro::LimitOrdersType, kestro::SellType, 1, 1.3, 11);
     ReportModel &trade = f.t->frmTrade().lvwOpenPos;
     ReportModel &pending = f.t->frmPending().lvwPending;
     QSignalSpy tradeResets(&trade, &QAbstractItemModel::modelReset);
@@ -316,6 +323,55 @@ TEST(SessionHandlers, LoadedPositionsAndOrdersArriveAsOneLoad)
     EXPECT_EQ(tradeInserts.count(), 0);
     EXPECT_EQ(pendingInserts.count(), 0);
     EXPECT_LE(tradeResets.count(), 1);
+    f.t->refresh().runBatch();
+    // Every row arrived, under its account.
+    ASSERT_EQ(trade.count(), 3);
+    for (qint32 ticket : {1, 2, 3})
+        EXPECT_TRUE(trade.contains(QStringLiteral("T%1").arg(ticket))) << ticket;
+    ASSERT_EQ(pending.count(), 2);
+    EXPECT_EQ(pending.text(1), "21");
+    EXPECT_EQ(pending.text(2), "22");
+    EXPECT_EQ(pending.text(1, 1), "71");
+}
+
+TEST(SessionHandlers, CountsIndexesAndIdsBeyondSixteenBits)
+{
+    HandlersFixture f;
+    auto session = f.bare(71);
+    FakeClientApi &api = f.fakeOf(*session);
+    api.addSymbol(65537, "XAUUSD", 1.1, 1.2);
+    EXPECT_EQ(session->GetIDByName("XAUUSD"), 65537);
+
+    // More symbols and orders than a 16-bit counter holds: the last ones are reached.
+    constexpr qint32 many = 32770;
+    for (qint32 id = 2; id <= many; ++id)
+        api.addSymbol(id, QStringLiteral("S%1").arg(id), 1.1, 1.2);
+    for (qint32 id = 1; id <= many; ++id)
+        api.addOrder(id, kestro::LimitOrdersType, kestro::BuyType, 1, 1.0, 2);
+    EXPECT_EQ(session->GetIDByName(QStringLiteral("S%1").arg(many)), many);
+    api.UpdateLimitOrderResult(orbiton::NewOrderResultEnum(1), many, "", "");
+    ReportModel &pending = f.t->frmPending().lvwPending;
+    ASSERT_EQ(pending.count(), 1);
+    EXPECT_EQ(pending.text(1), QString::number(many));
+}
+
+TEST(SessionHandlers, AnUpdatedPositionReplacesItsTradeRow)
+{
+    HandlersFixture f;
+    auto session = f.bare(71);
+    FakeClientApi &api = f.fakeOf(*session);
+    api.addSymbol(11, "EURUSD", 1.1, 1.2);
+    api.NewOpenPosition(api.addPosition(10, kestro::BuyType, 1, 1.0, 11));
+    api.NewOpenPosition(api.addPosition(12, kestro::BuyType, 3, 1.0, 11));
+    ReportModel &trade = f.t->frmTrade().lvwOpenPos;
+    ASSERT_EQ(trade.count(), 2);
+    api.UpdateOpenPosition(api.addPosition(10, kestro::SellType, 2, 1.05, 11));
+    ASSERT_EQ(trade.count(), 2);
+    const int row = trade.position("T10");
+    ASSERT_NE(row, 0);
+    EXPECT_EQ(trade.text(row, frmTrade::AmountColumn), "2");
+    EXPECT_EQ(trade.text(row, frmTrade::AccountColumn), "71");
+    EXPECT_EQ(trade.text(trade.position("T12"), frmTrade::AmountColumn), "3");
 }
 
 TEST(SessionHandlers, RequoteReportsGoToTheSessionsDialog)
@@ -376,10 +432,18 @@ TEST(SessionHandlers, DisconnectMessageTakesTheShareOutOfTheTotals)
     session->preEquity = 110;
     session->preEffMargin = 20;
     f.t->frmMain().SoundTime = true;
+    // The row's status text is repainted in its own colour.
+    const int row = f.accounts().position(QStringLiteral("C%1").arg(session->key()));
+    f.accounts().setText(row, 2, "Disconnected");
+    f.accounts().setTextColor(row, 2, QColor(1, 2, 3));
 
     f.fakeOf(*session).SessionDisconnected();
 
     EXPECT_EQ(testsupport::openMessages(), QStringList{"account 71 Session disconnected"});
+    ASSERT_EQ(testsupport::openMessageWindows().size(), 1);
+    EXPECT_EQ(testsupport::openMessageWindows().front()->windowTitle(), "Session Disconnected");
+    EXPECT_EQ(f.accounts().textColor(row, 2), frmMain::StatusColour("Disconnected"));
+    EXPECT_NE(f.accounts().textColor(row, 2), QColor(1, 2, 3));
     EXPECT_EQ(state.TotalBalance, 200);
     EXPECT_EQ(state.TotalEquity, 200);
     EXPECT_EQ(state.TotalFreeMargin, 30);
