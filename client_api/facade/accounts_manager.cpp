@@ -65,6 +65,7 @@ void CAccountsManager::Reset()
 {
     ClearPositionRefs();
     setSelectedAccount(nullptr);
+    m_summariesAskedFor.clear();
     m_ordersAskedFor.clear();
     m_placeholderClient = std::make_shared<kestro::CClient>();
     m_placeholderAccount = std::make_shared<kestro::CAccount>();
@@ -93,6 +94,7 @@ CallingResultsEnum CAccountsManager::SelectAccount(qint32 AccountID)
     requests.GetAccSummaries(clientId, accountId);
     requests.GetOpenPositions(clientId, accountId);
     requests.GetPendingOrders(clientId, accountId);
+    m_summariesAskedFor.push_back(accountId);
     m_ordersAskedFor.push_back(accountId);
     return SuccessResult;
 }

@@ -95,8 +95,10 @@ public:
     // Loads the selected account's client parameters; answers for another account are ignored.
     void CompDataResultReceived(qint32 Ret, qint32 ClientID, qint32 AccountID, double AccInitMargin,
                                 const QString &OpenDate, bool AccChecked, bool AccLiquidated, const QString &Params);
-    // Result -1 logs the session in again; otherwise the figures go to the selected account and
-    // SummariesChanged reports its seven figures.
+    // Result -1 logs the session in again. Otherwise the figures go to the account this answer
+    // was asked for (the answer names none; answers come in the order of the requests), and
+    // SummariesChanged reports them when that account is the selected one. With no request on
+    // record, the selected account.
     void SummariesResultReceived(qint16 Result, double TotComm, double TotInt, double marginReq, double NetProfit,
                                  double TotDep, double TotCr, double PrvMargin);
     void OpenPositionsReceived(bool NoRows, const qdc::ResultRows &DataArr);
@@ -484,8 +486,12 @@ private:
     std::shared_ptr<kestro::CSymbols> m_symbols;
 
     std::shared_ptr<kestro::CAccount> m_selectedAccount;
-    // The accounts of the pending-order requests not answered yet, oldest first.
+    // The accounts of the summaries and pending-order requests not answered yet, oldest first.
+    std::deque<qint32> m_summariesAskedFor;
     std::deque<qint32> m_ordersAskedFor;
+    // The account the oldest open request of asked was for, taken off the record; the selected
+    // account when none is on record or that account is gone.
+    std::shared_ptr<kestro::CAccount> TakeAskedFor(std::deque<qint32> &asked);
     APITypeEnum m_apiType = ClientAPIType;
     bool m_readOnlyLogin = false;
     qint16 m_changePriceSeconds = 0;

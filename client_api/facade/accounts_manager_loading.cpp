@@ -65,6 +65,17 @@ constexpr qint16 ClientSide = 1;
 
 } // namespace
 
+std::shared_ptr<kestro::CAccount> CAccountsManager::TakeAskedFor(std::deque<qint32> &asked)
+{
+    std::shared_ptr<kestro::CAccount> owner = m_selectedAccount;
+    if (!asked.empty()) {
+        if (auto account = m_oAccountsTransactions->AccountByAccountID(asked.front()))
+            owner = std::move(account);
+        asked.pop_front();
+    }
+    return owner;
+}
+
 void CAccountsManager::AccountsRecieved(bool /*NoRows*/, const qdc::ResultRows &DataArray, qint32 Results,
                                         qint16 /*Parameters*/)
 {
@@ -115,17 +126,21 @@ void CAccountsManager::CompDataResultReceived(qint32 /*Ret*/, qint32 /*ClientID*
 void CAccountsManager::SummariesResultReceived(qint16 Result, double TotComm, double TotInt, double marginReq,
                                                double NetProfit, double TotDep, double TotCr, double PrvMargin)
 {
+    // Taken first: an answer that logs in again still answers its request.
+    const std::shared_ptr<kestro::CAccount> owner = TakeAskedFor(m_summariesAskedFor);
     if (Result == -1) {
         m_dataClient->Login();
         return;
     }
-    if (!m_selectedAccount)
+    if (!owner)
         return;
-    const auto &summaries = m_selectedAccount->SummeryInfo();
+    const auto summaries = owner->SummeryInfo();
     if (!summaries)
         kestro::objectNotSet();
     summaries->SetValues(PrvMargin, TotDep, TotComm, marginReq, NetProfit, TotCr, TotInt);
-    ReportSummaries(*summaries);
+    // A listener may select another account while the first one's answers are on their way.
+    if (owner == m_selectedAccount)
+        ReportSummaries(*summaries);
 }
 
 void CAccountsManager::OpenPositionsReceived(bool NoRows, const qdc::ResultRows &DataArr)
@@ -148,12 +163,7 @@ void CAccountsManager::PendingOrdersReceived(bool NoRows, const qdc::ResultRows 
     LinkSymbolParams();
     // The login selects its first account and the user may select another before that first
     // account's orders are in: filed under the selection, they would show as the other's.
-    std::shared_ptr<kestro::CAccount> owner = m_selectedAccount;
-    if (!m_ordersAskedFor.empty()) {
-        if (auto asked = m_oAccountsTransactions->AccountByAccountID(m_ordersAskedFor.front()))
-            owner = std::move(asked);
-        m_ordersAskedFor.pop_front();
-    }
+    const std::shared_ptr<kestro::CAccount> owner = TakeAskedFor(m_ordersAskedFor);
     if (NoRows)
         return;
     for (qint32 r = 0; r < DataArr.size(); ++r) {

@@ -58,7 +58,10 @@ public:
     // 2-3: stores the login values in the data client and sends nothing; Login connects and logs in.
     void SetLoginInfo(const QString &Username, const QString &Password, const QString &ServerIP, qint32 ServerPort);
     void Login();
-    std::optional<COAccount> Account(qint32 AccountID) const;
+    // Account, AccountByID and AccountByIndex answer the accounts manager's one account view,
+    // re-pointed by each call (Account(5) and Account(6) give the same object, which then shows
+    // account 6); none when there is no such account, the view then keeps what it showed.
+    COAccount *Account(qint32 AccountID) const;
     CallingResultsEnum SelectAccount(qint32 AccountID);
     CallingResultsEnum GetAccountHistory(qint32 AccID, const QString &FromDate, const QString &ToDate);
     // Positions from 1.
@@ -111,8 +114,8 @@ public:
     std::optional<COClient> ClientByIndex(qint32 Index) const;
     std::optional<COClient> ClientByID(qint32 ID) const;
     qint32 AccountsCount(qint32 ClientID) const;
-    std::optional<COAccount> AccountByID(qint32 AccountID) const;
-    std::optional<COAccount> AccountByIndex(qint32 ClientID, qint32 Index) const;
+    COAccount *AccountByID(qint32 AccountID) const;
+    COAccount *AccountByIndex(qint32 ClientID, qint32 Index) const;
     double GMTOffset() const;
     double ServerGMTOffset() const;
     double MinimumAmount(qint32 SymbolID) const;
@@ -129,8 +132,12 @@ public:
     CallingResultsEnum CloseByHedge(qint32 Ticket1, qint32 Ticket2, double Amount);
     CallingResultsEnum RequestDeliveryItems(qint32 SymID = -1);
     std::shared_ptr<kestro::CDeliveryItems> GetDeliveryItems(qint32 SymID) const;
+    // Comment comes back as the note sent with the order (the process added); unchanged when
+    // the delivery is refused. Without a Comment the note starts empty.
     CallingResultsEnum Deliver(qint32 Ticket, const QString &DeliveryItemID, qint16 NumberOfItems,
-                               DeliveryProcessEnum DeliveryProcess, const QString &Comment = {});
+                               DeliveryProcessEnum DeliveryProcess, QString &Comment);
+    CallingResultsEnum Deliver(qint32 Ticket, const QString &DeliveryItemID, qint16 NumberOfItems,
+                               DeliveryProcessEnum DeliveryProcess);
     CallingResultsEnum SingleSignOn();
 
     // ---- events, in dispatch order (1 to 42); every argument by reference ----

@@ -33,9 +33,9 @@ std::optional<View> viewOf(const std::shared_ptr<View> &view)
 
 } // namespace
 
-std::optional<COAccount> COrbitonClientAPI::Account(qint32 AccountID) const
+COAccount *COrbitonClientAPI::Account(qint32 AccountID) const
 {
-    return viewOf(m_oAccountsManager->Account(AccountID));
+    return m_oAccountsManager->Account(AccountID);
 }
 
 CallingResultsEnum COrbitonClientAPI::SelectAccount(qint32 AccountID)
@@ -232,14 +232,14 @@ qint32 COrbitonClientAPI::AccountsCount(qint32 ClientID) const
     return m_oAccountsManager->AccountsCount(ClientID);
 }
 
-std::optional<COAccount> COrbitonClientAPI::AccountByID(qint32 AccountID) const
+COAccount *COrbitonClientAPI::AccountByID(qint32 AccountID) const
 {
-    return viewOf(m_oAccountsManager->AccountByID(AccountID));
+    return m_oAccountsManager->AccountByID(AccountID);
 }
 
-std::optional<COAccount> COrbitonClientAPI::AccountByIndex(qint32 ClientID, qint32 Index) const
+COAccount *COrbitonClientAPI::AccountByIndex(qint32 ClientID, qint32 Index) const
 {
-    return viewOf(m_oAccountsManager->AccountByIndex(ClientID, Index));
+    return m_oAccountsManager->AccountByIndex(ClientID, Index);
 }
 
 double COrbitonClientAPI::GMTOffset() const
@@ -304,11 +304,17 @@ std::shared_ptr<kestro::CDeliveryItems> COrbitonClientAPI::GetDeliveryItems(qint
 }
 
 CallingResultsEnum COrbitonClientAPI::Deliver(qint32 Ticket, const QString &DeliveryItemID, qint16 NumberOfItems,
-                                              DeliveryProcessEnum DeliveryProcess, const QString &Comment)
+                                              DeliveryProcessEnum DeliveryProcess, QString &Comment)
 {
     // The manager's argument order: the number of items before the item.
-    QString note = Comment;
-    return m_oAccountsManager->Deliver(Ticket, NumberOfItems, DeliveryItemID, DeliveryProcess, note);
+    return m_oAccountsManager->Deliver(Ticket, NumberOfItems, DeliveryItemID, DeliveryProcess, Comment);
+}
+
+CallingResultsEnum COrbitonClientAPI::Deliver(qint32 Ticket, const QString &DeliveryItemID, qint16 NumberOfItems,
+                                              DeliveryProcessEnum DeliveryProcess)
+{
+    QString note;
+    return Deliver(Ticket, DeliveryItemID, NumberOfItems, DeliveryProcess, note);
 }
 
 } // namespace orbiton

@@ -13,6 +13,8 @@
 #include "trading/infrastructure/process.h"
 #include "trading/infrastructure/tokens_enum.h"
 
+#include <exception>
+
 namespace orbiton {
 
 namespace {
@@ -131,7 +133,8 @@ void CDataClient::OnSessionLoggedOff(const QStringList &p)
 
 void CDataClient::OnSessionLoggedOn(const QStringList &p)
 {
-    // The one decoder that traps its own failures: a malformed push is dropped without a trace.
+    // The one decoder that traps its own failures, whatever they are (a listener's included): a
+    // malformed push is dropped without a trace.
     try {
         if (!UserHasPriv(ConnectedSessionsScreenPriv))
             return;
@@ -139,7 +142,7 @@ void CDataClient::OnSessionLoggedOn(const QStringList &p)
         const auto session = sessionRecord(v);
         session->DealerPriv = v.int32(10);
         SessionLoggedON.raise(session);
-    } catch (const platform::Fault &) {
+    } catch (const std::exception &) {
     }
 }
 

@@ -285,9 +285,19 @@ TEST_F(LiveTest, PositionAndOrderLookupsGiveANewViewPerCall)
     EXPECT_NE(first.get(), again.get());
     EXPECT_EQ(first->OrderID(), 501);
     EXPECT_EQ(again->OrderID(), 501);
-    // A kept view is not re-pointed by later events.
+    const auto position = accounts.OpenPositionByTicket(1003);
+    ASSERT_TRUE(position);
+    // Kept views are not re-pointed by the events that re-point the shared ones: a new order
+    // (NewPendingOrder carries the shared order view) and a price of the other positions
+    // (PosFloatingPLChanged carries the shared position view).
+    QList<qint32> raised;
+    auto o = accounts.NewPendingOrder.connect([&](COOrder &order) { raised << order.OrderID(); });
+    auto p = accounts.PosFloatingPLChanged.connect([&](COOpenPosition &pos) { raised << pos.Ticket(); });
+    accounts.NewPendingOrderMsg(5, 6, pushedOrder(503, "LO", kestro::SellType, 1, 2, 1.27));
     tick(2, 1.2508, 1.2510);
+    EXPECT_EQ(raised, QList<qint32>({503, 1001, 1002}));
     EXPECT_EQ(first->OrderID(), 501);
+    EXPECT_EQ(position->Ticket(), 1003);
 
     accounts.Reset();
     EXPECT_EQ(accounts.OpenPositionsCount(), -1);

@@ -25,9 +25,13 @@ TEST(ApiEventsEndToEnd, ASelectionFromAllDataAreLoadedThenPushes)
     ApiRoadLog road(*api);
     QStringList seen;
     QList<qint32> tickets, orders;
-    std::vector<double> balances;
+    // Balance, credit and margin requirement of every SummariesChanged: the figures the server
+    // sends, which no price moves.
+    QStringList figures;
     api->AllDataAreLoaded.connect([&] { EXPECT_EQ(api->SelectAccount(102), SuccessResult); });
-    api->SummariesChanged.connect([&](double &b, auto &...) { balances.push_back(b); });
+    api->SummariesChanged.connect([&](double &b, double &, double &c, double &, double &m, double &, double &) {
+        figures << QStringLiteral("%1 %2 %3").arg(b).arg(c).arg(m);
+    });
     api->PosFloatingPLChanged.connect([&](COOpenPosition &p) { seen << "PL " + QString::number(p.Ticket()); });
     api->SymbolPricesChanged.connect([&](COSymbol &s) { seen << "Prices " + s.Name(); });
     api->SymbolHighLowChanged.connect([&](COSymbol &s) { seen << "HighLow " + s.Name(); });
@@ -47,19 +51,26 @@ TEST(ApiEventsEndToEnd, ASelectionFromAllDataAreLoadedThenPushes)
     EXPECT_EQ(road.count("AllDataAreLoaded"), 1);
     ASSERT_EQ(api->OpenPositionsCount(), 1);
     EXPECT_EQ(api->OpenPositionByIndex(1)->Ticket(), 5003);
-    ASSERT_FALSE(balances.empty());
-    EXPECT_EQ(balances.back(), 2000);
+    // The first account's summaries came after the selection: they are stored under that
+    // account and raised as nobody's, so every raised figure is the selected account's.
+    ASSERT_FALSE(figures.isEmpty());
+    EXPECT_EQ(figures, QStringList(figures.size(), QStringLiteral("2000 0 0")));
+    double balance = 0, flt = 0, credit = 0, equity = 0, margin = 0, level = 0, effective = 0;
+    ASSERT_EQ(api->AccountSummaries(101, balance, flt, credit, equity, margin, level, effective), SuccessResult);
+    EXPECT_EQ(balance, 10237); // 10000 + 250.5 - 12 - 1.5
+    EXPECT_EQ(credit, 500);
+    EXPECT_EQ(margin, 400);
 
     // A price of the held symbol: the figures, the position's profit and the client's prices,
     // once each. The broker's own ticks come first and go by.
     env.settle(600);
     seen.clear();
-    const size_t figuresBefore = balances.size();
+    const qsizetype figuresBefore = figures.size();
     EXPECT_EQ(env.broker.push("alice", kestro::MARKET_DATA_TOKEN, {"10:00:05,3,1.2601,1.2605"}), 1);
     ASSERT_TRUE(env.waitFor([&] { return seen.contains("Prices GBPUSD"); }));
     env.settle(100);
     EXPECT_EQ(seen, (QStringList{"PL 5003", "Prices GBPUSD"}));
-    EXPECT_EQ(balances.size(), figuresBefore + 1);
+    EXPECT_EQ(figures.size(), figuresBefore + 1);
 
     seen.clear();
     EXPECT_EQ(env.broker.push("alice", kestro::NEW_HIGH_LOW_TOKEN, {"3,1.27,1.24"}), 1);

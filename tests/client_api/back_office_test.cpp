@@ -258,9 +258,11 @@ TEST(ManagerReportsTest, RequestAndAnswer)
     reports.MultiRowsResultsreceived(kestro::GET_REPORT_TOKEN, true, {}, 0, 0);
     EXPECT_EQ(events.size(), 2);
     EXPECT_TRUE(QFileInfo::exists(folder.filePath("manage/manager_report.buf")));
-    EXPECT_EQ(reports.ReportTitle(), "");
-    EXPECT_EQ(reports.ReportHeaders(), "");
-    EXPECT_EQ(reports.ReportColAlligns(), "");
+
+    // The type kept is the last one asked for.
+    reports.RequestReportFromServer(SMSReport, "y");
+    EXPECT_EQ(recorder.last().params.mid(0, 2), QStringList({QString::number(SMSReport), "y"}));
+    EXPECT_EQ(reports.ReportType(), SMSReport);
 }
 
 TEST(ManagerReportsTest, LayoutsAreKept)

@@ -227,8 +227,8 @@ TEST_F(ClientApiEvents, SummariesAreRoundedHalvesToEven)
     });
     double v[7] = {0.125, 0.375, 1.005, -0.125, 2.675, 0.03125, 0.375};
     am().SummariesChanged.raise(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
-    EXPECT_EQ(got, (std::vector<double>{0.12, 0.38, platform::roundHalfEven(1.005, 2), -0.12,
-                                        platform::roundHalfEven(2.675, 2), 0.0312, 0.38}));
+    // Scaled in binary, 1.005 gives just below a half (100.49999...) and 2.675 exactly one (267.5).
+    EXPECT_EQ(got, (std::vector<double>{0.12, 0.38, 1.0, -0.12, 2.68, 0.0312, 0.38}));
 }
 
 TEST_F(ClientApiEvents, CloseResultsAreLoggedAroundTheEvent)

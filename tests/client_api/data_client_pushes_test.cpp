@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+#include <stdexcept>
+
 using apitest::DataClientTest;
 using namespace kestro;
 
@@ -155,6 +157,12 @@ TEST_F(PushTest, SessionLoggedOnSwallowsItsFailures)
     dc->SecurityRef.reset();
     EXPECT_FALSE(push(SESSION_LOGGED_ON_TOKEN, sessionPush("2")));
     EXPECT_TRUE(log.entries.isEmpty());
+
+    // Not only the library's own faults: a listener's failure of any kind ends there too.
+    dc->SecurityRef = security;
+    security->UserHasThesePrivs("58");
+    dc->SessionLoggedON.connect([](const auto &) { throw std::runtime_error("listener"); });
+    EXPECT_NO_THROW(EXPECT_FALSE(push(SESSION_LOGGED_ON_TOKEN, sessionPush("2"))));
 }
 
 // Over the session: a malformed session-off push drops the connection for a new login.

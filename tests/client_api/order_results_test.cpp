@@ -126,6 +126,10 @@ TEST_F(OrderResultTest, DeleteAndHedgeResultsMapTheirReturnTexts)
     // Lists blank after trimming are skipped; ids keep their order in a list.
     accounts.DeleteLimitOrderResultRecieved("1,1, 1", "21,22, ", "x");
     EXPECT_EQ(events, QStringList({"deleteEntry 1 21,22 x"}));
+    events.clear();
+    // Ids without a return value of their own were not found.
+    accounts.DeleteLimitOrderResultRecieved("1", "41,42,43", "y");
+    EXPECT_EQ(events, QStringList({"deleteEntry 1 41 y", "deleteEntry 10 42,43 y"}));
 
     const QList<std::pair<QString, int>> slTp = {{"1,2", 1}, {"-5", 3}, {"-4", 10}, {"-3", 10}, {"-2", 12},
                                                  {" -2", 1}, {"0", 1}, {"", 1}};

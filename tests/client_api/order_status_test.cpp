@@ -242,6 +242,28 @@ TEST_F(OrderStatusTest, RejectingInsideTheLastReportSendsNoExpiry)
     EXPECT_EQ(tokens(), QList<qint16>({kestro::REJECT_ORDER_TOKEN, kestro::REJECT_ORDER_TOKEN}));
 }
 
+// The last report of a requote may bring a newer one of the same order (here its handler gets
+// the next status push): that one is not expired with the old, it counts down on its own.
+TEST_F(OrderStatusTest, ANewerRequoteStoredDuringTheLastReportKeepsCounting)
+{
+    accounts.setChangePriceSeconds(2);
+    bool requotedAgain = false;
+    accounts.OrderTimer.connect([&](std::shared_ptr<CMOrder> &o) {
+        if (o->CurrentTimer() == 0 && !requotedAgain) {
+            requotedAgain = true;
+            status(1, 31, kestro::SellType);
+        }
+    });
+    status(1, 30);
+    seconds(2);
+    EXPECT_EQ(reports, QList<int>({2, 1, 0, 2}));
+    EXPECT_EQ(recorder.count(), 0) << "the old requote's end sends no expiry for the newer one";
+    seconds(2);
+    EXPECT_EQ(reports, QList<int>({2, 1, 0, 2, 1, 0}));
+    EXPECT_EQ(events.last(), "timer 9 0 0.849 0.85 -1 EURGBP 1001 70");
+    EXPECT_EQ(tokens(), QList<qint16>({kestro::TIMER_EXPIRED_TOKEN}));
+}
+
 TEST_F(OrderStatusTest, ARequoteAnswersForItsOwnAccountAndForNoneOnceTheSessionDropped)
 {
     accounts.setChangePriceSeconds(5);

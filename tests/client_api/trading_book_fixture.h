@@ -77,33 +77,45 @@ inline QString pushedOrder(qint32 id, const QString &kind, int side, double lots
     return kestro::orderRowString(a);
 }
 
+// The book's symbol-list rows.
+inline QList<QStringList> tradingBookSymbols()
+{
+    SymbolListRow xau = symbolRow(4, "XAUUSD", 1, "-2", "1900", "1900.5");
+    xau.isUsed = "0";
+    return testsupport::symbolListRows({symbolRow(1, "USD", 1), symbolRow(2, "EURUSD", 1, "-4", "1.2498", "1.25"),
+                                        symbolRow(3, "GBPUSD", 1, "-4", "1.3", "1.3002"), xau});
+}
+
+// Loads the clients, the accounts, account 6's answers and account 7's pushed position into an
+// accounts manager bound to a symbols manager that holds tradingBookSymbols.
+inline void loadTradingBook(CAccountsManager &accounts)
+{
+    const QString params5 = QStringList{tradingParam(1, "0"), tradingParam(2), tradingParam(3), tradingParam(4)}.join(',');
+    accounts.ClientsRecieved(false,
+                             {clientRow(5, params5, "0", kestro::CLIENT_TYPE, kestro::ON_CLOSE_TYPE, "Ann", "ann"),
+                              clientRow(9, "", "5", kestro::OFFICE_TYPE, 1, "Desk", "desk"),
+                              clientRow(8, tradingParam(2, ""), "0", kestro::CLIENT_TYPE, 1, "Bo", "bo")},
+                             3, 13);
+    accounts.AccountsRecieved(false, {accountRow(5, 6), accountRow(5, 7), accountRow(8, 80)}, 3, 7);
+    accounts.CompDataResultReceived(1, 5, 6, 0, "", false, false, params5);
+    accounts.OpenPositionsReceived(false, {positionRow(5, 6, 1001, "Buy", "1", 2, "1.24"),
+                                           positionRow(5, 6, 1002, "Sell", "2", 2, "1.26"),
+                                           positionRow(5, 6, 1003, "Buy", "1", 3, "1.29")});
+    accounts.PendingOrdersReceived(false, {orderRow(501, "LO", kestro::BuyType, 2, "1.24"),
+                                           orderRow(502, "ST", kestro::SellType, 2, "0", 1001, "1.23", "1.27")});
+    // The other account's position, as the server pushes it.
+    accounts.NewOpenPosMsg(5, 7, pushedPosition(5, 7, 3001, kestro::BuyType, 1, 2, 1.25));
+}
+
 class TradingBookTest : public SymbolsManagerTest
 {
 public: // reached from the cases of table tests
     TradingBookTest()
     {
-        SymbolListRow xau = symbolRow(4, "XAUUSD", 1, "-2", "1900", "1900.5");
-        xau.isUsed = "0";
-        EXPECT_TRUE(load({symbolRow(1, "USD", 1), symbolRow(2, "EURUSD", 1, "-4", "1.2498", "1.25"),
-                          symbolRow(3, "GBPUSD", 1, "-4", "1.3", "1.3002"), xau}));
+        EXPECT_TRUE(load(tradingBookSymbols()));
         dc.ClientServer->SetEventManager(recorder.eventManager());
         accounts.SetRefs(manager, dc, security);
-
-        const QString params5 = QStringList{tradingParam(1, "0"), tradingParam(2), tradingParam(3), tradingParam(4)}.join(',');
-        accounts.ClientsRecieved(false,
-                                 {clientRow(5, params5, "0", kestro::CLIENT_TYPE, kestro::ON_CLOSE_TYPE, "Ann", "ann"),
-                                  clientRow(9, "", "5", kestro::OFFICE_TYPE, 1, "Desk", "desk"),
-                                  clientRow(8, tradingParam(2, ""), "0", kestro::CLIENT_TYPE, 1, "Bo", "bo")},
-                                 3, 13);
-        accounts.AccountsRecieved(false, {accountRow(5, 6), accountRow(5, 7), accountRow(8, 80)}, 3, 7);
-        accounts.CompDataResultReceived(1, 5, 6, 0, "", false, false, params5);
-        accounts.OpenPositionsReceived(false, {positionRow(5, 6, 1001, "Buy", "1", 2, "1.24"),
-                                               positionRow(5, 6, 1002, "Sell", "2", 2, "1.26"),
-                                               positionRow(5, 6, 1003, "Buy", "1", 3, "1.29")});
-        accounts.PendingOrdersReceived(false, {orderRow(501, "LO", kestro::BuyType, 2, "1.24"),
-                                               orderRow(502, "ST", kestro::SellType, 2, "0", 1001, "1.23", "1.27")});
-        // The other account's position, as the server pushes it.
-        accounts.NewOpenPosMsg(5, 7, pushedPosition(5, 7, 3001, kestro::BuyType, 1, 2, 1.25));
+        loadTradingBook(accounts);
         recorder.clear();
     }
 
