@@ -101,4 +101,12 @@ void writeDemoAccounts(marvane::Terminal &terminal, const QList<DemoAccount> &ac
         options.saveAccount(a.user, a.password, a.account, a.autoLogin);
 }
 
+bool writeFirstDemoAccounts(marvane::Terminal &terminal, const QList<DemoAccount> &accounts)
+{
+    if (QFileInfo::exists(terminal.state().SavedAccountsPath))
+        return false;
+    writeDemoAccounts(terminal, accounts);
+    return true;
+}
+
 } // namespace testsupport
