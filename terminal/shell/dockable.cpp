@@ -3,11 +3,20 @@
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "terminal/shell/docking_pane.h"
+#include "terminal/shell/pane_room.h"
 #include "terminal/shell/shell.h"
 #include "terminal/shell/shell_catalogue.h"
+#include "terminal/shell/shell_ids.h"
+#include "terminal/shell/twips.h"
 
+#include <QAbstractItemView>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include <algorithm>
 
 namespace marvane {
 
@@ -43,12 +52,13 @@ void CDockable::createPanes()
     window.setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks
                           | QMainWindow::AllowNestedDocks);
     window.setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::South);
-    // The panes dock around the client area, which takes the room they leave.
+    // The panes dock around the client area, which is hidden: the panes take all the room.
     if (!window.centralWidget()) {
         auto *clientArea = new QWidget(&window);
         clientArea->setObjectName(QStringLiteral("ClientArea"));
         window.setCentralWidget(clientArea);
     }
+    window.centralWidget()->hide();
 
     QList<QDockWidget *> across, down;
     QList<int> widths, heights;
@@ -77,6 +87,11 @@ void CDockable::createPanes()
     }
     window.resizeDocks(across, widths, Qt::Horizontal);
     window.resizeDocks(down, heights, Qt::Vertical);
+    // A pane moved to another side or out of the window ends the default arrangement.
+    for (DockingPane *dock : panes()) {
+        connect(dock, &QDockWidget::dockLocationChanged, this, [this] { m_followsWindow = false; });
+        connect(dock, &QDockWidget::topLevelChanged, this, [this] { m_followsWindow = false; });
+    }
     for (int id : catalogue::frontPanes())
         pane(id)->Select();
 }
@@ -115,9 +130,76 @@ void CDockable::ResetInterface()
     if (QFileInfo(path).isReadable())
         m_shell.restoreLayoutLines(platform::readTextLines(path));
     setTitles();
+    FitToWindow();
+    m_followsWindow = true;
     if (ShellHost *host = m_shell.host())
         host->MnuDefultShown();
     m_shell.UpdateShowAllCheck();
+}
+
+namespace {
+
+// What the visible parts of a pane's window need: its layout's minimum, and the controls placed
+// by hand (lists excepted, which take what is left).
+QSize contentNeed(const QWidget *content)
+{
+    if (!content)
+        return {};
+    QSize need = content->minimumSizeHint().expandedTo(QSize(0, 0));
+    for (const QWidget *child : content->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isHidden() || child->isWindow() || qobject_cast<const QAbstractItemView *>(child))
+            continue;
+        need = need.expandedTo(QSize(child->geometry().right() + 1, child->geometry().bottom() + 1));
+    }
+    return need;
+}
+
+} // namespace
+
+void CDockable::FitToWindow()
+{
+    QMainWindow &window = m_shell.window();
+    DockingPane *left = pane(shellid::NewPositionPane);
+    DockingPane *right = pane(shellid::MarketWatchPane);
+    DockingPane *accounts = pane(shellid::AccountsPane);
+    DockingPane *trade = pane(shellid::TradePane);
+    const auto docked = [](const DockingPane *dock) { return dock && !dock->isFloating(); };
+    if (!docked(left) || !docked(right) || !docked(accounts) || !docked(trade))
+        return;
+    const QFontMetrics fm = window.fontMetrics();
+    const double dpi = logicalDpi(&window);
+    const int line = fm.height();
+    const int row = line + 8;      // a list row, its check box included
+    const int header = line + 10;  // a list's column captions
+    const int title = line + 10;   // a pane's title bar
+    const int tabs = line + 14;    // the tabs of a group
+    const int frame = 6;
+
+    PaneNeeds needs;
+    // The order panes' controls reach 7600 twips across in their design.
+    needs.orderPanesWidth = twipsToPixels(7600, dpi) + frame;
+    for (int id : {shellid::NewPositionPane, shellid::EntryOrderPane, shellid::ClosePositionPane}) {
+        if (DockingPane *member = pane(id))
+            needs.orderPanesWidth = std::max(needs.orderPanesWidth, contentNeed(member->widget()).width() + frame);
+    }
+    needs.accountsHeight = title + header + 6 * row + frame;
+    // The Trade pane's band and check box take 770 twips above its list.
+    needs.tradeHeight = title + tabs + twipsToPixels(770, dpi) + header + 5 * row + frame;
+
+    // The room between the bars: the window less the ribbon or menu, toolbars and status bar.
+    QSize room = window.size();
+    if (const QWidget *bar = window.menuWidget(); bar && bar->isVisible())
+        room.rheight() -= bar->height();
+    if (const QWidget *status = window.findChild<QStatusBar *>(); status && status->isVisible())
+        room.rheight() -= status->height();
+    for (const QToolBar *toolBar : window.findChildren<QToolBar *>()) {
+        if (toolBar->isVisible() && !toolBar->isFloating())
+            room.rheight() -= toolBar->height();
+    }
+    const int separator = window.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &window);
+    const PaneRoom r = sharePaneRoom(room, needs, separator);
+    window.resizeDocks({left, right}, {r.orderPanesWidth, r.marketWatchWidth}, Qt::Horizontal);
+    window.resizeDocks({accounts, trade}, {r.accountsHeight, r.tradeHeight}, Qt::Vertical);
 }
 
 } // namespace marvane

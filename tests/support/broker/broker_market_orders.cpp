@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -198,6 +199,7 @@ void SimulatedBroker::Execute(Connection &c, const BrokerAccount &account, qint3
     p.price = price;
     p.time = nowText();
     m_data.positions.append(p);
+    MoveMargin(account.id, symbol, lots);
     SendOne(c, kestro::ORDER_AUDIT_TOKEN,
             {auditRow(account, orderId, kestro::NewAccepted, p.ticket, price, lots, symbol, requested, side)});
     SendOne(c, kestro::NEW_OPEN_POSITION_TOKEN, {QString::number(account.client), QString::number(account.id),
@@ -211,6 +213,7 @@ void SimulatedBroker::ClosePart(Connection &c, const BrokerAccount &account, qin
 {
     BrokerPosition &p = m_data.positions[index];
     const qint32 openTicket = p.ticket;
+    MoveMargin(account.id, p.symbol, -std::min(lots, p.lots));
     QString row; // an empty row: the position is gone
     if (lots < p.lots) {
         p.lots -= lots;
@@ -221,6 +224,19 @@ void SimulatedBroker::ClosePart(Connection &c, const BrokerAccount &account, qin
     SendOne(c, kestro::CLOSE_OPEN_POSITION_TOKEN,
             {QString::number(account.client), QString::number(account.id), QString::number(closeTicket),
              QString::number(openTicket), row, QString(), QString()});
+}
+
+void SimulatedBroker::MoveMargin(qint32 account, qint32 symbol, double lots)
+{
+    double perLot = 0;
+    for (const BrokerSymbol &s : m_data.symbols) {
+        if (s.id == symbol)
+            perLot = s.margin;
+    }
+    for (BrokerAccount &a : m_data.accounts) {
+        if (a.id == account)
+            a.marginReq += lots * perLot;
+    }
 }
 
 void SimulatedBroker::OnCloseOrder(Connection &c)
