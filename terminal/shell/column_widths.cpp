@@ -71,8 +71,11 @@ public:
 
     static DragWatch &of(QHeaderView &header)
     {
-        auto *watch = header.findChild<DragWatch *>(QString(), Qt::FindDirectChildrenOnly);
-        return watch ? *watch : *new DragWatch(header);
+        for (QObject *child : header.children()) {
+            if (auto *watch = dynamic_cast<DragWatch *>(child))
+                return *watch;
+        }
+        return *new DragWatch(header); // owned by the header
     }
 
     bool dragged() const { return m_dragged; }

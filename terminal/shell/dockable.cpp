@@ -14,7 +14,9 @@
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QStyle>
+#include <QHeaderView>
 #include <QToolBar>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -154,6 +156,38 @@ QSize contentNeed(const QWidget *content)
     return need;
 }
 
+// The height a pane needs for its list's captions and `rows` rows below its other controls;
+// before the pane has its window, from the font and the list's designed top.
+int listPaneHeight(const DockingPane &dock, int rows, int designedTop)
+{
+    const QWidget *content = dock.widget();
+    const QTreeView *list = content ? content->findChild<QTreeView *>() : nullptr;
+    const QFontMetrics fm = dock.fontMetrics();
+    const int title = fm.height() + 10;
+    if (!list)
+        return title + designedTop + fm.height() + 10 + rows * (fm.height() + 8) + 6;
+    const auto *view = static_cast<const QAbstractItemView *>(list);
+    const int row = list->model() && list->model()->rowCount() > 0 ? view->sizeHintForRow(0)
+                                                                   : list->fontMetrics().height() + 8;
+    return title + list->geometry().top() + list->header()->sizeHint().height() + (rows + 1) * row +
+           2 * list->frameWidth();
+}
+
+// The room the panes share: the window less its ribbon or menu, toolbars and status bar.
+QSize roomBetweenBars(const QMainWindow &window)
+{
+    QSize room = window.size();
+    if (const QWidget *bar = window.menuWidget(); bar && bar->isVisible())
+        room.rheight() -= bar->sizeHint().height();
+    if (const QWidget *status = window.findChild<QStatusBar *>(); status && status->isVisible())
+        room.rheight() -= status->sizeHint().height();
+    for (const QToolBar *toolBar : window.findChildren<QToolBar *>()) {
+        if (toolBar->isVisible() && !toolBar->isFloating() && window.toolBarArea(toolBar) == Qt::TopToolBarArea)
+            room.rheight() -= toolBar->sizeHint().height();
+    }
+    return room;
+}
+
 } // namespace
 
 void CDockable::FitToWindow()
@@ -168,38 +202,25 @@ void CDockable::FitToWindow()
         return;
     const QFontMetrics fm = window.fontMetrics();
     const double dpi = logicalDpi(&window);
-    const int line = fm.height();
-    const int row = line + 8;      // a list row, its check box included
-    const int header = line + 10;  // a list's column captions
-    const int title = line + 10;   // a pane's title bar
-    const int tabs = line + 14;    // the tabs of a group
-    const int frame = 6;
+    const int tabs = fm.height() + 14; // the tabs under a group
 
     PaneNeeds needs;
     // The order panes' controls reach 7600 twips across in their design.
-    needs.orderPanesWidth = twipsToPixels(7600, dpi) + frame;
+    needs.orderPanesWidth = twipsToPixels(7600, dpi);
     for (int id : {shellid::NewPositionPane, shellid::EntryOrderPane, shellid::ClosePositionPane}) {
         if (DockingPane *member = pane(id))
-            needs.orderPanesWidth = std::max(needs.orderPanesWidth, contentNeed(member->widget()).width() + frame);
+            needs.orderPanesWidth = std::max(needs.orderPanesWidth, contentNeed(member->widget()).width() + 6);
     }
-    needs.accountsHeight = title + header + 6 * row + frame;
-    // The Trade pane's band and check box take 770 twips above its list.
-    needs.tradeHeight = title + tabs + twipsToPixels(770, dpi) + header + 5 * row + frame;
+    // Their controls take 1320 twips above their account list, the Trade pane's band 770.
+    needs.topHeight = std::max(listPaneHeight(*left, 3, twipsToPixels(1320, dpi)), listPaneHeight(*right, 4, 0));
+    needs.accountsHeight = listPaneHeight(*accounts, 6, twipsToPixels(900, dpi));
+    needs.tradeHeight = listPaneHeight(*trade, 5, twipsToPixels(770, dpi)) + tabs;
 
-    // The room between the bars: the window less the ribbon or menu, toolbars and status bar.
-    QSize room = window.size();
-    if (const QWidget *bar = window.menuWidget(); bar && bar->isVisible())
-        room.rheight() -= bar->height();
-    if (const QWidget *status = window.findChild<QStatusBar *>(); status && status->isVisible())
-        room.rheight() -= status->height();
-    for (const QToolBar *toolBar : window.findChildren<QToolBar *>()) {
-        if (toolBar->isVisible() && !toolBar->isFloating())
-            room.rheight() -= toolBar->height();
-    }
     const int separator = window.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &window);
-    const PaneRoom r = sharePaneRoom(room, needs, separator);
+    const PaneRoom r = sharePaneRoom(roomBetweenBars(window), needs, separator);
     window.resizeDocks({left, right}, {r.orderPanesWidth, r.marketWatchWidth}, Qt::Horizontal);
-    window.resizeDocks({accounts, trade}, {r.accountsHeight, r.tradeHeight}, Qt::Vertical);
+    // The top row is named too: the room the list leaves out would go to the others.
+    window.resizeDocks({left, accounts, trade}, {r.topHeight, r.accountsHeight, r.tradeHeight}, Qt::Vertical);
 }
 
 } // namespace marvane

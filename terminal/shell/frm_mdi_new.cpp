@@ -89,9 +89,12 @@ void frmMdiNew::MDIForm_Load()
     // The panes report to this window from here on; the shell already attaches and selects
     // some of them while it is built, and the restored layout shows and hides others.
     CDockable &panes = *m_shell.dockable();
-    connect(&panes, &CDockable::Attached, this, [this](int id) {
+    connect(&panes, &CDockable::Attached, this, [this, &panes](int id) {
         DockingPaneManager_AttachPane(id);
         DockingPaneManager_Action(PaneAction::Attached, id);
+        // The pane's own window tells what it needs.
+        if (panes.followsWindow())
+            panes.FitToWindow();
     });
     connect(&panes, &CDockable::Activated, this,
             [this](int id) { DockingPaneManager_Action(PaneAction::Activated, id); });

@@ -29,9 +29,7 @@ PaneRoom sharePaneRoom(QSize room, const PaneNeeds &needs, int separator)
     r.marketWatchWidth = width - r.orderPanesWidth;
 
     const int height = std::max(0, room.height() - 2 * separator);
-    // The top row needs a third of the bottom groups' height.
-    const int topNeed = (needs.accountsHeight + needs.tradeHeight) / 3;
-    const int downNeeds = needs.accountsHeight + needs.tradeHeight + topNeed;
+    const int downNeeds = needs.accountsHeight + needs.tradeHeight + needs.topHeight;
     r.accountsHeight = share(needs.accountsHeight, downNeeds, height, 0.25);
     r.tradeHeight = share(needs.tradeHeight, downNeeds, height, 0.25);
     r.topHeight = height - r.accountsHeight - r.tradeHeight;

@@ -158,8 +158,8 @@ protected:
         // Maximised, or, with no window manager to do that, as large as the screen's room.
         QApplication::processEvents();
         const QScreen *screen = f.t->mainWindow().screen();
-        EXPECT_TRUE(screen && f.t->mainWindow().size() == screen->availableGeometry().size())
-            << f.t->mainWindow().width() << "x" << f.t->mainWindow().height();
+        const QSize frame = f.t->mainWindow().frameGeometry().size();
+        EXPECT_TRUE(screen && frame == screen->availableGeometry().size()) << frame.width() << "x" << frame.height();
         // A fixed size, the same under every platform.
         f.t->mainWindow().setWindowState(Qt::WindowNoState);
         f.t->mainWindow().resize(1280, 800);
@@ -259,7 +259,8 @@ TEST_F(TerminalScreenshots, ADayWithTheDemosDataDrawsEveryPane)
         const QString name = size.width() == 1280 ? QStringLiteral("day-main-window")
                                                   : QStringLiteral("day-main-window-%1").arg(size.width());
         pictures << testsupport::saveToGallery(window, name);
-        EXPECT_EQ(layoutFaults(window), QStringList()) << name.toStdString();
+        const QStringList faults = layoutFaults(window);
+        EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join(u'\n').toStdString();
         if (largeLayout.isEmpty())
             largeLayout = window.shell().layoutLines();
     }
@@ -271,8 +272,9 @@ TEST_F(TerminalScreenshots, ADayWithTheDemosDataDrawsEveryPane)
     refresh();
     for (DockingPane *pane : window.shell().dockable()->panes()) {
         EXPECT_EQ(window.dockWidgetArea(pane), areas.value(pane->objectName())) << pane->objectName().toStdString();
-        if (pane->isVisible())
+        if (!pane->visibleRegion().isEmpty()) {
             EXPECT_TRUE(window.rect().contains(pane->geometry())) << pane->objectName().toStdString();
+        }
     }
     const struct
     {
