@@ -47,7 +47,8 @@ protected:
     }
     static bool isLinkMarked(const QLabel &label)
     {
-        return label.font().underline() && label.palette().color(QPalette::WindowText) == QColor(0, 0, 255);
+        // A light blue: pure blue does not read on the dark palette.
+        return label.font().underline() && label.palette().color(QPalette::WindowText) == QColor(110, 160, 255);
     }
     bool isPlain(const QLabel &label, const QWidget &window)
     {
