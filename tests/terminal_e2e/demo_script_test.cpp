@@ -74,7 +74,7 @@ TEST(DemoScript, TheDemoHomeKeepsTheSavedAccounts)
     platform::writeTextLines(saved, lines, platform::FileAccess::OwnerOnly);
 
     writeHome();
-    EXPECT_EQ(platform::readTextLines(saved), lines);
+    EXPECT_EQ(platform::readTextLines(saved).join(u'\n').toStdString(), lines.join(u'\n').toStdString());
     EXPECT_EQ(QFileInfo(saved).permissions() & 0x0077, 0);
 }
 

@@ -103,6 +103,7 @@ void writeDemoAccounts(marvane::Terminal &terminal, const QList<DemoAccount> &ac
 
 bool writeFirstDemoAccounts(marvane::Terminal &terminal, const QList<DemoAccount> &accounts)
 {
+    terminal.frmMain(); // its server list names the saved-accounts file
     if (QFileInfo::exists(terminal.state().SavedAccountsPath))
         return false;
     writeDemoAccounts(terminal, accounts);
