@@ -35,7 +35,8 @@ constexpr qint16 EditableColumn = 2;
 // Accounts-list columns.
 constexpr int StatusColumn = 2;
 constexpr int NotesColumn = 4;
-const QColor NoteColour(255, 0, 0);
+const QColor FailureColour(255, 0, 0);
+const QColor SuccessColour(0, 200, 0);
 const QString ColumnWidths = QStringLiteral("20,12,67");
 // Twips.
 constexpr double ListRightMargin = 205;
@@ -205,13 +206,16 @@ bool frmorder::eventFilter(QObject *watched, QEvent *event)
 
 // --- entry points
 
-void frmorder::addNote(const QString &note, qint32 account)
+void frmorder::addNote(const QString &note, qint32 account, NoteTone tone)
 {
+    const QColor colour = tone == NoteTone::Failure   ? FailureColour
+                          : tone == NoteTone::Success ? SuccessColour
+                                                      : QColor(); // the palette's text colour
     for (int row = 1; row <= lvwConClients.count(); ++row) {
         const QString text = lvwConClients.text(row);
         if (platform::isNumeric(text) && platform::toDouble(text) == double(account)) {
             lvwConClients.setText(row, ResultColumn, note);
-            lvwConClients.setTextColor(row, ResultColumn, NoteColour);
+            lvwConClients.setTextColor(row, ResultColumn, colour);
         }
     }
 }

@@ -56,7 +56,10 @@ public:
     // result 0 shows an empty Result cell.
     void Add(qint32 account, const QString &amount, double result);
     void Remove(qint32 account);
-    void addNote(const QString &note, qint32 account);
+    // A result's tone picks its colour on the lists' dark ground: a failure red, a success green,
+    // a plain report the list's own text colour.
+    enum class NoteTone { Failure, Success, Plain };
+    void addNote(const QString &note, qint32 account, NoteTone tone = NoteTone::Failure);
     void UpdateResult(const QString &result, qint32 account);
     void updateAmount(qint32 account, double amount, const QString &key);
     // Leaves the account list and the window enabled whatever the flag.

@@ -108,7 +108,8 @@ void frmMain::Result(orbiton::CallingResultsEnum result, const QString &rowKey, 
     if (lvwClients.text(main, NotesColumn) == QLatin1String("Invalid account") ||
         lvwClients.text(main, StatusColumn) != QLatin1String("Connected"))
         return;
-    rows.setTextColor(row, ResultColumn, QColor(255, 0, 0));
+    // Red reads on the list's dark ground; a placed order's report is green.
+    rows.setTextColor(row, ResultColumn, result == orbiton::SuccessResult ? QColor(0, 200, 0) : QColor(255, 0, 0));
     if (!rows.checked(row) || rowAccount != account)
         return;
     const auto texts = entryOrderResultText(result);

@@ -90,12 +90,12 @@ void CClientAPIManager::CLAPICLASS_NewOrderResult(NewOrderResultEnum Result, dou
         if (PosOrOrder == 1) {
             journal(QStringLiteral("Order #") + number(OrderID) + QStringLiteral(" [") + sideWord(BuySell) + QLatin1Char(' ')
                     + number(Lots) + QLatin1Char(' ') + Symbol.Name() + QStringLiteral("] has been accepted"));
-            pane.addNote(QStringLiteral("Market Order Accepted"), m_lAccount);
+            pane.addNote(QStringLiteral("Market Order Accepted"), m_lAccount, frmorder::NoteTone::Success);
         } else if (PosOrOrder == 2) {
             m_terminal.frmPending().Add(OrderID, m_lAccount, QStringLiteral("OP"), BuySell, Lots, Symbol, AtPrice, 0, 0,
                                         ServerTime, 0);
             journal(QStringLiteral("Order ") + number(OrderID) + QStringLiteral(" in Pending mode"));
-            pane.addNote(QStringLiteral("Order in Pending mode"), m_lAccount);
+            pane.addNote(QStringLiteral("Order in Pending mode"), m_lAccount, frmorder::NoteTone::Plain);
         }
     } else {
         QString text;

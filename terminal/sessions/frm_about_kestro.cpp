@@ -12,18 +12,24 @@
 #include "platform/file_names.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cmath>
 
 namespace marvane {
 
 namespace {
 
-const QColor LinkColour(0, 0, 255);
+// A link's hover colour: pure blue does not read on the dark palette's grey.
+const QColor LinkColour(110, 160, 255);
+// Room below the design's parts for the OK button, in pixels.
+constexpr int ButtonBand = 40;
 
 void setUnderline(QLabel &label, bool underline)
 {
@@ -63,6 +69,7 @@ frmAboutKestro::frmAboutKestro(UrlOpener &urls, kestro::CFileProcess &FileProces
     , m_line1(separator(this, QStringLiteral("Line1")))
     , m_line2(separator(this, QStringLiteral("Line2")))
     , m_website(new LabelButton(QString(), this))
+    , m_ok(new QPushButton(QStringLiteral("OK"), this))
 {
     setWindowTitle(QStringLiteral("About"));
     setMouseTracking(true);
@@ -89,6 +96,9 @@ frmAboutKestro::frmAboutKestro(UrlOpener &urls, kestro::CFileProcess &FileProces
     m_email->setCursor(Qt::ArrowCursor);
     m_versionLabel->setCursor(Qt::ArrowCursor);
 
+    m_ok->setObjectName(QStringLiteral("cmdOK"));
+    m_ok->setDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, &QWidget::close);
     connect(m_web, &LabelButton::clicked, this, [this] { WebBrowse(QStringLiteral("http://") + m_web->text()); });
     connect(m_website, &LabelButton::clicked, this, [this] { WebBrowse(m_webAddress); });
     connect(m_web, &LabelButton::hovered, this, [this] {
@@ -193,7 +203,11 @@ void frmAboutKestro::fitNote()
     placeLine(*m_line2, l.line2);
     place(*m_versionLabel, l.version);
     place(*m_website, l.website);
-    setFixedSize(px(l.window.width()), px(l.window.height()));
+    const QSize button(std::max(80, m_ok->sizeHint().width()), m_ok->sizeHint().height());
+    const int bottom = px(l.window.height());
+    m_ok->setGeometry(px(l.window.width()) - button.width() - 12, bottom + (ButtonBand - button.height()) / 2,
+                      button.width(), button.height());
+    setFixedSize(px(l.window.width()), bottom + ButtonBand);
 }
 
 void frmAboutKestro::mouseMoveEvent(QMouseEvent *event)
@@ -205,6 +219,15 @@ void frmAboutKestro::mouseMoveEvent(QMouseEvent *event)
     LabelOff(*m_web);
     LabelOff(*m_website);
     LabelOff(*m_email);
+}
+
+void frmAboutKestro::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmAboutKestro::closeEvent(QCloseEvent *event)

@@ -9,6 +9,7 @@
 
 class QFrame;
 class QLabel;
+class QPushButton;
 
 namespace kestro {
 class CFileProcess;
@@ -65,10 +66,13 @@ public:
     QFrame &Line1() const { return *m_line1; }
     QFrame &Line2() const { return *m_line2; }
     LabelButton &lbl_website() const { return *m_website; }
+    // Closes the box, as Esc does: a window without a window manager has no close box.
+    QPushButton &cmdOK() const { return *m_ok; }
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void load();
@@ -87,6 +91,7 @@ private:
     QFrame *m_line1;
     QFrame *m_line2;
     LabelButton *m_website;
+    QPushButton *m_ok;
 
     bool m_loaded = false;
     bool m_endNoteLine = false;

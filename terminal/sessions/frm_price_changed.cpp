@@ -34,6 +34,7 @@ frmPriceChanged::frmPriceChanged(Terminal &terminal, QWidget *parent)
     , lblOrder(QStringLiteral("Order"), &framOriginal)
     , framNew(QStringLiteral("New Price"), this)
     , lblNewPrice(&framNew)
+    , lblSeconds(this)
     , cmdAccept(QStringLiteral("Accept"), this)
     , cmdReject(QStringLiteral("Reject"), this)
     , m_terminal(terminal)
@@ -53,8 +54,11 @@ frmPriceChanged::frmPriceChanged(Terminal &terminal, QWidget *parent)
     auto *grid = new QGridLayout(this);
     grid->addWidget(&framOriginal, 0, 0, 1, 2);
     grid->addWidget(&framNew, 1, 0, 1, 2);
-    grid->addWidget(&cmdAccept, 2, 0);
-    grid->addWidget(&cmdReject, 2, 1);
+    grid->addWidget(&lblSeconds, 2, 0, 1, 2);
+    grid->addWidget(&cmdAccept, 3, 0);
+    grid->addWidget(&cmdReject, 3, 1);
+    lblSeconds.setObjectName(QStringLiteral("lblSeconds"));
+    lblSeconds.setAlignment(Qt::AlignCenter);
     connect(&cmdAccept, &QPushButton::clicked, this, &frmPriceChanged::cmdAccept_Click);
     connect(&cmdReject, &QPushButton::clicked, this, &frmPriceChanged::cmdReject_Click);
 
@@ -98,8 +102,10 @@ void frmPriceChanged::SetData(CClientAPIManager &session, qint32 OrderID, qint32
         m_session = &session;
         m_accountId = AccountID;
     }
-    setWindowTitle(platform::numberText(qint64(CurrentTimer)) + QStringLiteral(" / ") +
-                   platform::numberText(qint64(AllTimer)));
+    const QString countdown =
+        platform::numberText(qint64(CurrentTimer)) + QStringLiteral(" / ") + platform::numberText(qint64(AllTimer));
+    setWindowTitle(countdown);
+    lblSeconds.setText(QStringLiteral("Seconds left: ") + countdown);
     if (countdownStarts) {
         m_terminal.frmMain().SoundTime = true;
         PlaySound(m_terminal, QStringLiteral("\\sounds\\PriceChanged.wav"));

@@ -34,6 +34,9 @@ public:
     QLabel lblOrder;
     QGroupBox framNew;
     QLabel lblNewPrice;
+    // The countdown as the caption shows it, inside the window too: without a window manager
+    // there is no title bar to read it from.
+    QLabel lblSeconds;
     QPushButton cmdAccept;
     QPushButton cmdReject;
 

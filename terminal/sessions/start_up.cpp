@@ -62,7 +62,8 @@ void Main(Terminal &terminal)
     ResetTradingViews(terminal);
     LoadSavedAccounts(terminal);
     terminal.LabelButtons().setDockFormLabelButtonOn(QColor(77, 181, 210));
-    terminal.LabelButtons().setDockFormLabelButtonOff(QColor(0, 0, 128));
+    // Navy does not read on the dark panes: a light blue of the same hue stands for it.
+    terminal.LabelButtons().setDockFormLabelButtonOff(QColor(150, 170, 255));
     for (const int pane : {shellid::TradePane, shellid::NewPositionPane}) {
         if (DockingPane *found = window.shell().GetPane(pane))
             found->Select();

@@ -3,11 +3,22 @@
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "terminal/shell/docking_pane.h"
+#include "terminal/shell/pane_room.h"
 #include "terminal/shell/shell.h"
 #include "terminal/shell/shell_catalogue.h"
+#include "terminal/shell/shell_ids.h"
+#include "terminal/shell/twips.h"
 
+#include <QAbstractItemView>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QStatusBar>
+#include <QStyle>
+#include <QHeaderView>
+#include <QToolBar>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace marvane {
 
@@ -43,12 +54,13 @@ void CDockable::createPanes()
     window.setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks
                           | QMainWindow::AllowNestedDocks);
     window.setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::South);
-    // The panes dock around the client area, which takes the room they leave.
+    // The panes dock around the client area, which is hidden: the panes take all the room.
     if (!window.centralWidget()) {
         auto *clientArea = new QWidget(&window);
         clientArea->setObjectName(QStringLiteral("ClientArea"));
         window.setCentralWidget(clientArea);
     }
+    window.centralWidget()->hide();
 
     QList<QDockWidget *> across, down;
     QList<int> widths, heights;
@@ -77,6 +89,11 @@ void CDockable::createPanes()
     }
     window.resizeDocks(across, widths, Qt::Horizontal);
     window.resizeDocks(down, heights, Qt::Vertical);
+    // A pane moved to another side or out of the window ends the default arrangement.
+    for (DockingPane *dock : panes()) {
+        connect(dock, &QDockWidget::dockLocationChanged, this, [this] { m_followsWindow = false; });
+        connect(dock, &QDockWidget::topLevelChanged, this, [this] { m_followsWindow = false; });
+    }
     for (int id : catalogue::frontPanes())
         pane(id)->Select();
 }
@@ -115,9 +132,95 @@ void CDockable::ResetInterface()
     if (QFileInfo(path).isReadable())
         m_shell.restoreLayoutLines(platform::readTextLines(path));
     setTitles();
+    FitToWindow();
+    m_followsWindow = true;
     if (ShellHost *host = m_shell.host())
         host->MnuDefultShown();
     m_shell.UpdateShowAllCheck();
+}
+
+namespace {
+
+// What the visible parts of a pane's window need: its layout's minimum, and the controls placed
+// by hand (lists excepted, which take what is left).
+QSize contentNeed(const QWidget *content)
+{
+    if (!content)
+        return {};
+    QSize need = content->minimumSizeHint().expandedTo(QSize(0, 0));
+    for (const QWidget *child : content->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isHidden() || child->isWindow() || qobject_cast<const QAbstractItemView *>(child))
+            continue;
+        need = need.expandedTo(QSize(child->geometry().right() + 1, child->geometry().bottom() + 1));
+    }
+    return need;
+}
+
+// The height a pane needs for its list's captions and `rows` rows below its other controls;
+// before the pane has its window, from the font and the list's designed top.
+int listPaneHeight(const DockingPane &dock, int rows, int designedTop)
+{
+    const QWidget *content = dock.widget();
+    const QTreeView *list = content ? content->findChild<QTreeView *>() : nullptr;
+    const QFontMetrics fm = dock.fontMetrics();
+    const int title = fm.height() + 10;
+    if (!list)
+        return title + designedTop + fm.height() + 10 + rows * (fm.height() + 8) + 6;
+    const auto *view = static_cast<const QAbstractItemView *>(list);
+    const int row = list->model() && list->model()->rowCount() > 0 ? view->sizeHintForRow(0)
+                                                                   : list->fontMetrics().height() + 8;
+    return title + list->geometry().top() + list->header()->sizeHint().height() + (rows + 1) * row +
+           2 * list->frameWidth();
+}
+
+// The room the panes share: the window less its ribbon or menu, toolbars and status bar.
+QSize roomBetweenBars(const QMainWindow &window)
+{
+    QSize room = window.size();
+    if (const QWidget *bar = window.menuWidget(); bar && bar->isVisible())
+        room.rheight() -= bar->sizeHint().height();
+    if (const QWidget *status = window.findChild<QStatusBar *>(); status && status->isVisible())
+        room.rheight() -= status->sizeHint().height();
+    for (const QToolBar *toolBar : window.findChildren<QToolBar *>()) {
+        if (toolBar->isVisible() && !toolBar->isFloating() && window.toolBarArea(toolBar) == Qt::TopToolBarArea)
+            room.rheight() -= toolBar->sizeHint().height();
+    }
+    return room;
+}
+
+} // namespace
+
+void CDockable::FitToWindow()
+{
+    QMainWindow &window = m_shell.window();
+    DockingPane *left = pane(shellid::NewPositionPane);
+    DockingPane *right = pane(shellid::MarketWatchPane);
+    DockingPane *accounts = pane(shellid::AccountsPane);
+    DockingPane *trade = pane(shellid::TradePane);
+    const auto docked = [](const DockingPane *dock) { return dock && !dock->isFloating(); };
+    if (!docked(left) || !docked(right) || !docked(accounts) || !docked(trade))
+        return;
+    const QFontMetrics fm = window.fontMetrics();
+    const double dpi = logicalDpi(&window);
+    const int tabs = fm.height() + 14; // the tabs under a group
+
+    PaneNeeds needs;
+    // The order panes' controls reach 7600 twips across in their design.
+    needs.orderPanesWidth = twipsToPixels(7600, dpi);
+    for (int id : {shellid::NewPositionPane, shellid::EntryOrderPane, shellid::ClosePositionPane}) {
+        if (DockingPane *member = pane(id))
+            needs.orderPanesWidth = std::max(needs.orderPanesWidth, contentNeed(member->widget()).width() + 6);
+    }
+    // Their controls take 1320 twips above their account list, the Trade pane's band 770.
+    needs.topHeight = std::max(listPaneHeight(*left, 3, twipsToPixels(1320, dpi)), listPaneHeight(*right, 4, 0));
+    needs.accountsHeight = listPaneHeight(*accounts, 6, twipsToPixels(900, dpi));
+    needs.tradeHeight = listPaneHeight(*trade, 5, twipsToPixels(770, dpi)) + tabs;
+
+    const int separator = window.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &window);
+    const PaneRoom r = sharePaneRoom(roomBetweenBars(window), needs, separator);
+    window.resizeDocks({left, right}, {r.orderPanesWidth, r.marketWatchWidth}, Qt::Horizontal);
+    // The top row is named too: the room the list leaves out would go to the others.
+    window.resizeDocks({left, accounts, trade}, {r.topHeight, r.accountsHeight, r.tradeHeight}, Qt::Vertical);
 }
 
 } // namespace marvane

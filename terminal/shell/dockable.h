@@ -30,6 +30,13 @@ public:
     QList<DockingPane *> panes() const;
 
     void ResetInterface();
+    // Gives the panes of the default arrangement the main window's room between its bars: each
+    // group what its controls and a few rows need, the rest shared out (see pane_room.h).
+    void FitToWindow();
+    // Whether the panes still follow the window's size: true for the default arrangement until
+    // a pane is moved, undocked or another layout is restored.
+    bool followsWindow() const { return m_followsWindow; }
+    void setFollowsWindow(bool value) { m_followsWindow = value; }
     void CreateRibbonBar();
     // Adds a button to a bar of the ribbon; iconId -1 keeps the command's own picture.
     QAction *AddToolButton(QWidget &controls, int id, const QString &caption, int iconId, bool beginGroup,
@@ -49,6 +56,7 @@ private:
 
     MDockableGeneral &m_shell;
     QList<QPointer<DockingPane>> m_panes;
+    bool m_followsWindow = true;
 };
 
 } // namespace marvane

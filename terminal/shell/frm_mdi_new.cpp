@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLayout>
+#include <QScreen>
 #include <QStringList>
 
 namespace marvane {
@@ -81,13 +82,19 @@ void frmMdiNew::MDIForm_Load()
     // Maximised once its parts are laid out: setting the state makes the platform window, and
     // size limits that change after that would each be handed to it again.
     layout()->activate();
+    // Without a window manager nothing maximises the window: it takes the screen's room itself.
+    if (const QScreen *screen = this->screen())
+        setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     // The panes report to this window from here on; the shell already attaches and selects
     // some of them while it is built, and the restored layout shows and hides others.
     CDockable &panes = *m_shell.dockable();
-    connect(&panes, &CDockable::Attached, this, [this](int id) {
+    connect(&panes, &CDockable::Attached, this, [this, &panes](int id) {
         DockingPaneManager_AttachPane(id);
         DockingPaneManager_Action(PaneAction::Attached, id);
+        // The pane's own window tells what it needs.
+        if (panes.followsWindow())
+            panes.FitToWindow();
     });
     connect(&panes, &CDockable::Activated, this,
             [this](int id) { DockingPaneManager_Action(PaneAction::Activated, id); });
@@ -110,7 +117,8 @@ void frmMdiNew::RestoreLayout()
     QString docking, commandBars;
     file.GetLine(name, 1, docking);
     file.GetLine(name, 2, commandBars);
-    m_shell.restoreLayoutLines({docking, commandBars});
+    if (m_shell.restoreLayoutLines({docking, commandBars}))
+        m_shell.dockable()->setFollowsWindow(false);
     // The view checks were set before the restore; a pane the layout leaves hidden is reported
     // as closed, so its check follows it.
     for (DockingPane *pane : m_shell.dockable()->panes()) {
@@ -128,6 +136,22 @@ void frmMdiNew::MDIForm_Unload(int &Cancel)
     file.PutEntry(lines.value(0) + QStringLiteral("\r\n") + lines.value(1), layoutFileName(), kestro::OUTPUT_TYPE);
     // No session is logged out and no clean-up runs.
     m_terminal.services().terminator->terminate();
+}
+
+void frmMdiNew::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    // The default arrangement takes the window's new room.
+    if (CDockable *panes = m_shell.dockable(); panes && panes->followsWindow())
+        panes->FitToWindow();
+}
+
+bool frmMdiNew::event(QEvent *event)
+{
+    // A press that reaches the window itself is on a separator between panes.
+    if (event->type() == QEvent::MouseButtonPress && m_shell.dockable())
+        m_shell.dockable()->setFollowsWindow(false);
+    return QMainWindow::event(event);
 }
 
 void frmMdiNew::closeEvent(QCloseEvent *event)

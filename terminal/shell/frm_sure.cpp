@@ -49,6 +49,11 @@ void frmSure::GeneralQuestionMsg(const QString &kind)
     }
     lblMsg.setText(message);
     // Not modal: the operator goes on working, and a newer question replaces this one.
+    // Over the middle of the main window: without a window manager nothing else places it.
+    adjustSize();
+    const QWidget &main = m_terminal.mainWindow();
+    if (main.isVisible())
+        move(main.geometry().center() - rect().center());
     SetWindowTopMost(*this, true);
     show();
     raise();

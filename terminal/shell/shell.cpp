@@ -160,11 +160,13 @@ QStringList MDockableGeneral::layoutLines() const
     return {encodeDockingState(m_window.saveState(layoutVersion)), encodeInterfaceState(state)};
 }
 
-void MDockableGeneral::restoreLayoutLines(const QStringList &lines)
+bool MDockableGeneral::restoreLayoutLines(const QStringList &lines)
 {
+    bool restored = false;
     if (!lines.isEmpty()) {
         const std::optional<QByteArray> docking = decodeDockingState(lines.at(0));
         if (docking && m_window.restoreState(*docking, layoutVersion)) {
+            restored = true;
             for (DockingPane *pane : m_dockable->panes())
                 pane->syncClosedFlag();
             // The toolbars belong to the interface mode, not to the docking layout.
@@ -173,16 +175,17 @@ void MDockableGeneral::restoreLayoutLines(const QStringList &lines)
         }
     }
     if (lines.size() < 2)
-        return;
+        return restored;
     const std::optional<InterfaceState> state = decodeInterfaceState(lines.at(1));
     if (!state)
-        return;
+        return restored;
     if (state->simple && !isSimpleInterface())
         SwitchToSimpleInterface();
     else if (!state->simple && isSimpleInterface())
         CreateRibbonBar();
     if (!state->simple)
         m_dockable->RibbonBar->setCurrentTab(state->ribbonTab);
+    return restored;
 }
 
 } // namespace marvane

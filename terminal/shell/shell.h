@@ -59,7 +59,8 @@ public:
     // The two lines of a layout file, and their restoring: a line that is missing, not Base64
     // or not a valid state leaves its part of the layout as it is.
     QStringList layoutLines() const;
-    void restoreLayoutLines(const QStringList &lines);
+    // True when line 1 held a docking layout that the panes now follow.
+    bool restoreLayoutLines(const QStringList &lines);
 
     QMainWindow &window() const { return m_window; }
     ShellHost *host() const { return m_host; }

@@ -6,10 +6,8 @@
 
 namespace marvane {
 
-void applyDarkTheme(QApplication &app)
+QPalette darkPalette()
 {
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-
     const QColor window(60, 60, 63);
     const QColor base(28, 28, 28);
     const QColor text(220, 220, 220);
@@ -38,7 +36,13 @@ void applyDarkTheme(QApplication &app)
     p.setColor(QPalette::Shadow, Qt::black);
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, role, disabledText);
-    app.setPalette(p);
+    return p;
+}
+
+void applyDarkTheme(QApplication &app)
+{
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setPalette(darkPalette());
 }
 
 } // namespace marvane

@@ -75,6 +75,7 @@ TEST_F(BrokerTrading, AMarketOrderIsExecutedAndAnnouncedByItsPushes)
     ASSERT_TRUE(answer);
     ASSERT_EQ(answer->values.size(), 8);
     EXPECT_GT(answer->values[0].toInt(), 0) << "the order id";
+    EXPECT_EQ(answer->values[1], "1") << "executed";
     EXPECT_EQ(answer->values.mid(3), QStringList({"1", "1", "1.1003", "2", "tag"}));
 
     const QList<Received> pushes = pushesAfter(3);
@@ -90,6 +91,23 @@ TEST_F(BrokerTrading, AMarketOrderIsExecutedAndAnnouncedByItsPushes)
     EXPECT_EQ(p.price, 1.1003);
     EXPECT_EQ(pushes[2].values.mid(0, 2), QStringList({"10", "101"}));
     EXPECT_EQ(broker.data().positions.size(), 5);
+}
+
+// A symbol's margin per lot moves its account's requirement as positions open and close.
+TEST_F(BrokerTrading, OpeningAndClosingMoveTheMargin)
+{
+    for (BrokerSymbol &s : broker.data().symbols)
+        s.margin = s.id == 2 ? -1000 : 0;
+    const double before = broker.data().account(101)->marginReq;
+    const auto bought = alice->ask(NEW_ORDER_TOKEN, marketOrder(2, 1, "1.5", "1.1003"));
+    ASSERT_TRUE(bought);
+    const QList<Received> pushes = pushesAfter(3);
+    EXPECT_EQ(broker.data().account(101)->marginReq, before - 1500);
+    const QString ticket = audit(pushes[0]).ioId;
+    ASSERT_TRUE(alice->ask(CLOSE_POS_ORDER_TOKEN, {"10", "101", ticket, "2", "1.1", "1", "0.5", "10", "10000", "0",
+                                                   "10:00:00", "a", "tag"}));
+    pushesAfter(2);
+    EXPECT_EQ(broker.data().account(101)->marginReq, before - 1000);
 }
 
 TEST_F(BrokerTrading, ARuleRefusesAboveItsAmountWithItsReturnCode)
@@ -110,6 +128,7 @@ TEST_F(BrokerTrading, ARequoteWaitsForTheClientsAnswer)
     const auto buy = alice->ask(NEW_ORDER_TOKEN, marketOrder(4, 1, "1", "2001"));
     ASSERT_TRUE(buy);
     const QString orderId = buy->values.value(0);
+    EXPECT_EQ(buy->values.value(1), "2") << "held for the client's answer, not executed";
     QList<Received> pushes = pushesAfter(1);
     ASSERT_EQ(tokensOf(pushes), QList<qint16>({ORDER_AUDIT_TOKEN}));
     OrderAuditRow a = audit(pushes[0]);
@@ -125,13 +144,17 @@ TEST_F(BrokerTrading, ARequoteWaitsForTheClientsAnswer)
     a = audit(pushes[0]);
     EXPECT_EQ(QStringList({a.status, a.ioId, a.newBuy}), QStringList({"20", accepted->values[1], "2001.2"}));
 
-    // A sell requote moves down; rejected or expired, the order is gone and a late accept finds nothing.
+    // A sell requote moves down; rejected or expired, the order is refused by its audit, and a
+    // late accept finds nothing.
     for (const qint16 answer : {REJECT_ORDER_TOKEN, TIMER_EXPIRED_TOKEN}) {
         const auto sell = alice->ask(NEW_ORDER_TOKEN, marketOrder(4, -1, "1", "2000.5"));
         ASSERT_TRUE(sell);
         a = audit(pushesAfter(1)[0]);
         EXPECT_EQ(QStringList({a.status, a.newSell}), QStringList({"31", "2000.3"}));
         EXPECT_EQ(alice->ask(answer, {"10", "101", sell->values[0]})->values, QStringList{sell->values[0]});
+        a = audit(pushesAfter(1)[0]);
+        EXPECT_EQ(QStringList({a.orderId, a.status}),
+                  QStringList({sell->values[0], answer == REJECT_ORDER_TOKEN ? "45" : "44"}));
         EXPECT_EQ(alice->ask(ACCEPT_ORDER_TOKEN, {"10", "101", sell->values[0], "2000.3", "10"})->values.value(1), "0");
     }
     alice->ask(GET_SUMMARIES_TOKEN, {"10", "101"});

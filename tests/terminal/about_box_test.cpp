@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QSettings>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -45,7 +47,8 @@ protected:
     }
     static bool isLinkMarked(const QLabel &label)
     {
-        return label.font().underline() && label.palette().color(QPalette::WindowText) == QColor(0, 0, 255);
+        // A light blue: pure blue does not read on the dark palette.
+        return label.font().underline() && label.palette().color(QPalette::WindowText) == QColor(110, 160, 255);
     }
     bool isPlain(const QLabel &label, const QWidget &window)
     {
@@ -250,6 +253,16 @@ TEST_F(AboutBox, ShowFormShowsOnTopAndAReopenedBoxIsFilledAfresh)
     box.ShowForm();
     EXPECT_EQ(box.lblCusName().text(), "Orbis Brokers");
     EXPECT_EQ(box.CompanyName(), "Orbis Brokers");
+
+    // Without a window manager's close box: the OK button, inside the window, and Esc close it.
+    EXPECT_TRUE(box.rect().contains(box.cmdOK().geometry()));
+    EXPECT_GT(box.cmdOK().y(), box.lbl_website().geometry().bottom());
+    box.cmdOK().click();
+    EXPECT_FALSE(box.isVisible());
+    box.ShowForm();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&box, &escape);
+    EXPECT_FALSE(box.isVisible());
 }
 
 TEST_F(AboutBox, Gallery)

@@ -48,4 +48,34 @@ TEST(DemoScript, EndsByItselfWithTheDemoAccountsLoggedIn)
         EXPECT_FALSE(text.contains(QLatin1String(password), Qt::CaseInsensitive)) << password;
 }
 
+// An account the operator saved in the demo's data folder (an added line) is still there when
+// the demo writes its folder again at the next start.
+TEST(DemoScript, TheDemoHomeKeepsTheSavedAccounts)
+{
+    QTemporaryDir temp;
+    const QString home = temp.filePath("demo-home");
+    const auto writeHome = [&] {
+        QProcess writer;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", temp.filePath("config"));
+        env.remove("MARVANE_HOME");
+        writer.setProcessEnvironment(env);
+        writer.setProcessChannelMode(QProcess::MergedChannels);
+        writer.start(QStringLiteral(MARVANE_BIN_DIR "/marvane-demo-home"),
+                     {home, "127.0.0.1:4000", QStringLiteral(MARVANE_SOURCE_DIR "/demo/accounts.txt")});
+        EXPECT_TRUE(writer.waitForFinished(60000));
+        EXPECT_EQ(writer.exitCode(), 0) << writer.readAll().toStdString();
+    };
+    writeHome();
+    const QString saved = home + "/manage/Acountinfo.buf";
+    QStringList lines = platform::readTextLines(saved);
+    ASSERT_FALSE(lines.isEmpty());
+    lines << "ZOE,9001,ENCRYPTED,True";
+    platform::writeTextLines(saved, lines, platform::FileAccess::OwnerOnly);
+
+    writeHome();
+    EXPECT_EQ(platform::readTextLines(saved).join(u'\n').toStdString(), lines.join(u'\n').toStdString());
+    EXPECT_EQ(QFileInfo(saved).permissions() & 0x0077, 0);
+}
+
 } // namespace

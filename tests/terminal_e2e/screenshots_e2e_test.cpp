@@ -12,14 +12,22 @@
 #include "terminal/sessions/frm_price_changed.h"
 #include "terminal/sessions/pane_edits.h"
 #include "terminal/sessions/start_up.h"
+#include "terminal/shell/dockable.h"
 #include "terminal/shell/docking_pane.h"
+#include "terminal/shell/frm_mdi_new.h"
 #include "terminal/shell/shell_ids.h"
 #include "tests/support/terminal/demo_home.h"
 #include "tests/support/terminal/gallery.h"
 #include "tests/terminal_e2e/terminal_broker_fixture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
+#include <QLayout>
+#include <QMap>
+#include <QScreen>
+#include <QTreeView>
 
 namespace {
 
@@ -27,6 +35,82 @@ using namespace marvane;
 using terminale2e::TerminalBrokerFixture;
 
 const QString DemoFolder = QStringLiteral(MARVANE_SOURCE_DIR "/demo");
+
+// The list of a pane's window (the first one, depth first).
+QTreeView *listOf(DockingPane &pane)
+{
+    return pane.widget() ? pane.widget()->findChild<QTreeView *>() : nullptr;
+}
+
+// How many whole rows the list's viewport holds.
+int rowsInView(const QTreeView &list)
+{
+    const int row = list.model() && list.model()->rowCount() > 0
+                        ? static_cast<const QAbstractItemView &>(list).sizeHintForRow(0)
+                        : list.fontMetrics().height() + 4;
+    return row > 0 ? list.viewport()->height() / row : 0;
+}
+
+// What is wrong with the main window as it is drawn now, measured on its widgets: a client area
+// left empty; a pane in view smaller than its controls, or than the rows it must show; a column
+// caption cut in the accounts list; a Market Watch column narrower than its texts or out of view.
+QStringList layoutFaults(frmMdiNew &window)
+{
+    QStringList faults;
+    constexpr int Margin = 8;
+    if (const QWidget *centre = window.centralWidget();
+        centre && centre->isVisible() && centre->width() > Margin && centre->height() > Margin)
+        faults << QStringLiteral("empty centre %1x%2").arg(centre->width()).arg(centre->height());
+
+    for (DockingPane *pane : window.shell().dockable()->panes()) {
+        QWidget *content = pane->widget();
+        if (!pane->isVisible() || pane->isFloating() || !content)
+            continue;
+        const QString name = pane->windowTitle();
+        QSize need = content->layout() ? content->minimumSizeHint() : QSize(0, 0);
+        for (QWidget *child : content->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->isVisible() && !qobject_cast<QAbstractItemView *>(child))
+                need = need.expandedTo(QSize(child->geometry().right() + 1, child->geometry().bottom() + 1));
+        }
+        if (content->width() < need.width() || content->height() < need.height())
+            faults << QStringLiteral("%1: %2x%3 for controls of %4x%5")
+                          .arg(name)
+                          .arg(content->width())
+                          .arg(content->height())
+                          .arg(need.width())
+                          .arg(need.height());
+    }
+
+    const auto rowsFault = [&](int id, int rows) {
+        DockingPane *pane = window.shell().GetPane(id);
+        QTreeView *list = pane ? listOf(*pane) : nullptr;
+        if (!list || rowsInView(*list) < rows)
+            faults << QStringLiteral("pane %1: %2 rows in view, %3 wanted").arg(id).arg(list ? rowsInView(*list) : 0).arg(rows);
+    };
+    rowsFault(shellid::AccountsPane, 6);
+    rowsFault(shellid::TradePane, 5);
+
+    if (QTreeView *accounts = listOf(*window.shell().GetPane(shellid::AccountsPane))) {
+        const QHeaderView *header = accounts->header();
+        for (int column = 0; column < header->count(); ++column) {
+            const QString caption = accounts->model()->headerData(column, Qt::Horizontal).toString();
+            if (header->sectionSize(column) < header->fontMetrics().horizontalAdvance(caption) + 8)
+                faults << QStringLiteral("accounts list: caption \"%1\" cut (%2 px)").arg(caption).arg(header->sectionSize(column));
+        }
+    }
+    if (QTreeView *watch = listOf(*window.shell().GetPane(shellid::MarketWatchPane))) {
+        const QHeaderView *header = watch->header();
+        for (int column = 0; column < header->count(); ++column) {
+            const int shown = header->sectionSize(column);
+            const int texts = static_cast<const QAbstractItemView *>(watch)->sizeHintForColumn(column);
+            if (shown < texts)
+                faults << QStringLiteral("market watch: column %1 %2 px for texts of %3").arg(column).arg(shown).arg(texts);
+            if (header->sectionViewportPosition(column) + shown > watch->viewport()->width())
+                faults << QStringLiteral("market watch: column %1 out of view").arg(column);
+        }
+    }
+    return faults;
+}
 
 // The row of a pane's account list whose Account cell is that account; 0 when none is.
 int accountRow(const ReportModel &rows, qint32 account)
@@ -71,10 +155,14 @@ protected:
             return false;
         testsupport::writeDemoAccounts(f.t.terminal(), *accounts);
         Main(f.t.terminal());
-        // A fixed size, the same under every platform (a bare X server has no window manager
-        // to maximise it).
+        // Maximised, or, with no window manager to do that, as large as the screen's room.
+        QApplication::processEvents();
+        const QScreen *screen = f.t->mainWindow().screen();
+        const QSize frame = f.t->mainWindow().frameGeometry().size();
+        EXPECT_TRUE(screen && frame == screen->availableGeometry().size()) << frame.width() << "x" << frame.height();
+        // A fixed size, the same under every platform.
         f.t->mainWindow().setWindowState(Qt::WindowNoState);
-        f.t->mainWindow().resize(1280, 900);
+        f.t->mainWindow().resize(1280, 800);
         const auto ended = [&] {
             for (int i = 0; i < accounts->size(); ++i) {
                 const auto session = f.clients().Item(i + 1);
@@ -162,8 +250,32 @@ TEST_F(TerminalScreenshots, ADayWithTheDemosDataDrawsEveryPane)
     close.CloseSymbols_Click();
     ASSERT_GT(close.MSH.Rows(), 2);
 
+    // The first window at the two usual screen sizes: every pane readable, nothing left empty.
+    frmMdiNew &window = f.t->mainWindow();
+    QStringList pictures, largeLayout;
+    for (const QSize size : {QSize(1600, 1000), QSize(1280, 800)}) {
+        window.resize(size);
+        refresh();
+        const QString name = size.width() == 1280 ? QStringLiteral("day-main-window")
+                                                  : QStringLiteral("day-main-window-%1").arg(size.width());
+        pictures << testsupport::saveToGallery(window, name);
+        const QStringList faults = layoutFaults(window);
+        EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join(u'\n').toStdString();
+        if (largeLayout.isEmpty())
+            largeLayout = window.shell().layoutLines();
+    }
+    // The larger window's layout restored into the smaller one: the same arrangement, inside it.
+    QMap<QString, Qt::DockWidgetArea> areas;
+    for (DockingPane *pane : window.shell().dockable()->panes())
+        areas.insert(pane->objectName(), window.dockWidgetArea(pane));
+    ASSERT_TRUE(window.shell().restoreLayoutLines(largeLayout));
     refresh();
-    QStringList pictures{testsupport::saveToGallery(f.t->mainWindow(), "day-main-window")};
+    for (DockingPane *pane : window.shell().dockable()->panes()) {
+        EXPECT_EQ(window.dockWidgetArea(pane), areas.value(pane->objectName())) << pane->objectName().toStdString();
+        if (!pane->visibleRegion().isEmpty()) {
+            EXPECT_TRUE(window.rect().contains(pane->geometry())) << pane->objectName().toStdString();
+        }
+    }
     const struct
     {
         int id;

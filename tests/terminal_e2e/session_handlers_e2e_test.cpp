@@ -210,38 +210,70 @@ TEST(SessionHandlersEndToEnd, ACloseIsHeldPendingThenRefused)
     EXPECT_TRUE(closePane.CloseSymbols.isEnabled());
 }
 
-TEST(SessionHandlersEndToEnd, ARequoteThatExpiresIsRejectedOnTheWire)
+// A requoted GOLD order of alice's: held by the server (a pending row, no "accepted" anywhere),
+// then ended by the countdown or by the Reject button, with its outcome in alice's Result cell
+// and the journal.
+TEST(SessionHandlersEndToEnd, ARequoteThatExpiresOrIsRejectedEndsWithItsOutcome)
 {
-    testsupport::BrokerRule requote;
-    requote.kind = "MO";
-    requote.symbol = 3;
-    requote.requote = 5;
-    TwoAccounts f({requote});
-    ASSERT_FALSE(HasFatalFailure());
-    f.buy("GOLD", "1", {101});
-    ASSERT_TRUE(f.waitFor([&] { return f.alice->hasPriceChanged() && f.alice->PriceChanged().isVisible(); }));
-    frmPriceChanged &dialog = f.alice->PriceChanged();
-    EXPECT_EQ(dialog.orderId(), 90001);
-    const auto orders = f.requestsOf("alice", kestro::NEW_ORDER_TOKEN);
-    ASSERT_EQ(orders.size(), 1);
-    // Five pips of 0.01 against the buyer.
-    EXPECT_EQ(dialog.lblNewPrice.text(), platform::numberText(platform::leadingNumber(orders[0].params.value(5)) + 0.05));
+    enum class End { Expiry, Reject };
+    const struct
+    {
+        End end;
+        QString journalLine; // the terminal's own line of the outcome
+    } cases[] = {
+        {End::Expiry, "Timer Expired - Order number 90001 rejected"},
+        {End::Reject, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.end == End::Expiry ? "expiry" : "reject");
+        testsupport::BrokerRule requote;
+        requote.kind = "MO";
+        requote.symbol = 3;
+        requote.requote = 5;
+        TwoAccounts f({requote});
+        ASSERT_FALSE(HasFatalFailure());
+        f.buy("GOLD", "1", {101});
+        ASSERT_TRUE(f.waitFor([&] { return f.alice->hasPriceChanged() && f.alice->PriceChanged().isVisible(); }));
+        frmPriceChanged &dialog = f.alice->PriceChanged();
+        EXPECT_EQ(dialog.orderId(), 90001);
+        const auto orders = f.requestsOf("alice", kestro::NEW_ORDER_TOKEN);
+        ASSERT_EQ(orders.size(), 1);
+        // Five pips of 0.01 against the buyer.
+        EXPECT_EQ(dialog.lblNewPrice.text(),
+                  platform::numberText(platform::leadingNumber(orders[0].params.value(5)) + 0.05));
+        // While the dialog counts down the order is held, not accepted.
+        f.settle();
+        EXPECT_EQ(f.orderRows().text(1, ResultColumn), "Order in Pending mode");
+        EXPECT_EQ(f.journalCount("Order 90001 in Pending mode"), 1) << f.journal().join('\n').toStdString();
+        EXPECT_EQ(f.pending().count(), 2);
 
-    // The countdown runs on the manual clock: ten seconds, one report a second.
-    for (int second = 0; second < 12 && dialog.isVisible(); ++second) {
-        f.t.clock().advance(1000);
-        f.settle(20);
+        if (c.end == End::Expiry) {
+            // The countdown runs on the manual clock: ten seconds, one report a second.
+            for (int second = 0; second < 12 && dialog.isVisible(); ++second) {
+                f.t.clock().advance(1000);
+                f.settle(20);
+            }
+        } else {
+            dialog.cmdReject_Click();
+        }
+        ASSERT_TRUE(f.waitFor([&] { return f.journalCount("Order 90001 has been rejected") == 1; }))
+            << f.journal().join('\n').toStdString();
+        EXPECT_EQ(f.requestsOf("alice", kestro::REJECT_ORDER_TOKEN).front().params.value(2), "90001");
+        EXPECT_TRUE(f.requestsOf("alice", kestro::ACCEPT_ORDER_TOKEN).isEmpty());
+        EXPECT_FALSE(dialog.isVisible());
+        if (!c.journalLine.isEmpty()) {
+            EXPECT_TRUE(testsupport::openMessages().contains(c.journalLine));
+            EXPECT_EQ(f.journalCount(c.journalLine), 1);
+        }
+        f.settle();
+        EXPECT_EQ(f.orderRows().text(1, ResultColumn), "order has been rejected");
+        EXPECT_EQ(f.orderRows().text(2, ResultColumn), "");
+        for (const QString &line : f.journal())
+            EXPECT_FALSE(line.contains("accepted")) << line.toStdString();
+        EXPECT_EQ(f.pending().count(), 1); // the requoted order's row is gone
+        EXPECT_EQ(f.trade().count(), 2);   // nothing executed
+        testsupport::closeMessages();
     }
-    ASSERT_TRUE(f.waitFor([&] { return !f.requestsOf("alice", kestro::REJECT_ORDER_TOKEN).isEmpty(); }));
-    EXPECT_EQ(f.requestsOf("alice", kestro::REJECT_ORDER_TOKEN).front().params.value(2), "90001");
-    EXPECT_TRUE(f.requestsOf("alice", kestro::ACCEPT_ORDER_TOKEN).isEmpty());
-    EXPECT_FALSE(dialog.isVisible());
-    const QString expired = "Timer Expired - Order number 90001 rejected";
-    EXPECT_TRUE(testsupport::openMessages().contains(expired));
-    EXPECT_EQ(f.journalCount(expired), 1);
-    f.settle();
-    EXPECT_EQ(f.trade().count(), 2); // nothing executed
-    testsupport::closeMessages();
 }
 
 TEST(SessionHandlersEndToEnd, AReRouteRewritesTheServerListAndLogsInThere)

@@ -338,7 +338,11 @@ void TradingDay::requotes()
     EXPECT_FALSE(dialog.isVisible());
     const QString expired = "Timer Expired - Order number " + second + " rejected";
     EXPECT_TRUE(testsupport::openMessages().contains(expired)) << testsupport::openMessages().join(u'|').toStdString();
-    EXPECT_EQ(f.t->frmJournal().lvwJournal.text(1, 2), expired);
+    // The server's refusal of the order follows the dialog's own line.
+    ASSERT_TRUE(f.waitFor([&] {
+        return QString::fromStdString(journal()).split(u'|').contains("Order " + second + " has been rejected");
+    })) << journal();
+    EXPECT_TRUE(QString::fromStdString(journal()).split(u'|').contains(expired)) << journal();
     f.settle();
     EXPECT_EQ(trades().count(), 1);
     f.broker.data().rules.clear();

@@ -327,7 +327,7 @@ private:
     void symbol(Fields &f)
     {
         BrokerSymbol s;
-        f.read(s, {{"id", &BrokerSymbol::id, Required}});
+        f.read(s, {{"id", &BrokerSymbol::id, Required}, {"margin", &BrokerSymbol::margin}});
         using R = SymbolListRow;
         SymbolListRow &r = s.row;
         r.id = QString::number(s.id);

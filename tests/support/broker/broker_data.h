@@ -12,12 +12,16 @@
 //                                                      letter case, passwords exactly
 //   symbol     id name [type pips ref used ask bid time high low factor price_case
 //              ref_price_case tick_pips requotable spread_type has_priv expiry day_open
-//              day_close last delivery]                 numbers are sent as written
+//              day_close last delivery margin]          numbers are sent as written; margin:
+//                                                      a lot's margin requirement (negative,
+//                                                      as margin_req), moved by opens and closes
 //   client     id [parent first second third last type user commission]
 //   param      client symbol ("*": every symbol without a line of its own) [spread source_plus
 //              limit_offset stop_offset commission max_lots min_lots price_offset]
 //   account    id client [type demo locked margin init_margin open_date checked liquidated
 //              commission interest margin_req net_profit deposit credit prev_margin]
+//                                                      margin_req has the server's sign: a
+//                                                      requirement is negative
 //   position   ticket account symbol side lots price [time interest checked method note]
 //   order      id account symbol kind side lots price [time position stop_loss take_profit
 //              status note]
@@ -80,6 +84,9 @@ struct BrokerSymbol
 {
     qint32 id = 0;
     SymbolListRow row;
+    // The margin requirement of one lot, with the server's sign (negative): a position opened
+    // adds it, times its lots, to its account's margin_req, and a close takes it back.
+    double margin = 0;
 };
 
 struct BrokerClient

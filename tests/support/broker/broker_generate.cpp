@@ -14,6 +14,8 @@ constexpr quint32 Seed = 20261214;
 constexpr int OfficeId = 1;
 constexpr int FirstClientId = 1000;
 constexpr int FirstAccountId = 100000;
+// The margin requirement of one lot of every traded symbol, negative as the server sends it.
+constexpr int LotMargin = -1000;
 
 QString price(double value, int decimals)
 {
@@ -69,7 +71,7 @@ QString generateBrokerData(const BrokerGenerateOptions &o)
         out << "symbol id=" << id << " name=SYM" << QString::number(id).rightJustified(3, u'0')
             << " pips=" << (small ? -4 : -2) << " ref=1 bid=" << price(bid, places)
             << " ask=" << price(bid + 3 * pip, places) << " high=" << price(bid * 1.01, places)
-            << " low=" << price(bid * 0.99, places) << "\n";
+            << " low=" << price(bid * 0.99, places) << " margin=" << LotMargin << "\n";
     }
 
     out << "client id=" << OfficeId << " type=2 first=Office\n";
@@ -83,16 +85,27 @@ QString generateBrokerData(const BrokerGenerateOptions &o)
         out << "client id=" << client << " parent=" << OfficeId << " first=User last=" << number << " user=user"
             << number << "\n";
         out << "param client=" << client << " symbol=* spread=2 max_lots=100 min_lots=0.01\n";
-        out << "account id=" << account << " client=" << client << " deposit=" << 10000 * (1 + below(10))
-            << " net_profit=0\n";
+        const int deposit = 10000 * (1 + int(below(10)));
+        // The account's margin requirement is its positions' (negative, as the server sends it).
+        QString positions;
+        QTextStream held(&positions);
+        double margin = 0;
         for (int p = 0; p < o.positions; ++p) {
             const int symbol = o.symbols > 1 ? 2 + int(below(quint32(o.symbols - 1))) : 1;
             const double drift = 1 + (double(below(200)) - 100) / 10000;
-            out << "position ticket=" << ticket++ << " account=" << account << " symbol=" << symbol
-                << " side=" << (below(2) == 0 ? 1 : -1) << " lots=" << (1 + below(20)) / 10.0
-                << " price=" << price(bids[symbol - 1] * drift, decimals[symbol - 1])
-                << " time=\"01/12/2026 10:" << QString::number(below(60)).rightJustified(2, u'0') << ":00\"\n";
+            const int side = below(2) == 0 ? 1 : -1;
+            const double lots = (1 + below(20)) / 10.0;
+            if (symbol != 1)
+                margin += lots * LotMargin;
+            held << "position ticket=" << ticket++ << " account=" << account << " symbol=" << symbol
+                 << " side=" << side << " lots=" << lots
+                 << " price=" << price(bids[symbol - 1] * drift, decimals[symbol - 1])
+                 << " time=\"01/12/2026 10:" << QString::number(below(60)).rightJustified(2, u'0') << ":00\"\n";
         }
+        held.flush();
+        out << "account id=" << account << " client=" << client << " deposit=" << deposit << " net_profit=0"
+            << " margin_req=" << platform::numberText(margin) << "\n"
+            << positions;
         for (int n = 0; n < o.orders; ++n) {
             const int symbol = o.symbols > 1 ? 2 + int(below(quint32(o.symbols - 1))) : 1;
             const bool buy = below(2) == 0;

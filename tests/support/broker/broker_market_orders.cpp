@@ -14,7 +14,9 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace testsupport {
 
@@ -115,9 +117,10 @@ void SimulatedBroker::OnNewOrder(Connection &c)
     const double lots = platform::leadingNumber(m.ParameterValue(5));
     const double price = platform::leadingNumber(m.ParameterValue(6));
     const QString tag = m.ParameterValue(11);
-    const auto answer = [&](qint32 ret, double atPrice) {
+    // PosOrOrder 1: executed; 2: held by the server (a requote waits for the client's answer).
+    const auto answer = [&](qint32 ret, double atPrice, int posOrOrder = 1) {
         SendOne(c, kestro::RESULT_TOKEN,
-                {QString::number(ret), QStringLiteral("1"), nowText(), number(lots), QString::number(side),
+                {QString::number(ret), QString::number(posOrOrder), nowText(), number(lots), QString::number(side),
                  number(atPrice), QString::number(symbol), tag});
     };
     const BrokerAccount *account = VisibleAccount(c);
@@ -129,9 +132,12 @@ void SimulatedBroker::OnNewOrder(Connection &c)
         return answer(rule->code, price);
     }
     const qint32 orderId = m_trading.nextOrderId++;
-    answer(orderId, price);
-    if (!rule)
+    if (!rule) {
+        answer(orderId, price);
         return Execute(c, *account, orderId, symbol, side, lots, price, price);
+    }
+    // A requoted order is not executed: the server holds it until the client answers.
+    answer(orderId, price, 2);
 
     // A requote moves the price against the client; the order waits for the client's answer.
     const double moved = side * rule->requote * pipSize(m_data, symbol);
@@ -150,13 +156,25 @@ void SimulatedBroker::OnRequoteAnswer(Connection &c, qint16 token)
     const BrokerAccount *account = VisibleAccount(c);
     if (token != kestro::ACCEPT_ORDER_TOKEN || found == m_trading.requotes.cend() || !account
         || found->account != account->id) {
-        // Rejected, expired, or nothing to accept: the order is dropped.
-        if (found != m_trading.requotes.cend() && (!account || found->account == account->id))
+        // Rejected, expired, or nothing to accept: the order is dropped, and its account hears
+        // through the order audit that it was refused.
+        std::optional<BrokerRequote> dropped;
+        if (found != m_trading.requotes.cend() && (!account || found->account == account->id)) {
+            dropped = *found;
             m_trading.requotes.remove(orderId);
+        }
         if (token == kestro::ACCEPT_ORDER_TOKEN)
             SendOne(c, kestro::RESULT_TOKEN, {QString::number(orderId), QStringLiteral("0")});
         else
             SendOne(c, kestro::RESULT_TOKEN, {QString::number(orderId)});
+        if (dropped && account) {
+            const qint32 status = token == kestro::TIMER_EXPIRED_TOKEN ? kestro::PriceChangedTimerExpired_PendingType
+                                                                        : kestro::PriceChangedClientReject_PendingType;
+            SendOne(c, kestro::ORDER_AUDIT_TOKEN, {auditRow(*account, orderId, status, 0, dropped->newPrice,
+                                                            dropped->lots, dropped->symbol, dropped->oldPrice,
+                                                            dropped->side)});
+            Note(QStringLiteral(">> order %1 dropped after its requote").arg(orderId));
+        }
         return;
     }
     const BrokerRequote r = *found;
@@ -181,6 +199,7 @@ void SimulatedBroker::Execute(Connection &c, const BrokerAccount &account, qint3
     p.price = price;
     p.time = nowText();
     m_data.positions.append(p);
+    MoveMargin(account.id, symbol, lots);
     SendOne(c, kestro::ORDER_AUDIT_TOKEN,
             {auditRow(account, orderId, kestro::NewAccepted, p.ticket, price, lots, symbol, requested, side)});
     SendOne(c, kestro::NEW_OPEN_POSITION_TOKEN, {QString::number(account.client), QString::number(account.id),
@@ -194,6 +213,7 @@ void SimulatedBroker::ClosePart(Connection &c, const BrokerAccount &account, qin
 {
     BrokerPosition &p = m_data.positions[index];
     const qint32 openTicket = p.ticket;
+    MoveMargin(account.id, p.symbol, -std::min(lots, p.lots));
     QString row; // an empty row: the position is gone
     if (lots < p.lots) {
         p.lots -= lots;
@@ -204,6 +224,19 @@ void SimulatedBroker::ClosePart(Connection &c, const BrokerAccount &account, qin
     SendOne(c, kestro::CLOSE_OPEN_POSITION_TOKEN,
             {QString::number(account.client), QString::number(account.id), QString::number(closeTicket),
              QString::number(openTicket), row, QString(), QString()});
+}
+
+void SimulatedBroker::MoveMargin(qint32 account, qint32 symbol, double lots)
+{
+    double perLot = 0;
+    for (const BrokerSymbol &s : m_data.symbols) {
+        if (s.id == symbol)
+            perLot = s.margin;
+    }
+    for (BrokerAccount &a : m_data.accounts) {
+        if (a.id == account)
+            a.marginReq += lots * perLot;
+    }
 }
 
 void SimulatedBroker::OnCloseOrder(Connection &c)

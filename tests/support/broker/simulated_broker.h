@@ -129,6 +129,8 @@ private:
                  double price, double requested);
     // Takes lots off the position (all of them at least: it goes) and pushes the change.
     void ClosePart(Connection &c, const BrokerAccount &account, qint32 closeTicket, qsizetype index, double lots);
+    // Adds lots of the symbol's margin to the account's requirement (lots < 0 takes it back).
+    void MoveMargin(qint32 account, qint32 symbol, double lots);
     void PushSummaries(Connection &c, const BrokerAccount &account);
 
     BrokerData m_data;

@@ -101,4 +101,13 @@ void writeDemoAccounts(marvane::Terminal &terminal, const QList<DemoAccount> &ac
         options.saveAccount(a.user, a.password, a.account, a.autoLogin);
 }
 
+bool writeFirstDemoAccounts(marvane::Terminal &terminal, const QList<DemoAccount> &accounts)
+{
+    terminal.frmMain(); // its server list names the saved-accounts file
+    if (QFileInfo::exists(terminal.state().SavedAccountsPath))
+        return false;
+    writeDemoAccounts(terminal, accounts);
+    return true;
+}
+
 } // namespace testsupport

@@ -9,8 +9,9 @@
 //   manage/dat.cmo          the demo broker's name, web address and e-mail address
 //   sounds/, manage/InterfaceDefault.kst   copied from the program folder
 //
-// The server and account files are rewritten at every run (the broker's port changes); the
-// operator's manage/Interface.kst is kept.
+// The server file is rewritten at every run (the broker's port changes); the accounts file is
+// written only when the folder has none yet, so accounts the operator saved since are kept, and
+// so is the operator's manage/Interface.kst.
 
 #include <QString>
 #include <QStringList>
@@ -44,5 +45,7 @@ bool writeDemoFolder(const QString &folder, const QString &address, quint16 port
 // Replaces the saved-accounts file of the terminal's data folder with these accounts, through
 // the terminal's server list.
 void writeDemoAccounts(marvane::Terminal &terminal, const QList<DemoAccount> &accounts);
+// The same, only when the data folder has no saved-accounts file yet: true when it wrote one.
+bool writeFirstDemoAccounts(marvane::Terminal &terminal, const QList<DemoAccount> &accounts);
 
 } // namespace testsupport

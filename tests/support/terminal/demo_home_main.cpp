@@ -36,6 +36,8 @@ int main(int argc, char **argv)
     qputenv("MARVANE_HOME", QFile::encodeName(folder));
     marvane::Terminal terminal(platform::Runtime::system(), std::make_shared<const platform::CredentialProtector>(),
                                marvane::Services::system());
-    testsupport::writeDemoAccounts(terminal, *accounts);
+    // The operator's saved accounts (added with "Save Account Info") outlive the demo's restarts.
+    if (!testsupport::writeFirstDemoAccounts(terminal, *accounts))
+        QTextStream(stdout) << "Saved accounts kept: " << terminal.state().SavedAccountsPath << "\n";
     return 0;
 }

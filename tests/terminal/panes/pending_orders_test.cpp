@@ -7,11 +7,14 @@
 #include "terminal/shell/shell_menus.h"
 #include "tests/terminal/panes/entry_order_fixture.h"
 
+#include <QAbstractItemView>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -197,9 +200,16 @@ TEST(PendingContextMenu, ShowsOnlyWithRowsAndResizeSharesTheWidth)
 
     f.pending().resize(900, 300);
     f.pending().Form_Resize();
+    // Equal shares, except for a column whose caption or texts need more.
     const QHeaderView *header = f.pending().lvwPendingView().header();
+    const QAbstractItemView &view = f.pending().lvwPendingView();
+    int share = header->sectionSize(0);
     for (int c = 1; c < 9; ++c)
-        EXPECT_NEAR(header->sectionSize(c), header->sectionSize(0), 1) << c;
+        share = std::min(share, header->sectionSize(c));
+    for (int c = 0; c < 9; ++c) {
+        const int need = std::max(header->sectionSizeHint(c), view.sizeHintForColumn(c));
+        EXPECT_NEAR(header->sectionSize(c), std::max(share, need), 1) << c;
+    }
 }
 
 TEST(PendingSwitch, DisplayedClosesAndShowsItsPane)

@@ -54,11 +54,13 @@ TEST(RequoteDialog, ANewOrderFillsAndShowsTheDialog)
     EXPECT_EQ(d.lblOrder.text(), "Buy 1.5 EURUSD at 1.2345");
     EXPECT_EQ(d.lblNewPrice.text(), "1.2351");
     EXPECT_EQ(d.windowTitle(), "7 / 10");
+    EXPECT_EQ(d.lblSeconds.text(), "Seconds left: 7 / 10"); // readable without a title bar
     EXPECT_TRUE(d.isVisible());
     EXPECT_TRUE(d.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(f.t.services().sounds->played.isEmpty()); // not the first report
     f.report(40, 6);
     EXPECT_EQ(d.windowTitle(), "6 / 10");
+    EXPECT_EQ(d.lblSeconds.text(), "Seconds left: 6 / 10");
     d.hide();
 }
 

@@ -18,16 +18,31 @@
 #include "terminal/sessions/status_text.h"
 #include "terminal/shell/frm_journal.h"
 #include "terminal/shell/shell_ids.h"
+#include "terminal/shell/theme.h"
 #include "tests/support/terminal/test_terminal.h"
 
 #include <QCoreApplication>
 #include <QDir>
+
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace marvane;
+
+// The contrast ratio of two colours as screen-reading guidelines measure it (1 to 21).
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 using testsupport::FakeClientApi;
 
 // A data folder whose server list names 10.1.1.1:5000 as the current server.
@@ -75,8 +90,11 @@ TEST(StartUp, MainLeavesTheEmptyTradingViewsAndTheSavedSessions)
     for (int column = 0; column < grid.columnCount(); ++column)
         header << grid.headerData(column, Qt::Horizontal).toString();
     EXPECT_EQ(header, (QStringList{"Account", "Status", "Amount", "Action"}));
+    // The label buttons read on the panes' dark ground, lit or not.
     EXPECT_EQ(t->LabelButtons().DockFormLabelButtonOn(), QColor(77, 181, 210));
-    EXPECT_EQ(t->LabelButtons().DockFormLabelButtonOff(), QColor(0, 0, 128));
+    const QColor ground = darkPalette().color(QPalette::Window);
+    for (const QColor &label : {t->LabelButtons().DockFormLabelButtonOn(), t->LabelButtons().DockFormLabelButtonOff()})
+        EXPECT_GE(contrast(label, ground), 4.5) << label.name().toStdString();
 
     ASSERT_EQ(t->frmMain().Clients().Count(), 2);
     EXPECT_EQ(t.apis().log().count("Login", 1), 1);

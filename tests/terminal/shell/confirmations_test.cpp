@@ -1,6 +1,7 @@
 // The question box and the confirmation window: the texts they ask, and that only Yes runs the
 // action of the question last asked.
 
+#include "terminal/shell/frm_mdi_new.h"
 #include "terminal/shell/frm_sure.h"
 #include "terminal/shell/question_box.h"
 #include "tests/support/terminal/test_terminal.h"
@@ -95,6 +96,9 @@ TEST_F(QuestionBoxTest, TheNewestQuestionIsTheOneAnswered)
 TEST(ConfirmationWindow, AsksWithoutWaitingAndRunsTheLastModeShown)
 {
     testsupport::TestTerminal ctx;
+    QWidget &main = ctx->mainWindow();
+    main.setGeometry(100, 80, 900, 600);
+    main.show();
     frmSure &sure = ctx->frmSure();
     QStringList ran;
     sure.logoutAll = [&] { ran << "logout all"; };
@@ -107,6 +111,8 @@ TEST(ConfirmationWindow, AsksWithoutWaitingAndRunsTheLastModeShown)
     EXPECT_EQ(sure.mode(), "L");
     EXPECT_EQ(sure.cmd1.text(), "Yes");
     EXPECT_EQ(sure.cmd2.text(), "No");
+    // Over the middle of the main window, not in a corner of the screen.
+    EXPECT_LE((sure.geometry().center() - main.geometry().center()).manhattanLength(), 2);
 
     // A newer question replaces the open one in the same window.
     sure.GeneralQuestionMsg("Remove All");

@@ -5,10 +5,12 @@
 #include "terminal/shell/dockable.h"
 #include "terminal/shell/docking_pane.h"
 #include "terminal/shell/shell_ids.h"
+#include "terminal/shell/twips.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTabBar>
 
 using namespace marvane;
@@ -76,15 +78,21 @@ TEST_F(ShellTest, DefaultArrangement)
         EXPECT_EQ(pane->creationSize(), row.id == 100005 ? QSize(400, 200) : QSize(200, 120));
     }
 
-    // The sizes hold on screen: side panes 200 wide, the bottom row 120 and the Trade group
-    // (pane and tab bar) 200 high.
-    EXPECT_EQ(shell.GetPane(100000)->width(), 200);
-    EXPECT_EQ(shell.GetPane(100002)->width(), 200);
-    EXPECT_EQ(shell.GetPane(100004)->height(), 120);
+    // On screen the panes fill the window: the client area is hidden, the two sides share its
+    // width. Fitted to the window, the order panes are as wide as their controls and the Market
+    // Watch takes the rest.
+    EXPECT_TRUE(window.centralWidget()->isHidden());
+    const int separator = window.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &window);
+    const auto across = [&] { return shell.GetPane(100000)->width() + shell.GetPane(100002)->width() + separator; };
+    EXPECT_EQ(across(), window.width());
+    shell.dockable()->FitToWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(across(), window.width());
+    EXPECT_GE(shell.GetPane(100002)->width(), twipsToPixels(7600, logicalDpi(&window)));
+    EXPECT_GT(shell.GetPane(100000)->width(), shell.GetPane(100002)->width());
     const QTabBar *bottomTabs = tabBarOf(window, QStringLiteral("Trade"));
     ASSERT_NE(bottomTabs, nullptr);
-    DockingPane *pending = shell.GetPane(100044);
-    EXPECT_EQ(bottomTabs->geometry().bottom() - pending->geometry().top() + 1, 200);
+    EXPECT_GT(shell.GetPane(100004)->height(), 120);
 
     // Front tabs: New Position in front of its group; Market Watch and Accounts List alone.
     const QTabBar *leftTabs = tabBarOf(window, QStringLiteral("New Position"));

@@ -291,6 +291,9 @@ TEST(MarketOrderPane, EntryPoints)
     p.addNote("Not enough money", 72);
     EXPECT_EQ(f.rows().text(1, ResultColumn), "Not enough money");
     EXPECT_EQ(f.rows().textColor(1, ResultColumn), QColor(255, 0, 0));
+    p.addNote("Market Order Accepted", 72, frmorder::NoteTone::Success); // a success reads green
+    EXPECT_EQ(f.rows().textColor(1, ResultColumn), QColor(0, 200, 0));
+    p.addNote("Not enough money", 72);
     f.rows().setText(2, 0, "71x"); // not a whole-number text
     p.addNote("Trading Is Closed", 71);
     EXPECT_EQ(f.rows().text(2, ResultColumn), "");
