@@ -6,6 +6,7 @@
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/login_options.h"
 #include "terminal/shell/frm_journal.h"
+#include "terminal/shell/refresh_scheduler.h"
 #include "terminal/shell/terminal.h"
 #include "terminal/shell/window_top_most.h"
 
@@ -51,6 +52,10 @@ void AskForPassword(Terminal &terminal, const QString &rowKey, bool autoLogin)
     const int row = rows.position(rowKey);
     if (row == 0)
         return;
+    // The dialog changes the selected row: the list's pending rows are announced first, so the
+    // view can select a row added just now.
+    if (!terminal.refresh().announcing())
+        terminal.refresh().runBatch();
     accounts.SelectRow(rowKey);
     frmaccount &dialog = terminal.frmaccount();
     dialog.EditMode = true;

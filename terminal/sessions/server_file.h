@@ -32,8 +32,8 @@ struct ServerFile
     qint32 currentPort = 0;
     qint32 parentDemoAccounts = 0;
     QString loginUnderwlIDs;
-    // Empty when the file is usable; else why not: missing or unreadable, a server list whose
-    // items are not in threes, or a current server that is not address ":" port.
+    // Empty when the file is usable or not there; else why not: unreadable, a server list
+    // whose items are not in threes, or a current server that is not address ":" port.
     QString problem;
 };
 

@@ -83,7 +83,6 @@ TEST(UnusableFiles, AListFileOrDataFolderThatCannotBeWrittenIsSaidOnceAndTheTerm
         t->frmMain().savedListViw();
         t->frmMain().saveConnected();
         EXPECT_EQ(journalTexts(t).size(), said.size());
-        EXPECT_EQ(mentions(said, "SERVER.BUF"), wholeFolder ? 1 : 0);
     }
 }
 
@@ -111,7 +110,7 @@ TEST(UnusableFiles, AnUnusableServerListIsSaid)
         const char *name;
         QByteArray content; // empty: no file
     } cases[] = {
-        {"missing", ""},
+        {"a folder in its place", ""},
         {"items not in threes", "Live&&10.1.1.1\r\n10.1.1.1:5000\r\n"},
         {"no port on line 2", "Live&&10.1.1.1&&5000\r\n10.1.1.1\r\n"},
         {"a port that is no number", "Live&&10.1.1.1&&5000\r\n10.1.1.1:50x\r\n"},
@@ -119,15 +118,21 @@ TEST(UnusableFiles, AnUnusableServerListIsSaid)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::TestTerminal t;
-        if (!c.content.isEmpty())
+        if (c.content.isEmpty())
+            ASSERT_TRUE(QDir().mkpath(t.folder().filePath("manage/SERVER.BUF")));
+        else
             t.folder().write("manage/SERVER.BUF", c.content);
         t->frmMain();
         EXPECT_EQ(mentions(journalTexts(t), "SERVER.BUF"), 1) << journalTexts(t).join('\n').toStdString();
     }
-    testsupport::TestTerminal usable;
-    writeServers(usable);
-    usable->frmMain();
-    EXPECT_TRUE(journalTexts(usable).isEmpty());
+    // A usable list, or none at all (a fresh data folder), is not a problem.
+    for (const bool present : {true, false}) {
+        testsupport::TestTerminal usable;
+        if (present)
+            writeServers(usable);
+        usable->frmMain();
+        EXPECT_TRUE(journalTexts(usable).isEmpty());
+    }
 }
 
 // A key that is missing, damaged or not the one the passwords were saved under: the saved
@@ -172,6 +177,7 @@ TEST(UnusableFiles, APasswordThatCannotBeDecryptedIsNeverSentAndIsAskedFor)
         EXPECT_EQ(dialog.txtpassword.text(), "");
         EXPECT_TRUE(dialog.chkSave.isChecked());
         EXPECT_TRUE(dialog.chkAutoLogin.isChecked());
+        EXPECT_EQ(t->frmMain().SelectedRowKey(), "C1"); // the row the dialog changes
         // Logging the row in asks again rather than sending an empty password.
         t->frmMain().LoginClient("C1");
         EXPECT_EQ(t.apis().log().count("Login"), 0);
