@@ -41,7 +41,7 @@ QString CredentialProtector::defaultKeyPath()
     return config + QStringLiteral("/marvane/key");
 }
 
-QByteArray CredentialProtector::key() const
+QByteArray CredentialProtector::key(KeyUse use) const
 {
     if (!m_key.isEmpty())
         return m_key;
@@ -57,6 +57,8 @@ QByteArray CredentialProtector::key() const
         m_key = k;
         return m_key;
     }
+    if (use == KeyUse::LoadOnly)
+        fail(QStringLiteral("the key file '%1' is missing").arg(m_keyPath));
     const QString dir = QFileInfo(m_keyPath).absolutePath();
     if (!QDir().mkpath(dir))
         fail(QStringLiteral("the key folder '%1' cannot be created").arg(dir));
@@ -79,7 +81,7 @@ QByteArray CredentialProtector::key() const
 
 QString CredentialProtector::protect(const QString &plain) const
 {
-    const QByteArray k = key();
+    const QByteArray k = key(KeyUse::LoadOrCreate);
     const QByteArray message = plain.toUtf8();
     QByteArray out(int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) + message.size(), '\0');
     auto *nonce = reinterpret_cast<unsigned char *>(out.data());
@@ -99,7 +101,7 @@ QString CredentialProtector::unprotect(const QString &stored) const
     const int overhead = int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES);
     if (box.size() < overhead)
         fail(QStringLiteral("the stored password is truncated"));
-    const QByteArray k = key();
+    const QByteArray k = key(KeyUse::LoadOnly);
     QByteArray plain(box.size() - overhead, '\0');
     const auto *nonce = reinterpret_cast<const unsigned char *>(box.constData());
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()),
@@ -109,6 +111,12 @@ QString CredentialProtector::unprotect(const QString &stored) const
         != 0)
         fail(QStringLiteral("the stored password does not open with this user's key"));
     return QString::fromUtf8(plain);
+}
+
+bool CredentialProtector::isProtectedForm(const QString &stored)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    return decoded && (*decoded).size() >= int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES);
 }
 
 } // namespace platform

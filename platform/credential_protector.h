@@ -1,7 +1,8 @@
 #pragma once
 // Protects passwords kept in files: libsodium secretbox under a per-user key, stored as Base64.
-// The key lives in $XDG_CONFIG_HOME/marvane/key (else ~/.config/marvane/key), created 0600 on
-// first use and never overwritten.
+// The key lives in $XDG_CONFIG_HOME/marvane/key (else ~/.config/marvane/key), created 0600 by the
+// first protect and never overwritten: a key that is there but damaged stays as it is, and
+// unprotecting never makes a key (a new key opens nothing stored under the old one).
 
 #include <QByteArray>
 #include <QString>
@@ -20,11 +21,17 @@ public:
 
     // Base64 of nonce + ciphertext. A Fault (Crypto) when the key cannot be had.
     QString protect(const QString &plain) const;
-    // A Fault (Crypto) for a wrong key, a tampered or truncated text, or an unreadable key.
+    // A Fault (Crypto) for a wrong key, a tampered or truncated text, or a missing, unreadable
+    // or damaged key; each message names what is wrong.
     QString unprotect(const QString &stored) const;
+    // Whether the text has the shape protect gives (Base64 of at least a nonce and a tag).
+    // Such a text that does not unprotect is a password that cannot be decrypted, never a
+    // password written in clear or with the substitution alone.
+    static bool isProtectedForm(const QString &stored);
 
 private:
-    QByteArray key() const; // loads or creates the key on first use
+    enum class KeyUse { LoadOnly, LoadOrCreate };
+    QByteArray key(KeyUse use) const; // loaded (or created) on first use
     QString m_keyPath;
     mutable QByteArray m_key;
 };

@@ -32,23 +32,23 @@ std::optional<AccountListLine> parseAccountListLine(const QString &line)
     return AccountListLine{fields[0], fields[1], fields[2]};
 }
 
-QString passwordOfField(const platform::CredentialProtector &protector, const QString &field)
+std::optional<QString> passwordOfField(const platform::CredentialProtector &protector, const QString &field,
+                                       QString *problem)
 {
+    if (!platform::CredentialProtector::isProtectedForm(field))
+        return field;
     try {
         return protector.unprotect(field);
-    } catch (const platform::Fault &) {
-        return field;
+    } catch (const platform::Fault &fault) {
+        if (problem)
+            *problem = fault.message();
+        return std::nullopt;
     }
 }
 
 QString protectedField(const platform::CredentialProtector &protector, const QString &field)
 {
-    try {
-        protector.unprotect(field);
-        return field;
-    } catch (const platform::Fault &) {
-        return protector.protect(field);
-    }
+    return platform::CredentialProtector::isProtectedForm(field) ? field : protector.protect(field);
 }
 
 void appendAccountListLine(const QString &path, const QString &line)
@@ -56,24 +56,17 @@ void appendAccountListLine(const QString &path, const QString &line)
     platform::appendTextLine(path, line, platform::FileAccess::OwnerOnly);
 }
 
-bool copyAccountList(const platform::CredentialProtector &protector, const QString &source, const QString &target)
+void copyAccountList(const platform::CredentialProtector &protector, const QString &source, const QString &target)
 {
-    if (source.isEmpty() || target.isEmpty() || !QFileInfo(source).isFile())
-        return false;
-    try {
-        QStringList lines = platform::readTextLines(source);
-        for (QString &line : lines) {
-            QStringList fields = line.split(QLatin1Char(','));
-            if (fields.size() < 3)
-                continue;
-            fields[1] = protectedField(protector, fields[1]);
-            line = fields.join(QLatin1Char(','));
-        }
-        platform::writeTextLines(target, lines, platform::FileAccess::OwnerOnly);
-        return true;
-    } catch (const platform::Fault &) {
-        return false;
+    QStringList lines = platform::readTextLines(source);
+    for (QString &line : lines) {
+        QStringList fields = line.split(QLatin1Char(','));
+        if (fields.size() < 3)
+            continue;
+        fields[1] = protectedField(protector, fields[1]);
+        line = fields.join(QLatin1Char(','));
     }
+    platform::writeTextLines(target, lines, platform::FileAccess::OwnerOnly);
 }
 
 } // namespace marvane

@@ -1,8 +1,9 @@
 #pragma once
 // The accounts window's list files (savelvinfo.buf, saveconnected.buf and any list the operator
 // loads or saves): one account a line, "user,password,account", CR LF, no header. Every password
-// field written is the credential protector's Base64 text (which holds no ","); a field that
-// does not unprotect is taken as the password itself, so lists written in clear still load.
+// field written is the credential protector's Base64 text (which holds no ","); a field not of
+// that form is taken as the password itself, so lists written in clear still load. A field of
+// that form that does not unprotect cannot be decrypted and is never taken as a password.
 // The files are owner-only from creation.
 
 #include <QString>
@@ -32,15 +33,19 @@ std::optional<QStringList> readAccountList(const QString &path);
 // None for a line with fewer than three fields; fields after the third are ignored.
 std::optional<AccountListLine> parseAccountListLine(const QString &line);
 
-// The password of a stored field: unprotected, or the field itself when it does not unprotect.
-QString passwordOfField(const platform::CredentialProtector &protector, const QString &field);
-// The field to store for a field read from a list: kept when already protected, else protected.
+// The password of a stored field: unprotected, or the field itself when it is not of the
+// protected form; none when it is of that form and does not unprotect (`problem` says why).
+std::optional<QString> passwordOfField(const platform::CredentialProtector &protector, const QString &field,
+                                       QString *problem = nullptr);
+// The field to store for a field read from a list: kept when of the protected form (whether or
+// not this key opens it), else protected; a Fault (Crypto) when the key cannot be had.
 QString protectedField(const platform::CredentialProtector &protector, const QString &field);
 
 // Appends one line, creating the file owner-only when missing.
 void appendAccountListLine(const QString &path, const QString &line);
 // Replaces `target` with the lines of `source`, owner-only, their password fields protected on
-// the way; false when either file fails.
-bool copyAccountList(const platform::CredentialProtector &protector, const QString &source, const QString &target);
+// the way; a Fault naming the file when either file fails or the key cannot be had, in which
+// case `target` is untouched.
+void copyAccountList(const platform::CredentialProtector &protector, const QString &source, const QString &target);
 
 } // namespace marvane

@@ -5,6 +5,7 @@
 #include "terminal/sessions/client_api_manager.h"
 
 #include "platform/credential_protector.h"
+#include "platform/fault.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
@@ -15,6 +16,7 @@
 #include "terminal/panes/row_keys.h"
 #include "terminal/sessions/account_list_file.h"
 #include "terminal/sessions/client_api_managers.h"
+#include "terminal/sessions/file_problems.h"
 #include "terminal/sessions/frm_account.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_lookups.h"
@@ -228,16 +230,21 @@ void CClientAPIManager::appendConnectedLine(int row)
     const auto same = [](const QString &a, const QString &b) {
         return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
     };
-    for (const QString &line : readAccountList(listFile).value_or(QStringList())) {
-        const auto fields = parseAccountListLine(line);
-        if (!fields || !same(fields->userName, user) || !same(fields->account, account))
-            continue;
-        QStringList copied = line.split(QLatin1Char(','));
-        copied[1] = protectedField(m_terminal.protector(), copied[1]);
-        entry = copied.join(QLatin1Char(','));
-        break;
+    // A list that cannot be written, or a key that cannot protect, is said; the login stands.
+    try {
+        for (const QString &line : readAccountList(listFile).value_or(QStringList())) {
+            const auto fields = parseAccountListLine(line);
+            if (!fields || !same(fields->userName, user) || !same(fields->account, account))
+                continue;
+            QStringList copied = line.split(QLatin1Char(','));
+            copied[1] = protectedField(m_terminal.protector(), copied[1]);
+            entry = copied.join(QLatin1Char(','));
+            break;
+        }
+        appendAccountListLine(connectedListPath(), entry);
+    } catch (const platform::Fault &fault) {
+        SayFileProblem(m_terminal, connectedListPath(), fault);
     }
-    appendAccountListLine(connectedListPath(), entry);
 }
 
 void CClientAPIManager::readSettings()

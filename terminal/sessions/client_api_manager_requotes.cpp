@@ -4,6 +4,7 @@
 #include "platform/fault.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/sessions/client_api_manager.h"
+#include "terminal/sessions/file_problems.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/frm_price_changed.h"
 #include "terminal/sessions/general_messages.h"
@@ -30,8 +31,10 @@ void CClientAPIManager::CLAPICLASS_ServerRouted(const QString &OldIP, const QStr
     bool written = false;
     try {
         written = ReplaceInServerFile(OldIP, NewIP);
-    } catch (const platform::Fault &) {
-        // An unreadable server list stays as it is; the session itself moves on regardless.
+    } catch (const platform::Fault &fault) {
+        // An unreadable or unwritable server list stays as it is; the session itself moves on
+        // regardless.
+        SayFileProblem(m_terminal, QString(), fault);
         return;
     }
     if (!written)

@@ -268,9 +268,14 @@ void frmaccount::changeAccount(const QString &user, const QString &password, con
         return;
     const QString tag = user.trimmed().toUpper() + account.trimmed();
     rows.setTag(selected, tag);
+    // A row listed without its password (one that could not be decrypted) takes it here: its
+    // own user name and account are no duplicate of it.
+    const auto listed = accounts.Clients().Item(rowKey);
+    const bool passwordOnly = listed && listed->pass.isEmpty();
     int count = 0;
     for (int row = 1; row <= rows.count(); ++row) {
-        if (rows.text(row, UserColumn) == user.trimmed().toUpper() && rows.text(row, AccountColumn) == account.trimmed())
+        if (!(passwordOnly && row == selected) && rows.text(row, UserColumn) == user.trimmed().toUpper() &&
+            rows.text(row, AccountColumn) == account.trimmed())
             ++count;
         if (rows.tag(row) == tag)
             ++count;

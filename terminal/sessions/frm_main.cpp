@@ -1,5 +1,6 @@
 #include "terminal/sessions/frm_main.h"
 
+#include "platform/fault.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "terminal/panes/frm_close_pos.h"
@@ -10,6 +11,7 @@
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_about_kestro.h"
+#include "terminal/sessions/file_problems.h"
 #include "terminal/sessions/frm_account.h"
 #include "terminal/sessions/login_options.h"
 #include "terminal/shell/column_widths.h"
@@ -117,11 +119,17 @@ void frmMain::Form_Load()
     Form_Resize();
 
     // Both account lists start empty at every start. They will hold protected passwords, so
-    // they are owner-only from creation.
+    // they are owner-only from creation. A list that cannot be written (a read-only data
+    // folder) is said and the terminal goes on without it.
     m_listFile = accountListPath();
     m_connectedFile = connectedListPath();
-    for (const QString &path : {m_listFile, m_connectedFile})
-        platform::writeTextLines(path, {}, platform::FileAccess::OwnerOnly);
+    for (const QString &path : {m_listFile, m_connectedFile}) {
+        try {
+            platform::writeTextLines(path, {}, platform::FileAccess::OwnerOnly);
+        } catch (const platform::Fault &fault) {
+            SayFileProblem(m_terminal, path, fault);
+        }
+    }
 
     Save = false;
     ValidateData();

@@ -10,15 +10,18 @@
 #include "terminal/panes/frm_close_pos.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/panes/frm_pending.h"
+#include "terminal/panes/row_keys.h"
 #include "terminal/sessions/account_list_file.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
+#include "terminal/sessions/file_problems.h"
 #include "terminal/sessions/frm_account.h"
 #include "terminal/sessions/general_lookups.h"
 #include "terminal/sessions/general_messages.h"
 #include "terminal/sessions/login_progress.h"
 #include "terminal/sessions/login_options.h"
 #include "terminal/sessions/pane_edits.h"
+#include "terminal/sessions/password_requests.h"
 #include "terminal/sessions/remove_account_positions.h"
 #include "terminal/sessions/server_file_edits.h"
 #include "terminal/sessions/start_up.h"
@@ -43,19 +46,26 @@ const QString ListFilter = QStringLiteral("Text Files (*.buf);;All Files (*)");
 bool sameText(const QString &a, const QString &b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
 
 // Appends the line unless a field is empty or the list already holds an equal line (passwords
-// compared unprotected).
-void appendUnlessListed(const platform::CredentialProtector &protector, const QString &path, const QString &user,
-                        const QString &password, const QString &account)
+// compared unprotected). A list that cannot be written, or a key that cannot protect the
+// password, is said; nothing is written in clear.
+void appendUnlessListed(Terminal &terminal, const QString &path, const QString &user, const QString &password,
+                        const QString &account)
 {
     if (user.isEmpty() || password.isEmpty() || account.isEmpty())
         return;
+    const platform::CredentialProtector &protector = terminal.protector();
     for (const QString &line : readAccountList(path).value_or(QStringList())) {
         const auto fields = parseAccountListLine(line);
         if (fields && fields->userName == user && fields->account == account &&
             passwordOfField(protector, fields->passwordField) == password)
             return;
     }
-    appendAccountListLine(path, user + QLatin1Char(',') + protector.protect(password) + QLatin1Char(',') + account);
+    try {
+        appendAccountListLine(path,
+                              user + QLatin1Char(',') + protector.protect(password) + QLatin1Char(',') + account);
+    } catch (const platform::Fault &fault) {
+        SayFileProblem(terminal, path, fault);
+    }
 }
 
 } // namespace
@@ -80,32 +90,43 @@ void frmMain::mnuload_Click()
     loadedFile = chosen;
     if (chosen.isEmpty())
         return;
-    for (const QString &path : {m_listFile, m_connectedFile}) {
-        try {
+    try {
+        for (const QString &path : {m_listFile, m_connectedFile})
             platform::writeTextLines(path, {}, platform::FileAccess::OwnerOnly);
-        } catch (const platform::Fault &) {
-            return;
-        }
-    }
-    Clients().Clear();
-    if (!copyAccountList(m_terminal.protector(), chosen, m_listFile))
+        Clients().Clear();
+        copyAccountList(m_terminal.protector(), chosen, m_listFile);
+    } catch (const platform::Fault &fault) {
+        SayFileProblem(m_terminal, QString(), fault);
         return;
+    }
     LoadAccounts();
 }
 
 void frmMain::LoadAccounts()
 {
     class frmaccount &dialog = m_terminal.frmaccount();
+    QString firstWithoutPassword;
     for (const QString &line : readAccountList(m_listFile).value_or(QStringList())) {
         // A short line is skipped: the login completion itself writes two-field lines.
         const auto fields = parseAccountListLine(line);
         if (!fields)
             continue;
+        QString problem;
+        const auto password = passwordOfField(m_terminal.protector(), fields->passwordField, &problem);
+        if (!password) {
+            const auto session = AddWithoutPassword(m_terminal, fields->userName, leadingInt32(fields->account),
+                                                    loadedFile, problem);
+            if (session && firstWithoutPassword.isEmpty())
+                firstWithoutPassword = rowkeys::session(session->key());
+            continue;
+        }
         dialog.txtusername.setText(fields->userName);
-        dialog.txtpassword.setText(passwordOfField(m_terminal.protector(), fields->passwordField));
+        dialog.txtpassword.setText(*password);
         dialog.txtaccount.setText(fields->account);
         cmdfunlogin();
     }
+    if (!firstWithoutPassword.isEmpty())
+        AskForPassword(m_terminal, firstWithoutPassword, true);
 }
 
 void frmMain::cmdfunlogin()
@@ -128,7 +149,7 @@ void frmMain::savedListViw()
 {
     const class frmaccount &dialog = m_terminal.frmaccount();
     const QString account = dialog.txtaccount.text();
-    appendUnlessListed(m_terminal.protector(), m_listFile, dialog.txtusername.text(),
+    appendUnlessListed(m_terminal, m_listFile, dialog.txtusername.text(),
                        dialog.txtpassword.text().toUpper(),
                        account.isEmpty() ? account : platform::numberText(platform::leadingNumber(account)));
 }
@@ -136,7 +157,7 @@ void frmMain::savedListViw()
 void frmMain::saveConnected()
 {
     const class frmaccount &dialog = m_terminal.frmaccount();
-    appendUnlessListed(m_terminal.protector(), m_connectedFile, dialog.txtusername.text(), dialog.txtpassword.text(),
+    appendUnlessListed(m_terminal, m_connectedFile, dialog.txtusername.text(), dialog.txtpassword.text(),
                        dialog.txtaccount.text());
 }
 
@@ -150,14 +171,25 @@ void frmMain::mnusaveas_Click()
     // silently.
     const QString target = m_terminal.services().files->saveFileName(this, QStringLiteral("Save List As"),
                                                                      QDir::homePath(), ListFilter);
-    if (!target.isEmpty())
+    if (target.isEmpty())
+        return;
+    try {
         copyAccountList(m_terminal.protector(), m_connectedFile, target);
+    } catch (const platform::Fault &fault) {
+        SayFileProblem(m_terminal, target, fault);
+    }
 }
 
 void frmMain::LoginClient(const QString &rowKey)
 {
     const int row = lvwClients.position(rowKey);
     const auto session = Clients().Item(rowKey);
+    // An account listed without its password (one that could not be decrypted) never logs in
+    // with an empty one: the operator is asked for it.
+    if (row != 0 && session && session->pass.isEmpty()) {
+        AskForPassword(m_terminal, rowKey, false);
+        return;
+    }
     if (row != 0 && session && lvwClients.text(row, StatusColumn) == Disconnected) {
         Clients().Progress().started(session.get());
         session->ClientAPIF().Login();

@@ -1,5 +1,6 @@
 #include "terminal/sessions/login_options.h"
 
+#include "terminal/sessions/file_problems.h"
 #include "terminal/sessions/saved_account_line.h"
 #include "terminal/shell/terminal.h"
 #include "terminal/shell/whole_numbers.h"
@@ -141,19 +142,29 @@ void CLoginOptions::InitializeFromFile()
     m_currentPort = file.currentPort;
     m_parentDemoAccounts = file.parentDemoAccounts;
     m_loginUnderwlIDs = file.loginUnderwlIDs;
+    if (!file.problem.isEmpty())
+        SayFileProblem(m_terminal, QStringLiteral("The server list %1 is not usable: %2")
+                                       .arg(QDir::toNativeSeparators(m_serverFileName), file.problem));
 }
 
 QString CLoginOptions::writeServerFile()
 {
-    const QString problem = m_files.OpenFile(m_serverFileName, kestro::OUTPUT_TYPE);
+    QString problem = m_files.OpenFile(m_serverFileName, kestro::OUTPUT_TYPE);
+    if (problem.isEmpty()) {
+        m_files.AddEntry(AllServers());
+        m_files.AddEntry(CurrentServer());
+        m_files.AddEntry(platform::numberText(m_parentDemoAccounts));
+        m_files.AddEntry(m_loginUnderwlIDs);
+        try {
+            m_files.CloseFile(); // the file is replaced here, whole or not at all
+        } catch (const platform::Fault &fault) {
+            problem = fault.message();
+        }
+    }
     if (!problem.isEmpty())
-        return problem;
-    m_files.AddEntry(AllServers());
-    m_files.AddEntry(CurrentServer());
-    m_files.AddEntry(platform::numberText(m_parentDemoAccounts));
-    m_files.AddEntry(m_loginUnderwlIDs);
-    m_files.CloseFile(); // the file is replaced here, whole or not at all
-    return {};
+        SayFileProblem(m_terminal, QStringLiteral("The server list %1 could not be written: %2")
+                                       .arg(QDir::toNativeSeparators(m_serverFileName), problem));
+    return problem;
 }
 
 void CLoginOptions::Save()
@@ -173,13 +184,9 @@ bool CLoginOptions::SetData(const QString &serverText, int listPosition)
         const ServerAddress previous{m_currentIP, m_currentPort};
         m_currentIP = chosen->address;
         m_currentPort = chosen->port;
-        bool written = false;
-        try {
-            written = writeServerFile().isEmpty();
-        } catch (const platform::Fault &) {
-            // Reported below like a wrong text; the old file is whole.
-        }
-        if (written)
+        // A file that cannot be written is said in the journal and then reported like a wrong
+        // text; the old file is whole.
+        if (writeServerFile().isEmpty())
             return true;
         m_currentIP = previous.address;
         m_currentPort = previous.port;
@@ -191,13 +198,22 @@ bool CLoginOptions::SetData(const QString &serverText, int listPosition)
 void CLoginOptions::saveAccount(const QString &userName, const QString &password, qint32 accountNumber,
                                 bool autoLogin)
 {
-    const QString line = savedAccountLine({userName, password, accountNumber, autoLogin}, m_strings,
-                                          m_terminal.protector());
     const QString path = platform::localFilePath(m_savedAccountsPath);
-    // Created owner-only before the first line goes in; appends keep the permissions.
-    if (!m_files.IfFileExists(path) && QFileInfo(path).dir().exists())
-        platform::writeTextLines(path, {}, platform::FileAccess::OwnerOnly);
-    m_files.PutEntry(line, path, kestro::APPEND_TYPE);
+    QString problem;
+    try {
+        const QString line = savedAccountLine({userName, password, accountNumber, autoLogin}, m_strings,
+                                              m_terminal.protector());
+        // Created owner-only before the first line goes in; appends keep the permissions.
+        if (!QFileInfo::exists(path) && QFileInfo(path).dir().exists())
+            platform::writeTextLines(path, {}, platform::FileAccess::OwnerOnly);
+        problem = m_files.PutEntry(line, path, kestro::APPEND_TYPE);
+    } catch (const platform::Fault &fault) {
+        problem = fault.message();
+    }
+    // The account stays in the list for this run; the operator learns it was not saved.
+    if (!problem.isEmpty())
+        SayFileProblem(m_terminal, QStringLiteral("The account could not be saved to %1: %2")
+                                       .arg(QDir::toNativeSeparators(path), problem));
 }
 
 } // namespace marvane

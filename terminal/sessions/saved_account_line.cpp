@@ -49,16 +49,23 @@ std::optional<SavedAccount> SavedAccountReader::readNamed(const QString &line) c
     return account;
 }
 
-std::optional<SavedAccount> SavedAccountReader::read(const QString &line) const
+std::optional<SavedAccount> SavedAccountReader::read(const QString &line, QString *passwordProblem) const
 {
+    if (passwordProblem)
+        passwordProblem->clear();
     std::optional<SavedAccount> account = readNamed(line);
     if (!account)
         return std::nullopt;
     const QString protectedPassword = line.section(u',', 1, 1);
     try {
         account->password = m_protector.unprotect(protectedPassword);
-    } catch (const platform::Fault &) {
-        account->password = decode(protectedPassword); // written before passwords were protected
+    } catch (const platform::Fault &fault) {
+        if (platform::CredentialProtector::isProtectedForm(protectedPassword)) {
+            if (passwordProblem)
+                *passwordProblem = fault.message();
+        } else {
+            account->password = decode(protectedPassword); // written before passwords were protected
+        }
     }
     return account;
 }

@@ -6,7 +6,9 @@
 //   3  the account number as decimal text, through the substitution
 //   4  "True" when the account logs in by itself at start-up, else "False", in clear
 // The layout of the line is unchanged from files written before passwords were protected, so
-// those still load: a field 2 that does not unprotect is read as substituted text.
+// those still load: a field 2 that is not of the protector's form is read as substituted text.
+// A field 2 of that form that does not unprotect (the key missing, damaged or another one) is a
+// password that cannot be decrypted: it is never read as anything else.
 
 #include "general/substitution_alphabets.h"
 
@@ -46,8 +48,9 @@ class SavedAccountReader
 public:
     SavedAccountReader(const kestro::CStringValues &strings, const platform::CredentialProtector &protector);
 
-    // As readSavedAccountLine.
-    std::optional<SavedAccount> read(const QString &line) const;
+    // As readSavedAccountLine. A password that cannot be decrypted is left empty, and
+    // `passwordProblem`, when given, says why (it is emptied otherwise).
+    std::optional<SavedAccount> read(const QString &line, QString *passwordProblem = nullptr) const;
     // The same with the password left empty, not decrypted: enough to tell which account a
     // line names.
     std::optional<SavedAccount> readNamed(const QString &line) const;

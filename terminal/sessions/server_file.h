@@ -6,7 +6,8 @@
 //   3  ParentDemoAccounts
 //   4  LoginUnderwlIDs, taken whole
 // Reading never fails: a missing file, a missing item or a text that is no number reads as
-// empty or 0, and a last server short of items reads what it has.
+// empty or 0, and a last server short of items reads what it has. What makes the file unusable
+// is kept beside what was read, for the terminal to say.
 
 #include <QList>
 #include <QString>
@@ -31,6 +32,9 @@ struct ServerFile
     qint32 currentPort = 0;
     qint32 parentDemoAccounts = 0;
     QString loginUnderwlIDs;
+    // Empty when the file is usable or not there; else why not: unreadable, a server list
+    // whose items are not in threes, or a current server that is not address ":" port.
+    QString problem;
 };
 
 ServerFile readServerFile(kestro::CFileProcess &files, const QString &fileName);

@@ -1,8 +1,10 @@
 #include "terminal/sessions/server_file_edits.h"
 
+#include "platform/fault.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/host_names.h"
+#include "terminal/sessions/file_problems.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/saved_account_line.h"
 #include "terminal/shell/terminal.h"
@@ -84,22 +86,26 @@ void RemoveSavedAccountLine(Terminal &terminal, const QString &rowKey)
     const qint32 account = leadingInt32(rows.text(row, AccountColumn));
 
     const QString path = platform::localFilePath(terminal.state().SavedAccountsPath);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty() || !QFileInfo::exists(path))
         return;
-    const QStringList lines = platform::readTextLines(path);
-    QStringList kept;
-    kept.reserve(lines.size());
-    // Which account a line names needs no password: none is decrypted.
-    const SavedAccountReader reader(terminal.StringValues(), terminal.protector());
-    for (const QString &line : lines) {
-        const auto saved = reader.readNamed(line);
-        const bool same = saved && saved->account == account &&
-                          saved->userName.compare(userName, Qt::CaseInsensitive) == 0;
-        if (!same)
-            kept << line;
+    try {
+        const QStringList lines = platform::readTextLines(path);
+        QStringList kept;
+        kept.reserve(lines.size());
+        // Which account a line names needs no password: none is decrypted.
+        const SavedAccountReader reader(terminal.StringValues(), terminal.protector());
+        for (const QString &line : lines) {
+            const auto saved = reader.readNamed(line);
+            const bool same = saved && saved->account == account &&
+                              saved->userName.compare(userName, Qt::CaseInsensitive) == 0;
+            if (!same)
+                kept << line;
+        }
+        if (kept.size() != lines.size())
+            platform::writeTextLines(path, kept, platform::FileAccess::OwnerOnly);
+    } catch (const platform::Fault &fault) {
+        SayFileProblem(terminal, path, fault);
     }
-    if (kept.size() != lines.size())
-        platform::writeTextLines(path, kept, platform::FileAccess::OwnerOnly);
 }
 
 } // namespace marvane

@@ -18,7 +18,8 @@ class Terminal;
 
 // Deletes from the saved-accounts file (SavedAccountsPath) every line whose user name (without
 // regard to letter case) and account are those of the accounts-list row with that key, in one
-// rewrite that keeps the file owner-only. Nothing happens without such a row or file.
+// rewrite that keeps the file owner-only. Nothing happens without such a row or file; a file
+// that cannot be read or written is said in the journal and stays as it was.
 void RemoveSavedAccountLine(Terminal &terminal, const QString &rowKey);
 
 } // namespace marvane

@@ -10,10 +10,13 @@
 #include "platform/fault.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
+#include "terminal/panes/row_keys.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
+#include "terminal/sessions/file_problems.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/login_options.h"
+#include "terminal/sessions/password_requests.h"
 #include "terminal/sessions/saved_account_line.h"
 #include "terminal/sessions/status_text.h"
 #include "terminal/sessions/totals_line.h"
@@ -31,7 +34,8 @@ namespace marvane {
 namespace {
 
 // The line's account when every field reads; none otherwise.
-std::optional<SavedAccount> readSavedLine(const SavedAccountReader &reader, const QString &line)
+std::optional<SavedAccount> readSavedLine(const SavedAccountReader &reader, const QString &line,
+                                          QString &passwordProblem)
 {
     const QStringList fields = line.split(QLatin1Char(','));
     if (fields.size() < 4)
@@ -43,7 +47,7 @@ std::optional<SavedAccount> readSavedLine(const SavedAccountReader &reader, cons
     if (reader.decode(fields[0]).trimmed().isEmpty() || !strictInt32(reader.decode(fields[2])))
         return std::nullopt;
     try {
-        return reader.read(line);
+        return reader.read(line, &passwordProblem);
     } catch (const platform::Fault &) {
         return std::nullopt;
     }
@@ -73,28 +77,40 @@ void Main(Terminal &terminal)
 void LoadSavedAccounts(Terminal &terminal)
 {
     const QString path = platform::localFilePath(terminal.state().SavedAccountsPath);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty() || !QFileInfo::exists(path))
         return;
     QStringList lines;
     try {
         lines = platform::readTextLines(path);
-    } catch (const platform::Fault &) {
+    } catch (const platform::Fault &fault) {
+        SayFileProblem(terminal, QStringLiteral("The saved accounts could not be read: %1").arg(fault.message()));
         return;
     }
     frmMain &accounts = terminal.frmMain();
     const CLoginOptions &servers = accounts.loginOptions();
     const SavedAccountReader reader(terminal.StringValues(), terminal.protector());
+    std::optional<std::pair<QString, bool>> firstWithoutPassword; // row key, automatic login
     for (int i = 0; i < lines.size(); ++i) {
-        const auto saved = readSavedLine(reader, lines[i]);
+        QString passwordProblem;
+        const auto saved = readSavedLine(reader, lines[i], passwordProblem);
         if (!saved) {
             terminal.frmJournal().Add(QStringLiteral("Saved account on line %1 could not be read").arg(i + 1), 0,
                                       true);
+            continue;
+        }
+        if (!passwordProblem.isEmpty()) {
+            const auto session = AddWithoutPassword(terminal, saved->userName, saved->account, path,
+                                                    passwordProblem);
+            if (session && !firstWithoutPassword)
+                firstWithoutPassword.emplace(rowkeys::session(session->key()), saved->autoLogin);
             continue;
         }
         accounts.Clients().Add(servers.CurrentServerIP(), servers.CurrentServerPort(), saved->userName,
                                saved->password, saved->autoLogin, saved->account, QString());
         accounts.savedListViw();
     }
+    if (firstWithoutPassword)
+        AskForPassword(terminal, firstWithoutPassword->first, firstWithoutPassword->second);
 }
 
 void ResetTradingViews(Terminal &terminal)

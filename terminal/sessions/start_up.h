@@ -13,7 +13,10 @@ void Main(Terminal &terminal);
 // One session per line of the saved-accounts file, in file order, on the server list's current
 // server. A line that cannot be read (fewer than four fields, a fourth field other than "True"
 // or "False", an empty user name or an account that is no whole number) is skipped with the
-// journal entry "Saved account on line <n> could not be read"; the file is not changed.
+// journal entry "Saved account on line <n> could not be read"; the file is not changed. A file
+// that cannot be read is said in the journal. An account whose stored password cannot be
+// decrypted is listed without it and not logged in, and the operator is asked for the first
+// such password.
 void LoadSavedAccounts(Terminal &terminal);
 
 // The seven totals 0, the Trade summary empty, the pending, open and net position lists, the

@@ -1,5 +1,6 @@
 #include "terminal/shell/frm_mdi_new.h"
 
+#include "platform/fault.h"
 #include "platform/file_names.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_mw.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QLayout>
 #include <QScreen>
 #include <QStringList>
@@ -131,9 +133,20 @@ void frmMdiNew::MDIForm_Unload(int &Cancel)
 {
     Q_UNUSED(Cancel);
     const QStringList lines = m_shell.layoutLines();
-    // Output mode replaces the file in one step; a failure to write is not reported.
+    // Output mode replaces the file in one step, so a failed write leaves the old layout whole;
+    // the operator is told before the program ends.
     kestro::CFileProcess file;
-    file.PutEntry(lines.value(0) + QStringLiteral("\r\n") + lines.value(1), layoutFileName(), kestro::OUTPUT_TYPE);
+    QString problem;
+    try {
+        problem = file.PutEntry(lines.value(0) + QStringLiteral("\r\n") + lines.value(1), layoutFileName(),
+                                kestro::OUTPUT_TYPE);
+    } catch (const platform::Fault &fault) {
+        problem = fault.message();
+    }
+    if (!problem.isEmpty())
+        m_terminal.services().messenger->inform(QStringLiteral("The layout could not be saved to %1: %2")
+                                                    .arg(QDir::toNativeSeparators(layoutFileName()), problem),
+                                                QStringLiteral("Alert"));
     // No session is logged out and no clean-up runs.
     m_terminal.services().terminator->terminate();
 }

@@ -6,6 +6,7 @@
 #include "client_api/facade/m_orders.h"
 #include "tests/client_api/client_api_probe.h"
 #include "tests/support/broker/api_broker_fixture.h"
+#include "tests/support/temp_data_folder.h"
 #include "trading/infrastructure/row_codecs.h"
 #include "trading/infrastructure/tokens_enum.h"
 #include "trading/model/account.h"
@@ -122,6 +123,7 @@ protected:
         return out;
     }
 
+    testsupport::TempDataFolder home; // first: the API's log files go to its data folder
     ApiBrokerFixture env{tradingData()};
     std::unique_ptr<COrbitonClientAPI> api;
     QStringList log;

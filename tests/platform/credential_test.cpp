@@ -91,3 +91,28 @@ TEST_F(Credentials, DamagedOrUnreadableKeyIsNeverOverwritten)
     QFile::setPermissions(keyPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(readAll(keyPath()), "short");
 }
+
+// Opening a stored password never makes a key: a new key would open nothing stored under the
+// lost one, and the next protect would then keep passwords under a key made by accident.
+TEST_F(Credentials, AMissingKeyIsSaidAndNotMadeByUnprotecting)
+{
+    const QString stored = CredentialProtector(dir.filePath("old/key")).protect("secret");
+    try {
+        CredentialProtector(keyPath()).unprotect(stored);
+        FAIL();
+    } catch (const Fault &f) {
+        EXPECT_EQ(f.kind(), platform::FaultKind::Crypto);
+        EXPECT_TRUE(f.message().contains("missing")) << f.message().toStdString();
+        EXPECT_TRUE(f.message().contains(keyPath())) << f.message().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(keyPath()));
+}
+
+TEST_F(Credentials, TheProtectedFormIsTold)
+{
+    CredentialProtector p(keyPath());
+    EXPECT_TRUE(CredentialProtector::isProtectedForm(p.protect("")));
+    EXPECT_TRUE(CredentialProtector::isProtectedForm(p.protect("a longer password")));
+    for (const char *other : {"", "ALICE1", "***not base64***", "QUJD", "c2VjcmV0IGJ1dCBzaG9ydA=="})
+        EXPECT_FALSE(CredentialProtector::isProtectedForm(QString::fromLatin1(other))) << other;
+}

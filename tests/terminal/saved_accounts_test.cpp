@@ -90,8 +90,8 @@ TEST_F(SavedAccounts, ReadsOlderAndBrokenLines)
         // Written before passwords were protected: field 2 substituted.
         {"substituted password", QStringList{user, strings.Code("OLDPW"), account, "True"}.join(u','), true, "OLDPW",
          12345, true},
-        {"a broken protected field", QStringList{user, broken, account, "False"}.join(u','), true, strings.DeCode(broken),
-         12345, false},
+        // Never taken as substituted text: that text would go to the broker as the password.
+        {"a broken protected field", QStringList{user, broken, account, "False"}.join(u','), true, "", 12345, false},
         {"an empty password", QStringList{user, "", account, "False"}.join(u','), true, "", 12345, false},
         {"fourth field in another case", QStringList{user, strings.Code("PW"), account, "TRUE"}.join(u','), true, "PW",
          12345, true},

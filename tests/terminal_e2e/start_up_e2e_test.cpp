@@ -11,6 +11,7 @@
 #include "tests/support/terminal/gallery.h"
 #include "tests/terminal_e2e/terminal_broker_fixture.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
 
@@ -61,6 +62,40 @@ TEST(StartUpEndToEnd, SavedAccountsLogInAtStartAndTheDialogAddsAThird)
     ASSERT_TRUE(f.waitFor([&] { return f.t->state().TotalBalance == 12250.5; }));
     f.t->refresh().runBatch();
     EXPECT_FALSE(testsupport::saveToGallery(f.t->mainWindow(), "main-window-three-accounts").isEmpty());
+}
+
+// The credential key lost between two runs: the saved password cannot be decrypted. Before, a
+// new key was made and the stored text went to the broker as the password; now no connection is
+// made until the operator enters the password again, which logs in and is saved anew.
+TEST(StartUpEndToEnd, APasswordThatCannotBeDecryptedReachesNoBrokerUntilEnteredAgain)
+{
+    TerminalBrokerFixture f(terminale2e::brokerData(), false);
+    QDir().mkpath(f.t.folder().filePath("manage"));
+    f.t->frmMain().loginOptions().saveAccount("alice", "alice1", 101, true);
+    ASSERT_TRUE(QFile::remove(f.t.folder().filePath("config/marvane/key")));
+    f.t.restart();
+
+    Main(f.t.terminal());
+
+    CClientAPIManagers &clients = f.clients();
+    ASSERT_EQ(clients.Count(), 1);
+    f.settle();
+    EXPECT_EQ(f.broker.connectionCount(), 0);
+    EXPECT_EQ(f.status(clients.Item("C1")), "Disconnected");
+
+    frmaccount &dialog = f.t->frmaccount();
+    ASSERT_TRUE(dialog.isVisible());
+    dialog.txtpassword.setText("ALICE1");
+    dialog.cmdLoginAA_Click();
+    ASSERT_EQ(clients.Count(), 1);
+    ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(clients.Item("C1")); }));
+    const QStringList saved = f.lines("manage/Acountinfo.buf");
+    ASSERT_EQ(saved.size(), 1);
+    const auto line = readSavedAccountLine(saved[0], f.t->StringValues(), f.t->protector());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->password, "ALICE1");
+    EXPECT_TRUE(line->autoLogin);
+    dialog.close();
 }
 
 TEST(StartUpEndToEnd, TheDemosOwnFilesLoad)

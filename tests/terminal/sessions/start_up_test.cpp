@@ -207,6 +207,7 @@ TEST(StartUp, SavedAccountsInFileOrderOnTheCurrentServer)
 TEST(StartUp, NoSavedAccountsFileNoSessionAndNoMessage)
 {
     testsupport::TestTerminal t;
+    writeServers(t);
     LoadSavedAccounts(t.terminal());
     EXPECT_EQ(t->frmMain().Clients().Count(), 0);
     EXPECT_TRUE(t.services().messenger->messages.empty());

@@ -1,0 +1,72 @@
+#include "terminal/sessions/password_requests.h"
+
+#include "terminal/panes/row_keys.h"
+#include "terminal/sessions/client_api_manager.h"
+#include "terminal/sessions/frm_account.h"
+#include "terminal/sessions/frm_main.h"
+#include "terminal/sessions/login_options.h"
+#include "terminal/shell/frm_journal.h"
+#include "terminal/shell/refresh_scheduler.h"
+#include "terminal/shell/terminal.h"
+#include "terminal/shell/window_top_most.h"
+
+#include <QDir>
+
+namespace marvane {
+
+namespace {
+
+constexpr int UserColumn = 1;
+constexpr int AccountColumn = 3;
+constexpr int NotesColumn = 4;
+
+} // namespace
+
+const QString PasswordNotDecryptedNote = QStringLiteral("Password could not be decrypted");
+
+CClientAPIManagers::Session AddWithoutPassword(Terminal &terminal, const QString &userName, qint32 account,
+                                               const QString &file, const QString &problem)
+{
+    frmMain &accounts = terminal.frmMain();
+    const CLoginOptions &servers = accounts.loginOptions();
+    const auto session = accounts.Clients().Add(servers.CurrentServerIP(), servers.CurrentServerPort(), userName,
+                                                QString(), false, account, QString());
+    terminal.frmJournal().Add(QStringLiteral("The password of account %1 in %2 could not be decrypted (%3): "
+                                             "enter it again")
+                                  .arg(QString::number(account), QDir::toNativeSeparators(file), problem),
+                              account, true);
+    if (!session)
+        return session;
+    ReportModel &rows = accounts.lvwClients;
+    if (const int row = rows.position(rowkeys::session(session->key()))) {
+        rows.setText(row, NotesColumn, PasswordNotDecryptedNote);
+        rows.setTextColor(row, NotesColumn, frmMain::NoteColour(PasswordNotDecryptedNote));
+    }
+    return session;
+}
+
+void AskForPassword(Terminal &terminal, const QString &rowKey, bool autoLogin)
+{
+    frmMain &accounts = terminal.frmMain();
+    const ReportModel &rows = accounts.lvwClients;
+    const int row = rows.position(rowKey);
+    if (row == 0)
+        return;
+    // The dialog changes the selected row: the list's pending rows are announced first, so the
+    // view can select a row added just now.
+    if (!terminal.refresh().announcing())
+        terminal.refresh().runBatch();
+    accounts.SelectRow(rowKey);
+    frmaccount &dialog = terminal.frmaccount();
+    dialog.EditMode = true;
+    SetWindowTopMost(dialog, true);
+    dialog.txtusername.setText(rows.text(row, UserColumn));
+    dialog.txtpassword.clear();
+    dialog.txtaccount.setText(rows.text(row, AccountColumn));
+    dialog.chkSave.setChecked(true);
+    dialog.chkAutoLogin.setChecked(autoLogin);
+    dialog.show();
+    dialog.txtpassword.setFocus();
+}
+
+} // namespace marvane

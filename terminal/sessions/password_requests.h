@@ -1,0 +1,25 @@
+#pragma once
+// Accounts whose stored password cannot be decrypted (the credential key missing, damaged or
+// another user's). Such a password is never sent: the account is listed without one, its row
+// says why, the journal names the file, and the operator is asked to enter the password again.
+
+#include "terminal/sessions/client_api_managers.h"
+
+#include <QString>
+
+namespace marvane {
+
+class Terminal;
+
+// The note of the account's row.
+extern const QString PasswordNotDecryptedNote;
+
+// The account listed on the current server without a password and without logging in, its row
+// noted, and the journal entry naming `file` and the reason. None when the collection refuses it.
+CClientAPIManagers::Session AddWithoutPassword(Terminal &terminal, const QString &userName, qint32 account,
+                                               const QString &file, const QString &problem);
+// The login dialog opened to change the row, its password box empty, with Save ticked (and
+// automatic login as `autoLogin`) so that the entered password is stored again.
+void AskForPassword(Terminal &terminal, const QString &rowKey, bool autoLogin);
+
+} // namespace marvane
