@@ -128,9 +128,10 @@ TEST_F(SessionTest, AServerThatClosesBeforeTheLoginReplyGetsOneAttemptPerDelay)
         EXPECT_EQ(modes.last(), qdc::ConnectingMode);
         fake.clock().advance(5999);
     }
-    // An accepted login that is lost logs in again at once.
+    // An accepted login that is lost after the session stayed up logs in again at once.
     conn->setState(platform::StateConnected);
     serverSends(qdg::RESULT_TOKEN, {"OK", "77", "12", "0"});
+    fake.clock().advance(10000);
     const int attempts = conn->connectCalls;
     serverCloses();
     EXPECT_EQ(conn->connectCalls, attempts + 1);
@@ -173,6 +174,7 @@ TEST_F(SessionTest, LossesDropTheSessionAndLogInAgain)
         SCOPED_TRACE(c.name);
         logIn();
         enqueue(101, {"x"});
+        fake.clock().advance(10000); // the session stayed up
         const int attempts = conn->connectCalls;
         c.lose();
         EXPECT_EQ(log.count("State(false)"), 1);
