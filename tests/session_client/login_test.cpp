@@ -162,7 +162,7 @@ TEST_F(SessionTest, LossesDropTheSessionAndLogInAgain)
 {
     struct Case { const char *name; std::function<void()> lose; };
     const std::vector<Case> cases = {
-        {"watchdog", [&] { fake.clock().advance(35000); }},
+        {"watchdog", [&] { fake.clock().advance(25000); }}, // 35 s after the login
         {"server close", [&] { serverCloses(); }},
         {"error -500", [&] { serverSends(qdg::ERROR_TOKEN, {"-500"}); }},
         {"error -501", [&] { serverSends(qdg::ERROR_TOKEN, {"-501"}); }},
@@ -247,6 +247,7 @@ TEST_F(SessionTest, ListenerFaultInTheReceivePathDropsTheRestAndLogsInAgain)
     session->ServerTime.connect([](const QString &) {
         throw platform::Fault(platform::FaultKind::TypeMismatch, QStringLiteral("listener failed"));
     });
+    fake.clock().advance(10000); // the session stayed up
     const int attempts = conn->connectCalls;
     conn->deliver(serverMessage(qdg::TIME_TOKEN, {"1"}) + serverMessage(qdg::TIME_TOKEN, {"2"}));
     EXPECT_EQ(log.count("ServerTime(1)"), 1);
