@@ -18,6 +18,7 @@ using testsupport::ApiBrokerFixture;
 using testsupport::ApiRoadLog;
 using testsupport::HostileKind;
 
+const QStringList kRelogin = {"ConnectionState(True)", "ConnectionState(False)"};
 const QStringList kFullRoad = {"ConnectionState(True)", "SymbolsLoaded", "AllDataAreLoaded", "OpenPositionsLoaded",
                                "PendingOrdersLoaded"};
 
@@ -35,7 +36,7 @@ TEST(ApiHostileBroker, AnAnswerOutOfStepWithTheRequestsLogsInAgainAndLoads)
 
         env.passReconnectDelay();
         ASSERT_TRUE(env.waitFor([&] { return road.has("PendingOrdersLoaded"); }));
-        EXPECT_EQ(road.road(), QStringList{"ConnectionState(True)", "ConnectionState(False)"} + kFullRoad);
+        EXPECT_EQ(road.road(), kRelogin + kFullRoad);
         EXPECT_EQ(env.broker.loginsOf("alice"), 2);
         EXPECT_TRUE(ClientApiProbe::accountsManager(*api).SelectedAccount());
     }
@@ -62,7 +63,7 @@ TEST(ApiHostileBroker, ALoadAnswerThatNeverComesLogsInAgainAfterTheReplyTimeout)
 
     env.fake.clock().advance(1000);
     ASSERT_TRUE(env.waitFor([&] { return road.has("PendingOrdersLoaded"); }));
-    EXPECT_EQ(road.road(), QStringList{"ConnectionState(True)", "ConnectionState(False)"} + kFullRoad);
+    EXPECT_EQ(road.road(), kRelogin + kFullRoad);
     EXPECT_EQ(env.broker.loginsOf("alice"), 2);
 }
 
@@ -87,8 +88,9 @@ TEST(ApiHostileBroker, SessionsDroppedRightAfterTheLoginAreLoggedInToAfterAGrowi
         EXPECT_EQ(env.broker.loginsOf("alice"), k);
         env.fake.clock().advance(longest - shortest + 1);
         ASSERT_TRUE(env.waitFor([&] { return env.broker.loginsOf("alice") == k + 1; }));
-        if (k < kDrops)
+        if (k < kDrops) {
             ASSERT_TRUE(env.waitFor([&] { return road.count("ConnectionState(False)") == k + 1; }));
+        }
     }
     ASSERT_TRUE(env.waitFor([&] { return road.has("PendingOrdersLoaded"); }));
 
