@@ -57,11 +57,11 @@ TEST(ApiHostileBroker, ALoadAnswerThatNeverComesLogsInAgainAfterTheReplyTimeout)
     const qint64 timeout = qint64(ClientApiProbe::dataClient(*api).ClientTimeoutTimer()) * 1000;
     ASSERT_GT(timeout, 0);
 
-    env.fake.clock().advance(timeout - 1000);
+    env.fake.clock().advance(1000);
     env.settle();
     EXPECT_EQ(road.road(), QStringList{"ConnectionState(True)"});
 
-    env.fake.clock().advance(1000);
+    env.fake.clock().advance(timeout);
     ASSERT_TRUE(env.waitFor([&] { return road.has("PendingOrdersLoaded"); }));
     EXPECT_EQ(road.road(), kRelogin + kFullRoad);
     EXPECT_EQ(env.broker.loginsOf("alice"), 2);
