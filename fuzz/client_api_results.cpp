@@ -1,6 +1,6 @@
 // The client API's result decoding fed with arbitrary answers: every one-row answer of a
 // claimed token must raise its event or a platform::Fault, never crash; row answers are
-// passed on as they come.
+// passed on as they come, or end in a platform::Fault when their token expects one row.
 //
 // Input: the first byte picks the token; the rest is the answer, values separated by line
 // feeds (as a one-row answer) and, read again as rows, cells separated by tabs.
@@ -39,6 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     qdc::ResultRows rows;
     for (const QString &line : values)
         rows.append(line.split(QLatin1Char('\t')));
-    api.MultiRowsResultsreceived(token, rows.isEmpty(), rows, qint32(rows.size()), qint16(rows.last().size()));
+    try {
+        api.MultiRowsResultsreceived(token, rows.isEmpty(), rows, qint32(rows.size()), qint16(rows.last().size()));
+    } catch (const platform::Fault &) {
+    }
     return raised < 0;
 }

@@ -1,7 +1,7 @@
 // Feeds arbitrary row sets to an API object as the data client's delivery-item answer: lines
 // are rows, "|" separates cells. A row set that cannot be read may raise a Fault to its
 // caller; a crash, another exception or a sanitizer report is a bug. The rows attach to a
-// small symbol list, twice, so a second answer meets the sets the first one built.
+// small symbol list loaded afresh, twice, so a second answer meets the sets the first one built.
 #include "client_api/facade/client_api.h"
 #include "client_api/facade/symbols_manager.h"
 #include "client_api/protocol/data_client.h"
@@ -23,8 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QString &line : text.split(QLatin1Char('\n')))
         rows << line.split(QLatin1Char('|'));
 
-    fuzzsupport::LoopConnection *connection = nullptr;
-    orbiton::COrbitonClientAPI api(fuzzsupport::loopRuntime(connection));
+    // One API object serves every input: built per input, it took most of the time of a run.
+    // Each input loads the symbol list afresh, which drops the item sets of the last input.
+    static fuzzsupport::LoopConnection *connection = nullptr;
+    static orbiton::COrbitonClientAPI api(fuzzsupport::loopRuntime(connection));
     testsupport::SymbolListRow seven, eight;
     seven.id = QStringLiteral("7");
     eight.id = QStringLiteral("8");

@@ -49,7 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray docking = cut < 0 ? bytes : bytes.left(cut);
     const QByteArray interface = cut < 0 ? QByteArray() : bytes.mid(cut + 1);
     fixture.shell->restoreLayoutLines({marvane::base64Line(docking), marvane::base64Line(interface)});
-    fixture.shell->layoutLines();
-    fixture.shell->restoreLayoutLines(fixture.defaults);
+    // Restoring a layout lays out every pane again, the costliest step of a run: the defaults
+    // come back only when the input changed the layout.
+    if (fixture.shell->layoutLines() != fixture.defaults)
+        fixture.shell->restoreLayoutLines(fixture.defaults);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "client_api/facade/symbols_manager.h"
 #include "client_api/protocol/data_client.h"
 #include "client_api/protocol/security.h"
+#include "fuzz/loop_runtime.h"
 #include "general/event_manager.h"
 #include "platform/fault.h"
 #include "platform/numbers.h"
@@ -20,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -89,13 +91,20 @@ qint32 whole(const QStringList &f, qsizetype i)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    // The data client only carries the manager's requests, which go nowhere: one serves every
+    // input. Built per input, it and its session took most of the time of a run.
+    static fuzzsupport::LoopConnection *connection = nullptr;
+    static const std::unique_ptr<orbiton::CDataClient> client = [] {
+        auto made = std::make_unique<orbiton::CDataClient>(fuzzsupport::loopRuntime(connection));
+        made->ClientServer->SetEventManager(std::make_shared<qdg::CEventManager>());
+        return made;
+    }();
+    orbiton::CDataClient &dc = *client;
     std::set<InputTimer *> timers;
-    platform::Runtime runtime = platform::Runtime::system();
+    platform::Runtime runtime = fuzzsupport::loopRuntime(connection);
     runtime.createTimer = [&timers] { return std::make_unique<InputTimer>(timers); };
 
     orbiton::CSymbolsManager symbols(runtime);
-    orbiton::CDataClient dc(runtime);
-    dc.ClientServer->SetEventManager(std::make_shared<qdg::CEventManager>());
     auto security = std::make_shared<orbiton::CSecurity>();
     orbiton::CAccountsManager am(runtime);
     const QList<QStringList> symbolRows = {symbolRow("1", "USD", "1"), symbolRow("2", "EURUSD", "1"),

@@ -28,6 +28,7 @@ CQDClient::CQDClient(const platform::Runtime &runtime)
       m_oSendTimer(runtime.createTimer()),
       m_oTimeOutTimer(runtime.createTimer()),
       m_oLoginTimer(runtime.createTimer()),
+      m_clock(runtime.clock),
       m_oClientServerObjects(std::make_unique<CClientServerManager>()),
       m_oTCPClient(std::make_unique<CTcpClient>(runtime))
 {
@@ -122,12 +123,28 @@ void CQDClient::Login()
     m_oTCPClient->Connect();
 }
 
-void CQDClient::LoginAfterDelay()
+void CQDClient::LoginAfterDelay(int doublings)
 {
     m_iConnectToken = qdg::LOGIN_TOKEN;
     m_bMultiRows = false;
-    m_oTCPClient->ConnectAfterDelay();
+    m_oTCPClient->ConnectAfterDelay(doublings);
     RaiseWaitingMode();
+}
+
+void CQDClient::LoginAfterAcceptedSession()
+{
+    // A session that stayed up is logged in to again at once. One that fell soon after its
+    // login (a server that accepts and drops, or whose answers always fault) waits, twice as
+    // long after each such session in a row: a half-up server would otherwise see thousands
+    // of logins a second.
+    const qint64 upFor = m_loginAcceptedAt.msecsTo(m_clock->now());
+    if (upFor >= StayedUpMsecs) {
+        m_shortSessions = 0;
+        Login();
+        return;
+    }
+    LoginAfterDelay(m_shortSessions);
+    m_shortSessions = qMin(m_shortSessions + 1, 16);
 }
 
 void CQDClient::Disconnect(bool AutoRelogin)
@@ -145,6 +162,7 @@ void CQDClient::SetLoggedOnState(bool flag, qint32 handshakeInterval, double use
     m_loginUser = userId;
     if (flag) {
         m_bLoginAccepted = true;
+        m_loginAcceptedAt = m_clock->now();
         m_oTCPClient->SetHandshakeMsgTimer(handshakeInterval + WatchdogMargin);
     }
     if (m_logedOn)
@@ -194,11 +212,11 @@ void CQDClient::OnConnectionState(int currentStatus)
     const bool loginWasAccepted = std::exchange(m_bLoginAccepted, false);
     Reset();
     if (m_iConnectToken == qdg::LOGIN_TOKEN && m_loginUser != LoggedOffForGood) {
-        // A connection whose login was accepted logs in again at once. One lost before that (a
-        // server that accepts and closes, or drops the login) waits the reconnect delay: many
-        // sessions against a half-up server would otherwise reconnect in a tight loop.
+        // A connection lost before its login was accepted (a server that accepts and closes, or
+        // drops the login) waits the reconnect delay: many sessions against a half-up server
+        // would otherwise reconnect in a tight loop.
         if (loginWasAccepted)
-            Login();
+            LoginAfterAcceptedSession();
         else
             LoginAfterDelay();
     }

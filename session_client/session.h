@@ -7,6 +7,7 @@
 #include "platform/event.h"
 #include "platform/runtime.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -127,11 +128,16 @@ private:
     void RaiseWaitingMode();
     WaitingModeEnum CurrentWaitingMode() const;
     void OnConnectionState(int currentStatus);
-    // Login with its first connect attempt one reconnect delay from now.
-    void LoginAfterDelay();
+    // Login with its first connect attempt one reconnect delay from now, that delay doubled
+    // `doublings` times (up to the connection's longest first wait).
+    void LoginAfterDelay(int doublings = 0);
+    // The next login after the loss of a session whose login was accepted.
+    void LoginAfterAcceptedSession();
     void OnLoginTimerTick();
     QStringList LoginParameters() const;
 
+    // A session up at least this long counts as one that stayed up.
+    static constexpr qint64 StayedUpMsecs = 10000;
     // The watchdog allows this much beyond the interval that the login reply gives.
     static constexpr qint32 WatchdogMargin = 5000;
 
@@ -174,6 +180,11 @@ private:
     bool m_logedOn = false;
     // The present connection's login was accepted: its loss logs in again at once.
     bool m_bLoginAccepted = false;
+    // When the present connection's login was accepted, and how many sessions in a row fell
+    // before they stayed up: each such loss waits longer before the next login.
+    QDateTime m_loginAcceptedAt;
+    int m_shortSessions = 0;
+    std::shared_ptr<const platform::Clock> m_clock;
     double m_loginUser = -100;
     QString m_loginUN;
     QString m_loginPW;

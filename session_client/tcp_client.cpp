@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -32,7 +33,8 @@ CTcpClient::CTcpClient(const platform::Runtime &runtime)
     m_oTCP->stateChanged.connect([this] { onSocketState(); });
     m_oTCP->received.connect([this] { onSocketReceive(); });
 
-    m_oConnectTimer->setInterval(drawReconnectDelay());
+    m_reconnectDelay = drawReconnectDelay();
+    m_oConnectTimer->setInterval(m_reconnectDelay);
     m_oConnectTimer->setEnabled(false);
     m_oConnectTimer->tick.connect([this] { retryConnect(); });
 
@@ -50,14 +52,17 @@ CTcpClient::~CTcpClient()
 
 void CTcpClient::Connect()
 {
+    m_oConnectTimer->setInterval(m_reconnectDelay);
     m_oConnectTimer->restart();
     connectAttempt();
     m_bReloginPending = m_autoReloginOption;
 }
 
-void CTcpClient::ConnectAfterDelay()
+void CTcpClient::ConnectAfterDelay(int doublings)
 {
     m_bReloginPending = m_autoReloginOption;
+    const qint64 first = qint64(m_reconnectDelay) << std::clamp(doublings, 0, 16);
+    m_oConnectTimer->setInterval(int(std::min<qint64>(first, MaxFirstDelay)));
     m_oConnectTimer->restart();
 }
 
@@ -137,6 +142,9 @@ void CTcpClient::retryConnect()
 {
     // A connection that is up reports itself by its state event, which may be waiting behind a
     // busy thread (thousands of sessions starting at once): a retry would drop it.
+    // Only the first attempt after a ConnectAfterDelay waits longer.
+    if (m_oConnectTimer->interval() != m_reconnectDelay)
+        m_oConnectTimer->changeInterval(m_reconnectDelay);
     if (m_oTCP->state() != platform::StateConnected)
         connectAttempt();
 }

@@ -29,8 +29,10 @@ public:
 
     // Restarts the connect attempts with one attempt at once.
     void Connect();
-    // Restarts the connect attempts with the first one a reconnect delay from now.
-    void ConnectAfterDelay();
+    // Restarts the connect attempts with the first one a reconnect delay from now, that delay
+    // doubled `doublings` times but never beyond MaxFirstDelay; later attempts wait the plain delay.
+    void ConnectAfterDelay(int doublings = 0);
+    static constexpr int MaxFirstDelay = 60000;
     bool DontAutoDisconnect() const { return m_dontAutoDisconnect; }
     void SetDontAutoDisconnect(bool on);
     // Closes the socket; the loss is reported later by State(1). vRelogin: reconnect after it.
@@ -96,6 +98,8 @@ private:
     void onWatchdogTick();
     void restartWatchdog();
 
+    // The wait between connect attempts, drawn once per connection.
+    int m_reconnectDelay = 0;
     bool m_bLossReported = true;
     int m_serverType = 1;
     double m_serverPort = 4500;

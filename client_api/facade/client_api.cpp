@@ -30,6 +30,9 @@ COrbitonClientAPI::COrbitonClientAPI(platform::Runtime runtime) : m_runtime(std:
     m_oClient->SecurityRef = m_oSecurity;
     m_oGlobalVar = std::make_shared<kestro::CGlobalVar>();
     m_oAccountsManager->SetRefs(*m_oSymbolsManager, *m_oClient, m_oSecurity);
+    m_loadTimeout = m_runtime.createTimer();
+    m_loadTimeout->setEnabled(false);
+    m_loadTimeout->tick.connect([this] { OnLoadTimeout(); });
     connectLoadRoad();
     connectPublicEvents();
 }
@@ -38,6 +41,7 @@ COrbitonClientAPI::~COrbitonClientAPI()
 {
     // Nothing the owned objects do while they go may reach this object's handlers or its user.
     m_connections.clear();
+    m_loadTimeout.reset();
     m_oClient.reset();
     m_oSymbolsManager.reset();
     m_oSecurity.reset();

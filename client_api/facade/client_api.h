@@ -248,6 +248,11 @@ private:
     void m_oClient_PendingOrdersRecieved(bool NoRows, const qdc::ResultRows &DataArray);
     void m_oClient_SessionDisconnected();
     void ResetOnDisconnect();
+    // A load that has not completed within the session's reply time-out drops the connection,
+    // and the session logs in again: an answer lost or taken for another request's must not
+    // leave a session connected with nothing loaded.
+    void StartLoadTimeout();
+    void OnLoadTimeout();
 
     // Connects a slot to an event of an owned object; the connection ends with this object.
     template <typename... Args, typename Fn>
@@ -274,6 +279,7 @@ private:
     std::unique_ptr<CDataClient> m_oClient;
     std::shared_ptr<CSecurity> m_oSecurity;
     std::shared_ptr<kestro::CGlobalVar> m_oGlobalVar;
+    std::unique_ptr<platform::ITimer> m_loadTimeout;
     // Every connection to the owned objects' events; dropped first at tear-down.
     std::vector<std::shared_ptr<void>> m_connections;
 };

@@ -8,6 +8,9 @@
 #include "client_api/protocol/data_client.h"
 #include "trading/infrastructure/global_var.h"
 
+#include <QDebug>
+#include <limits>
+
 namespace orbiton {
 
 void COrbitonClientAPI::connectLoadRoad()
@@ -51,6 +54,7 @@ void COrbitonClientAPI::connectLoadRoad()
 void COrbitonClientAPI::m_oClient_State(bool IsConnected)
 {
     if (IsConnected) {
+        StartLoadTimeout();
         m_oClient->ClientServer->GetVariables(m_oClient->LoginType(), m_oClient->LoginUser());
         m_oClient->ClientServer->GetPrivs(m_oClient->LoginUser(), QStringLiteral("CLIENT"));
     } else {
@@ -69,6 +73,9 @@ void COrbitonClientAPI::m_oClient_VariablesRecieved(const QString &Globals, cons
     // session would read as "no reply time-out" for every request: it keeps its own then.
     if (m_oGlobalVar->ClientTimeoutTimer() > 0)
         m_oClient->SetClientTimeoutTimer(m_oGlobalVar->ClientTimeoutTimer());
+    // The rest of the load runs under the server's time-out.
+    if (m_loadTimeout->enabled())
+        StartLoadTimeout();
 }
 
 void COrbitonClientAPI::m_oClient_PrivsRecieved(const QString &vPrivs, qint32)
@@ -105,6 +112,7 @@ void COrbitonClientAPI::m_oClient_CompDataReceived(qint32 Ret, qint32 ClientID, 
     if (m_bAllDataLoaded)
         return;
     m_bAllDataLoaded = true;
+    m_loadTimeout->setEnabled(false);
     SymbolsLoaded.raise();
     AllDataAreLoaded.raise();
 }
@@ -129,8 +137,29 @@ void COrbitonClientAPI::m_oClient_SessionDisconnected()
 
 void COrbitonClientAPI::ResetOnDisconnect()
 {
+    m_loadTimeout->setEnabled(false);
     m_oAccountsManager->Reset();
     m_bAllDataLoaded = false;
+}
+
+void COrbitonClientAPI::StartLoadTimeout()
+{
+    const qint64 msecs = qint64(m_oClient->ClientTimeoutTimer()) * 1000;
+    m_loadTimeout->setEnabled(false);
+    if (msecs <= 0 || msecs > std::numeric_limits<int>::max())
+        return;
+    m_loadTimeout->setInterval(int(msecs));
+    m_loadTimeout->setEnabled(true);
+}
+
+void COrbitonClientAPI::OnLoadTimeout()
+{
+    m_loadTimeout->setEnabled(false);
+    if (m_bAllDataLoaded)
+        return;
+    qWarning("The load from %s did not complete within %d s: logging in again",
+             qUtf8Printable(m_oClient->ServerAddress()), m_oClient->ClientTimeoutTimer());
+    m_oClient->Disconnect(true);
 }
 
 } // namespace orbiton

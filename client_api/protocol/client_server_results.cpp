@@ -45,13 +45,26 @@ const CClientServer::RowsEvent *CClientServer::RowsEventOf(qint16 token) const
 void CClientServer::MultiRowsResultsreceived(qint16 CallerToken, bool NoRows, const qdc::ResultRows &DataArray,
                                              qint32 Results, qint16 Parameters)
 {
-    if (const RowsEvent *event = RowsEventOf(CallerToken))
+    if (const RowsEvent *event = RowsEventOf(CallerToken)) {
         event->raise(NoRows, DataArray, Results, Parameters);
+        return;
+    }
+    // Rows for a request answered by one row: the answers are out of step with the requests.
+    if (!NoRows && CallerToken != kestro::START_MARKET_TOKEN && HasThisToken(CallerToken))
+        throw platform::Fault(platform::FaultKind::TypeMismatch,
+                              QStringLiteral("%1 rows answer request %2, which expects one row")
+                                  .arg(Results)
+                                  .arg(CallerToken));
 }
 
 void CClientServer::OneRowResultreceived(qint16 CallerToken, qint16 Parameters, const QStringList &ParamVals)
 {
     Q_UNUSED(Parameters); // the list knows its length
+    // One row for a request answered by rows: an answer no request asked for has been taken
+    // for this one, and every later answer would be taken for the wrong request.
+    if (RowsEventOf(CallerToken))
+        throw platform::Fault(platform::FaultKind::TypeMismatch,
+                              QStringLiteral("A one-row answer to request %1, which expects rows").arg(CallerToken));
     ResultValues v(ParamVals);
     switch (CallerToken) {
     case kestro::TRANSFER_CLIENT_TOKEN:
@@ -165,7 +178,7 @@ void CClientServer::OneRowResultreceived(qint16 CallerToken, qint16 Parameters, 
     case kestro::SWITCH_ORDER_TOKEN:
         raiseWith(SwitchOrderResultReceived, std::tuple{v.int32(1), v.int32(2)});
         break;
-    default: // START_MARKET_TOKEN, and the row tokens when they come as one row
+    default: // START_MARKET_TOKEN
         break;
     }
 }

@@ -258,6 +258,7 @@ TEST_F(BrokerServing, PushesReachTheUsersTheyAreMeantFor)
 
     // The server's disconnect order logs bob off; alice's closed socket makes her log in again.
     EXPECT_TRUE(broker.cue("push bob DISCONNECT_TOKEN 3", error));
+    alice->fake.clock().advance(10000); // her session stayed up: logged in to again at once
     EXPECT_TRUE(broker.cue("close alice", error));
     ASSERT_TRUE(spinUntil([&] {
         return bob->log.contains("Disconnect(3)") && alice->log == QStringList({"up", "down", "up"});
@@ -311,6 +312,7 @@ TEST_F(BrokerServing, AWrongSessionIdIsAnsweredWithError500)
     // A session whose id the broker no longer knows logs in again after the error.
     auto alice = loggedOn("alice", "s3cret");
     EXPECT_EQ(broker.expireSessions("alice"), 1);
+    alice->fake.clock().advance(10000); // her session stayed up: logged in to again at once
     alice->recorder->request(GET_VARIABLES_TOKEN, {"CLIENTAPI", "10"});
     ASSERT_TRUE(spinUntil([&] {
         return alice->log == QStringList({"up", "down", "up"});

@@ -191,7 +191,8 @@ TEST(ApiBrokerEndToEnd, AStaleSessionIdLogsInAgainWhileOtherConnectionsAreServed
     ASSERT_TRUE(env.waitFor([&] { return garbage.state() == QAbstractSocket::UnconnectedState; }));
 
     // Alice's next request carries a session id the broker no longer knows: ERROR -500, and
-    // her session logs in again and loads once more.
+    // her session, which stayed up, logs in again at once and loads once more.
+    env.fake.clock().advance(10000);
     env.broker.expireSessions("alice");
     EXPECT_EQ(ClientApiProbe::accountsManager(*alice).SelectAccount(102), SuccessResult);
     ASSERT_TRUE(env.waitFor([&] { return aliceRoad.count("AllDataAreLoaded") == 2; }));

@@ -330,6 +330,7 @@ TEST(ApiPushGate, PushesBeforeTheSymbolListPassOnlyAfterALostConnection)
     // A lost connection and the automatic login: passed.
     book.clear();
     armed = true;
+    env.fake.clock().advance(10000); // the session stayed up: logged in to again at once
     env.broker.close("alice");
     ASSERT_TRUE(env.waitFor([&] { return road.has("ConnectionState(False)"); }));
     ASSERT_TRUE(env.waitFor([&] { return road.count("PendingOrdersLoaded") == 3; }));

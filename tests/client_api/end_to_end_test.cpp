@@ -60,6 +60,7 @@ TEST_F(EndToEndTest, LoadAnAccountThenAMalformedOrderAnswerLogsInAgain)
               QStringList{"OpenPositionsRecieved(False|[10,EURUSD,1.1;11,GBPUSD,1.2;12,USDJPY,150]|3|3)"});
 
     log.entries.clear();
+    fake.clock().advance(10000); // the session stayed up: logged in to again at once
     api->NewOrder(12, 34, 3, kestro::BuyType, 0.5, 1.25, 100, 12, "t1", "t2", "tag", "note");
     waitFor([&] { return server.finished() && session->LogedOn(); });
     EXPECT_EQ(server.connectionsAccepted(), 2);

@@ -151,10 +151,12 @@ TEST(OneRowDecoding, EveryBranchWithItsConversionsAndLimits)
         {"variables, two values", GET_VARIABLES_TOKEN, {"v", "g"}, Subscript},
         {"variables, one value", GET_VARIABLES_TOKEN, {"v"}, Subscript},
 
-        // claimed tokens without a one-row branch, and tokens not claimed
+        // one row for a request answered by rows: the answers are out of step
+        {"symbols as one row", GET_ALL_SYMBOLS_TOKEN, {"1", "2"}, TypeMismatch},
+        {"positions as one row", GETOPENPOS_TOKEN, {}, TypeMismatch},
+
+        // a claimed token without a one-row branch, and a token not claimed
         {"start market", START_MARKET_TOKEN, {"1"}, ""},
-        {"symbols as one row", GET_ALL_SYMBOLS_TOKEN, {"1", "2"}, ""},
-        {"positions as one row", GETOPENPOS_TOKEN, {}, ""},
         {"a token nobody claims", 999, {"1"}, ""},
     };
     orbiton::CClientServer api;
@@ -189,9 +191,14 @@ TEST(RowDecoding, EachRowTokenRaisesItsEventWithTheRowsAsReceived)
                                             QStringLiteral("%1(True|[]|0|0)").arg(QLatin1String(c.event))}))
             << c.token;
     }
-    // Rows for a one-row token, for start market or for a token nobody claims: nothing.
+    // Rows for a one-row token are out of step with the requests; an empty answer to one, rows
+    // for start market or for a token nobody claims raise nothing.
     log.entries.clear();
-    for (qint16 token : {qint16(NEW_ORDER_TOKEN), qint16(START_MARKET_TOKEN), qint16(GET_VARIABLES_TOKEN), qint16(999)})
+    for (qint16 token : {qint16(NEW_ORDER_TOKEN), qint16(GET_VARIABLES_TOKEN)}) {
+        EXPECT_THROW(api.MultiRowsResultsreceived(token, false, rows, 2, 1), platform::Fault) << token;
+        api.MultiRowsResultsreceived(token, true, {}, 0, 0);
+    }
+    for (qint16 token : {qint16(START_MARKET_TOKEN), qint16(999)})
         api.MultiRowsResultsreceived(token, false, rows, 2, 1);
     EXPECT_TRUE(log.entries.isEmpty()) << log.entries.join('\n').toStdString();
 }

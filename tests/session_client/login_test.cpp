@@ -128,9 +128,10 @@ TEST_F(SessionTest, AServerThatClosesBeforeTheLoginReplyGetsOneAttemptPerDelay)
         EXPECT_EQ(modes.last(), qdc::ConnectingMode);
         fake.clock().advance(5999);
     }
-    // An accepted login that is lost logs in again at once.
+    // An accepted login that is lost after the session stayed up logs in again at once.
     conn->setState(platform::StateConnected);
     serverSends(qdg::RESULT_TOKEN, {"OK", "77", "12", "0"});
+    fake.clock().advance(10000);
     const int attempts = conn->connectCalls;
     serverCloses();
     EXPECT_EQ(conn->connectCalls, attempts + 1);
@@ -161,7 +162,7 @@ TEST_F(SessionTest, LossesDropTheSessionAndLogInAgain)
 {
     struct Case { const char *name; std::function<void()> lose; };
     const std::vector<Case> cases = {
-        {"watchdog", [&] { fake.clock().advance(35000); }},
+        {"watchdog", [&] { fake.clock().advance(25000); }}, // 35 s after the login
         {"server close", [&] { serverCloses(); }},
         {"error -500", [&] { serverSends(qdg::ERROR_TOKEN, {"-500"}); }},
         {"error -501", [&] { serverSends(qdg::ERROR_TOKEN, {"-501"}); }},
@@ -173,6 +174,7 @@ TEST_F(SessionTest, LossesDropTheSessionAndLogInAgain)
         SCOPED_TRACE(c.name);
         logIn();
         enqueue(101, {"x"});
+        fake.clock().advance(10000); // the session stayed up
         const int attempts = conn->connectCalls;
         c.lose();
         EXPECT_EQ(log.count("State(false)"), 1);
@@ -245,6 +247,7 @@ TEST_F(SessionTest, ListenerFaultInTheReceivePathDropsTheRestAndLogsInAgain)
     session->ServerTime.connect([](const QString &) {
         throw platform::Fault(platform::FaultKind::TypeMismatch, QStringLiteral("listener failed"));
     });
+    fake.clock().advance(10000); // the session stayed up
     const int attempts = conn->connectCalls;
     conn->deliver(serverMessage(qdg::TIME_TOKEN, {"1"}) + serverMessage(qdg::TIME_TOKEN, {"2"}));
     EXPECT_EQ(log.count("ServerTime(1)"), 1);

@@ -91,6 +91,8 @@ TEST_F(ScriptedServerTest, AMalformedStreamLeavesTheSessionUpOrCleanlyReconnecti
     play("malformed_stream.script");
     session->Login();
     waitFor([&] { return log.contains("ServerTime(alive)"); });
+    waitFor([&] { return log.contains("down"); });
+    fake.clock().advance(6000); // a session that fell at once logs in again one reconnect delay later
     waitFor([&] { return server.finished() && log.contains("ServerTime(again)"); });
     // Garbage and unknown tokens are pushes with token 0 (the empty messages between repeated
     // terminators too); the cut message is gone with the old connection.

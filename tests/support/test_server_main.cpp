@@ -114,6 +114,7 @@ int main(int argc, char **argv)
         "library's tokens to many clients at once, and reads cues on its standard input:\n"
         "  push <user> <token> <param>...   push-all <token> <param>...\n"
         "  push-raw <user> <text>           close <user>\n"
+        "  hostile <user> drop-after-login|stray-answer|silent-load|corrupt-load [<logins>]\n"
         "--check only reads the data file; --generate users=<n> symbols=<n> positions=<n>\n"
         "[orders=<n>] prints a data file made up for scale runs."));
     parser.addHelpOption();

@@ -18,6 +18,8 @@
 #include <QTimer>
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace testsupport {
 
@@ -47,6 +49,7 @@ struct SimulatedBroker::Connection
     std::unique_ptr<QTimer> handshake;
     std::unique_ptr<QObject> marketFeed; // owns the pending tick pushes
     QPointer<QTcpSocket> socket;         // the connection's own, for writing a push out at once
+    std::optional<HostileKind> hostile;  // the treatment of this connection's load
 };
 
 SimulatedBroker::SimulatedBroker(BrokerData data)
@@ -248,6 +251,54 @@ void SimulatedBroker::OnLogin(Connection &c)
                      [this, &c] { SendOne(c, kestro::CONNECT_HANDCHAKE_TOKEN, {}); });
     c.handshake->start();
     Note(QStringLiteral(">> #%1 login of \"%2\": session %3, user %4").arg(c.index).arg(name).arg(sid).arg(user->id));
+    const QString key = name.toLower();
+    ++m_logins[key];
+    c.hostile.reset();
+    const auto hostile = m_hostile.find(key);
+    if (hostile == m_hostile.end())
+        return;
+    c.hostile = hostile->kind;
+    if (--hostile->logins <= 0)
+        m_hostile.erase(hostile);
+    if (c.hostile == HostileKind::DropAfterLogin) {
+        if (c.socket)
+            c.socket->flush();
+        Close(c, QStringLiteral("hostile: drop after the login"));
+    }
+}
+
+void SimulatedBroker::AnswerSymbols(Connection &c)
+{
+    const std::optional<HostileKind> hostile = std::exchange(c.hostile, std::nullopt);
+    if (hostile == HostileKind::SilentLoad) {
+        Note(QStringLiteral(">> #%1 hostile: the symbols answer never comes").arg(c.index));
+        return;
+    }
+    if (hostile == HostileKind::CorruptLoad) {
+        // Two rows announced, and a row numbered outside them.
+        SendOne(c, kestro::RESULT_COUNT_TOKEN, {QStringLiteral("2")});
+        SendOne(c, kestro::RESULT_TOKEN, {QStringLiteral("7"), QStringLiteral("corrupt")});
+        Note(QStringLiteral(">> #%1 hostile: a corrupt symbols answer").arg(c.index));
+        return;
+    }
+    if (hostile == HostileKind::StrayAnswer) {
+        SendOne(c, kestro::RESULT_TOKEN, {QStringLiteral("1")});
+        Note(QStringLiteral(">> #%1 hostile: a stray one-row answer").arg(c.index));
+    }
+    SendRows(c, symbolRows(m_data));
+}
+
+void SimulatedBroker::setHostile(const QString &user, HostileKind kind, int logins)
+{
+    if (logins <= 0)
+        m_hostile.remove(user.toLower());
+    else
+        m_hostile.insert(user.toLower(), Hostile{kind, logins});
+}
+
+int SimulatedBroker::loginsOf(const QString &user) const
+{
+    return m_logins.value(user.toLower());
 }
 
 void SimulatedBroker::Answer(Connection &c, qint16 token)
@@ -270,7 +321,7 @@ void SimulatedBroker::Answer(Connection &c, qint16 token)
         SendOne(c, kestro::RESULT_TOKEN, user ? privilegesAnswer(*user) : QStringList{QString(), QStringLiteral("0")});
         break;
     case kestro::GET_ALL_SYMBOLS_TOKEN:
-        SendRows(c, symbolRows(m_data));
+        AnswerSymbols(c);
         break;
     case kestro::GET_CLIENTS_TOKEN:
         SendRows(c, VisibleNode(c, Whole(1)) ? clientRows(m_data, Whole(1)) : QList<QStringList>());
@@ -481,8 +532,26 @@ bool SimulatedBroker::cue(const QString &line, QString &error)
         close(words[1]);
         return true;
     }
+    if (verb == QLatin1String("hostile") && (words.size() == 3 || words.size() == 4)) {
+        static const QHash<QString, HostileKind> kinds{
+            {QStringLiteral("drop-after-login"), HostileKind::DropAfterLogin},
+            {QStringLiteral("stray-answer"), HostileKind::StrayAnswer},
+            {QStringLiteral("silent-load"), HostileKind::SilentLoad},
+            {QStringLiteral("corrupt-load"), HostileKind::CorruptLoad},
+        };
+        const auto kind = kinds.find(words[2]);
+        bool ok = true;
+        const int logins = words.size() == 4 ? words[3].toInt(&ok) : 1;
+        if (kind == kinds.end() || !ok) {
+            error = QStringLiteral("not a hostile cue: %1").arg(line);
+            return false;
+        }
+        setHostile(words[1], *kind, logins);
+        Note(QStringLiteral(">> hostile %1 for %2 login(s) of %3").arg(words[2]).arg(logins).arg(words[1]));
+        return true;
+    }
     error = QStringLiteral("not a cue: %1 (push <user> <token> <params…>, push-all <token> <params…>, "
-                           "push-raw <user> <text>, close <user>)")
+                           "push-raw <user> <text>, close <user>, hostile <user> <kind> [<logins>])")
                 .arg(line);
     return false;
 }

@@ -14,6 +14,7 @@
 #include "tests/support/broker/broker_data.h"
 #include "tests/support/broker/broker_trading.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QTcpServer>
@@ -29,6 +30,14 @@ class CTokens;
 } // namespace kestro
 
 namespace testsupport {
+
+// Ways the broker misbehaves on a user's next logins, for tests of a client's recovery.
+enum class HostileKind {
+    DropAfterLogin, // accepts the login, then closes the connection at once
+    StrayAnswer,    // sends a one-row answer nobody asked for just before the symbols answer
+    SilentLoad,     // never answers the symbols request
+    CorruptLoad,    // answers the symbols request with a row outside its announced count
+};
 
 struct BrokerRequest
 {
@@ -75,9 +84,15 @@ public:
     // request is answered with ERROR -500.
     int expireSessions(const QString &user);
 
+    // The next `logins` accepted logins of user get the hostile treatment kind (0 ends it).
+    void setHostile(const QString &user, HostileKind kind, int logins);
+    // Accepted logins of user so far (every connection, refused logins not counted).
+    int loginsOf(const QString &user) const;
+
     // A cue line: "push <user> <token> <params…>", "push-all <token> <params…>",
-    // "push-raw <user> <text>", "close <user>"; tokens by name or number. False (error set)
-    // for a line that is none of these.
+    // "push-raw <user> <text>", "close <user>", "hostile <user> <kind> [<logins>]" (kinds
+    // drop-after-login, stray-answer, silent-load, corrupt-load; one login unless told);
+    // tokens by name or number. False (error set) for a line that is none of these.
     bool cue(const QString &line, QString &error);
 
     // Raised after each request has been answered: connection number and the request.
@@ -97,6 +112,8 @@ private:
     void StartMarket(Connection &c);
     void SendOne(Connection &c, qint16 token, const QStringList &params);
     void SendRows(Connection &c, const QList<QStringList> &rows);
+    // The symbols answer, or its hostile replacement on a connection that has one.
+    void AnswerSymbols(Connection &c);
     void Close(Connection &c, const QString &why);
     // The account of a request (p1 client, p2 account) when the user may see it.
     const BrokerAccount *VisibleAccount(const Connection &c) const;
@@ -140,6 +157,13 @@ private:
     std::shared_ptr<kestro::CEventManager> m_events;
     std::vector<std::unique_ptr<Connection>> m_connections;
     QStringList m_transcript;
+    struct Hostile
+    {
+        HostileKind kind;
+        int logins = 0;
+    };
+    QHash<QString, Hostile> m_hostile; // by lower-case user name
+    QHash<QString, int> m_logins;      // accepted logins by lower-case user name
     qint32 m_nextSid = 1000;
     BrokerTrading m_trading;
     std::mt19937 m_walkRandom;
