@@ -9,6 +9,7 @@
 // to all sessions. Reports this process's CPU time and the wall time from the cue to the last
 // SymbolPricesChanged of symbol 2, as the line
 //   api_wave: sessions=500 client_cpu_ms=<c> wall_ms=<w>
+// and, in a second benchmark, single logins one after the other (api_login_road, below).
 //
 // The broker program is the one built beside this bench (marvane-test-server); the environment
 // variable MARVANE_TEST_SERVER names another.
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -122,6 +124,52 @@ void BM_ApiLogins(benchmark::State &state)
 }
 
 BENCHMARK(BM_ApiLogins)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// One login at a time, on an otherwise quiet connection: the time from Login to AllDataAreLoaded
+// is the login's load road alone (its requests and answers one after the other), which the 500
+// logins at once hide behind each other. Reports the median and the most over kOneByOne logins:
+//   api_login_road: logins=<n> median_ms=<m> max_ms=<x>
+constexpr int kOneByOne = 20;
+
+void BM_ApiLoginRoad(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    qputenv("MARVANE_HOME", folder.path().toLocal8Bit());
+    BrokerProcess broker;
+    QString error;
+    if (!broker.start(folder.path(), kOneByOne, error)) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        std::vector<double> times;
+        for (int i = 1; i <= kOneByOne; ++i) {
+            orbiton::COrbitonClientAPI api(platform::Runtime::system());
+            api.SetLoginInfo(generatedUser(i), generatedPassword(i), QStringLiteral("127.0.0.1"), broker.port);
+            bool loaded = false;
+            api.AllDataAreLoaded.connect([&loaded] { loaded = true; });
+            QElapsedTimer clock;
+            clock.start();
+            api.Login();
+            waitUntil([&] { return loaded; }, 10000);
+            if (!loaded) {
+                state.SkipWithError("a login did not load its data in time");
+                return;
+            }
+            times.push_back(double(clock.nsecsElapsed()) / 1e6);
+            api.Disconnect();
+            QCoreApplication::processEvents();
+        }
+        std::sort(times.begin(), times.end());
+        const double median = times[times.size() / 2];
+        state.SetIterationTime(median / 1e3);
+        state.counters["login_road_median_ms"] = median;
+        state.counters["login_road_max_ms"] = times.back();
+        std::printf("api_login_road: logins=%d median_ms=%.1f max_ms=%.1f\n", int(times.size()), median, times.back());
+    }
+}
+
+BENCHMARK(BM_ApiLoginRoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -114,21 +114,21 @@ public:
     CallingResultsEnum AcceptOrder(qint32) override { return orbiton::SuccessResult; }
     CallingResultsEnum RejectOrder(qint32) override { return orbiton::SuccessResult; }
 
-    // A bought position in the first symbol.
-    COOpenPosition addPosition(qint32 ticket, double lots, double price)
+    // A bought position in the first symbol, or in the symbol at that index.
+    COOpenPosition addPosition(qint32 ticket, double lots, double price, size_t symbolIndex = 0)
     {
         auto position = std::make_shared<kestro::COpenPosition>();
         position->setTicket(ticket);
         position->setType_no(kestro::BuyType);
         position->setLots(lots);
-        position->setSymbolParam(m_params.front());
+        position->setSymbolParam(m_params.at(symbolIndex));
         position->setPrice(price);
         COOpenPosition view;
         view.setOpenPos(position);
         m_positions.push_back(view);
         return view;
     }
-    const COSymbol &symbol() const { return m_symbols.front(); }
+    const COSymbol &symbol(size_t index = 0) const { return m_symbols.at(index); }
     kestro::CSymbol &model() { return *m_models.front(); }
 
 private:

@@ -15,6 +15,12 @@
 //   logout_ms, remove_ms, close_grid_ms        with N and (up to 1000) with N/2 accounts: one
 //                        account logged out, one removed (the first: every other row is
 //                        renumbered), the close grid rebuilt;
+// With --stages, each wave's main-thread CPU time is also split by what the event loop was doing
+// (median over the waves, in ms): socket (reading, parsing, the client API's model and the
+// terminal's handlers, all run from the sockets' readiness), timers, posted (queued calls and
+// other posted events), paint (every paint event), other events, and outside (the loop's own
+// work between events, where the batch ends and its models announce), plus announce, from the
+// first model's announcement to the last;
 // and ends with the line
 //   terminal_scale: accounts=N login_s=.. peak_rss_mb=.. push_to_repaint_ms=.. push_to_repaint_max_ms=..
 //                   paints_per_view=.. announcements_per_model=..
@@ -67,6 +73,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -79,12 +86,59 @@ constexpr int kWaveGapMs = 100;
 constexpr int kTimedOperations = 5;
 constexpr int kOffScreenMs = 50;
 constexpr int kMostHalved = 1000;
+constexpr int kIdleWindowMs = 250;
 
-// The application, which also notes when a paint of a watched widget has ended.
+// This thread's CPU time: the event loop's thread, without the process's other threads, and
+// without other programs' turns on a busy machine.
+qint64 threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+double threadCpuMs() { return double(threadCpuNs()) / 1e6; }
+
+// Main-thread CPU time by what the event loop was handling, in ns.
+struct StageTimes
+{
+    enum Stage { Socket, Timer, Posted, Paint, Other, Count };
+    static constexpr const char *kNames[Count] = {"socket", "timers", "posted", "paint", "other"};
+    qint64 ns[Count] = {};
+
+    static Stage of(const QEvent &event)
+    {
+        switch (event.type()) {
+        case QEvent::SockAct:
+        case QEvent::SockClose: return Socket;
+        case QEvent::Timer:
+        case QEvent::ZeroTimerEvent: return Timer;
+        case QEvent::MetaCall:
+        case QEvent::DeferredDelete: return Posted;
+        case QEvent::Paint:
+        case QEvent::UpdateRequest: return Paint;
+        default: return Other;
+        }
+    }
+    qint64 total() const
+    {
+        qint64 sum = 0;
+        for (const qint64 v : ns)
+            sum += v;
+        return sum;
+    }
+};
+
+// The application, which also notes when a paint of a watched widget has ended and, when asked,
+// how long the outermost event handlings take by kind.
 class PaintTimingApplication final : public QApplication
 {
 public:
     using QApplication::QApplication;
+
+    void timeStages(bool on) { m_timeStages = on; }
+    void resetStages() { m_stages = StageTimes{}; }
+    const StageTimes &stages() const { return m_stages; }
 
     struct Paints
     {
@@ -104,7 +158,20 @@ public:
     bool notify(QObject *receiver, QEvent *event) override
     {
         const bool paint = event->type() == QEvent::Paint;
-        const bool done = QApplication::notify(receiver, event);
+        const bool outermost = m_timeStages && m_depth == 0;
+        const qint64 startNs = outermost ? threadCpuNs() : 0;
+        const StageTimes::Stage stage = outermost ? StageTimes::of(*event) : StageTimes::Other;
+        ++m_depth;
+        bool done = false;
+        try {
+            done = QApplication::notify(receiver, event);
+        } catch (...) {
+            --m_depth;
+            throw;
+        }
+        --m_depth;
+        if (outermost)
+            m_stages.ns[stage] += threadCpuNs() - startNs;
         if (paint) {
             const auto found = m_paints.find(receiver);
             if (found != m_paints.end()) {
@@ -117,6 +184,9 @@ public:
 
 private:
     QHash<QObject *, Paints> m_paints;
+    bool m_timeStages = false;
+    int m_depth = 0;
+    StageTimes m_stages;
     QElapsedTimer m_clock{[] {
         QElapsedTimer t;
         t.start();
@@ -274,8 +344,9 @@ OperationTimes timeOperations(Terminal &terminal)
     return {median(logout), median(remove), median(grid)};
 }
 
-void terminalScale(benchmark::State &state, int accountCount)
+void terminalScale(benchmark::State &state, int accountCount, bool timeStages)
 {
+    app().timeStages(false);
     QTemporaryDir home;
     // Every file of the terminal, its credential key and Qt settings land in the folder.
     qputenv("MARVANE_HOME", home.path().toLocal8Bit());
@@ -379,6 +450,14 @@ void terminalScale(benchmark::State &state, int accountCount)
                 spinFor(250);
                 settled = settling.elapsed() < 120000;
             }
+            // Then an idle main thread: a quarter of a second in which it used under 5% of it
+            // (what the sessions still load after their books, the handshakes' answers).
+            for (bool idle = false; settled && !idle;) {
+                const double before = threadCpuMs();
+                spinFor(kIdleWindowMs);
+                idle = threadCpuMs() - before < kIdleWindowMs * 0.05;
+                settled = settling.elapsed() < 180000;
+            }
             std::printf("terminal_books: sessions=%d trade_rows=%d settled_s=%.3f%s\n", int(booksIn.size()),
                         terminal.frmTrade().lvwOpenPos.count(), double(settling.nsecsElapsed()) / 1e9,
                         settled ? "" : " (not all)");
@@ -412,6 +491,7 @@ void terminalScale(benchmark::State &state, int accountCount)
                 return;
             }
             app().watch(list.viewport);
+            app().timeStages(timeStages);
             QObject::connect(list.model, &QAbstractItemModel::dataChanged, list.model, [&list] {
                 ++list.announcements;
                 list.lastAnnouncedNs = app().nowNs();
@@ -431,6 +511,14 @@ void terminalScale(benchmark::State &state, int accountCount)
             }));
 
         std::vector<double> pushToRepaint;
+        // Per stage (and the loop's time outside events, and the announcements' span), per wave.
+        std::vector<double> stageMs[StageTimes::Count + 2];
+        qint64 firstAnnouncedNs = 0;
+        for (WatchedList &list : lists)
+            QObject::connect(list.model, &QAbstractItemModel::dataChanged, list.model, [&firstAnnouncedNs] {
+                if (firstAnnouncedNs == 0)
+                    firstAnnouncedNs = app().nowNs();
+            });
         int paintsPerView = 0;
         int announcementsPerModel = 0;
         int mostPaints = 0;
@@ -445,6 +533,9 @@ void terminalScale(benchmark::State &state, int accountCount)
             const double bid = 1.1 + 0.01 * (wave % 2 == 0 ? wave : -wave);
             const int batchesBefore = terminal.refresh().batches();
             const double cpuBefore = cpuMs();
+            firstAnnouncedNs = 0;
+            app().resetStages();
+            const double threadCpuBefore = threadCpuMs();
             const qint64 cueNs = app().nowNs();
             if (!broker.cue(wavePriceCue(bid, bid + 0.03, wave))) {
                 state.SkipWithError("cannot cue the broker");
@@ -476,6 +567,18 @@ void terminalScale(benchmark::State &state, int accountCount)
                 if (list.announcements > 0 && app().paints(list.viewport).lastEndNs >= list.lastAnnouncedNs)
                     lastPaintNs = std::max(lastPaintNs, app().paints(list.viewport).lastEndNs);
             pushToRepaint.push_back(msSince(cueNs, lastPaintNs));
+            if (timeStages) {
+                const StageTimes &stages = app().stages();
+                for (int k = 0; k < StageTimes::Count; ++k)
+                    stageMs[k].push_back(double(stages.ns[k]) / 1e6);
+                // The thread's time that no event handling took: the loop's own work.
+                stageMs[StageTimes::Count].push_back(
+                    std::max(0.0, threadCpuMs() - threadCpuBefore - double(stages.total()) / 1e6));
+                qint64 lastAnnounced = 0;
+                for (const WatchedList &list : lists)
+                    lastAnnounced = std::max(lastAnnounced, list.lastAnnouncedNs);
+                stageMs[StageTimes::Count + 1].push_back(firstAnnouncedNs ? msSince(firstAnnouncedNs, lastAnnounced) : 0);
+            }
             // The wave's timeline: when the sessions saw the price, the batches, the paint, the CPU.
             std::printf("wave %d: first_seen_ms=%.2f last_seen_ms=%.2f batches=%d repainted_ms=%.2f cpu_ms=%.1f\n", wave,
                         msSince(cueNs, firstSeenNs), msSince(cueNs, lastSeenNs),
@@ -502,6 +605,7 @@ void terminalScale(benchmark::State &state, int accountCount)
             mostAnnouncements = std::max(mostAnnouncements, announcements);
         }
         hooks.clear();
+        app().timeStages(false);
         const double pushMedian = median(pushToRepaint);
         const double pushMax = pushToRepaint.empty() ? 0 : *std::max_element(pushToRepaint.begin(), pushToRepaint.end());
         state.counters["push_to_repaint_ms"] = pushMedian;
@@ -512,6 +616,17 @@ void terminalScale(benchmark::State &state, int accountCount)
                     "most_announcements=%d one wave (announcements/paints):%s\n",
                     int(pushToRepaint.size()), missed, pushMedian, pushMax, mostPaints, mostAnnouncements,
                     qPrintable(waveDetail));
+        if (timeStages) {
+            std::printf("terminal_stages: median ms per wave:");
+            for (int k = 0; k < StageTimes::Count + 2; ++k) {
+                const char *name = k < StageTimes::Count ? StageTimes::kNames[k]
+                                 : k == StageTimes::Count ? "outside" : "announce";
+                const double value = median(stageMs[k]);
+                state.counters[std::string("stage_") + name + "_ms"] = value;
+                std::printf(" %s=%.2f", name, value);
+            }
+            std::printf("\n");
+        }
         if (missed > 0)
             state.SkipWithError("a wave did not reach the screen");
 
@@ -543,32 +658,40 @@ void terminalScale(benchmark::State &state, int accountCount)
     }
 }
 
-// Takes --accounts=N out of the arguments; 500 without it.
-int takeAccountCount(int &argc, char **argv)
+struct Options
 {
-    int count = 500;
+    int accounts = 500;
+    bool stages = false;
+};
+
+// Takes --accounts=N (500 without it) and --stages out of the arguments.
+Options takeOptions(int &argc, char **argv)
+{
+    Options options;
     int kept = 0;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--accounts=", 11) == 0)
-            count = std::max(1, std::atoi(argv[i] + 11));
+            options.accounts = std::max(1, std::atoi(argv[i] + 11));
+        else if (std::strcmp(argv[i], "--stages") == 0)
+            options.stages = true;
         else
             argv[kept++] = argv[i];
     }
     argc = kept;
-    return count;
+    return options;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const int accounts = takeAccountCount(argc, argv);
+    const Options options = takeOptions(argc, argv);
     // Each report line as it is printed, also into a file, for a run that does not finish.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     marvanebench::offscreenWithoutDisplay();
     PaintTimingApplication application(argc, argv);
     applyDarkTheme(application);
-    benchmark::RegisterBenchmark("terminal_scale", terminalScale, accounts)
+    benchmark::RegisterBenchmark("terminal_scale", terminalScale, options.accounts, options.stages)
         ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kSecond);

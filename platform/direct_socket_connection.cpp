@@ -8,6 +8,7 @@
 #include <cstring>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -112,6 +113,10 @@ bool DirectSocketConnection::connectNext()
         const int fd = ::socket(target.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (fd < 0)
             continue;
+        // Requests are small and each waits for an answer: sent at once, not held back until
+        // the peer acknowledges the last one (which it may delay).
+        const int on = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
         const int result = ::connect(fd, reinterpret_cast<const sockaddr *>(&target), length);
         if (result != 0 && errno != EINPROGRESS && errno != EINTR) {
             ::close(fd);

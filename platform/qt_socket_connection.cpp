@@ -26,6 +26,13 @@ QtSocketConnection::~QtSocketConnection()
 
 void QtSocketConnection::wire()
 {
+    // Requests are small and each waits for an answer: sent at once, not held back until the
+    // peer acknowledges the last one (which it may delay). Qt takes the option once the socket
+    // is connected, so an accepted socket takes it now and an outgoing one when it connects.
+    const auto sendAtOnce = [socket = m_socket.get()] { socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); };
+    if (m_socket->state() == QAbstractSocket::ConnectedState)
+        sendAtOnce();
+    QObject::connect(m_socket.get(), &QTcpSocket::connected, m_context.get(), sendAtOnce);
     QObject::connect(m_socket.get(), &QTcpSocket::readyRead, m_context.get(),
                      [this] { received.raise(); }, Qt::QueuedConnection);
     QObject::connect(m_socket.get(), &QTcpSocket::stateChanged, m_context.get(),

@@ -43,7 +43,7 @@ void CAccountsTransactions::DealWithChangedSymbolPrices(const std::shared_ptr<CS
         const std::shared_ptr<CAccount> account = ref->Account();
         if (!account)
             continue;
-        refreshIsolated(account);
+        refreshIsolated(account, true);
         // The trading times decide only whether liquidation is checked, which client-side
         // execution never does; they are not asked there, which spares a clock read per
         // account on the busiest path of the engine.
@@ -52,7 +52,8 @@ void CAccountsTransactions::DealWithChangedSymbolPrices(const std::shared_ptr<CS
     }
 }
 
-std::optional<platform::Fault> CAccountsTransactions::refreshIsolated(const std::shared_ptr<CAccount> &account)
+std::optional<platform::Fault> CAccountsTransactions::refreshIsolated(const std::shared_ptr<CAccount> &account,
+                                                                      bool afterPriceChange)
 {
     // Only the account's own figures are guarded: a fault thrown by a listener still reaches
     // the caller. They are all checked before anything is stored, so a failing account keeps
@@ -64,7 +65,7 @@ std::optional<platform::Fault> CAccountsTransactions::refreshIsolated(const std:
     const CSummaries &summaries = *account->SummeryInfo();
     double flt = 0;
     try {
-        flt = AccountFloatingProfitLoss(*account);
+        flt = AccountFloatingProfitLoss(*account, afterPriceChange);
         summaries.checkFiguresWith(flt);
     } catch (const platform::Fault &fault) {
         const qint64 key = accountKey(account->ClientID(), account->AccountID());
@@ -102,13 +103,23 @@ double CAccountsTransactions::RefreshFloatingProfitLoss(const std::shared_ptr<CA
     return flt;
 }
 
-double CAccountsTransactions::AccountFloatingProfitLoss(const CAccount &account) const
+double CAccountsTransactions::AccountFloatingProfitLoss(const CAccount &account, bool afterPriceChange) const
 {
     const std::shared_ptr<CClient> node = account.Client();
     if (!node || !account.OpenPositions())
         throw platform::Fault(platform::FaultKind::Object,
                               QStringLiteral("Account %1 is not in the client tree").arg(account.AccountID()));
-    return account.OpenPositions()->TotalFloatingProfitLoss(node->CommCalcType());
+    // The positions remember their figures; what else the figures read (the node's parameters,
+    // the symbol table, each symbol's pricing) counts its changes, and a price change computes
+    // again only the figures whose counts moved. Other refreshes compute every figure.
+    FiguresBasis basis;
+    basis.commCalcType = node->CommCalcType();
+    basis.params = node->Params().get();
+    basis.paramsChanges = basis.params ? basis.params->Changes() : 0;
+    basis.symbols = m_symbols.get();
+    basis.symbolsChanges = basis.symbols ? basis.symbols->Changes() : 0;
+    COpenPositions &positions = *account.OpenPositions();
+    return afterPriceChange ? positions.UpdateFloatingProfitLoss(basis) : positions.RefreshFloatingProfitLoss(basis);
 }
 
 void CAccountsTransactions::RefreshListView()

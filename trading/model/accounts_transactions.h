@@ -234,10 +234,12 @@ private:
 
     void RaiseParametersChanged();
     void RaiseNewAccountSummaries(qint32 clientId, qint32 accountId);
-    double AccountFloatingProfitLoss(const CAccount &account) const;
+    // Computes every position's figure, or after a price change only those whose pricing moved.
+    double AccountFloatingProfitLoss(const CAccount &account, bool afterPriceChange = false) const;
     // SummariesChanged for one account of a loop over many: a fault in the account's figures
     // stays with that account, is logged once until it refreshes again, and is given back.
-    std::optional<platform::Fault> refreshIsolated(const std::shared_ptr<CAccount> &account);
+    std::optional<platform::Fault> refreshIsolated(const std::shared_ptr<CAccount> &account,
+                                                   bool afterPriceChange = false);
     void DeletePositionOrders(const std::shared_ptr<CAccount> &account, qint32 ticket);
 
     // Server-side execution: the checks the price road and the summaries update run there.

@@ -115,6 +115,7 @@ void ClientParamStore::setSpread(const QVariant &v)
     m_spread = blank || !platform::isNumericValue(v) ? QVariant::fromValue(nullptr) : v;
     m_spreadPips.reset();
     m_spreadRead = true;
+    changed();
     if (platform::isNull(m_spread))
         return;
     try {
@@ -137,6 +138,7 @@ void ClientParamStore::Deallocate()
     m_symbol.reset();
     m_parent.reset();
     m_parentObject = nullptr;
+    changed();
 }
 
 double displayPrecisionPrice(const CClientParam *param, double v)
@@ -154,6 +156,7 @@ CClientParams::~CClientParams()
 
 void CClientParams::SetParamsRefParams()
 {
+    noteChange();
     for (const auto &param : m_items) {
         const auto symbol = param->Symbol();
         if (!symbol)
@@ -172,11 +175,13 @@ std::shared_ptr<CClientParam> CClientParams::Add(const QVariant &Spread, qint16 
     const QString key = idKey(Symbol->ID());
     if (m_items.Contains(key))
         return {};
-    std::shared_ptr<CClientParam> param;
+    noteChange();
+    std::shared_ptr<ClientParamStore> param;
     if (ClientOrServer == 1)
         param = std::make_shared<CClientParamCl>();
     else
         param = std::make_shared<CClientParamSvr>();
+    param->countChangesIn(m_changes);
     param->setSymbol(Symbol);
     param->setStopOffset(StopOffset);
     param->setLimitOffset(LimitOffset);

@@ -123,19 +123,36 @@ public:
     // Empty text, an empty variant, null or anything not numeric is stored as null.
     void setSpread(const QVariant &v) override;
     qint16 SourcePlus() const override { return m_sourcePlus; }
-    void setSourcePlus(qint16 v) override { m_sourcePlus = v; }
+    void setSourcePlus(qint16 v) override
+    {
+        m_sourcePlus = v;
+        changed();
+    }
     double Commission() const override { return m_commission; }
-    void setCommission(double v) override { m_commission = v; }
+    void setCommission(double v) override
+    {
+        m_commission = v;
+        changed();
+    }
     std::shared_ptr<CSymbol> Symbol() const override { return m_symbol; }
-    void setSymbol(std::shared_ptr<CSymbol> v) override { m_symbol = std::move(v); }
+    void setSymbol(std::shared_ptr<CSymbol> v) override
+    {
+        m_symbol = std::move(v);
+        changed();
+    }
     std::shared_ptr<CClientParam> Parent() const override { return m_parent.lock(); }
     void setParent(const std::shared_ptr<CClientParam> &v) override
     {
         m_parent = v;
         m_parentObject = v.get();
+        changed();
     }
     qint16 PriceOffset() const override { return m_priceOffset; }
-    void setPriceOffset(qint16 v) override { m_priceOffset = v; }
+    void setPriceOffset(qint16 v) override
+    {
+        m_priceOffset = v;
+        changed();
+    }
     const CSymbol *symbolObject() const override { return m_symbol.get(); }
     const CClientParam *parentObject() const override { return m_parent.expired() ? nullptr : m_parentObject; }
 
@@ -144,8 +161,17 @@ public:
 
     void prefetchPricing() const override;
 
+    // The count of changes of the set that holds these parameters: every change of what they
+    // price with adds to it.
+    void countChangesIn(std::shared_ptr<quint64> counter) { m_setChanges = std::move(counter); }
+
 private:
     const CSymbol &symbol() const;
+    void changed()
+    {
+        if (m_setChanges)
+            ++*m_setChanges;
+    }
     // Prices through pricedWithPips(symbol, spread number) when the spread's number was read
     // when it was set, else through pricedWithVariant(symbol, spread variant).
     template <typename WithPips, typename WithVariant>
@@ -164,6 +190,7 @@ private:
     const CClientParam *m_parentObject = nullptr; // what m_parent points at while it lives
     std::weak_ptr<CClientParam> m_parent;
     QVariant m_spread;
+    std::shared_ptr<quint64> m_setChanges;
 };
 
 class CClientParamCl : public ClientParamStore
@@ -209,8 +236,31 @@ public:
                                       const std::shared_ptr<CSymbol> &Symbol, qint16 ClientOrServer);
     std::shared_ptr<CClientParam> ItemByIndex(const QString &key) const { return Item(key); }
     std::shared_ptr<CClientParam> ItemByIndex(int position) const { return Item(position); }
+    // A missing key or position does nothing.
+    void Remove(const QString &key)
+    {
+        noteChange();
+        KeyedSet::Remove(key);
+    }
+    void Remove(int position)
+    {
+        noteChange();
+        KeyedSet::Remove(position);
+    }
 
-    void Deallocate() override { releaseAll(m_items); }
+    // Counts the changes of the set and of its objects' values (each object it added counts
+    // its own): what was computed from them holds while the count stays.
+    quint64 Changes() const { return *m_changes; }
+    void noteChange() { ++*m_changes; }
+
+    void Deallocate() override
+    {
+        noteChange();
+        releaseAll(m_items);
+    }
+
+private:
+    std::shared_ptr<quint64> m_changes = std::make_shared<quint64>(0);
 };
 
 } // namespace kestro

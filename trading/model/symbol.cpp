@@ -131,6 +131,7 @@ void CSymbol::setPipLocation(const QVariant &value)
 {
     m_pipLocation = toInt16(value);
     m_pipPrecision = PipPrecision(m_pipLocation);
+    ++m_pricingChanges;
 }
 
 void CSymbol::setRefID(const QVariant &value)
@@ -141,11 +142,13 @@ void CSymbol::setRefID(const QVariant &value)
 void CSymbol::setAsk(double value)
 {
     m_ask = m_id == 1 ? 1.0 : storedPrice(value);
+    ++m_pricingChanges;
 }
 
 void CSymbol::setBid(double value)
 {
     m_bid = m_id == 1 ? 1.0 : storedPrice(value);
+    ++m_pricingChanges;
 }
 
 double CSymbol::LastPrice() const

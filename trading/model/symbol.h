@@ -49,6 +49,9 @@ class CSymbol : public ISafeObject
     qint16 m_spreadOffset = 0;
     qint16 m_priceOffset = 0;
     bool m_released = false;
+    // Counts the changes of the quotes and of everything else the client prices and the deal
+    // profit read: a figure computed from the symbol holds while the count stays.
+    quint64 m_pricingChanges = 0;
 
 public:
     // Asks the memory for the fields the client prices read, ahead of a loop that reads them.
@@ -98,8 +101,9 @@ public:
     double PriceWithSpread2(const QVariant &vSpread, qint16 vSourcePlus, qint16 PriceOffset,
                             int OpType) const;
 
+    quint64 PricingChanges() const { return m_pricingChanges; }
     qint32 ID() const { return m_id; }
-    void setID(qint32 value) { m_id = value; }
+    void setID(qint32 value) { m_id = value; ++m_pricingChanges; }
     QString Name() const { return m_name; }
     void setName(const QVariant &value);
     QString Description() const { return m_description; }
@@ -138,11 +142,11 @@ public:
     void setLastQuteTime(const QString &value) { m_lastQuteTime = value; }
 
     double Factor() const { return m_factor; }
-    void setFactor(double value) { m_factor = value; }
+    void setFactor(double value) { m_factor = value; ++m_pricingChanges; }
     qint16 PriceCase() const { return m_priceCase; }
-    void setPriceCase(qint16 value) { m_priceCase = value; }
+    void setPriceCase(qint16 value) { m_priceCase = value; ++m_pricingChanges; }
     qint16 RefPriceCase() const { return m_refPriceCase; }
-    void setRefPriceCase(qint16 value) { m_refPriceCase = value; }
+    void setRefPriceCase(qint16 value) { m_refPriceCase = value; ++m_pricingChanges; }
     double TickPips() const { return m_tickPips; }
     void setTickPips(const QVariant &value);
 
@@ -154,7 +158,7 @@ public:
     // Stores Null for empty text and for anything that is not numeric, else the value unchanged.
     void setSpread(const QVariant &value);
     qint16 SourcePlus() const { return m_sourcePlus; }
-    void setSourcePlus(qint16 value) { m_sourcePlus = value; }
+    void setSourcePlus(qint16 value) { m_sourcePlus = value; ++m_pricingChanges; }
     // Profit in account money; RefPrice -1 takes the reference symbol's close price.
     double DealProfit(double Price, double close_price, double lots, int BuySell, double Interest,
                       double RemainOpenComm, CommCalcTypeEnum CommCalcType, double RefPrice,
@@ -176,7 +180,7 @@ public:
 
     // --- references and stored settings ---
     std::shared_ptr<CSymbol> RefSymbol() const { return m_oRefSymbol.lock(); }
-    void setRefSymbol(const std::shared_ptr<CSymbol> &value) { m_oRefSymbol = value; }
+    void setRefSymbol(const std::shared_ptr<CSymbol> &value) { m_oRefSymbol = value; ++m_pricingChanges; }
     qint16 SortOrder() const { return m_sortOrder; }
     void setSortOrder(qint16 value) { m_sortOrder = value; }
     qint32 RowForeColor() const { return m_rowForeColor; }
@@ -196,9 +200,9 @@ public:
     QString DDESymbols() const { return m_ddeSymbols; }
     void setDDESymbols(const QString &value) { m_ddeSymbols = value; }
     qint16 SpreadOffset() const { return m_spreadOffset; }
-    void setSpreadOffset(qint16 value) { m_spreadOffset = value; }
+    void setSpreadOffset(qint16 value) { m_spreadOffset = value; ++m_pricingChanges; }
     qint16 PriceOffset() const { return m_priceOffset; }
-    void setPriceOffset(qint16 value) { m_priceOffset = value; }
+    void setPriceOffset(qint16 value) { m_priceOffset = value; ++m_pricingChanges; }
     qint16 ClientPriceOffset() const { return m_clientPriceOffset; }
     void setClientPriceOffset(qint16 value) { m_clientPriceOffset = value; }
     bool StopFeed() const { return m_stopFeed; }
@@ -248,7 +252,7 @@ public:
     QString DisplayTime() const { return m_displayTime; }
     void setDisplayTime(const QString &value) { m_displayTime = value; }
     SpreadCalTypeEnum SpreadType() const { return m_spreadType; }
-    void setSpreadType(SpreadCalTypeEnum value) { m_spreadType = value; }
+    void setSpreadType(SpreadCalTypeEnum value) { m_spreadType = value; ++m_pricingChanges; }
     bool JustClose() const { return m_justClose; }
     void setJustClose(bool value) { m_justClose = value; }
     bool BuyOnly() const { return m_buyOnly; }

@@ -44,6 +44,7 @@ void CSymbol::setSpread(const QVariant &value)
         m_spread = QVariant::fromValue(nullptr);
     else
         m_spread = value;
+    ++m_pricingChanges;
 }
 
 double CSymbol::spreadPips(double vSpread) const

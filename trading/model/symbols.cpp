@@ -53,6 +53,7 @@ CSymbols::~CSymbols()
 
 void CSymbols::Deallocate()
 {
+    ++m_changes;
     if (m_destroyObjects)
         releaseAll();
     m_col.Clear();
@@ -62,6 +63,7 @@ void CSymbols::Deallocate()
 
 void CSymbols::releaseAll()
 {
+    ++m_changes;
     const Collection symbols = std::exchange(m_col, Collection());
     m_ids.clear();
     m_positions.clear();
@@ -71,6 +73,7 @@ void CSymbols::releaseAll()
 
 std::shared_ptr<CSymbol> CSymbols::AddByObject(const std::shared_ptr<CSymbol> &Sym)
 {
+    ++m_changes;
     if (!Sym)
         throw platform::Fault(platform::FaultKind::Object, QStringLiteral("No symbol to add"));
     const qint32 id = Sym->ID();
@@ -106,6 +109,7 @@ std::shared_ptr<CSymbol> CSymbols::Add(
     const QString &ExpDate, double DayOpen, double DayClose, std::shared_ptr<CCurAccount> Ref1,
     std::shared_ptr<void> Ref2, std::shared_ptr<void> Ref3, std::shared_ptr<void> Ref4)
 {
+    ++m_changes;
     auto sym = std::make_shared<CSymbol>(m_clock);
     try {
         sym->setRefSymbol(Item(platform::strictVariantText(RefID)));
@@ -228,6 +232,7 @@ std::shared_ptr<CSymbol> CSymbols::ItemByIndex(const QVariant &vntIndexKey) cons
 
 void CSymbols::Remove(const QVariant &vntIndexKey)
 {
+    ++m_changes;
     try {
         auto sym = find(vntIndexKey);
         if (!sym)
@@ -247,12 +252,14 @@ void CSymbols::Remove(const QVariant &vntIndexKey)
 
 void CSymbols::SetSymbolsRefSymbols()
 {
+    ++m_changes;
     for (const auto &sym : m_col)
         sym->setRefSymbol(m_col.Item(keyOf(sym->RefID())));
 }
 
 void CSymbols::UpdateParameters(const QString &vPars)
 {
+    ++m_changes;
     // The whole list is read before any symbol changes: a bad list changes nothing.
     ClientParameterArrays p;
     const qint32 n = splitClientParameters(vPars, p);

@@ -88,6 +88,10 @@ public:
     // The number of symbols of one type.
     qint32 SymbolsCount(SymbolTypeEnum SymType) const;
 
+    // Counts the calls that changed the table or what its symbols price with (everything but
+    // quotes): what was computed from the symbols holds while the count stays.
+    quint64 Changes() const { return m_changes; }
+
     bool DestroyObjects() const { return m_destroyObjects; }
     void setDestroyObjects(bool value) { m_destroyObjects = value; }
 
@@ -103,6 +107,7 @@ private:
     std::vector<qint32> m_ids;
     IdPositions m_positions;
     bool m_destroyObjects = true;
+    quint64 m_changes = 0;
 };
 
 } // namespace kestro
