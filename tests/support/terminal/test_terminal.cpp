@@ -1,6 +1,8 @@
 #include "tests/support/terminal/test_terminal.h"
 
 #include "platform/qt_socket_connection.h"
+#include "terminal/shell/frm_journal.h"
+#include "terminal/shell/report_model.h"
 
 #include <QSettings>
 
@@ -49,6 +51,15 @@ TestTerminal::~TestTerminal()
         qputenv("XDG_CONFIG_HOME", m_oldConfigHome);
     else
         qunsetenv("XDG_CONFIG_HOME");
+}
+
+QStringList TestTerminal::journalTexts()
+{
+    QStringList texts;
+    const marvane::ReportModel &rows = m_terminal->frmJournal().lvwJournal;
+    for (int row = 1; row <= rows.count(); ++row)
+        texts << rows.text(row, 2);
+    return texts;
 }
 
 } // namespace testsupport

@@ -11,6 +11,7 @@
 #include "tests/support/terminal/fake_services.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <memory>
 
@@ -45,6 +46,8 @@ public:
     const TempDataFolder &folder() const { return m_folder; }
     FakeServices &services() { return m_services; }
     FakeClientApiFactory &apis() { return m_apis; }
+    // The texts of the journal's entries, oldest first.
+    QStringList journalTexts();
 
 private:
     void build(const platform::Runtime &runtime, marvane::ClientApiFactory apiFactory = {});

@@ -59,15 +59,6 @@ void saveAccounts(testsupport::TestTerminal &t, std::initializer_list<std::tuple
         options.saveAccount(user, password, account, autoLogin);
 }
 
-QStringList journalTexts(testsupport::TestTerminal &t)
-{
-    QStringList texts;
-    const ReportModel &rows = t->frmJournal().lvwJournal;
-    for (int row = 1; row <= rows.count(); ++row)
-        texts << rows.text(row, 2);
-    return texts;
-}
-
 TEST(StartUp, MainLeavesTheEmptyTradingViewsAndTheSavedSessions)
 {
     testsupport::TestTerminal t;
@@ -211,7 +202,7 @@ TEST(StartUp, NoSavedAccountsFileNoSessionAndNoMessage)
     LoadSavedAccounts(t.terminal());
     EXPECT_EQ(t->frmMain().Clients().Count(), 0);
     EXPECT_TRUE(t.services().messenger->messages.empty());
-    EXPECT_TRUE(journalTexts(t).isEmpty());
+    EXPECT_TRUE(t.journalTexts().isEmpty());
 }
 
 TEST(StartUp, LinesThatCannotBeReadAreSkippedAndJournalled)
@@ -242,7 +233,7 @@ TEST(StartUp, LinesThatCannotBeReadAreSkippedAndJournalled)
     QStringList expected;
     for (int line : {2, 3, 4, 5})
         expected << QStringLiteral("Saved account on line %1 could not be read").arg(line);
-    QStringList journal = journalTexts(t);
+    QStringList journal = t.journalTexts();
     std::sort(journal.begin(), journal.end());
     EXPECT_EQ(journal, expected);
     EXPECT_EQ(QString::fromLatin1(t.folder().read("manage/Acountinfo.buf")), file);
@@ -267,7 +258,7 @@ TEST(StartUp, TheFiveHundredAndFirstLineShowsTheLimitAndTheRestIsRead)
     ASSERT_EQ(t.services().messenger->messages.size(), 2);
     EXPECT_EQ(t.services().messenger->messages[0].text, "Maximum account number exceeded");
     EXPECT_EQ(t.apis().log().count("Login"), 0);
-    EXPECT_EQ(journalTexts(t), QStringList{"Saved account on line 503 could not be read"});
+    EXPECT_EQ(t.journalTexts(), QStringList{"Saved account on line 503 could not be read"});
 }
 
 } // namespace

@@ -33,15 +33,6 @@ void writeServers(testsupport::TestTerminal &t)
     t.folder().write("manage/SERVER.BUF", "Live&&10.1.1.1&&5000\r\n10.1.1.1:5000\r\n");
 }
 
-QStringList journalTexts(testsupport::TestTerminal &t)
-{
-    QStringList texts;
-    const ReportModel &rows = t->frmJournal().lvwJournal;
-    for (int row = 1; row <= rows.count(); ++row)
-        texts << rows.text(row, 2);
-    return texts;
-}
-
 qsizetype mentions(const QStringList &texts, const QString &name) { return texts.filter(name).size(); }
 
 // MARVANE_HOME pointed elsewhere for one scope.
@@ -72,7 +63,7 @@ TEST(UnusableFiles, AListFileOrDataFolderThatCannotBeWrittenIsSaidOnceAndTheTerm
 
         Main(t.terminal());
 
-        const QStringList said = journalTexts(t);
+        const QStringList said = t.journalTexts();
         EXPECT_EQ(mentions(said, "savelvinfo.buf"), 1) << said.join('\n').toStdString();
         EXPECT_EQ(mentions(said, "saveconnected.buf"), 1) << said.join('\n').toStdString();
         // A later write of the same list fails the same way and is not said again.
@@ -82,7 +73,7 @@ TEST(UnusableFiles, AListFileOrDataFolderThatCannotBeWrittenIsSaidOnceAndTheTerm
         dialog.txtaccount.setText("71");
         t->frmMain().savedListViw();
         t->frmMain().saveConnected();
-        EXPECT_EQ(journalTexts(t).size(), said.size());
+        EXPECT_EQ(t.journalTexts().size(), said.size());
     }
 }
 
@@ -95,11 +86,11 @@ TEST(UnusableFiles, ASavedAccountsFileThatCannotBeReadIsSaid)
     Main(t.terminal());
 
     EXPECT_EQ(t->frmMain().Clients().Count(), 0);
-    const QStringList said = journalTexts(t);
+    const QStringList said = t.journalTexts();
     EXPECT_EQ(mentions(said, "Acountinfo.buf"), 1) << said.join('\n').toStdString();
     // Saving an account there fails too, and says so; nothing is lost from the folder.
     t->frmMain().loginOptions().saveAccount("ann", "pw1", 71, false);
-    EXPECT_EQ(mentions(journalTexts(t), "Acountinfo.buf"), 2);
+    EXPECT_EQ(mentions(t.journalTexts(), "Acountinfo.buf"), 2);
     EXPECT_TRUE(QFileInfo(t.folder().filePath("manage/Acountinfo.buf")).isDir());
 }
 
@@ -123,7 +114,7 @@ TEST(UnusableFiles, AnUnusableServerListIsSaid)
         else
             t.folder().write("manage/SERVER.BUF", c.content);
         t->frmMain();
-        EXPECT_EQ(mentions(journalTexts(t), "SERVER.BUF"), 1) << journalTexts(t).join('\n').toStdString();
+        EXPECT_EQ(mentions(t.journalTexts(), "SERVER.BUF"), 1) << t.journalTexts().join('\n').toStdString();
     }
     // A usable list, or none at all (a fresh data folder), is not a problem.
     for (const bool present : {true, false}) {
@@ -131,7 +122,7 @@ TEST(UnusableFiles, AnUnusableServerListIsSaid)
         if (present)
             writeServers(usable);
         usable->frmMain();
-        EXPECT_TRUE(journalTexts(usable).isEmpty());
+        EXPECT_TRUE(usable.journalTexts().isEmpty());
     }
 }
 
@@ -164,7 +155,7 @@ TEST(UnusableFiles, APasswordThatCannotBeDecryptedIsNeverSentAndIsAskedFor)
         EXPECT_EQ(t.apis().log().count("Login"), 0);
         ASSERT_EQ(t->frmMain().lvwClients.count(), 1);
         EXPECT_EQ(t->frmMain().lvwClients.text(1, 4), PasswordNotDecryptedNote);
-        const QStringList said = journalTexts(t);
+        const QStringList said = t.journalTexts();
         ASSERT_EQ(mentions(said, "Acountinfo.buf"), 1) << said.join('\n').toStdString();
         const QString entry = said.filter("Acountinfo.buf").first();
         EXPECT_TRUE(key == Key::Another || entry.contains(keyFile)) << entry.toStdString();
