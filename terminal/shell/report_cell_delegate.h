@@ -1,0 +1,56 @@
+#pragma once
+// Paints the cells of a report view as QStyledItemDelegate does under the terminal's style,
+// pixel for pixel, at about half the cost: it reads a cell once (straight from the ReportModel
+// behind the view's sort model, or through the item roles of any other model), keeps the fonts
+// and their metrics between cells, and draws the text with one QPainter::drawText instead of
+// building a full style option and laying the text out twice. Whatever it does not draw itself
+// (a cell with its own focus frame, an editor open, wrapped or right-to-left text, a background
+// brush, a decoration that is not an icon) goes to QStyledItemDelegate unchanged.
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QStyledItemDelegate>
+
+namespace marvane {
+
+class ReportSortModel;
+
+class ReportCellDelegate final : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    // `sort` is the view's own model, whose cells are read from its ReportModel directly.
+    explicit ReportCellDelegate(const ReportSortModel *sort, QObject *parent = nullptr);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    // What a cell shows.
+    struct Cell
+    {
+        QString text;
+        QColor colour; // invalid: the palette's text colour
+        bool bold = false;
+        Qt::Alignment alignment;
+        bool hasCheck = false;
+        Qt::CheckState check = Qt::Unchecked;
+        QIcon icon;
+    };
+
+private:
+    // The cell from the model; false when only QStyledItemDelegate can draw it.
+    bool readCell(const QStyleOptionViewItem &option, const QModelIndex &index, Cell &cell) const;
+    bool readRoles(const QModelIndex &index, Cell &cell) const;
+    void drawCell(QPainter *painter, const QStyleOptionViewItem &option, const Cell &cell) const;
+    // The view's font, its bold form and their metrics, kept while the view's font stays.
+    void useFont(const QStyleOptionViewItem &option) const;
+
+    const ReportSortModel *m_sort;
+    mutable QFont m_font;
+    mutable QFont m_boldFont;
+    mutable QFontMetricsF m_metrics{QFont()};
+    mutable QFontMetricsF m_boldMetrics{QFont()};
+    mutable bool m_fontSet = false;
+};
+
+} // namespace marvane
