@@ -7,8 +7,10 @@
 // (a cell with its own focus frame, an editor open, wrapped or right-to-left text, a background
 // brush, a decoration that is not an icon) goes to QStyledItemDelegate unchanged.
 
+#include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QIcon>
 #include <QStyledItemDelegate>
 
 namespace marvane {
@@ -25,6 +27,7 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
+private:
     // What a cell shows.
     struct Cell
     {
@@ -37,7 +40,6 @@ public:
         QIcon icon;
     };
 
-private:
     // The cell from the model; false when only QStyledItemDelegate can draw it.
     bool readCell(const QStyleOptionViewItem &option, const QModelIndex &index, Cell &cell) const;
     bool readRoles(const QModelIndex &index, Cell &cell) const;

@@ -124,15 +124,19 @@ TEST_F(ReportCellDelegateTest, PaintsAsTheStyledDelegateDoes)
         const char *name;
         bool checkBoxes, focus, sorted;
         int selected; // store position, 0: none
+        int hovered;  // store position, 0: none
+        bool enabled = true;
     };
     const Case cases[] = {
-        {"report-cells-plain", false, false, false, 0},
-        {"report-cells-checks-selected", true, true, false, 2},
-        {"report-cells-sorted-unfocused", true, false, true, 3},
-        {"report-cells-selected-elided", false, true, true, 3},
+        {"report-cells-plain", false, false, false, 0, 0},
+        {"report-cells-checks-selected", true, true, false, 2, 1},
+        {"report-cells-sorted-unfocused", true, false, true, 3, 0},
+        {"report-cells-selected-elided", false, true, true, 3, 3},
+        {"report-cells-disabled", true, false, false, 1, 0, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        view.setEnabled(c.enabled);
         model.setCheckBoxes(c.checkBoxes);
         if (c.sorted)
             view.sortBy(2, Qt::DescendingOrder);
@@ -144,8 +148,13 @@ TEST_F(ReportCellDelegateTest, PaintsAsTheStyledDelegateDoes)
         else
             view.clearFocus();
         t->refresh().runBatch();
+        // The mouse over a row (or away from them all).
+        const QPoint over = c.hovered ? view.cellRect(c.hovered, 1).center() : QPoint(-1, -1);
+        QHoverEvent hover(QEvent::HoverMove, over, view.viewport()->mapToGlobal(over), QPoint(-1, -1));
+        QCoreApplication::sendEvent(view.viewport(), &hover);
         EXPECT_EQ(paintedDifference(view, c.name), 0);
     }
+    view.setEnabled(true);
     EXPECT_FALSE(testsupport::saveToGallery(view, "report-cells").isEmpty());
 }
 
