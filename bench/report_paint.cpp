@@ -3,7 +3,10 @@
 // Fusion style with the dark palette, painted offscreen. Reports the time per repaint and per
 // painted cell; with icons=1 the first column also carries a check box and a small icon, as the
 // open positions list does. lean=1 paints with the view's own cell delegate, lean=0 with
-// QStyledItemDelegate (what the view painted with before it had its own).
+// QStyledItemDelegate (what the view painted with before it had its own). wave=1 writes new
+// figures into the four columns a price wave changes (Flt P/L, Equity, Margin Level, Free
+// Margin) of every row before each repaint, outside the timing, so that those cells show texts
+// never painted before.
 
 #include "widgets_main.h"
 #include "terminal/shell/report_model.h"
@@ -79,6 +82,7 @@ void repaint(benchmark::State &state)
 {
     const bool icons = state.range(0) != 0;
     const bool lean = state.range(1) != 0;
+    const bool wave = state.range(2) != 0;
     marvane::RefreshScheduler scheduler(platform::Runtime::system());
     marvane::ReportModel model(scheduler);
     fill(model, icons);
@@ -96,23 +100,40 @@ void repaint(benchmark::State &state)
     QCoreApplication::processEvents();
 
     const int cells = shownCells(view);
-    for (auto _ : state)
+    int waves = 0;
+    for (auto _ : state) {
+        if (wave) {
+            state.PauseTiming();
+            ++waves;
+            for (int p = 1; p <= Rows; ++p) {
+                const double pl = (p % 13 - 6) * 12.5 + waves * 0.01;
+                model.setText(p, 6, QString::number(pl, 'f', 2));
+                model.setText(p, 8, QString::number(10000 + p * 37.25 + pl, 'f', 2));
+                model.setText(p, 10, QString::number(100 + p * 1.75 + waves * 0.01, 'f', 2) + "%");
+                model.setText(p, 11, QString::number(9000 + p * 37.25 + pl, 'f', 2));
+            }
+            scheduler.runBatch();
+            state.ResumeTiming();
+        }
         view.viewport()->repaint();
+    }
     state.counters["cells"] = cells;
     state.counters["per_cell"] =
         benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetLabel(std::string(icons ? "check boxes and icons" : "accounts list") +
-                   (lean ? ", own delegate" : ", QStyledItemDelegate"));
+                   (lean ? ", own delegate" : ", QStyledItemDelegate") + (wave ? ", new figures" : ""));
 }
 
 } // namespace
 
 BENCHMARK(repaint)
-    ->ArgNames({"icons", "lean"})
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({1, 1})
+    ->ArgNames({"icons", "lean", "wave"})
+    ->Args({0, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({0, 0, 1})
+    ->Args({0, 1, 1})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)

@@ -34,19 +34,6 @@ QPalette::ColorGroup colourGroup(QStyle::State state)
     return state & QStyle::State_Active ? QPalette::Normal : QPalette::Inactive;
 }
 
-// True when the text is narrower than `width` whatever its characters: ASCII characters (which
-// the font itself draws, no fallback font) no wider than the font's widest.
-bool surelyFits(const QString &text, const QFontMetricsF &metrics, int width)
-{
-    if (text.size() * metrics.maxWidth() >= width)
-        return false;
-    for (const QChar ch : text) {
-        if (ch.unicode() >= 0x7f || ch.unicode() < 0x20)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 ReportCellDelegate::ReportCellDelegate(const ReportSortModel *sort, QObject *parent)
@@ -148,16 +135,32 @@ bool ReportCellDelegate::readRoles(const QModelIndex &index, Cell &cell) const
     return true;
 }
 
-void ReportCellDelegate::useFont(const QStyleOptionViewItem &option) const
+ReportCellDelegate::Face &ReportCellDelegate::face(const QStyleOptionViewItem &option, bool bold) const
 {
-    if (m_fontSet && option.font == m_font)
-        return;
-    m_font = option.font;
-    m_boldFont = option.font;
-    m_boldFont.setBold(true);
-    m_metrics = QFontMetricsF(m_font);
-    m_boldMetrics = QFontMetricsF(m_boldFont);
-    m_fontSet = true;
+    if (!m_facesSet || option.font != m_faces[0].font) {
+        for (const bool b : {false, true}) {
+            Face &f = m_faces[b ? 1 : 0];
+            f.font = option.font;
+            if (b)
+                f.font.setBold(true);
+            f.metrics = QFontMetricsF(f.font);
+            f.advances.clear();
+        }
+        m_facesSet = true;
+    }
+    return m_faces[bold ? 1 : 0];
+}
+
+qreal ReportCellDelegate::Face::advance(const QString &text)
+{
+    if (const auto found = advances.constFind(text); found != advances.cend())
+        return found.value();
+    constexpr qsizetype MostTexts = 4096; // a few screens of cells
+    if (advances.size() >= MostTexts)
+        advances.clear();
+    const qreal width = metrics.horizontalAdvance(text);
+    advances.insert(text, width);
+    return width;
 }
 
 void ReportCellDelegate::drawCell(QPainter *painter, const QStyleOptionViewItem &option, const Cell &cell) const
@@ -214,21 +217,17 @@ void ReportCellDelegate::drawCell(QPainter *painter, const QStyleOptionViewItem 
 
     // The text in one line, elided at the right when it does not fit, placed as a text layout
     // of the cell's alignment places it.
-    useFont(option);
-    const QFontMetricsF &metrics = cell.bold ? m_boldMetrics : m_metrics;
+    Face &face = this->face(option, cell.bold);
     const QRect textRect(left + margin, rect.top(), rect.right() + 1 - margin - (left + margin), rect.height());
     const int available = textRect.width();
     const Qt::Alignment alignment = QStyle::visualAlignment(Qt::LeftToRight, cell.alignment);
-    // Measuring a text costs as much as shaping it to draw: a left-aligned text that surely
-    // fits is not measured.
     QString shown = cell.text;
-    const bool measure = (alignment & (Qt::AlignRight | Qt::AlignHCenter)) || !surelyFits(shown, metrics, available);
-    qreal advance = measure ? metrics.horizontalAdvance(shown) : 0;
+    qreal advance = face.advance(shown);
     if (advance > available) {
-        shown = metrics.elidedText(cell.text, Qt::ElideRight, available);
-        advance = metrics.horizontalAdvance(shown);
+        shown = face.metrics.elidedText(cell.text, Qt::ElideRight, available);
+        advance = face.metrics.horizontalAdvance(shown);
     }
-    const int lineHeight = qCeil(metrics.height()); // a text line's height is whole pixels
+    const int lineHeight = qCeil(face.metrics.height()); // a text line's height is whole pixels
     int top = textRect.top();
     if ((alignment & Qt::AlignVCenter) == Qt::AlignVCenter)
         top += textRect.height() / 2 - lineHeight / 2;
@@ -245,17 +244,16 @@ void ReportCellDelegate::drawCell(QPainter *painter, const QStyleOptionViewItem 
                                                   : option.palette.color(group, QPalette::Text);
     const QPen oldPen = painter->pen();
     painter->setPen(colour);
-    const QFont &font = cell.bold ? m_boldFont : m_font;
-    const bool fontChanged = painter->font() != font;
+    const bool fontChanged = painter->font() != face.font;
     const QFont oldFont = fontChanged ? painter->font() : QFont();
     if (fontChanged)
-        painter->setFont(font);
+        painter->setFont(face.font);
     const bool clip = advance > available; // not even the ellipsis fits
     if (clip) {
         painter->save();
         painter->setClipRect(rect);
     }
-    painter->drawText(QPointF(x, top + metrics.ascent()), shown);
+    painter->drawText(QPointF(x, top + face.metrics.ascent()), shown);
     if (clip)
         painter->restore();
     if (fontChanged)

@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QIcon>
 #include <QStyledItemDelegate>
 
@@ -44,15 +45,22 @@ private:
     bool readCell(const QStyleOptionViewItem &option, const QModelIndex &index, Cell &cell) const;
     bool readRoles(const QModelIndex &index, Cell &cell) const;
     void drawCell(QPainter *painter, const QStyleOptionViewItem &option, const Cell &cell) const;
-    // The view's font, its bold form and their metrics, kept while the view's font stays.
-    void useFont(const QStyleOptionViewItem &option) const;
+    // A font the cells are drawn in, with its metrics and the widths of the texts it measured
+    // (measuring a text costs as much as shaping it to draw, and most cells of a repaint show
+    // the texts they showed before).
+    struct Face
+    {
+        QFont font;
+        QFontMetricsF metrics{QFont()};
+        QHash<QString, qreal> advances;
+        qreal advance(const QString &text);
+    };
+    // The view's font (bold or not), kept while the view's font stays.
+    Face &face(const QStyleOptionViewItem &option, bool bold) const;
 
     const ReportSortModel *m_sort;
-    mutable QFont m_font;
-    mutable QFont m_boldFont;
-    mutable QFontMetricsF m_metrics{QFont()};
-    mutable QFontMetricsF m_boldMetrics{QFont()};
-    mutable bool m_fontSet = false;
+    mutable Face m_faces[2]; // ordinary, bold
+    mutable bool m_facesSet = false;
 };
 
 } // namespace marvane
