@@ -47,15 +47,12 @@ void ReportCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     // A selected cell whose style fills only the text's own rectangle is left to the style.
     const bool fillsWhole = !(option.state & QStyle::State_Selected)
                             || styleOf(option)->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, &option, option.widget);
-    if (!index.isValid() || !plainOption(option) || !fillsWhole || !readCell(option, index, cell)) {
+    // Lines of text are laid out by the style too.
+    if (!index.isValid() || !plainOption(option) || !fillsWhole || !readCell(option, index, cell)
+        || cell.text.contains(QLatin1Char('\n')))
         QStyledItemDelegate::paint(painter, option, index);
-        return;
-    }
-    if (cell.text.contains(QLatin1Char('\n'))) {
-        QStyledItemDelegate::paint(painter, option, index); // lines of text
-        return;
-    }
-    drawCell(painter, option, cell);
+    else
+        drawCell(painter, option, cell);
 }
 
 bool ReportCellDelegate::readCell(const QStyleOptionViewItem &option, const QModelIndex &index, Cell &cell) const

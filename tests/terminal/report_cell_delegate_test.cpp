@@ -161,7 +161,7 @@ TEST_F(ReportCellDelegateTest, PaintsAsTheStyledDelegateDoes)
 TEST(ReportCellDelegateRoles, PaintsAnyModelAsTheStyledDelegateDoes)
 {
     QStandardItemModel model(4, 3);
-    const QString texts[] = {"plain", "a text too long to fit into its column", "right", "bold"};
+    const QString texts[] = {"plain", "a text too long to fit into its column", "two\nlines", "bold"};
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 3; ++c) {
             auto *item = new QStandardItem(texts[(r + c) % 4]);
