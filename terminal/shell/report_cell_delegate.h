@@ -1,11 +1,12 @@
 #pragma once
 // Paints the cells of a report view as QStyledItemDelegate does under the terminal's style,
 // pixel for pixel, at about half the cost: it reads a cell once (straight from the ReportModel
-// behind the view's sort model, or through the item roles of any other model), keeps the fonts
-// and their metrics between cells, and draws the text with one QPainter::drawText instead of
-// building a full style option and laying the text out twice. Whatever it does not draw itself
-// (a cell with its own focus frame, an editor open, wrapped or right-to-left text, a background
-// brush, a decoration that is not an icon) goes to QStyledItemDelegate unchanged.
+// behind the view's sort model, or through the item roles of any other model), keeps the fonts,
+// their metrics and the widths of the texts it measured between cells, and draws the text with
+// one QPainter::drawText instead of building a full style option and laying the text out
+// twice. Whatever it does not draw itself (a cell with its own focus frame, an editor open,
+// wrapped, several-line or right-to-left text, a background brush, a decoration that is not an
+// icon) goes to QStyledItemDelegate unchanged.
 
 #include <QColor>
 #include <QFont>
