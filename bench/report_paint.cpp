@@ -21,6 +21,9 @@
 #include <QPixmap>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr int Rows = 500;
@@ -134,6 +137,8 @@ BENCHMARK(repaint)
     ->Args({0, 1, 1})
     ->Args({1, 0, 0})
     ->Args({1, 1, 0})
+    // On a shared machine the fastest repetition is the one least disturbed.
+    ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
