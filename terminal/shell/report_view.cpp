@@ -1,5 +1,6 @@
 #include "terminal/shell/report_view.h"
 
+#include "terminal/shell/report_cell_delegate.h"
 #include "terminal/shell/report_model.h"
 #include "terminal/shell/report_sort_model.h"
 
@@ -26,6 +27,7 @@ ReportView::ReportView(QWidget *parent) : QTreeView(parent), m_sort(new ReportSo
     header()->setStretchLastSection(false);
     connect(header(), &QHeaderView::sectionClicked, this, &ReportView::headerClicked);
     setModel(m_sort);
+    setItemDelegate(new ReportCellDelegate(m_sort, this)); // owned as a child object
 }
 
 ReportView::~ReportView() = default;
