@@ -20,7 +20,12 @@
 // terminal's handlers, all run from the sockets' readiness), timers, posted (queued calls and
 // other posted events), paint (every paint event), other events, and outside (the loop's own
 // work between events, where the batch ends and its models announce), plus announce, from the
-// first model's announcement to the last;
+// first model's announcement to the last; and then the same time split along the data path
+// (own time of each, wall clock, median over the waves, in ms): receive (reading the sockets),
+// parse (framing and decoding the messages), model (the client API's trading model: prices,
+// P/L, summaries), handlers (the terminal's event handlers), batch_end (the models announcing),
+// paint, and rest (the wave's span from the cue to the last repaint outside all of them: the
+// loop, timers, waiting for the broker), with how many times each was entered in a wave;
 // and ends with the line
 //   terminal_scale: accounts=N login_s=.. peak_rss_mb=.. push_to_repaint_ms=.. push_to_repaint_max_ms=..
 //                   paints_per_view=.. announcements_per_model=..
@@ -30,6 +35,7 @@
 #include "bench/process_figures.h"
 #include "bench/widgets_main.h"
 #include "platform/credential_protector.h"
+#include "platform/stage_meter.h"
 #include "terminal/panes/close_grid.h"
 #include "terminal/panes/frm_close_pos.h"
 #include "terminal/panes/frm_mw.h"
@@ -72,6 +78,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <time.h>
 #include <vector>
@@ -161,6 +168,10 @@ public:
         const bool outermost = m_timeStages && m_depth == 0;
         const qint64 startNs = outermost ? threadCpuNs() : 0;
         const StageTimes::Stage stage = outermost ? StageTimes::of(*event) : StageTimes::Other;
+        // On the data path's meter when one is installed (with --stages).
+        std::optional<platform::StageScope> painting;
+        if (paint || event->type() == QEvent::UpdateRequest)
+            painting.emplace(platform::StageMeter::Paint);
         ++m_depth;
         bool done = false;
         try {
@@ -513,6 +524,14 @@ void terminalScale(benchmark::State &state, int accountCount, bool timeStages)
         std::vector<double> pushToRepaint;
         // Per stage (and the loop's time outside events, and the announcements' span), per wave.
         std::vector<double> stageMs[StageTimes::Count + 2];
+        // Along the data path: each stage's own time (and the wave's rest), and its scopes.
+        using platform::StageMeter;
+        StageMeter meter;
+        std::optional<StageMeter::Installed> metering;
+        if (timeStages)
+            metering.emplace(meter);
+        std::vector<double> splitMs[StageMeter::Count + 1];
+        std::vector<double> splitEntries[StageMeter::Count];
         qint64 firstAnnouncedNs = 0;
         for (WatchedList &list : lists)
             QObject::connect(list.model, &QAbstractItemModel::dataChanged, list.model, [&firstAnnouncedNs] {
@@ -535,6 +554,7 @@ void terminalScale(benchmark::State &state, int accountCount, bool timeStages)
             const double cpuBefore = cpuMs();
             firstAnnouncedNs = 0;
             app().resetStages();
+            meter.reset();
             const double threadCpuBefore = threadCpuMs();
             const qint64 cueNs = app().nowNs();
             if (!broker.cue(wavePriceCue(bid, bid + 0.03, wave))) {
@@ -578,6 +598,12 @@ void terminalScale(benchmark::State &state, int accountCount, bool timeStages)
                 for (const WatchedList &list : lists)
                     lastAnnounced = std::max(lastAnnounced, list.lastAnnouncedNs);
                 stageMs[StageTimes::Count + 1].push_back(firstAnnouncedNs ? msSince(firstAnnouncedNs, lastAnnounced) : 0);
+                for (int k = 0; k < StageMeter::Count; ++k) {
+                    splitMs[k].push_back(double(meter.ns[std::size_t(k)]) / 1e6);
+                    splitEntries[k].push_back(double(meter.entries[std::size_t(k)]));
+                }
+                splitMs[StageMeter::Count].push_back(
+                    std::max(0.0, msSince(cueNs, lastPaintNs) - double(meter.totalNs()) / 1e6));
             }
             // The wave's timeline: when the sessions saw the price, the batches, the paint, the CPU.
             std::printf("wave %d: first_seen_ms=%.2f last_seen_ms=%.2f batches=%d repainted_ms=%.2f cpu_ms=%.1f\n", wave,
@@ -606,6 +632,7 @@ void terminalScale(benchmark::State &state, int accountCount, bool timeStages)
         }
         hooks.clear();
         app().timeStages(false);
+        metering.reset();
         const double pushMedian = median(pushToRepaint);
         const double pushMax = pushToRepaint.empty() ? 0 : *std::max_element(pushToRepaint.begin(), pushToRepaint.end());
         state.counters["push_to_repaint_ms"] = pushMedian;
@@ -625,6 +652,17 @@ void terminalScale(benchmark::State &state, int accountCount, bool timeStages)
                 state.counters[std::string("stage_") + name + "_ms"] = value;
                 std::printf(" %s=%.2f", name, value);
             }
+            std::printf("\n");
+            std::printf("terminal_stage_split: median ms per wave:");
+            for (int k = 0; k <= StageMeter::Count; ++k) {
+                const char *name = k < StageMeter::Count ? StageMeter::kNames[std::size_t(k)] : "rest";
+                const double value = median(splitMs[k]);
+                state.counters[std::string("split_") + name + "_ms"] = value;
+                std::printf(" %s=%.2f", name, value);
+            }
+            std::printf("; scopes per wave:");
+            for (int k = 0; k < StageMeter::Count; ++k)
+                std::printf(" %s=%.0f", StageMeter::kNames[std::size_t(k)], median(splitEntries[k]));
             std::printf("\n");
         }
         if (missed > 0)

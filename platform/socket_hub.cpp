@@ -1,5 +1,7 @@
 #include "platform/socket_hub.h"
 
+#include "platform/stage_meter.h"
+
 #include <QSocketNotifier>
 #include <QtDebug>
 
@@ -75,6 +77,7 @@ void SocketHub::dispatch()
     // and may run a nested event loop that dispatches again: each readiness is looked up by its
     // key when its turn comes, and the hub stays alive until the round ends.
     const std::shared_ptr<SocketHub> self = shared_from_this();
+    const StageScope stage(StageMeter::Receive);
     std::array<epoll_event, 128> ready;
     const int count = epoll_wait(m_epoll, ready.data(), int(ready.size()), 0);
     // More than one round's worth leaves the descriptor readable: the next turn goes on.

@@ -2,6 +2,7 @@
 
 #include "general/process.h"
 #include "platform/numbers.h"
+#include "platform/stage_meter.h"
 
 #include <QDebug>
 #include <QRandomGenerator>
@@ -213,6 +214,7 @@ struct CTcpClient::Receipt
 
 void CTcpClient::onSocketReceive()
 {
+    const platform::StageScope stage(platform::StageMeter::Parse);
     const std::weak_ptr<char> alive = m_life;
     Receipt receipt;
     Receipt *const outer = std::exchange(m_receiving, &receipt);

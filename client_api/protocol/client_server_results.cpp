@@ -6,6 +6,7 @@
 
 #include "client_api/protocol/result_values.h"
 #include "platform/fault.h"
+#include "platform/stage_meter.h"
 #include "trading/infrastructure/tokens_enum.h"
 
 #include <tuple>
@@ -45,6 +46,7 @@ const CClientServer::RowsEvent *CClientServer::RowsEventOf(qint16 token) const
 void CClientServer::MultiRowsResultsreceived(qint16 CallerToken, bool NoRows, const qdc::ResultRows &DataArray,
                                              qint32 Results, qint16 Parameters)
 {
+    const platform::StageScope stage(platform::StageMeter::Model);
     if (const RowsEvent *event = RowsEventOf(CallerToken)) {
         event->raise(NoRows, DataArray, Results, Parameters);
         return;
@@ -59,6 +61,7 @@ void CClientServer::MultiRowsResultsreceived(qint16 CallerToken, bool NoRows, co
 
 void CClientServer::OneRowResultreceived(qint16 CallerToken, qint16 Parameters, const QStringList &ParamVals)
 {
+    const platform::StageScope stage(platform::StageMeter::Model);
     Q_UNUSED(Parameters); // the list knows its length
     // One row for a request answered by rows: an answer no request asked for has been taken
     // for this one, and every later answer would be taken for the wrong request.

@@ -10,6 +10,7 @@
 #include "platform/fault.h"
 #include "platform/host_names.h"
 #include "platform/numbers.h"
+#include "platform/stage_meter.h"
 #include "trading/infrastructure/process.h"
 #include "trading/infrastructure/tokens_enum.h"
 
@@ -45,6 +46,7 @@ bool CDataClient::UserHasPriv(qint32 priv) const
 
 void CDataClient::OnPush(qint16 vToken, const QStringList &ParameterValues)
 {
+    const platform::StageScope stage(platform::StageMeter::Model);
     const ResultValues v = ResultValues::exact(ParameterValues);
     switch (vToken) {
     case kestro::MARKET_DATA_TOKEN:

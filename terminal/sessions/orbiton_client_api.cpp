@@ -1,6 +1,7 @@
 #include "terminal/sessions/orbiton_client_api.h"
 
 #include "client_api/facade/client_api.h"
+#include "platform/stage_meter.h"
 
 namespace marvane {
 
@@ -8,7 +9,10 @@ template <typename... From, typename... To>
 void OrbitonClientApi::relay(platform::Event<From...> &from, platform::Event<To...> &to)
 {
     using Link = typename platform::Event<From...>::ScopedConnection;
-    m_links.push_back(std::make_shared<Link>(from.connect([&to](From... args) { to.raise(args...); })));
+    m_links.push_back(std::make_shared<Link>(from.connect([&to](From... args) {
+        const platform::StageScope stage(platform::StageMeter::Handlers);
+        to.raise(args...);
+    })));
 }
 
 OrbitonClientApi::OrbitonClientApi(const platform::Runtime &runtime)

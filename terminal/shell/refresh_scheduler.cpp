@@ -2,6 +2,8 @@
 
 #include "terminal/shell/fault_trap.h"
 
+#include "platform/stage_meter.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 
@@ -116,6 +118,7 @@ void RefreshScheduler::runBatch()
     m_lastBatch = m_clock->now();
     if (m_clients.empty())
         return;
+    const platform::StageScope stage(platform::StageMeter::BatchEnd);
     ++m_batches;
     // A client may ask again while announcing (a view that writes back); that starts the next batch.
     // A client that goes away during the batch (a handler dropped its list) is skipped.
