@@ -3,6 +3,7 @@
 
 #include "client_api/facade/value_objects.h"
 #include "terminal/sessions/client_api.h"
+#include "terminal/sessions/client_api_listener.h"
 #include "trading/model/client_param.h"
 #include "trading/model/open_position.h"
 #include "trading/model/symbol.h"
@@ -130,6 +131,8 @@ public:
     }
     const COSymbol &symbol(size_t index = 0) const { return m_symbols.at(index); }
     kestro::CSymbol &model() { return *m_models.front(); }
+    // The listener, to raise an event on; an idle one while none is set.
+    ClientApiListener &raise() { return listener() ? *listener() : m_idle; }
 
 private:
     double m_offset;
@@ -137,6 +140,7 @@ private:
     std::vector<std::shared_ptr<kestro::CSymbol>> m_models;
     std::vector<std::shared_ptr<kestro::CClientParam>> m_params;
     std::vector<COOpenPosition> m_positions;
+    IdleClientApiListener m_idle;
 };
 
 } // namespace benchsupport

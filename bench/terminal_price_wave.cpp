@@ -89,11 +89,11 @@ void priceWave(benchmark::State &state)
         const double floating = (bid - 1.1) * 100000;
         for (size_t s = 0; s < apis.size(); ++s) {
             ListedApi &api = *apis[s];
-            api.SymbolPricesChanged(api.symbol());
+            api.raise().SymbolPricesChanged(api.symbol());
             for (const auto &pos : ticking[s])
-                api.PosFloatingPLChanged(pos);
+                api.raise().PosFloatingPLChanged(pos);
             const double equity = 1000 + floating * double(ticking[s].size());
-            api.SummariesChanged(1000, floating * double(ticking[s].size()), 0, equity, 100, equity / 100,
+            api.raise().SummariesChanged(1000, floating * double(ticking[s].size()), 0, equity, 100, equity / 100,
                                  equity - 100);
         }
         terminal.refresh().runBatch();

@@ -34,6 +34,7 @@
 #include "bench/broker_process.h"
 #include "bench/process_figures.h"
 #include "bench/widgets_main.h"
+#include "client_api/facade/client_api.h"
 #include "platform/credential_protector.h"
 #include "platform/stage_meter.h"
 #include "terminal/panes/close_grid.h"
@@ -310,6 +311,13 @@ void placePanesSideBySide(frmMdiNew &window)
     window.resizeDocks({panes.front()}, {window.height() * 2 / 3}, Qt::Vertical);
 }
 
+// The real API object under a session: the waves are watched on its own events, after the
+// session has handled each.
+orbiton::COrbitonClientAPI &apiObjectOf(CClientAPIManager &session)
+{
+    return dynamic_cast<OrbitonClientApi &>(session.ClientAPIF()).apiObject();
+}
+
 int connectedRows(const ReportModel &accounts)
 {
     int connected = 0;
@@ -407,7 +415,7 @@ void terminalScale(benchmark::State &state, int accountCount, bool timeStages)
         QSet<const CClientAPIManager *> booksIn;
         std::vector<platform::Event<>::ScopedConnection> bookHooks;
         for (const auto &session : clients.Children())
-            bookHooks.emplace_back(session->ClientAPIF().OpenPositionsLoaded.connect(
+            bookHooks.emplace_back(apiObjectOf(*session).OpenPositionsLoaded.connect(
                 [&booksIn, key = session.get()] { booksIn.insert(key); }));
         qint64 pictureNs = 0;
         bool pictured = false;
@@ -511,9 +519,9 @@ void terminalScale(benchmark::State &state, int accountCount, bool timeStages)
         int seen = 0;
         qint64 firstSeenNs = 0;
         qint64 lastSeenNs = 0;
-        std::vector<platform::Event<const orbiton::COSymbol &>::ScopedConnection> hooks;
+        std::vector<platform::Event<orbiton::COSymbol &>::ScopedConnection> hooks;
         for (const auto &session : clients.Children())
-            hooks.emplace_back(session->ClientAPIF().SymbolPricesChanged.connect([&](const orbiton::COSymbol &symbol) {
+            hooks.emplace_back(apiObjectOf(*session).SymbolPricesChanged.connect([&](const orbiton::COSymbol &symbol) {
                 if (symbol.ID() != kWaveSymbol)
                     return;
                 lastSeenNs = app().nowNs();

@@ -1,15 +1,13 @@
 #pragma once
-// The terminal's seam to one client-API object: the members of the API that the terminal calls
-// and the events it handles, with the API's own names, argument orders and value objects.
-// Each account session holds one; the program's factory makes the forwarder over the real API,
-// tests make a scripted fake.
+// The terminal's seam to one client-API object: the members of the API that the terminal calls,
+// with the API's own names, argument orders and value objects, and the one listener its events
+// go to (client_api_listener.h). Each account session holds one; the program's factory makes
+// the forwarder over the real API, tests make a scripted fake.
 //
-// Lookups answer a new view per call, or none. Object arguments of events are the API's
-// shared views: read them during the event and keep a copy, never a reference.
+// Lookups answer a new view per call, or none.
 
 #include "client_api/facade/api_enums.h"
 #include "client_api/facade/value_objects.h"
-#include "platform/event.h"
 #include "platform/runtime.h"
 #include "session_client/session.h"
 #include "trading/infrastructure/trading_enums.h"
@@ -23,6 +21,8 @@
 #include <optional>
 
 namespace marvane {
+
+class ClientApiListener;
 
 class ClientApi
 {
@@ -88,60 +88,16 @@ public:
     virtual CallingResultsEnum AcceptOrder(qint32 OrderID) = 0;
     virtual CallingResultsEnum RejectOrder(qint32 OrderID) = 0;
 
-    // --- the events the terminal handles, in the API's order
-    platform::Event<const QString &> ServerTime;
-    platform::Event<> SessionDisconnected;
-    platform::Event<> InvalidUsernamePassword;
-    platform::Event<bool> ConnectionState;
-    platform::Event<qdc::WaitingModeEnum> WaitingMode;
-    platform::Event<const COSymbol &> SymbolPricesChanged;
-    platform::Event<const COSymbol &> SymbolHighLowChanged;
-    platform::Event<> SymbolsLoaded;
-    platform::Event<> OpenPositionsLoaded;
-    platform::Event<> PendingOrdersLoaded;
-    platform::Event<> AllDataAreLoaded;
-    platform::Event<double, double, double, double, double, double, double> SummariesChanged;
-    platform::Event<const COOpenPosition &> PosFloatingPLChanged;
-    platform::Event<const COOpenPosition &> DeleteOpenPosition;
-    platform::Event<const COOpenPosition &> UpdateOpenPosition;
-    platform::Event<const COOpenPosition &> NewOpenPosition;
-    // Result, AtPrice, PosOrOrder, OrderID, BuySell, Lots, Symbol, ServerTime, TransTag
-    platform::Event<NewOrderResultEnum, double, qint16, qint32, OperationTypeEnum, double, const COSymbol &,
-                    const QString &, const QString &>
-        NewOrderResult;
-    // Result, OrderID, ServerTime, TransTag
-    platform::Event<NewOrderResultEnum, qint32, const QString &, const QString &> NewLimitOrderResult;
-    platform::Event<NewOrderResultEnum, qint32, const QString &, const QString &> UpdateLimitOrderResult;
-    // Result, OrderIDs, TransTag
-    platform::Event<NewOrderResultEnum, const QString &, const QString &> DeleteLimitOrderResult;
-    platform::Event<NewOrderResultEnum, qint32, const QString &, const QString &> NewSLTPOrderResult;
-    platform::Event<NewOrderResultEnum, qint32, const QString &, const QString &> UpdateSLTPOrderResult;
-    platform::Event<NewOrderResultEnum, const QString &, const QString &> DeleteSLTPOrderResult;
-    // AccountID, OrderID, Ticket, BuySell, Lots, Symbol, Price, NewOrLiq, RequestedPrice
-    platform::Event<qint32, qint32, qint32, OperationTypeEnum, double, const COSymbol &, double, NewOrLiquidateEnum,
-                    double>
-        MarketOrderAccepted;
-    // OrderID, BuySell, Lots, Symbol, Price, NewOrLiq, Comment
-    platform::Event<qint32, OperationTypeEnum, double, const COSymbol &, double, NewOrLiquidateEnum, const QString &>
-        MarketOrderRejected;
-    // OrderID, AccountID, BuySell, Lots, Symbol, OldPrice, NewPrice, OpenTicket, CurrentTimer, AllTimer
-    platform::Event<qint32, qint32, OperationTypeEnum, double, const COSymbol &, double, double, qint32, qint16, qint16>
-        OrderTimer;
-    // Result, AtPrice, PosOrOrder, OrderID, BuySell, Lots, Symbol, ServerTime, OpenTicket, TransTag
-    platform::Event<NewOrderResultEnum, double, qint16, qint32, OperationTypeEnum, double, const COSymbol &,
-                    const QString &, qint32, const QString &>
-        CloseOrderResult;
-    platform::Event<const COOrder &> NewPendingOrder;
-    platform::Event<const COOrder &> DeletePendingOrder;
-    // AccountID, OrderID, Ticket, BuySell, Lots, Symbol
-    platform::Event<qint32, qint32, qint32, OperationTypeEnum, double, const COSymbol &> LimitOrderAccepted;
-    platform::Event<qint32, qint32, qint32, OperationTypeEnum, double, const COSymbol &> LimitOrderCanceledNoMoney;
-    platform::Event<qint32, qint32, qint32, OperationTypeEnum, double, const COSymbol &> LimitOrderCanceledCannotHdg;
-    // AccountID, OrderID, Ticket
-    platform::Event<qint32, qint32, qint32> SlTpOrderAccepted;
-    platform::Event<qint32, qint32, qint32> SlTpOrderCanceledNoMoney;
-    // OldIP, NewIP
-    platform::Event<const QString &, const QString &> ServerRouted;
+    // --- the events: told to one listener, the session that owns this object. It is set when
+    // the session starts and cleared (nullptr) before it ends; what this object reports while
+    // none is set reaches no one.
+    void setListener(ClientApiListener *listener) { m_listener = listener; }
+
+protected:
+    ClientApiListener *listener() const { return m_listener; }
+
+private:
+    ClientApiListener *m_listener = nullptr; // non-owning
 };
 
 // Makes one API object for a new session, with the terminal's runtime (clock, timers,

@@ -3,11 +3,12 @@
 // write what its events report into the terminal's windows. The session collection holds it
 // shared; every other holder keeps a weak reference.
 //
-// The session listens through scoped connections, so it leaves no slot behind; its end drops
-// them first and then disconnects its API object once, so nothing is handled while the session
-// is torn down.
+// The session is its API object's listener for exactly its own life: its end clears the
+// listener first and then disconnects its API object once, so nothing is handled while the
+// session is torn down.
 
 #include "terminal/sessions/client_api.h"
+#include "terminal/sessions/client_api_listener.h"
 #include "trading/infrastructure/string_values.h"
 
 #include <QString>
@@ -20,7 +21,7 @@ namespace marvane {
 class Terminal;
 class frmPriceChanged;
 
-class CClientAPIManager
+class CClientAPIManager final : private ClientApiListener
 {
 public:
     // `api` comes from the terminal's factory; none raises an InvalidArgument fault (the
@@ -80,14 +81,6 @@ public:
 
 private:
     friend class SessionProbe;
-    using COSymbol = orbiton::COSymbol;
-    using COOpenPosition = orbiton::COOpenPosition;
-    using COOrder = orbiton::COOrder;
-    using NewOrderResultEnum = orbiton::NewOrderResultEnum;
-    using OperationTypeEnum = kestro::OperationTypeEnum;
-    using NewOrLiquidateEnum = kestro::NewOrLiquidateEnum;
-
-    void connectEvents();
 
     // --- helpers of the symbol, price, position, order-result and requote handlers
     static constexpr int StatusColumn = 2; // of the accounts list
@@ -95,8 +88,6 @@ private:
     void journal(const QString &text, qint32 account);
     // The pending row of the order, rebuilt from the API's order of that id.
     void rebuildPendingRow(qint32 OrderID);
-    template <typename... Args, typename Handler>
-    void listen(platform::Event<Args...> &event, Handler handler);
 
     // --- login handshake, login completion and the account's figures
     // The session as the collection holds it; none once it has been removed. A handler that
@@ -113,69 +104,63 @@ private:
     void appendConnectedLine(int row);
     void readSettings();
 
-    // --- handlers of the API object's events
-    void CLAPICLASS_ServerTime(const QString &STime);
-    void CLAPICLASS_SessionDisconnected();
-    void CLAPICLASS_InvalidUsernamePassword();
-    void CLAPICLASS_ConnectionState(bool IsConnected);
-    void CLAPICLASS_WaitingMode(qdc::WaitingModeEnum Mode);
-    void CLAPICLASS_SymbolPricesChanged(const COSymbol &Symbol);
-    void CLAPICLASS_SymbolHighLowChanged(const COSymbol &Symbol);
-    void CLAPICLASS_SymbolsLoaded();
-    void CLAPICLASS_OpenPositionsLoaded();
-    void CLAPICLASS_PendingOrdersLoaded();
-    void CLAPICLASS_AllDataAreLoaded();
-    void CLAPICLASS_SummariesChanged(double Balance, double FltPL, double Credit, double Equity, double marginReq,
-                                     double MarginLevel, double EffMargin);
-    void CLAPICLASS_PosFloatingPLChanged(const COOpenPosition &pos);
-    void CLAPICLASS_DeleteOpenPosition(const COOpenPosition &pos);
-    void CLAPICLASS_UpdateOpenPosition(const COOpenPosition &pos);
-    void CLAPICLASS_NewOpenPosition(const COOpenPosition &pos);
-    void CLAPICLASS_NewOrderResult(NewOrderResultEnum Result, double AtPrice, qint16 PosOrOrder, qint32 OrderID,
-                                   OperationTypeEnum BuySell, double Lots, const COSymbol &Symbol,
-                                   const QString &ServerTime, const QString &TransTag);
-    void CLAPICLASS_NewLimitOrderResult(NewOrderResultEnum Result, qint32 OrderID, const QString &ServerTime,
-                                        const QString &TransTag);
-    void CLAPICLASS_UpdateLimitOrderResult(NewOrderResultEnum Result, qint32 OrderID, const QString &ServerTime,
-                                           const QString &TransTag);
-    void CLAPICLASS_DeleteLimitOrderResult(NewOrderResultEnum Result, const QString &OrderIDs,
-                                           const QString &TransTag);
-    void CLAPICLASS_NewSLTPOrderResult(NewOrderResultEnum Result, qint32 OrderID, const QString &ServerTime,
-                                       const QString &TransTag);
-    void CLAPICLASS_UpdateSLTPOrderResult(NewOrderResultEnum Result, qint32 OrderID, const QString &ServerTime,
-                                          const QString &TransTag);
-    void CLAPICLASS_DeleteSLTPOrderResult(NewOrderResultEnum Result, const QString &OrderIDs,
-                                          const QString &TransTag);
-    void CLAPICLASS_MarketOrderAccepted(qint32 AccountID, qint32 OrderID, qint32 Ticket, OperationTypeEnum BuySell,
-                                        double Lots, const COSymbol &Symbol, double Price, NewOrLiquidateEnum NewOrLiq,
-                                        double RequestedPrice);
-    void CLAPICLASS_MarketOrderRejected(qint32 OrderID, OperationTypeEnum BuySell, double Lots, const COSymbol &Symbol,
-                                        double Price, NewOrLiquidateEnum NewOrLiq, const QString &Comment);
-    void CLAPICLASS_OrderTimer(qint32 OrderID, qint32 AccountID, OperationTypeEnum BuySell, double Lots,
-                               const COSymbol &Symbol, double OldPrice, double NewPrice, qint32 OpenTicket,
-                               qint16 CurrentTimer, qint16 AllTimer);
-    void CLAPICLASS_CloseOrderResult(NewOrderResultEnum Result, double AtPrice, qint16 PosOrOrder, qint32 OrderID,
-                                     OperationTypeEnum BuySell, double Lots, const COSymbol &Symbol,
-                                     const QString &ServerTime, qint32 OpenTicket, const QString &TransTag);
-    void CLAPICLASS_NewPendingOrder(const COOrder &Order);
-    void CLAPICLASS_DeletePendingOrder(const COOrder &Order);
-    void CLAPICLASS_LimitOrderAccepted(qint32 AccountID, qint32 OrderID, qint32 Ticket, OperationTypeEnum BuySell,
-                                       double Lots, const COSymbol &Symbol);
-    void CLAPICLASS_LimitOrderCanceledNoMoney(qint32 AccountID, qint32 OrderID, qint32 Ticket,
-                                              OperationTypeEnum BuySell, double Lots, const COSymbol &Symbol);
-    void CLAPICLASS_LimitOrderCanceledCannotHdg(qint32 AccountID, qint32 OrderID, qint32 Ticket,
-                                                OperationTypeEnum BuySell, double Lots, const COSymbol &Symbol);
-    void CLAPICLASS_SlTpOrderAccepted(qint32 AccountID, qint32 OrderID, qint32 Ticket);
-    void CLAPICLASS_SlTpOrderCanceledNoMoney(qint32 AccountID, qint32 OrderID, qint32 Ticket);
-    void CLAPICLASS_ServerRouted(const QString &OldIP, const QString &NewIP);
+    // --- handlers of the API object's events (client_api_listener.h)
+    void ServerTime(const QString &STime) override;
+    void SessionDisconnected() override;
+    void InvalidUsernamePassword() override;
+    void ConnectionState(bool IsConnected) override;
+    void WaitingMode(qdc::WaitingModeEnum Mode) override;
+    void SymbolPricesChanged(const COSymbol &Symbol) override;
+    void SymbolHighLowChanged(const COSymbol &Symbol) override;
+    void SymbolsLoaded() override;
+    void OpenPositionsLoaded() override;
+    void PendingOrdersLoaded() override;
+    void AllDataAreLoaded() override;
+    void SummariesChanged(double Balance, double FltPL, double Credit, double Equity, double marginReq,
+                          double MarginLevel, double EffMargin) override;
+    void PosFloatingPLChanged(const COOpenPosition &pos) override;
+    void DeleteOpenPosition(const COOpenPosition &pos) override;
+    void UpdateOpenPosition(const COOpenPosition &pos) override;
+    void NewOpenPosition(const COOpenPosition &pos) override;
+    void NewOrderResult(NewOrderResultEnum Result, double AtPrice, qint16 PosOrOrder, qint32 OrderID,
+                        OperationTypeEnum BuySell, double Lots, const COSymbol &Symbol, const QString &ServerTime,
+                        const QString &TransTag) override;
+    void NewLimitOrderResult(NewOrderResultEnum Result, qint32 OrderID, const QString &ServerTime,
+                             const QString &TransTag) override;
+    void UpdateLimitOrderResult(NewOrderResultEnum Result, qint32 OrderID, const QString &ServerTime,
+                                const QString &TransTag) override;
+    void DeleteLimitOrderResult(NewOrderResultEnum Result, const QString &OrderIDs, const QString &TransTag) override;
+    void NewSLTPOrderResult(NewOrderResultEnum Result, qint32 OrderID, const QString &ServerTime,
+                            const QString &TransTag) override;
+    void UpdateSLTPOrderResult(NewOrderResultEnum Result, qint32 OrderID, const QString &ServerTime,
+                               const QString &TransTag) override;
+    void DeleteSLTPOrderResult(NewOrderResultEnum Result, const QString &OrderIDs, const QString &TransTag) override;
+    void MarketOrderAccepted(qint32 AccountID, qint32 OrderID, qint32 Ticket, OperationTypeEnum BuySell, double Lots,
+                             const COSymbol &Symbol, double Price, NewOrLiquidateEnum NewOrLiq,
+                             double RequestedPrice) override;
+    void MarketOrderRejected(qint32 OrderID, OperationTypeEnum BuySell, double Lots, const COSymbol &Symbol,
+                             double Price, NewOrLiquidateEnum NewOrLiq, const QString &Comment) override;
+    void OrderTimer(qint32 OrderID, qint32 AccountID, OperationTypeEnum BuySell, double Lots, const COSymbol &Symbol,
+                    double OldPrice, double NewPrice, qint32 OpenTicket, qint16 CurrentTimer, qint16 AllTimer) override;
+    void CloseOrderResult(NewOrderResultEnum Result, double AtPrice, qint16 PosOrOrder, qint32 OrderID,
+                          OperationTypeEnum BuySell, double Lots, const COSymbol &Symbol, const QString &ServerTime,
+                          qint32 OpenTicket, const QString &TransTag) override;
+    void NewPendingOrder(const COOrder &Order) override;
+    void DeletePendingOrder(const COOrder &Order) override;
+    void LimitOrderAccepted(qint32 AccountID, qint32 OrderID, qint32 Ticket, OperationTypeEnum BuySell, double Lots,
+                            const COSymbol &Symbol) override;
+    void LimitOrderCanceledNoMoney(qint32 AccountID, qint32 OrderID, qint32 Ticket, OperationTypeEnum BuySell,
+                                   double Lots, const COSymbol &Symbol) override;
+    void LimitOrderCanceledCannotHdg(qint32 AccountID, qint32 OrderID, qint32 Ticket, OperationTypeEnum BuySell,
+                                     double Lots, const COSymbol &Symbol) override;
+    void SlTpOrderAccepted(qint32 AccountID, qint32 OrderID, qint32 Ticket) override;
+    void SlTpOrderCanceledNoMoney(qint32 AccountID, qint32 OrderID, qint32 Ticket) override;
+    void ServerRouted(const QString &OldIP, const QString &NewIP) override;
 
     Terminal &m_terminal;
     std::unique_ptr<ClientApi> m_api;
     qint16 m_key = 0;
     std::unique_ptr<frmPriceChanged> m_oPriceChanged;
-    // One scoped connection per handled event, of their various types; dropping one
-    // disconnects its handler.
-    std::vector<std::shared_ptr<void>> m_connections;
 };
 
 } // namespace marvane

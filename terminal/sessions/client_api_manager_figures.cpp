@@ -62,8 +62,8 @@ void CClientAPIManager::dropShare()
     preBalance = preFltPL = preCredit = preEquity = preMarginReq = preMarginLevel = preEffMargin = 0;
 }
 
-void CClientAPIManager::CLAPICLASS_SummariesChanged(double Balance, double FltPL, double Credit, double Equity,
-                                                    double marginReq, double MarginLevel, double EffMargin)
+void CClientAPIManager::SummariesChanged(double Balance, double FltPL, double Credit, double Equity,
+                                         double marginReq, double MarginLevel, double EffMargin)
 {
     TerminalState &s = m_terminal.state();
     const double share[] = {Balance, FltPL, Credit, Equity, -marginReq, MarginLevel * 100, EffMargin};

@@ -69,7 +69,7 @@ void CClientAPIManager::releaseKept(std::shared_ptr<CClientAPIManager> kept)
         QCoreApplication::instance(), [kept = std::move(kept)] {}, Qt::QueuedConnection);
 }
 
-void CClientAPIManager::CLAPICLASS_WaitingMode(qdc::WaitingModeEnum Mode)
+void CClientAPIManager::WaitingMode(qdc::WaitingModeEnum Mode)
 {
     frmlimitorder &entry = m_terminal.frmlimitorder();
     switch (Mode) {
@@ -101,7 +101,7 @@ void CClientAPIManager::CLAPICLASS_WaitingMode(qdc::WaitingModeEnum Mode)
     }
 }
 
-void CClientAPIManager::CLAPICLASS_ConnectionState(bool IsConnected)
+void CClientAPIManager::ConnectionState(bool IsConnected)
 {
     if (m_key > 0) {
         ReportModel &rows = m_terminal.frmMain().lvwClients;
@@ -120,7 +120,7 @@ void CClientAPIManager::CLAPICLASS_ConnectionState(bool IsConnected)
     }
 }
 
-void CClientAPIManager::CLAPICLASS_InvalidUsernamePassword()
+void CClientAPIManager::InvalidUsernamePassword()
 {
     m_terminal.frmMain().Clients().Progress().ended(this);
     ReportModel &rows = m_terminal.frmMain().lvwClients;
@@ -128,7 +128,7 @@ void CClientAPIManager::CLAPICLASS_InvalidUsernamePassword()
         rows.setText(row, NotesColumn, QStringLiteral("Invalid username or password"));
 }
 
-void CClientAPIManager::CLAPICLASS_AllDataAreLoaded()
+void CClientAPIManager::AllDataAreLoaded()
 {
     PlaySound(m_terminal, QStringLiteral("\\sounds\\Connect.WAV"));
     m_terminal.frmMain().Clients().Progress().ended(this);

@@ -80,9 +80,9 @@ void CClientAPIManager::journal(const QString &text, qint32 account)
 
 void CClientAPIManager::journal(const QString &text) { journal(text, m_lAccount); }
 
-void CClientAPIManager::CLAPICLASS_NewOrderResult(NewOrderResultEnum Result, double AtPrice, qint16 PosOrOrder,
-                                                  qint32 OrderID, OperationTypeEnum BuySell, double Lots,
-                                                  const COSymbol &Symbol, const QString &ServerTime, const QString &)
+void CClientAPIManager::NewOrderResult(NewOrderResultEnum Result, double AtPrice, qint16 PosOrOrder,
+                                       qint32 OrderID, OperationTypeEnum BuySell, double Lots,
+                                       const COSymbol &Symbol, const QString &ServerTime, const QString &)
 {
     frmorder &pane = m_terminal.frmorder();
     if (Result == 1) {
@@ -121,10 +121,10 @@ void CClientAPIManager::CLAPICLASS_NewOrderResult(NewOrderResultEnum Result, dou
     pane.Enableds(true);
 }
 
-void CClientAPIManager::CLAPICLASS_CloseOrderResult(NewOrderResultEnum Result, double AtPrice, qint16 PosOrOrder,
-                                                    qint32 OrderID, OperationTypeEnum BuySell, double Lots,
-                                                    const COSymbol &Symbol, const QString &ServerTime,
-                                                    qint32 OpenTicket, const QString &)
+void CClientAPIManager::CloseOrderResult(NewOrderResultEnum Result, double AtPrice, qint16 PosOrOrder,
+                                         qint32 OrderID, OperationTypeEnum BuySell, double Lots,
+                                         const COSymbol &Symbol, const QString &ServerTime,
+                                         qint32 OpenTicket, const QString &)
 {
     const QString t = number(OpenTicket);
     QString side;
@@ -217,9 +217,9 @@ void CClientAPIManager::CLAPICLASS_CloseOrderResult(NewOrderResultEnum Result, d
         m_terminal.frmPending().Removeorder(OrderID);
 }
 
-void CClientAPIManager::CLAPICLASS_MarketOrderAccepted(qint32 AccountID, qint32 OrderID, qint32 Ticket,
-                                                       OperationTypeEnum BuySell, double Lots, const COSymbol &Symbol,
-                                                       double, NewOrLiquidateEnum NewOrLiq, double)
+void CClientAPIManager::MarketOrderAccepted(qint32 AccountID, qint32 OrderID, qint32 Ticket,
+                                            OperationTypeEnum BuySell, double Lots, const COSymbol &Symbol,
+                                            double, NewOrLiquidateEnum NewOrLiq, double)
 {
     frmorder &pane = m_terminal.frmorder();
     pane.txtammount.clear();
@@ -237,8 +237,8 @@ void CClientAPIManager::CLAPICLASS_MarketOrderAccepted(qint32 AccountID, qint32 
     pane.Enableds(true);
 }
 
-void CClientAPIManager::CLAPICLASS_MarketOrderRejected(qint32 OrderID, OperationTypeEnum, double, const COSymbol &,
-                                                       double, NewOrLiquidateEnum, const QString &)
+void CClientAPIManager::MarketOrderRejected(qint32 OrderID, OperationTypeEnum, double, const COSymbol &,
+                                            double, NewOrLiquidateEnum, const QString &)
 {
     frmorder &pane = m_terminal.frmorder();
     // A missing market-order row skips only its own write.
@@ -256,8 +256,8 @@ void CClientAPIManager::CLAPICLASS_MarketOrderRejected(qint32 OrderID, Operation
     closePane.CloseSymbols.setEnabled(true);
 }
 
-void CClientAPIManager::CLAPICLASS_NewLimitOrderResult(NewOrderResultEnum Result, qint32 OrderID, const QString &,
-                                                       const QString &)
+void CClientAPIManager::NewLimitOrderResult(NewOrderResultEnum Result, qint32 OrderID, const QString &,
+                                            const QString &)
 {
     if (Result == 1) {
         m_terminal.frmPending().Removeorder(OrderID);
@@ -302,8 +302,8 @@ void CClientAPIManager::rebuildPendingRow(qint32 OrderID)
     }
 }
 
-void CClientAPIManager::CLAPICLASS_UpdateLimitOrderResult(NewOrderResultEnum Result, qint32 OrderID, const QString &,
-                                                          const QString &)
+void CClientAPIManager::UpdateLimitOrderResult(NewOrderResultEnum Result, qint32 OrderID, const QString &,
+                                               const QString &)
 {
     if (Result == 1) {
         rebuildPendingRow(OrderID);
@@ -328,8 +328,8 @@ void CClientAPIManager::CLAPICLASS_UpdateLimitOrderResult(NewOrderResultEnum Res
     m_terminal.frmlimitorder().addNote(note, m_lAccount);
 }
 
-void CClientAPIManager::CLAPICLASS_DeleteLimitOrderResult(NewOrderResultEnum Result, const QString &OrderIDs,
-                                                          const QString &)
+void CClientAPIManager::DeleteLimitOrderResult(NewOrderResultEnum Result, const QString &OrderIDs,
+                                               const QString &)
 {
     const QString head = QStringLiteral("Order number #") + OrderIDs;
     if (Result == 1) {
@@ -361,8 +361,8 @@ void CClientAPIManager::CLAPICLASS_DeleteLimitOrderResult(NewOrderResultEnum Res
     ShowMessage(head + (messageSuffix.isEmpty() ? suffix : messageSuffix), DefaultMessageTitle);
 }
 
-void CClientAPIManager::CLAPICLASS_NewSLTPOrderResult(NewOrderResultEnum Result, qint32 OrderID, const QString &,
-                                                      const QString &)
+void CClientAPIManager::NewSLTPOrderResult(NewOrderResultEnum Result, qint32 OrderID, const QString &,
+                                           const QString &)
 {
     if (Result == 1) {
         journal(QStringLiteral("Request SL/TP for #") + number(OrderID));
@@ -387,15 +387,15 @@ void CClientAPIManager::CLAPICLASS_NewSLTPOrderResult(NewOrderResultEnum Result,
     journal(text);
 }
 
-void CClientAPIManager::CLAPICLASS_UpdateSLTPOrderResult(NewOrderResultEnum Result, qint32 OrderID, const QString &,
-                                                         const QString &)
+void CClientAPIManager::UpdateSLTPOrderResult(NewOrderResultEnum Result, qint32 OrderID, const QString &,
+                                              const QString &)
 {
     journal(QStringLiteral("Updating SL/TP order #") + number(OrderID) + QStringLiteral(" result #")
             + number(qint32(Result)));
 }
 
-void CClientAPIManager::CLAPICLASS_DeleteSLTPOrderResult(NewOrderResultEnum Result, const QString &OrderIDs,
-                                                         const QString &)
+void CClientAPIManager::DeleteSLTPOrderResult(NewOrderResultEnum Result, const QString &OrderIDs,
+                                              const QString &)
 {
     if (Result == 1) {
         for (qint32 id : orderIdsIn(OrderIDs))
@@ -404,8 +404,8 @@ void CClientAPIManager::CLAPICLASS_DeleteSLTPOrderResult(NewOrderResultEnum Resu
     journal(QStringLiteral("Delete SLTP Order #") + OrderIDs + QLatin1Char(' ') + ResultDescription(Result));
 }
 
-void CClientAPIManager::CLAPICLASS_LimitOrderAccepted(qint32 AccountID, qint32 OrderID, qint32,
-                                                      OperationTypeEnum BuySell, double Lots, const COSymbol &Symbol)
+void CClientAPIManager::LimitOrderAccepted(qint32 AccountID, qint32 OrderID, qint32,
+                                           OperationTypeEnum BuySell, double Lots, const COSymbol &Symbol)
 {
     m_terminal.frmPending().Removeorder(OrderID);
     journal(QStringLiteral("Entry Order ") + number(OrderID) + QStringLiteral(" [") + BuySellDesc(BuySell)
@@ -414,8 +414,8 @@ void CClientAPIManager::CLAPICLASS_LimitOrderAccepted(qint32 AccountID, qint32 O
             AccountID);
 }
 
-void CClientAPIManager::CLAPICLASS_LimitOrderCanceledNoMoney(qint32 AccountID, qint32 OrderID, qint32,
-                                                             OperationTypeEnum, double, const COSymbol &)
+void CClientAPIManager::LimitOrderCanceledNoMoney(qint32 AccountID, qint32 OrderID, qint32,
+                                                  OperationTypeEnum, double, const COSymbol &)
 {
     ShowMessage(QStringLiteral("Limit Order:") + number(OrderID)
                     + QStringLiteral(" cancelled because there is no money for account number #") + number(AccountID),
@@ -423,8 +423,8 @@ void CClientAPIManager::CLAPICLASS_LimitOrderCanceledNoMoney(qint32 AccountID, q
     m_terminal.frmPending().Removeorder(OrderID);
 }
 
-void CClientAPIManager::CLAPICLASS_LimitOrderCanceledCannotHdg(qint32 AccountID, qint32 OrderID, qint32,
-                                                               OperationTypeEnum, double, const COSymbol &)
+void CClientAPIManager::LimitOrderCanceledCannotHdg(qint32 AccountID, qint32 OrderID, qint32,
+                                                    OperationTypeEnum, double, const COSymbol &)
 {
     ShowMessage(QStringLiteral("Limit Order:") + number(OrderID)
                     + QStringLiteral(" cancelled because cannot handge for account number #") + number(AccountID),
@@ -432,13 +432,13 @@ void CClientAPIManager::CLAPICLASS_LimitOrderCanceledCannotHdg(qint32 AccountID,
     m_terminal.frmPending().Removeorder(OrderID);
 }
 
-void CClientAPIManager::CLAPICLASS_SlTpOrderAccepted(qint32 AccountID, qint32 OrderID, qint32)
+void CClientAPIManager::SlTpOrderAccepted(qint32 AccountID, qint32 OrderID, qint32)
 {
     m_terminal.frmPending().Removeorder(OrderID);
     journal(QStringLiteral("SL/TP request #") + number(OrderID) + QStringLiteral(" is accepted"), AccountID);
 }
 
-void CClientAPIManager::CLAPICLASS_SlTpOrderCanceledNoMoney(qint32 AccountID, qint32 OrderID, qint32)
+void CClientAPIManager::SlTpOrderCanceledNoMoney(qint32 AccountID, qint32 OrderID, qint32)
 {
     m_terminal.frmPending().Removeorder(OrderID);
     journal(QStringLiteral("SL/TP request #") + number(OrderID) + QStringLiteral(" is canceled - no money"), AccountID);

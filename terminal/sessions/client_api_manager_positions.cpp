@@ -35,20 +35,20 @@ void writeCurrentPrice(ReportModel &rows, int row, int column, const QString &pr
 
 } // namespace
 
-void CClientAPIManager::CLAPICLASS_NewOpenPosition(const COOpenPosition &pos)
+void CClientAPIManager::NewOpenPosition(const COOpenPosition &pos)
 {
     m_terminal.frmTrade().AddPosition(pos, m_lAccount);
     m_terminal.frmClosePos().RebuildLater();
 }
 
-void CClientAPIManager::CLAPICLASS_UpdateOpenPosition(const COOpenPosition &pos)
+void CClientAPIManager::UpdateOpenPosition(const COOpenPosition &pos)
 {
     frmTrade &trade = m_terminal.frmTrade();
     trade.RemovePosition(pos.Ticket(), m_lAccount);
     trade.AddPosition(pos, m_lAccount);
 }
 
-void CClientAPIManager::CLAPICLASS_DeleteOpenPosition(const COOpenPosition &pos)
+void CClientAPIManager::DeleteOpenPosition(const COOpenPosition &pos)
 {
     m_terminal.frmTrade().RemovePosition(pos.Ticket(), m_lAccount);
     frmClosePos &closePane = m_terminal.frmClosePos();
@@ -56,7 +56,7 @@ void CClientAPIManager::CLAPICLASS_DeleteOpenPosition(const COOpenPosition &pos)
     closePane.CloseSymbols.setEnabled(true);
 }
 
-void CClientAPIManager::CLAPICLASS_OpenPositionsLoaded()
+void CClientAPIManager::OpenPositionsLoaded()
 {
     // The books of all the accounts that load in this batch arrive as one load of each list.
     frmTrade &trade = m_terminal.frmTrade();
@@ -85,17 +85,17 @@ void CClientAPIManager::CLAPICLASS_OpenPositionsLoaded()
     m_terminal.frmClosePos().RebuildLater();
 }
 
-void CClientAPIManager::CLAPICLASS_NewPendingOrder(const COOrder &Order)
+void CClientAPIManager::NewPendingOrder(const COOrder &Order)
 {
     m_terminal.frmPending().AddOrder(Order, m_lAccount);
 }
 
-void CClientAPIManager::CLAPICLASS_DeletePendingOrder(const COOrder &Order)
+void CClientAPIManager::DeletePendingOrder(const COOrder &Order)
 {
     m_terminal.frmPending().Removeorder(Order.OrderID());
 }
 
-void CClientAPIManager::CLAPICLASS_PendingOrdersLoaded()
+void CClientAPIManager::PendingOrdersLoaded()
 {
     frmPending &pending = m_terminal.frmPending();
     {
@@ -110,7 +110,7 @@ void CClientAPIManager::CLAPICLASS_PendingOrdersLoaded()
     pending.Updateaccount();
 }
 
-void CClientAPIManager::CLAPICLASS_PosFloatingPLChanged(const COOpenPosition &pos)
+void CClientAPIManager::PosFloatingPLChanged(const COOpenPosition &pos)
 {
     // Each step needs the row before it; a missing row ends the handler with what was written.
     ReportModel &trade = m_terminal.frmTrade().lvwOpenPos;

@@ -48,7 +48,7 @@ void writeMovingPrice(ReportModel &rows, int row, int column, const orbiton::COS
 
 } // namespace
 
-void CClientAPIManager::CLAPICLASS_SymbolsLoaded()
+void CClientAPIManager::SymbolsLoaded()
 {
     auto &all = m_terminal.state().TerminalSymbols;
     if (!all)
@@ -91,7 +91,7 @@ void CClientAPIManager::CLAPICLASS_SymbolsLoaded()
     }
 }
 
-void CClientAPIManager::CLAPICLASS_SymbolPricesChanged(const COSymbol &Symbol)
+void CClientAPIManager::SymbolPricesChanged(const COSymbol &Symbol)
 {
     // Marked stale at once, whatever the symbol (the conditions also depend on the listed
     // accounts); the pane recomputes its labels first thing at the batch's end.
@@ -116,7 +116,7 @@ void CClientAPIManager::CLAPICLASS_SymbolPricesChanged(const COSymbol &Symbol)
         closePane.RefreshPrice(Symbol.Ask(), Symbol.Bid());
 }
 
-void CClientAPIManager::CLAPICLASS_SymbolHighLowChanged(const COSymbol &Symbol)
+void CClientAPIManager::SymbolHighLowChanged(const COSymbol &Symbol)
 {
     const int row = GetMarketWatchItem(m_terminal, Symbol);
     if (row == 0)

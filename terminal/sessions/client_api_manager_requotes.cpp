@@ -17,16 +17,16 @@
 
 namespace marvane {
 
-void CClientAPIManager::CLAPICLASS_OrderTimer(qint32 OrderID, qint32 AccountID, OperationTypeEnum BuySell, double Lots,
-                                              const COSymbol &Symbol, double OldPrice, double NewPrice,
-                                              qint32 OpenTicket, qint16 CurrentTimer, qint16 AllTimer)
+void CClientAPIManager::OrderTimer(qint32 OrderID, qint32 AccountID, OperationTypeEnum BuySell, double Lots,
+                                   const COSymbol &Symbol, double OldPrice, double NewPrice,
+                                   qint32 OpenTicket, qint16 CurrentTimer, qint16 AllTimer)
 {
     PriceChanged().SetData(*this, OrderID, AccountID, BuySell, Lots, Symbol, OldPrice, NewPrice, OpenTicket,
                            CurrentTimer, AllTimer);
     m_terminal.frmorder().Enableds(true);
 }
 
-void CClientAPIManager::CLAPICLASS_ServerRouted(const QString &OldIP, const QString &NewIP)
+void CClientAPIManager::ServerRouted(const QString &OldIP, const QString &NewIP)
 {
     bool written = false;
     try {
@@ -41,7 +41,7 @@ void CClientAPIManager::CLAPICLASS_ServerRouted(const QString &OldIP, const QStr
         journal(QStringLiteral("Re-routing to ") + NewIP + QStringLiteral(" refused: not a valid server address"));
 }
 
-void CClientAPIManager::CLAPICLASS_ServerTime(const QString &STime)
+void CClientAPIManager::ServerTime(const QString &STime)
 {
     const QString shown = FormatServerDateTime(m_terminal, STime);
     if (shown.isEmpty())
@@ -50,7 +50,7 @@ void CClientAPIManager::CLAPICLASS_ServerTime(const QString &STime)
         bar->setPaneText(shellid::ServerTimeStatus, shown);
 }
 
-void CClientAPIManager::CLAPICLASS_SessionDisconnected()
+void CClientAPIManager::SessionDisconnected()
 {
     ShowMessage(QStringLiteral("account ") + QString::number(m_lAccount) + QStringLiteral(" Session disconnected"),
                 QStringLiteral("Session Disconnected"));

@@ -66,21 +66,14 @@ frmPriceChanged::frmPriceChanged(Terminal &terminal, QWidget *parent)
     resize(320, 200);
     CenterFormOnScreen(*this);
     m_api = terminal.makeClientApi();
-    if (m_api) {
-        using Accepted = decltype(m_api->MarketOrderAccepted);
-        using Rejected = decltype(m_api->MarketOrderRejected);
-        m_connections.push_back(std::make_shared<Accepted::ScopedConnection>(m_api->MarketOrderAccepted.connect(
-            [this](qint32, qint32 OrderID, qint32, kestro::OperationTypeEnum, double, const orbiton::COSymbol &,
-                   double, kestro::NewOrLiquidateEnum, double) { API_MarketOrderAccepted(OrderID); })));
-        m_connections.push_back(std::make_shared<Rejected::ScopedConnection>(m_api->MarketOrderRejected.connect(
-            [this](qint32 OrderID, kestro::OperationTypeEnum, double, const orbiton::COSymbol &, double,
-                   kestro::NewOrLiquidateEnum, const QString &) { API_MarketOrderRejected(OrderID); })));
-    }
+    if (m_api)
+        m_api->setListener(this);
 }
 
 frmPriceChanged::~frmPriceChanged()
 {
-    m_connections.clear();
+    if (m_api)
+        m_api->setListener(nullptr);
 }
 
 void frmPriceChanged::SetData(CClientAPIManager &session, qint32 OrderID, qint32 AccountID,
@@ -175,8 +168,16 @@ void frmPriceChanged::closeEvent(QCloseEvent *event)
     Form_Unload();
 }
 
-void frmPriceChanged::API_MarketOrderAccepted(qint32 OrderID) { m_terminal.frmPending().Removeorder(OrderID); }
+void frmPriceChanged::MarketOrderAccepted(qint32, qint32 OrderID, qint32, kestro::OperationTypeEnum, double,
+                                          const orbiton::COSymbol &, double, kestro::NewOrLiquidateEnum, double)
+{
+    m_terminal.frmPending().Removeorder(OrderID);
+}
 
-void frmPriceChanged::API_MarketOrderRejected(qint32 OrderID) { m_terminal.frmPending().Removeorder(OrderID); }
+void frmPriceChanged::MarketOrderRejected(qint32 OrderID, kestro::OperationTypeEnum, double, const orbiton::COSymbol &,
+                                          double, kestro::NewOrLiquidateEnum, const QString &)
+{
+    m_terminal.frmPending().Removeorder(OrderID);
+}
 
 } // namespace marvane

@@ -8,6 +8,7 @@
 
 #include "client_api/facade/o_symbol.h"
 #include "terminal/sessions/client_api.h"
+#include "terminal/sessions/client_api_listener.h"
 #include "trading/infrastructure/trading_enums.h"
 
 #include <QGroupBox>
@@ -16,14 +17,13 @@
 #include <QWidget>
 
 #include <memory>
-#include <vector>
 
 namespace marvane {
 
 class CClientAPIManager;
 class Terminal;
 
-class frmPriceChanged : public QWidget
+class frmPriceChanged : public QWidget, private ClientApiListener
 {
     Q_OBJECT
 public:
@@ -58,8 +58,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void API_MarketOrderAccepted(qint32 OrderID);
-    void API_MarketOrderRejected(qint32 OrderID);
+    // The two events of its own API object that it handles.
+    void MarketOrderAccepted(qint32 AccountID, qint32 OrderID, qint32 Ticket, kestro::OperationTypeEnum BuySell,
+                             double Lots, const orbiton::COSymbol &Symbol, double Price,
+                             kestro::NewOrLiquidateEnum NewOrLiq, double RequestedPrice) override;
+    void MarketOrderRejected(qint32 OrderID, kestro::OperationTypeEnum BuySell, double Lots,
+                             const orbiton::COSymbol &Symbol, double Price, kestro::NewOrLiquidateEnum NewOrLiq,
+                             const QString &Comment) override;
     // The outcome text into the account's checked market-order rows (for a market order), and
     // the order's pending row out.
     void outcome(const QString &text);
@@ -69,7 +74,6 @@ private:
     CClientAPIManager *m_session = nullptr; // non-owning
     qint32 m_accountId = 0;
     std::unique_ptr<ClientApi> m_api;
-    std::vector<std::shared_ptr<void>> m_connections;
 };
 
 } // namespace marvane

@@ -5,20 +5,21 @@
 
 namespace marvane {
 
-template <typename... From, typename... To>
-void OrbitonClientApi::relay(platform::Event<From...> &from, platform::Event<To...> &to)
+template <typename... Args, typename... Params>
+void OrbitonClientApi::tell(platform::Event<Args...> &event, void (ClientApiListener::*told)(Params...))
 {
-    using Link = typename platform::Event<From...>::ScopedConnection;
-    m_links.push_back(std::make_shared<Link>(from.connect([&to](From... args) {
+    using Link = typename platform::Event<Args...>::ScopedConnection;
+    m_links.push_back(std::make_shared<Link>(event.connect([this, told](Args... args) {
         const platform::StageScope stage(platform::StageMeter::Handlers);
-        to.raise(args...);
+        if (ClientApiListener *to = listener())
+            (to->*told)(args...);
     })));
 }
 
 OrbitonClientApi::OrbitonClientApi(const platform::Runtime &runtime)
     : m_api(std::make_unique<orbiton::COrbitonClientAPI>(runtime))
 {
-    relayEvents();
+    listenToApi();
 }
 
 OrbitonClientApi::~OrbitonClientApi()
@@ -26,44 +27,44 @@ OrbitonClientApi::~OrbitonClientApi()
     m_links.clear();
 }
 
-void OrbitonClientApi::relayEvents()
+void OrbitonClientApi::listenToApi()
 {
     orbiton::COrbitonClientAPI &api = *m_api;
-    relay(api.ServerTime, ServerTime);
-    relay(api.SessionDisconnected, SessionDisconnected);
-    relay(api.InvalidUsernamePassword, InvalidUsernamePassword);
-    relay(api.ConnectionState, ConnectionState);
-    relay(api.WaitingMode, WaitingMode);
-    relay(api.SymbolPricesChanged, SymbolPricesChanged);
-    relay(api.SymbolHighLowChanged, SymbolHighLowChanged);
-    relay(api.SymbolsLoaded, SymbolsLoaded);
-    relay(api.OpenPositionsLoaded, OpenPositionsLoaded);
-    relay(api.PendingOrdersLoaded, PendingOrdersLoaded);
-    relay(api.AllDataAreLoaded, AllDataAreLoaded);
-    relay(api.SummariesChanged, SummariesChanged);
-    relay(api.PosFloatingPLChanged, PosFloatingPLChanged);
-    relay(api.DeleteOpenPosition, DeleteOpenPosition);
-    relay(api.UpdateOpenPosition, UpdateOpenPosition);
-    relay(api.NewOpenPosition, NewOpenPosition);
-    relay(api.NewOrderResult, NewOrderResult);
-    relay(api.NewLimitOrderResult, NewLimitOrderResult);
-    relay(api.UpdateLimitOrderResult, UpdateLimitOrderResult);
-    relay(api.DeleteLimitOrderResult, DeleteLimitOrderResult);
-    relay(api.NewSLTPOrderResult, NewSLTPOrderResult);
-    relay(api.UpdateSLTPOrderResult, UpdateSLTPOrderResult);
-    relay(api.DeleteSLTPOrderResult, DeleteSLTPOrderResult);
-    relay(api.MarketOrderAccepted, MarketOrderAccepted);
-    relay(api.MarketOrderRejected, MarketOrderRejected);
-    relay(api.OrderTimer, OrderTimer);
-    relay(api.CloseOrderResult, CloseOrderResult);
-    relay(api.NewPendingOrder, NewPendingOrder);
-    relay(api.DeletePendingOrder, DeletePendingOrder);
-    relay(api.LimitOrderAccepted, LimitOrderAccepted);
-    relay(api.LimitOrderCanceledNoMoney, LimitOrderCanceledNoMoney);
-    relay(api.LimitOrderCanceledCannotHdg, LimitOrderCanceledCannotHdg);
-    relay(api.SlTpOrderAccepted, SlTpOrderAccepted);
-    relay(api.SlTpOrderCanceledNoMoney, SlTpOrderCanceledNoMoney);
-    relay(api.ServerRouted, ServerRouted);
+    tell(api.ServerTime, &ClientApiListener::ServerTime);
+    tell(api.SessionDisconnected, &ClientApiListener::SessionDisconnected);
+    tell(api.InvalidUsernamePassword, &ClientApiListener::InvalidUsernamePassword);
+    tell(api.ConnectionState, &ClientApiListener::ConnectionState);
+    tell(api.WaitingMode, &ClientApiListener::WaitingMode);
+    tell(api.SymbolPricesChanged, &ClientApiListener::SymbolPricesChanged);
+    tell(api.SymbolHighLowChanged, &ClientApiListener::SymbolHighLowChanged);
+    tell(api.SymbolsLoaded, &ClientApiListener::SymbolsLoaded);
+    tell(api.OpenPositionsLoaded, &ClientApiListener::OpenPositionsLoaded);
+    tell(api.PendingOrdersLoaded, &ClientApiListener::PendingOrdersLoaded);
+    tell(api.AllDataAreLoaded, &ClientApiListener::AllDataAreLoaded);
+    tell(api.SummariesChanged, &ClientApiListener::SummariesChanged);
+    tell(api.PosFloatingPLChanged, &ClientApiListener::PosFloatingPLChanged);
+    tell(api.DeleteOpenPosition, &ClientApiListener::DeleteOpenPosition);
+    tell(api.UpdateOpenPosition, &ClientApiListener::UpdateOpenPosition);
+    tell(api.NewOpenPosition, &ClientApiListener::NewOpenPosition);
+    tell(api.NewOrderResult, &ClientApiListener::NewOrderResult);
+    tell(api.NewLimitOrderResult, &ClientApiListener::NewLimitOrderResult);
+    tell(api.UpdateLimitOrderResult, &ClientApiListener::UpdateLimitOrderResult);
+    tell(api.DeleteLimitOrderResult, &ClientApiListener::DeleteLimitOrderResult);
+    tell(api.NewSLTPOrderResult, &ClientApiListener::NewSLTPOrderResult);
+    tell(api.UpdateSLTPOrderResult, &ClientApiListener::UpdateSLTPOrderResult);
+    tell(api.DeleteSLTPOrderResult, &ClientApiListener::DeleteSLTPOrderResult);
+    tell(api.MarketOrderAccepted, &ClientApiListener::MarketOrderAccepted);
+    tell(api.MarketOrderRejected, &ClientApiListener::MarketOrderRejected);
+    tell(api.OrderTimer, &ClientApiListener::OrderTimer);
+    tell(api.CloseOrderResult, &ClientApiListener::CloseOrderResult);
+    tell(api.NewPendingOrder, &ClientApiListener::NewPendingOrder);
+    tell(api.DeletePendingOrder, &ClientApiListener::DeletePendingOrder);
+    tell(api.LimitOrderAccepted, &ClientApiListener::LimitOrderAccepted);
+    tell(api.LimitOrderCanceledNoMoney, &ClientApiListener::LimitOrderCanceledNoMoney);
+    tell(api.LimitOrderCanceledCannotHdg, &ClientApiListener::LimitOrderCanceledCannotHdg);
+    tell(api.SlTpOrderAccepted, &ClientApiListener::SlTpOrderAccepted);
+    tell(api.SlTpOrderCanceledNoMoney, &ClientApiListener::SlTpOrderCanceledNoMoney);
+    tell(api.ServerRouted, &ClientApiListener::ServerRouted);
 }
 
 void OrbitonClientApi::SetLoginInfo(const QString &Username, const QString &Password, const QString &ServerIP,

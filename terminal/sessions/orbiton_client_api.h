@@ -1,10 +1,12 @@
 #pragma once
 // The terminal's seam over the real client API: every member forwards to one
 // orbiton::COrbitonClientAPI that this object owns, and every event of the API that the
-// terminal handles is raised again on the seam with the same arguments. Destroying it destroys
+// terminal handles calls the seam's listener with the same arguments. Destroying it destroys
 // the API object without a Disconnect of its own; a session disconnects first.
 
+#include "platform/event.h"
 #include "terminal/sessions/client_api.h"
+#include "terminal/sessions/client_api_listener.h"
 
 #include <memory>
 #include <vector>
@@ -64,13 +66,15 @@ public:
     CallingResultsEnum AcceptOrder(qint32 OrderID) override;
     CallingResultsEnum RejectOrder(qint32 OrderID) override;
 
-private:
-    friend class OrbitonClientApiProbe; // test access to the API object
+    // The API object itself, whose own events a watcher (a test, a benchmark) may join: such a
+    // slot runs after the listener has been told.
+    orbiton::COrbitonClientAPI &apiObject() { return *m_api; }
 
-    void relayEvents();
-    // Raises `to` with the arguments of every `from`; the link ends with this object.
-    template <typename... From, typename... To>
-    void relay(platform::Event<From...> &from, platform::Event<To...> &to);
+private:
+    void listenToApi();
+    // Tells the listener `told` with the arguments of every `event`; the link ends with this object.
+    template <typename... Args, typename... Params>
+    void tell(platform::Event<Args...> &event, void (ClientApiListener::*told)(Params...));
 
     std::unique_ptr<orbiton::COrbitonClientAPI> m_api;
     std::vector<std::shared_ptr<void>> m_links; // after m_api: dropped before it

@@ -82,8 +82,10 @@ struct Accounts : TerminalBrokerFixture
     bool drop(const QString &user, size_t session)
     {
         bool reported = false;
-        platform::Event<bool>::ScopedConnection watch(
-            sessions[session]->ClientAPIF().ConnectionState.connect([&](bool up) { reported = reported || !up; }));
+        platform::Event<bool &>::ScopedConnection watch(
+            terminale2e::apiObjectOf(*sessions[session]).ConnectionState.connect([&](bool up) {
+                reported = reported || !up;
+            }));
         return broker.close(user) == 1 && waitFor([&] { return reported; });
     }
 

@@ -4,8 +4,8 @@
 // must be the same. Where the fake plays the broker's part (its symbols, the price), the
 // scripting says so.
 
-#include "platform/event.h"
 #include "platform/fault.h"
+#include "terminal/sessions/client_api_listener.h"
 #include "terminal/sessions/orbiton_client_api.h"
 #include "tests/support/broker/simulated_broker.h"
 #include "tests/support/fake_runtime.h"
@@ -80,13 +80,13 @@ public:
         object->addSymbol(1, "USD", 1, 1, 2);
         object->addSymbol(2, "EURUSD", 1.1, 1.1003);
         object->addSymbol(3, "GOLD", 2000.5, 2001, 2);
-        object->SymbolsLoaded();
-        object->AllDataAreLoaded();
+        object->raise().SymbolsLoaded();
+        object->raise().AllDataAreLoaded();
     }
     void servePrice() override
     {
         if (const auto symbol = object->SymbolByName("EURUSD"))
-            object->SymbolPricesChanged(*symbol);
+            object->raise().SymbolPricesChanged(*symbol);
     }
     void destroy() override { object.reset(); }
     bool settle(const std::function<bool()> &done) override
@@ -103,36 +103,33 @@ public:
     std::unique_ptr<testsupport::FakeClientApi> object;
 };
 
-// What a sequence shows: one line per observation.
-class Recorder
+// What a sequence shows: one line per observation. It listens to the API object for its own life.
+class Recorder final : public marvane::ClientApiListener
 {
 public:
-    explicit Recorder(ClientApi &api)
-    {
-        m_links.push_back(std::make_shared<platform::Event<bool>::ScopedConnection>(
-            api.ConnectionState.connect([this](bool up) { m_events << QStringLiteral("ConnectionState(%1)").arg(up); })));
-        m_links.push_back(std::make_shared<platform::Event<qdc::WaitingModeEnum>::ScopedConnection>(
-            api.WaitingMode.connect([this](qdc::WaitingModeEnum mode) {
-                const QString text = QStringLiteral("WaitingMode(%1)").arg(int(mode));
-                if (m_events.isEmpty() || m_events.last() != text) // a repeat tells nothing new
-                    m_events << text;
-            })));
-        m_links.push_back(std::make_shared<platform::Event<>::ScopedConnection>(
-            api.SymbolsLoaded.connect([this] { m_events << "SymbolsLoaded"; })));
-        m_links.push_back(std::make_shared<platform::Event<>::ScopedConnection>(
-            api.AllDataAreLoaded.connect([this] { m_events << "AllDataAreLoaded"; })));
-        m_links.push_back(std::make_shared<platform::Event<const orbiton::COSymbol &>::ScopedConnection>(
-            api.SymbolPricesChanged.connect([this](const orbiton::COSymbol &s) {
-                if (s.Name() == QLatin1String("EURUSD") && !m_events.contains("SymbolPricesChanged(EURUSD)"))
-                    m_events << "SymbolPricesChanged(EURUSD)";
-            })));
-    }
+    explicit Recorder(ClientApi &api) : m_api(api) { m_api.setListener(this); }
+    ~Recorder() { m_api.setListener(nullptr); }
     // The events since the last take.
     QStringList take() { return std::exchange(m_events, {}); }
 
+    void ConnectionState(bool up) override { m_events << QStringLiteral("ConnectionState(%1)").arg(up); }
+    void WaitingMode(qdc::WaitingModeEnum mode) override
+    {
+        const QString text = QStringLiteral("WaitingMode(%1)").arg(int(mode));
+        if (m_events.isEmpty() || m_events.last() != text) // a repeat tells nothing new
+            m_events << text;
+    }
+    void SymbolsLoaded() override { m_events << "SymbolsLoaded"; }
+    void AllDataAreLoaded() override { m_events << "AllDataAreLoaded"; }
+    void SymbolPricesChanged(const orbiton::COSymbol &s) override
+    {
+        if (s.Name() == QLatin1String("EURUSD") && !m_events.contains("SymbolPricesChanged(EURUSD)"))
+            m_events << "SymbolPricesChanged(EURUSD)";
+    }
+
 private:
+    ClientApi &m_api;
     QStringList m_events;
-    std::vector<std::shared_ptr<void>> m_links;
 };
 
 QString readable(const std::optional<orbiton::COSymbol> &view)

@@ -193,8 +193,8 @@ TEST(SessionHandlersEndToEnd, ACloseIsHeldPendingThenRefused)
     // What the grid and the pending list show right after the held answer is handled.
     QStringList heldStatus;
     QStringList heldPending;
-    using Result = decltype(f.alice->ClientAPIF().CloseOrderResult);
-    Result::ScopedConnection watch(f.alice->ClientAPIF().CloseOrderResult.connect([&](auto &&...) {
+    using Result = decltype(orbiton::COrbitonClientAPI::CloseOrderResult);
+    Result::ScopedConnection watch(terminale2e::apiObjectOf(*f.alice).CloseOrderResult.connect([&](auto &&...) {
         heldStatus << statusOf(5001);
         heldPending << column(f.pending(), 2).join(u'|');
     }));
@@ -282,8 +282,9 @@ TEST(SessionHandlersEndToEnd, AReRouteRewritesTheServerListAndLogsInThere)
     ASSERT_FALSE(HasFatalFailure());
     const QByteArray before = f.t.folder().read("manage/SERVER.BUF");
     int routed = 0;
-    using Routed = decltype(f.alice->ClientAPIF().ServerRouted);
-    Routed::ScopedConnection count(f.alice->ClientAPIF().ServerRouted.connect([&](auto &&...) { ++routed; }));
+    using Routed = decltype(orbiton::COrbitonClientAPI::ServerRouted);
+    Routed::ScopedConnection count(
+        terminale2e::apiObjectOf(*f.alice).ServerRouted.connect([&](auto &&...) { ++routed; }));
 
     // An address with a blank is no address: nothing happens.
     ASSERT_EQ(f.broker.push("alice", kestro::ROUT_SERVER_TOKEN, {"a b"}), 1);

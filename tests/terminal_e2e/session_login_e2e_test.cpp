@@ -98,7 +98,7 @@ TEST(SessionLoginEndToEnd, AClosedConnectionLogsInAgainAndTheTotalsFollow)
     QStringList seen;
     QList<double> balances;
     bool totalsFollow = true;
-    platform::Event<bool>::ScopedConnection watch(alice->ClientAPIF().ConnectionState.connect([&](bool) {
+    platform::Event<bool &>::ScopedConnection watch(terminale2e::apiObjectOf(*alice).ConnectionState.connect([&](bool) {
         seen << f.status(alice);
         balances << f.t->state().TotalBalance;
         totalsFollow = totalsFollow && totals(f.t->state()) == shares(f.clients());

@@ -8,6 +8,7 @@
 //   auto session = f.login("alice", "ALICE1", 101);   // added and logging in
 //   ASSERT_TRUE(f.waitFor([&] { return f.status(session) == "Connected"; }));
 
+#include "client_api/facade/client_api.h"
 #include "platform/files.h"
 #include "terminal/panes/row_keys.h"
 #include "terminal/sessions/client_api_manager.h"
@@ -40,6 +41,13 @@ inline testsupport::BrokerData brokerData(const QString &path = QStringLiteral(M
     testsupport::BrokerDataResult read = testsupport::readBrokerDataFile(path);
     EXPECT_TRUE(read.data) << read.error.toStdString();
     return read.data.value_or(testsupport::BrokerData{});
+}
+
+// The real API object under a session, whose own events a test may watch: a watcher runs after
+// the session has handled the event.
+inline orbiton::COrbitonClientAPI &apiObjectOf(marvane::CClientAPIManager &session)
+{
+    return dynamic_cast<marvane::OrbitonClientApi &>(session.ClientAPIF()).apiObject();
 }
 
 // The all-accounts totals, and the sum of the sessions' shares in them, in one order.

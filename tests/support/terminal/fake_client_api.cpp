@@ -127,35 +127,37 @@ void FakeClientApi::Login()
     record("Login");
     m_accountDropped = false;
     if (raiseStateEvents) {
-        WaitingMode(qdc::ConnectingMode);
+        raise().WaitingMode(qdc::ConnectingMode);
         logedOn = true;
-        ConnectionState(true);
-        WaitingMode(qdc::NormalMode);
+        raise().ConnectionState(true);
+        raise().WaitingMode(qdc::NormalMode);
     }
 }
 
 void FakeClientApi::Disconnect()
 {
     record("Disconnect");
-    m_log->listenedAtDisconnect.push_back(ConnectionState.hasSlots() || WaitingMode.hasSlots());
+    m_log->listenedAtDisconnect.push_back(listened());
     const bool was = logedOn;
     logedOn = false;
     if (raiseStateEvents && was)
     {
         // The session resets at once (its waiting mode is reported), the loss on the next turn,
         // when the account's positions and orders are dropped; the symbols stay.
-        WaitingMode(qdc::NormalMode);
+        raise().WaitingMode(qdc::NormalMode);
         QMetaObject::invokeMethod(
             m_reports.get(),
             [this] {
                 m_positions.clear();
                 m_orders.clear();
                 m_accountDropped = true;
-                WaitingMode(qdc::NormalMode);
-                ConnectionState(false);
+                raise().WaitingMode(qdc::NormalMode);
+                raise().ConnectionState(false);
             },
             Qt::QueuedConnection);
     }
+    if (whileDisconnecting)
+        whileDisconnecting(*this);
 }
 
 bool FakeClientApi::LogedOn() const

@@ -2,7 +2,7 @@
 // A scripted client-API object for the terminal's tests: every member answers from the
 // script below and writes one line into a call log that outlives the object, so a test can
 // read what a session did even after the session (and with it this object) has ended.
-// Events are the seam's own public members: a test raises any of them directly.
+// A test raises any event through raise(), which calls the listener directly.
 //
 // Symbols, positions and orders are real views over trading-model objects that this object
 // builds and holds. Like the real API object, it drops them when it ends: a symbol view kept
@@ -11,6 +11,7 @@
 // has ended).
 
 #include "terminal/sessions/client_api.h"
+#include "terminal/sessions/client_api_listener.h"
 
 #include <QHash>
 #include <QObject>
@@ -18,6 +19,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -47,7 +49,7 @@ struct ApiCallLog
         ApiCall call;
     };
     std::vector<Entry> entries;
-    // Slots still listening to ConnectionState when Disconnect was called, per call.
+    // Whether a listener was still set when Disconnect was called, per call.
     std::vector<bool> listenedAtDisconnect;
 
     QStringList members(int api = 0) const; // all fakes when api is 0
@@ -78,6 +80,9 @@ public:
     // Login raises WaitingMode and ConnectionState(true) like a session; Disconnect of a logged-on
     // object raises WaitingMode(NormalMode) and reports ConnectionState(false) on the next loop turn.
     bool raiseStateEvents = true;
+    // Runs at the end of every Disconnect, after what it raises itself: a test's events or
+    // calls from inside the call.
+    std::function<void(FakeClientApi &)> whileDisconnecting;
 
     // Builds a symbol with `decimals` digits after the point and lists it.
     orbiton::COSymbol addSymbol(qint32 id, const QString &name, double bid, double ask, int decimals = 4);
@@ -86,6 +91,11 @@ public:
     orbiton::COOrder addOrder(qint32 orderId, kestro::OrdersTypeEnum type, OperationTypeEnum side, double lots,
                               double price, qint32 symbolId);
     ApiCallLog &log() { return *m_log; }
+
+    // The listener, to raise an event on: `api.raise().AllDataAreLoaded()`. While none is set,
+    // an idle one that ignores what it is told.
+    marvane::ClientApiListener &raise() { return listener() ? *listener() : m_idle; }
+    bool listened() const { return listener() != nullptr; }
 
     // --- the seam
     void SetLoginInfo(const QString &Username, const QString &Password, const QString &ServerIP,
@@ -150,6 +160,7 @@ private:
     bool m_accountDropped = false;
     // The context of the posted disconnect report: it goes with this object.
     std::unique_ptr<QObject> m_reports;
+    marvane::IdleClientApiListener m_idle;
 };
 
 // Makes FakeClientApi objects for a terminal and keeps their shared call log. The fakes

@@ -296,7 +296,7 @@ TEST(ClosePositions, LoadedSymbolsWaitForTheOperatorsChoice)
 {
     CloseFixture f;
     f.account(1001);
-    fakeOf(*f.clients().Item("C1")).SymbolsLoaded();
+    fakeOf(*f.clients().Item("C1")).raise().SymbolsLoaded();
     QComboBox &box = f.pane().CloseSymbols;
     ASSERT_EQ(box.count(), 2);
     EXPECT_EQ(box.currentIndex(), -1);

@@ -129,7 +129,7 @@ TEST(EntrySltpMode, APositionsSetUpFollowsOnlyTheHintsAndCancelRestores)
     // A price event moves the S/L and T/P hints only.
     const QStringList condition = f.labels().mid(0, 2);
     f.setPrices(1.3, 1.3);
-    fakeOf(*f.clients().Children().front()).SymbolPricesChanged(f.symbol);
+    fakeOf(*f.clients().Children().front()).raise().SymbolPricesChanged(f.symbol);
     f.t->refresh().runBatch();
     EXPECT_EQ(f.labels(), condition + QStringList({">", "1.302", "<", "1.299"}));
 

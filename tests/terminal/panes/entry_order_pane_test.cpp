@@ -107,7 +107,7 @@ TEST(EntryConditions, PriceEventsOfAllSessionsRecomputeOncePerBatch)
 
     f.setPrices(1.3, 1.3002);
     for (const auto &session : f.clients().Children())
-        fakeOf(*session).SymbolPricesChanged(f.symbol);
+        fakeOf(*session).raise().SymbolPricesChanged(f.symbol);
     EXPECT_EQ(EntryOrderProbe::conditionRuns(f.pane()), before);
     EXPECT_EQ(f.pane().lblpricecondition.text(), "1.249"); // stale until the batch ends
     f.t->refresh().runBatch();
@@ -117,7 +117,7 @@ TEST(EntryConditions, PriceEventsOfAllSessionsRecomputeOncePerBatch)
     EXPECT_EQ(EntryOrderProbe::conditionRuns(f.pane()), before + 1);
 
     // The pane's own edits recompute at once, so the Submit check never reads stale labels.
-    fakeOf(*f.clients().Children().front()).SymbolPricesChanged(f.symbol);
+    fakeOf(*f.clients().Children().front()).raise().SymbolPricesChanged(f.symbol);
     f.setPrices(1.4, 1.4);
     f.pane().txtatprice.setText("1.3");
     EXPECT_EQ(f.pane().lblpricecondition.text(), "1.399");

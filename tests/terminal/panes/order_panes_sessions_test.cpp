@@ -54,10 +54,10 @@ TEST(EntryPaneSessions, LoginCompletionAddsTheRowUnderItsSessionKeyAndLogoutRemo
     auto cid = f.connected("cid", 73);
     ASSERT_EQ(entryRows(f), ""); // connected, not yet loaded
 
-    fakeOf(bob).AllDataAreLoaded();
-    fakeOf(ann).AllDataAreLoaded();
-    fakeOf(cid).AllDataAreLoaded();
-    fakeOf(ann).AllDataAreLoaded(); // a second completion lists the account once
+    fakeOf(bob).raise().AllDataAreLoaded();
+    fakeOf(ann).raise().AllDataAreLoaded();
+    fakeOf(cid).raise().AllDataAreLoaded();
+    fakeOf(ann).raise().AllDataAreLoaded(); // a second completion lists the account once
     EXPECT_EQ(entryRows(f), joined({"C2:72", "C1:71", "C3:73"}));
 
     f.t->frmMain().LogoutClient("C1");
@@ -68,14 +68,14 @@ TEST(EntryPaneSessions, LoginCompletionAddsTheRowUnderItsSessionKeyAndLogoutRemo
     // A completion whose account the server refuses lists nothing.
     auto dan = f.connected("dan", 74);
     fakeOf(dan).answers["SelectAccount"] = orbiton::InvalidAccountResult;
-    fakeOf(dan).AllDataAreLoaded();
+    fakeOf(dan).raise().AllDataAreLoaded();
     closeMessages();
     EXPECT_EQ(entryRows(f), joined({"C2:72", "C3:73"}));
 
     // Logged in again, the account comes back under its own key.
     fakeOf(ann).logedOn = true;
-    fakeOf(ann).ConnectionState(true);
-    fakeOf(ann).AllDataAreLoaded();
+    fakeOf(ann).raise().ConnectionState(true);
+    fakeOf(ann).raise().AllDataAreLoaded();
     EXPECT_EQ(entryRows(f), joined({"C2:72", "C3:73", "C1:71"}));
 }
 
@@ -108,7 +108,7 @@ TEST(EntryPaneSessions, WaitingModesOfAnySessionDriveSubmitAndDistribute)
         entry.cmdlimiorderdis.setEnabled(false);
         int step = 0;
         for (const Step &s : c.steps) {
-            fakeOf(sessions[s.session]).WaitingMode(qdc::WaitingModeEnum(s.mode));
+            fakeOf(sessions[s.session]).raise().WaitingMode(qdc::WaitingModeEnum(s.mode));
             EXPECT_EQ(entry.cmdsubmitlimiorder.isEnabled(), s.submit) << c.name << " step " << step;
             EXPECT_EQ(entry.cmdlimiorderdis.isEnabled(), s.distribute) << c.name << " step " << step;
             ++step;
@@ -128,8 +128,8 @@ TEST(EntryPaneSessions, ALoginThroughTheAccountsWindowEndsWithDistributeEnabledA
     EXPECT_TRUE(entry.cmdlimiorderdis.isEnabled());
     // The fake connects inside Login, before the row reads "Connecting"; the server's own
     // connection report comes later.
-    fakeOf(ann).ConnectionState(true);
-    fakeOf(ann).AllDataAreLoaded();
+    fakeOf(ann).raise().ConnectionState(true);
+    fakeOf(ann).raise().AllDataAreLoaded();
     EXPECT_EQ(entryRows(f), joined({"C1:71"}));
 }
 
@@ -145,12 +145,12 @@ TEST(PendingPaneSessions, NewLoadedAndDeletedOrdersReachThePaneAndLogoutRemovesT
     fakeOf(ann).addOrder(502, LimitOrdersType, kestro::SellStopType, 2, 1.23, 7);
     fakeOf(bob).addOrder(601, LimitOrdersType, kestro::BuyStopType, 0.5, 1.27, 7);
 
-    fakeOf(ann).PendingOrdersLoaded();
-    fakeOf(bob).PendingOrdersLoaded();
+    fakeOf(ann).raise().PendingOrdersLoaded();
+    fakeOf(bob).raise().PendingOrdersLoaded();
     const QStringList loaded{"501:71:Buy limit:1.5:EURUSD:1.2400", "502:71:Sell stop:2:EURUSD:1.2300",
                              "601:72:Buy stop:0.5:EURUSD:1.2700"};
     EXPECT_EQ(pendingRows(f), joined(loaded));
-    fakeOf(ann).PendingOrdersLoaded(); // loaded again: one row per order, the reloaded ones last
+    fakeOf(ann).raise().PendingOrdersLoaded(); // loaded again: one row per order, the reloaded ones last
     EXPECT_EQ(pendingRows(f), joined({loaded[2], loaded[0], loaded[1]}));
 
     const struct
@@ -160,21 +160,31 @@ TEST(PendingPaneSessions, NewLoadedAndDeletedOrdersReachThePaneAndLogoutRemovesT
         QStringList rows;
     } steps[] = {
         {"new",
-         [&] { fakeOf(bob).NewPendingOrder(fakeOf(bob).addOrder(602, LimitOrdersType, kestro::SellType, 3, 1.26, 7)); },
-         {"601:72:Buy stop:0.5:EURUSD:1.2700", "501:71:Buy limit:1.5:EURUSD:1.2400",
-          "502:71:Sell stop:2:EURUSD:1.2300", "602:72:Sell limit:3:EURUSD:1.2600"}},
+         [&] {
+             fakeOf(bob).raise().NewPendingOrder(
+                 fakeOf(bob).addOrder(602, LimitOrdersType, kestro::SellType, 3, 1.26, 7));
+         },
+         {"601:72:Buy stop:0.5:EURUSD:1.2700", "501:71:Buy limit:1.5:EURUSD:1.2400", "502:71:Sell stop:2:EURUSD:1.2300",
+          "602:72:Sell limit:3:EURUSD:1.2600"}},
         {"replaced",
-         [&] { fakeOf(ann).NewPendingOrder(fakeOf(ann).addOrder(501, LimitOrdersType, kestro::BuyType, 4, 1.235, 7)); },
-         {"601:72:Buy stop:0.5:EURUSD:1.2700", "502:71:Sell stop:2:EURUSD:1.2300",
-          "602:72:Sell limit:3:EURUSD:1.2600", "501:71:Buy limit:4:EURUSD:1.2350"}},
+         [&] {
+             fakeOf(ann).raise().NewPendingOrder(
+                 fakeOf(ann).addOrder(501, LimitOrdersType, kestro::BuyType, 4, 1.235, 7));
+         },
+         {"601:72:Buy stop:0.5:EURUSD:1.2700", "502:71:Sell stop:2:EURUSD:1.2300", "602:72:Sell limit:3:EURUSD:1.2600",
+          "501:71:Buy limit:4:EURUSD:1.2350"}},
         {"deleted",
-         [&] { fakeOf(bob).DeletePendingOrder(fakeOf(bob).addOrder(601, LimitOrdersType, kestro::BuyStopType, 0.5, 1.27, 7)); },
-         {"502:71:Sell stop:2:EURUSD:1.2300", "602:72:Sell limit:3:EURUSD:1.2600",
-          "501:71:Buy limit:4:EURUSD:1.2350"}},
+         [&] {
+             fakeOf(bob).raise().DeletePendingOrder(
+                 fakeOf(bob).addOrder(601, LimitOrdersType, kestro::BuyStopType, 0.5, 1.27, 7));
+         },
+         {"502:71:Sell stop:2:EURUSD:1.2300", "602:72:Sell limit:3:EURUSD:1.2600", "501:71:Buy limit:4:EURUSD:1.2350"}},
         {"deleted unknown",
-         [&] { fakeOf(ann).DeletePendingOrder(fakeOf(ann).addOrder(999, LimitOrdersType, kestro::BuyType, 1, 1.2, 7)); },
-         {"502:71:Sell stop:2:EURUSD:1.2300", "602:72:Sell limit:3:EURUSD:1.2600",
-          "501:71:Buy limit:4:EURUSD:1.2350"}},
+         [&] {
+             fakeOf(ann).raise().DeletePendingOrder(
+                 fakeOf(ann).addOrder(999, LimitOrdersType, kestro::BuyType, 1, 1.2, 7));
+         },
+         {"502:71:Sell stop:2:EURUSD:1.2300", "602:72:Sell limit:3:EURUSD:1.2600", "501:71:Buy limit:4:EURUSD:1.2350"}},
         {"ann logged out", [&] { f.t->frmMain().LogoutClient("C1"); }, {"602:72:Sell limit:3:EURUSD:1.2600"}},
         {"bob logged out", [&] { f.t->frmMain().LogoutClient("C2"); }, {}},
     };

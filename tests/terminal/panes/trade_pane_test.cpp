@@ -266,8 +266,8 @@ TEST(TradePane, ALogoutAndAnInvalidAccountTakeTheAccountOutOfBothPanes)
     for (const auto &session : {ann, bob, cid}) {
         FakeClientApi &api = sessiontest::fakeOf(session);
         api.addSymbol(12, "EURUSD", 1.2001, 1.2003);
-        api.NewOpenPosition(api.addPosition(++ticket, kestro::BuyType, 1, 1.2, 12));
-        api.NewOpenPosition(api.addPosition(++ticket, kestro::SellType, 2, 1.21, 12));
+        api.raise().NewOpenPosition(api.addPosition(++ticket, kestro::BuyType, 1, 1.2, 12));
+        api.raise().NewOpenPosition(api.addPosition(++ticket, kestro::SellType, 2, 1.21, 12));
     }
     ASSERT_EQ(tradeAccounts(), (QStringList{"71", "71", "72", "72", "73", "73"}));
     ASSERT_EQ(totalAmount(1), "3");
@@ -282,7 +282,7 @@ TEST(TradePane, ALogoutAndAnInvalidAccountTakeTheAccountOutOfBothPanes)
 
     // Bob's account is refused at his (new) login completion.
     sessiontest::fakeOf(bob).answers["SelectAccount"] = orbiton::InvalidAccountResult;
-    sessiontest::fakeOf(bob).AllDataAreLoaded();
+    sessiontest::fakeOf(bob).raise().AllDataAreLoaded();
     sessiontest::closeMessages();
     EXPECT_EQ(f.cell("C2", 4), "Invalid account ID");
     EXPECT_EQ(tradeAccounts(), (QStringList{"73", "73"}));

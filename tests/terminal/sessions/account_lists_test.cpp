@@ -147,7 +147,7 @@ TEST(AccountLists, TheLastConnectedRowsLogoutResetsTheTradingViews)
     watch.add("S6", "XAUUSD");
     f.t->state().TerminalSymbols.emplace();
     f.t->frmorder().cbsymbols.addItem("EURUSD");
-    fakeOf(ann).SummariesChanged(100, 0, 0, 100, 0, 0, 100);
+    fakeOf(ann).raise().SummariesChanged(100, 0, 0, 100, 0, 0, 100);
 
     w.SelectRow("C1");
     w.MnuDisconnecte_Click();
@@ -277,7 +277,7 @@ TEST(AccountLists, NoClearPasswordInEitherListAfterLoginsAndALoad)
     f.t.services().files->answer = f.t.folder().filePath("mine.buf");
     w.mnuload_Click(); // the fakes log in at once
     for (const auto &session : f.clients().Children())
-        fakeOf(session).AllDataAreLoaded();
+        fakeOf(session).raise().AllDataAreLoaded();
     typeInto(f.t->frmaccount(), "cy", "TopSecret3", "73");
     w.savedListViw();
     w.saveConnected();
@@ -324,10 +324,10 @@ TEST(AccountLists, RemovalLeavesNoDeadSymbolViewAndTakesTheShareOut)
     for (const auto &session : {ann, bob}) {
         fakeOf(session).addSymbol(5, "EURUSD", 1.1, 1.2);
         fakeOf(session).addSymbol(6, "GBPUSD", 1.3, 1.4);
-        fakeOf(session).SymbolsLoaded();
+        fakeOf(session).raise().SymbolsLoaded();
     }
-    fakeOf(ann).SummariesChanged(100, 0, 0, 100, 0, 0, 100);
-    fakeOf(bob).SummariesChanged(50, 0, 0, 50, 0, 0, 50);
+    fakeOf(ann).raise().SummariesChanged(100, 0, 0, 100, 0, 0, 100);
+    fakeOf(bob).raise().SummariesChanged(50, 0, 0, 50, 0, 0, 50);
     ASSERT_EQ(f.t->state().TotalBalance, 150);
 
     w.SelectRow("C2");
@@ -342,7 +342,7 @@ TEST(AccountLists, RemovalLeavesNoDeadSymbolViewAndTakesTheShareOut)
 
     // The remaining session drops its data (a lost connection): no session lists the symbols.
     fakeOf(ann).logedOn = false;
-    fakeOf(ann).ConnectionState(false);
+    fakeOf(ann).raise().ConnectionState(false);
     EXPECT_EQ(symbolNames(f), QStringList());
     EXPECT_EQ(f.t->state().TotalBalance, 0);
 }

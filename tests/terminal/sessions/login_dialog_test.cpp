@@ -304,13 +304,13 @@ TEST(LoginProgress, CountsStartedAndEndedLogins)
     auto bob = f.autoLogin("bob", 72);
     auto cy = f.autoLogin("cy", 73);
     EXPECT_EQ(f.shown(), "Logging in 0 of 3");
-    fakeOf(ann).AllDataAreLoaded();
+    fakeOf(ann).raise().AllDataAreLoaded();
     fakeOf(bob).answers["SelectAccount"] = orbiton::InvalidAccountResult;
-    fakeOf(bob).AllDataAreLoaded(); // invalid account: ended as well
-    fakeOf(ann).AllDataAreLoaded(); // counted once
+    fakeOf(bob).raise().AllDataAreLoaded(); // invalid account: ended as well
+    fakeOf(ann).raise().AllDataAreLoaded(); // counted once
     EXPECT_EQ(f.shown(), "Logging in 2 of 3");
     EXPECT_FALSE(testsupport::saveToGallery(*static_cast<QWidget *>(f.t->mainWindow().statusBar()), "login-progress").isEmpty());
-    fakeOf(cy).InvalidUsernamePassword();
+    fakeOf(cy).raise().InvalidUsernamePassword();
     EXPECT_EQ(f.shown(), "");
 
     // A single login later starts a new count; its removal ends it.
@@ -330,7 +330,7 @@ TEST(LoginProgress, FiveHundredLoginsAtOnceAreOneUpdate)
     EXPECT_EQ(f.shown(), "Logging in 0 of 500");
     EXPECT_EQ(f.progress().updates(), before + 1);
     for (const auto &session : f.clients().Children())
-        fakeOf(session).InvalidUsernamePassword();
+        fakeOf(session).raise().InvalidUsernamePassword();
     f.batch();
     EXPECT_EQ(f.progress().updates(), before + 2);
     EXPECT_TRUE(f.bar()->isHidden());

@@ -11,26 +11,36 @@
 
 namespace marvane {
 
-class OrbitonClientApiProbe
-{
-public:
-    static orbiton::COrbitonClientAPI &api(OrbitonClientApi &seam) { return *seam.m_api; }
-};
-
 namespace {
 
-TEST(OrbitonClientApiTest, ForwardsCallsAndRelaysEvents)
+// What the forwarder tells its listener.
+struct Heard final : ClientApiListener
+{
+    std::vector<qdc::WaitingModeEnum> modes;
+    const orbiton::COOpenPosition *position = nullptr;
+    std::vector<double> figures;
+
+    void WaitingMode(qdc::WaitingModeEnum mode) override { modes.push_back(mode); }
+    void NewOpenPosition(const orbiton::COOpenPosition &pos) override { position = &pos; }
+    void SummariesChanged(double b, double f, double c, double e, double m, double l, double x) override
+    {
+        figures = {b, f, c, e, m, l, x};
+    }
+};
+
+TEST(OrbitonClientApiTest, ForwardsCallsAndTellsItsListener)
 {
     testsupport::FakeRuntime fake;
     const ClientApiFactory factory = orbitonClientApiFactory();
     std::unique_ptr<ClientApi> made = factory(fake.runtime());
     ASSERT_TRUE(made);
     auto &seam = dynamic_cast<OrbitonClientApi &>(*made);
-    orbiton::COrbitonClientAPI &api = OrbitonClientApiProbe::api(seam);
+    orbiton::COrbitonClientAPI &api = seam.apiObject();
+    Heard heard;
+    seam.setListener(&heard);
 
     // A request: the login goes out over the runtime's connections, its waiting mode comes back.
-    std::vector<qdc::WaitingModeEnum> modes;
-    seam.WaitingMode.connect([&](qdc::WaitingModeEnum mode) { modes.push_back(mode); });
+    const std::vector<qdc::WaitingModeEnum> &modes = heard.modes;
     seam.SetLoginInfo(QStringLiteral("joe"), QStringLiteral("pw"), QStringLiteral("trade.example"), 4401);
     seam.Login();
     ASSERT_EQ(fake.connectionCount(), 1u);
@@ -48,19 +58,19 @@ TEST(OrbitonClientApiTest, ForwardsCallsAndRelaysEvents)
 
     // An event carrying a value object passes the API's own view.
     orbiton::COOpenPosition view;
-    const orbiton::COOpenPosition *received = nullptr;
-    seam.NewOpenPosition.connect([&](const orbiton::COOpenPosition &pos) { received = &pos; });
     orbiton::ClientApiProbe::accountsManager(api).NewOpenPosition.raise(view);
-    EXPECT_EQ(received, &view);
+    EXPECT_EQ(heard.position, &view);
 
     // Plain values pass as the API raised them (summaries already rounded).
-    std::vector<double> figures;
-    seam.SummariesChanged.connect([&](double b, double f, double c, double e, double m, double l, double x) {
-        figures = {b, f, c, e, m, l, x};
-    });
     double v[7] = {0.125, 1, 2, 3, 4, 0.03125, 5};
     orbiton::ClientApiProbe::accountsManager(api).SummariesChanged.raise(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
-    EXPECT_EQ(figures, (std::vector<double>{0.12, 1, 2, 3, 4, 0.0312, 5}));
+    EXPECT_EQ(heard.figures, (std::vector<double>{0.12, 1, 2, 3, 4, 0.0312, 5}));
+
+    // Without a listener the API's events reach no one.
+    seam.setListener(nullptr);
+    orbiton::COOpenPosition other;
+    orbiton::ClientApiProbe::accountsManager(api).NewOpenPosition.raise(other);
+    EXPECT_EQ(heard.position, &view);
 }
 
 } // namespace

@@ -177,13 +177,17 @@ TEST(RequoteDialog, OwnIdleApiObjectAndOneDialogPerSession)
     // Its two handlers take the order's pending row out.
     f.orderRows(40);
     ASSERT_TRUE(f.pending().contains("P40"));
-    f.dialog().API()->MarketOrderAccepted(1001, 40, 7, kestro::BuyType, 1.5, *f.symbol, 1.2351,
-                                          kestro::NewOrLiquidateEnum(0), 1.2345);
+    const auto ownApi = [](frmPriceChanged &dialog) -> FakeClientApi & {
+        return dynamic_cast<FakeClientApi &>(*dialog.API());
+    };
+    ownApi(f.dialog()).raise().MarketOrderAccepted(1001, 40, 7, kestro::BuyType, 1.5, *f.symbol, 1.2351,
+                                                   kestro::NewOrLiquidateEnum(0), 1.2345);
     EXPECT_FALSE(f.pending().contains("P40"));
     f.pending().add("P41", "41");
     f.pending().add("P42", "42");
-    other.PriceChanged().API()->MarketOrderRejected(41, kestro::BuyType, 1.5, *f.symbol, 1.2351,
-                                                    kestro::NewOrLiquidateEnum(0), "late");
+    ownApi(other.PriceChanged())
+        .raise()
+        .MarketOrderRejected(41, kestro::BuyType, 1.5, *f.symbol, 1.2351, kestro::NewOrLiquidateEnum(0), "late");
     EXPECT_FALSE(f.pending().contains("P41"));
     EXPECT_TRUE(f.pending().contains("P42"));
     f.dialog().hide();

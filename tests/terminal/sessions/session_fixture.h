@@ -67,7 +67,7 @@ struct SessionFixture
     {
         auto session = add(user, account);
         fakeOf(session).logedOn = true;
-        fakeOf(session).ConnectionState(true);
+        fakeOf(session).raise().ConnectionState(true);
         return session;
     }
     QString readFile(const QString &name) { return QString::fromLatin1(t.folder().read(name)); }

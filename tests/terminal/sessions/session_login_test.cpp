@@ -78,7 +78,7 @@ TEST(SessionLogin, WaitingModeWritesTheStatusBarTheRowAndTheButtons)
             FindMenuControl(f.t.terminal(), shellid::AccountsPopup, item)->setEnabled(false);
         ASSERT_EQ(screenOf(f), before);
 
-        fakeOf(session).WaitingMode(qdc::WaitingModeEnum(c.mode));
+        fakeOf(session).raise().WaitingMode(qdc::WaitingModeEnum(c.mode));
         EXPECT_EQ(screenOf(f), c.expected) << "mode " << c.mode;
     }
 }
@@ -88,15 +88,15 @@ TEST(SessionLogin, ConnectionStateShowsTheStateAndADisconnectTakesOutExactlyThis
     SessionFixture f;
     auto ann = f.add("ann", 71);
     auto bob = f.add("bob", 72);
-    fakeOf(ann).ConnectionState(true);
+    fakeOf(ann).raise().ConnectionState(true);
     EXPECT_EQ(f.cell("C1", 2), "Connected");
     EXPECT_EQ(f.rows().textColor(f.row("C1"), 2), White);
 
-    fakeOf(ann).SummariesChanged(1000, -10, 5, 995, -200, 4.5, 795);
-    fakeOf(bob).SummariesChanged(500, 20, 0, 520, -100, 2, 420);
+    fakeOf(ann).raise().SummariesChanged(1000, -10, 5, 995, -200, 4.5, 795);
+    fakeOf(bob).raise().SummariesChanged(500, 20, 0, 520, -100, 2, 420);
     f.rows().setText(f.row("C1"), 4, "a note");
 
-    fakeOf(ann).ConnectionState(false);
+    fakeOf(ann).raise().ConnectionState(false);
     EXPECT_EQ(f.cell("C1", 2), "Disconnected");
     EXPECT_EQ(f.rows().textColor(f.row("C1"), 2), Red);
     EXPECT_EQ(f.cell("C1", 4), "a note");
@@ -113,12 +113,12 @@ TEST(SessionLogin, ConnectionStateShowsTheStateAndADisconnectTakesOutExactlyThis
     EXPECT_EQ(ann->preBalance, 0);
     EXPECT_EQ(ann->preMarginLevel, 0);
     // A second disconnect takes out nothing more.
-    fakeOf(ann).ConnectionState(false);
+    fakeOf(ann).raise().ConnectionState(false);
     EXPECT_EQ(s.TotalBalance, 500);
 
     // Without its row the totals step still runs.
     f.rows().remove("C2");
-    fakeOf(bob).ConnectionState(false);
+    fakeOf(bob).raise().ConnectionState(false);
     EXPECT_EQ(s.TotalBalance, 0);
     EXPECT_EQ(s.TotalMarginLevel, 0);
 }
@@ -128,7 +128,7 @@ TEST(SessionLogin, ARefusedLoginWritesOnlyTheNote)
     SessionFixture f;
     auto ann = f.add("ann", 71);
     const auto calls = f.t.apis().log().entries.size();
-    fakeOf(ann).InvalidUsernamePassword();
+    fakeOf(ann).raise().InvalidUsernamePassword();
     EXPECT_EQ(f.cell("C1", 4), "Invalid username or password");
     EXPECT_EQ(f.cell("C1", 2), "Disconnected");
     EXPECT_EQ(f.t.apis().log().entries.size(), calls);
@@ -166,9 +166,9 @@ TEST(SessionFigures, TotalsFollowEverySessionsLastFigures)
         for (const Step &step : c.steps) {
             FakeClientApi &api = fakeOf(sessions[step.session]);
             if (step.disconnect)
-                api.ConnectionState(false);
+                api.raise().ConnectionState(false);
             else
-                api.SummariesChanged(step.balance, step.fltPL, step.credit, step.equity, step.marginReq,
+                api.raise().SummariesChanged(step.balance, step.fltPL, step.credit, step.equity, step.marginReq,
                                      step.marginLevel, step.effMargin);
         }
         const TerminalState &s = f.t->state();
@@ -184,7 +184,7 @@ TEST(SessionFigures, SummaryLineAndRowAfterAChange)
     SessionFixture f;
     auto ann = f.add("ann", 71);
     fakeOf(ann).summaries[71] = {1234.5, -12, 0, 1222.5, -300, 1.5, 922.5};
-    fakeOf(ann).SummariesChanged(1234.5, -12, 0, 1222.5, -300, 1.5, 922.5);
+    fakeOf(ann).raise().SummariesChanged(1234.5, -12, 0, 1222.5, -300, 1.5, 922.5);
     f.t->refresh().runBatch();
     EXPECT_EQ(f.t->frmTrade().lbmSummaries.text(),
               "Balance:1,234.50  Flt P/L:-12.00   Credit:0.00  Equity:1,222.50  Used Margin:300.00  "
@@ -238,7 +238,7 @@ TEST(LoginCompletion, SoundFirstThenTheDialogsOffsetsAndSelection)
 
     // Without its row only the sound is asked for.
     f.rows().remove("C1");
-    fakeOf(ann).AllDataAreLoaded();
+    fakeOf(ann).raise().AllDataAreLoaded();
     ASSERT_EQ(f.t.services().sounds->played.size(), 1);
     EXPECT_TRUE(f.t.services().sounds->played[0].endsWith("/sounds/Connect.WAV"));
     EXPECT_FALSE(f.t->frmaccount().isEnabled());
@@ -246,12 +246,12 @@ TEST(LoginCompletion, SoundFirstThenTheDialogsOffsetsAndSelection)
     EXPECT_EQ(f.t->state().TerminalGMTOffset, 123);
 
     f.t->frmMain().addToListView("ann", 71, true, "", "", 1);
-    fakeOf(ann).AllDataAreLoaded();
+    fakeOf(ann).raise().AllDataAreLoaded();
     EXPECT_TRUE(f.t->frmaccount().isEnabled());
     EXPECT_TRUE(f.t->frmorder().isEnabled());
     EXPECT_EQ(f.t->state().TerminalGMTOffset, 12);
     EXPECT_EQ(f.t->state().TerminalServerGMTOffset, 2);
-    fakeOf(bob).AllDataAreLoaded();
+    fakeOf(bob).raise().AllDataAreLoaded();
     EXPECT_EQ(f.t->state().TerminalGMTOffset, 12); // kept: the first completion decides
     EXPECT_EQ(f.t->state().TerminalServerGMTOffset, 2);
     const auto &log = f.t.apis().log();
@@ -269,11 +269,11 @@ TEST(LoginCompletion, AnInvalidAccountIsReportedLoggedOutAndTakenOut)
     auto bob = f.connected("bob", 72);
     fakeOf(ann).answers["SelectAccount"] = orbiton::InvalidAccountResult;
     fakeOf(ann).summaries[71] = {1, 2, 3, 4, 5, 6, 7};
-    fakeOf(ann).SummariesChanged(1, 2, 3, 4, 5, 6, 7);
+    fakeOf(ann).raise().SummariesChanged(1, 2, 3, 4, 5, 6, 7);
     f.t.folder().write("manage/settings.buf", "2\r\n");
     ASSERT_EQ(f.t->state().ReferenceSession.lock(), ann);
 
-    fakeOf(ann).AllDataAreLoaded();
+    fakeOf(ann).raise().AllDataAreLoaded();
 
     EXPECT_EQ(f.cell("C1", 4), "Invalid account ID");
     EXPECT_EQ(f.cell("C1", 2), "Disconnected");
@@ -300,7 +300,7 @@ TEST(LoginCompletion, WithoutAReferenceSessionTheInvalidPathEndsBeforeTheSetting
     auto ann = f.connected("ann", 71);
     fakeOf(ann).answers["SelectAccount"] = orbiton::InvalidAccountResult;
     f.t.folder().write("manage/settings.buf", "2\r\n");
-    fakeOf(ann).AllDataAreLoaded();
+    fakeOf(ann).raise().AllDataAreLoaded();
     EXPECT_EQ(f.cell("C1", 4), "Invalid account ID");
     EXPECT_TRUE(f.t->state().ReferenceSession.expired());
     EXPECT_EQ(f.t->state().LotDecimals, "");
@@ -332,7 +332,7 @@ TEST(LoginCompletion, ConnectedLineFromTheListOrUserAndAccount)
         accounts.Save = c.loaded;
         accounts.loadedFile = f.t.folder().filePath("lists/mine.buf");
 
-        fakeOf(ann).AllDataAreLoaded();
+        fakeOf(ann).raise().AllDataAreLoaded();
 
         const QStringList lines = f.readFile("saveconnected.buf").split("\r\n", Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), 1) << c.name;
@@ -356,7 +356,7 @@ TEST(LoginCompletion, NothingIsWrittenUnlessTheRowReadsConnectedWithoutANote)
         auto ann = note ? f.connected("ann", 71) : f.add("ann", 71);
         if (note)
             f.rows().setText(f.row("C1"), 4, "Invalid account");
-        fakeOf(ann).AllDataAreLoaded();
+        fakeOf(ann).raise().AllDataAreLoaded();
         EXPECT_EQ(f.readFile("saveconnected.buf"), "") << note;
         EXPECT_EQ(f.t->state().LotDecimals, "1") << note; // the settings step runs
     }
@@ -383,7 +383,7 @@ TEST(LoginCompletion, LotDecimalsFromTheSettingsFile)
         f.t->state().LotDecimals = c.previous;
         if (c.file != "-")
             f.t.folder().write("manage/settings.buf", c.file);
-        fakeOf(ann).AllDataAreLoaded();
+        fakeOf(ann).raise().AllDataAreLoaded();
         EXPECT_EQ(f.t->state().LotDecimals, c.expected) << c.name;
         EXPECT_TRUE(ann->m_sSettingsFile.endsWith("/manage/settings.buf")) << c.name;
     }
@@ -397,12 +397,12 @@ TEST(LoginCompletion, EventsRaisedInsideDisconnectDuringTheInvalidPath)
     auto ann = f.connected("ann", 71);
     FakeClientApi &api = fakeOf(ann);
     api.answers["SelectAccount"] = orbiton::InvalidAccountResult;
-    // Disconnect raises ConnectionState(false) itself; a waiting-mode report follows it.
-    auto waiting = api.ConnectionState.connect([&api](bool connected) {
-        if (!connected)
-            api.WaitingMode(qdc::NormalMode);
-    });
-    api.AllDataAreLoaded();
+    // Disconnect reports the lost connection itself; a waiting-mode report follows it.
+    api.whileDisconnecting = [](FakeClientApi &object) {
+        object.raise().ConnectionState(false);
+        object.raise().WaitingMode(qdc::NormalMode);
+    };
+    api.raise().AllDataAreLoaded();
     EXPECT_EQ(f.cell("C1", 4), "Invalid account ID");
     EXPECT_EQ(StatusText(f.t.terminal(), shellid::WaitingStatus), "");
 }
@@ -415,15 +415,16 @@ TEST(LoginCompletion, ASessionRemovedByAHandlerOfItsOwnEventIsNotTouchedAfterwar
     FakeClientApi &api = fakeOf(ann);
     api.answers["SelectAccount"] = orbiton::InvalidAccountResult;
     CClientAPIManagers &clients = f.clients();
-    // The reset inside Disconnect is reported at once (the lost connection comes later).
-    auto removeOnDisconnect = api.WaitingMode.connect([&clients](qdc::WaitingModeEnum mode) {
-        if (mode == qdc::NormalMode && clients.Item("C1") && clients.Item("C1")->m_lAccount == 71)
+    // The reset inside Disconnect is reported at once (the lost connection comes later); then
+    // the call removes the session.
+    api.whileDisconnecting = [&clients](FakeClientApi &) {
+        if (clients.Item("C1") && clients.Item("C1")->m_lAccount == 71)
             clients.Remove("C1");
-    });
+    };
     std::weak_ptr<CClientAPIManager> gone = ann;
     ann.reset();
 
-    api.AllDataAreLoaded();
+    api.raise().AllDataAreLoaded();
 
     // Bob moved to key 1 and keeps his row untouched by the removed session's handler.
     ASSERT_EQ(f.clients().Count(), 1);

@@ -1,5 +1,5 @@
-// An account session over the scripted client API: the session listens to its API object's
-// events for exactly its own life, its end disconnects the API object once with no listener
+// An account session over the scripted client API: the session is its API object's listener
+// for exactly its own life, its end disconnects the API object once with no listener
 // left, and symbol views outlive the session that loaded them. Two terminal contexts in one
 // process share nothing.
 
@@ -24,21 +24,17 @@ TEST(SessionSeam, OneSessionThroughLoginAndLoad)
     FakeClientApi &api = fakeOf(*session);
     api.addSymbol(1, "EURUSD", 1.1, 1.1002);
 
-    // Every event the session handles has its listener while the session lives.
-    for (bool listened : {api.WaitingMode.hasSlots(), api.ConnectionState.hasSlots(), api.SymbolsLoaded.hasSlots(),
-                          api.AllDataAreLoaded.hasSlots(), api.OrderTimer.hasSlots(), api.ServerRouted.hasSlots(),
-                          api.CloseOrderResult.hasSlots(), api.SummariesChanged.hasSlots()})
-        EXPECT_TRUE(listened);
-    // Events the session leaves alone are not part of the seam.
+    // The session is its API object's listener while it lives.
+    EXPECT_TRUE(api.listened());
 
     session->ClientAPIF().SetLoginInfo("ann", "secret", "127.0.0.1", 4000);
     session->ClientAPIF().Login(); // raises WaitingMode and ConnectionState into the session
-    api.WaitingMode(qdc::WaitingMode);
-    api.SymbolsLoaded();
-    api.AllDataAreLoaded();
-    api.SymbolPricesChanged(*api.SymbolByID(1));
-    api.OrderTimer(40, 70, kestro::BuyType, 1, *api.SymbolByID(1), 1.1, 1.1005, 0, 5, 5);
-    api.ServerRouted("127.0.0.1", "127.0.0.2");
+    api.raise().WaitingMode(qdc::WaitingMode);
+    api.raise().SymbolsLoaded();
+    api.raise().AllDataAreLoaded();
+    api.raise().SymbolPricesChanged(*api.SymbolByID(1));
+    api.raise().OrderTimer(40, 70, kestro::BuyType, 1, *api.SymbolByID(1), 1.1, 1.1005, 0, 5, 5);
+    api.raise().ServerRouted("127.0.0.1", "127.0.0.2");
 
     const auto log = t.apis().log().members(1);
     EXPECT_EQ(log.mid(0, 2), (QStringList{"SetLoginInfo", "Login"}));

@@ -94,17 +94,17 @@ TEST(BookReload, ReplacedRowsKeepTheOrderOfOneReplacementAfterTheOther)
         FakeClientApi &a = f.fakeOf(*first);
         FakeClientApi &b = f.fakeOf(*second);
         // The positions as they come, the two accounts interleaved.
-        a.NewOpenPosition(a.addPosition(1, kestro::BuyType, 1, 1.1, EURUSD));
-        a.NewOpenPosition(a.addPosition(2, kestro::SellType, 1, 1.3, GBPUSD));
-        b.NewOpenPosition(b.addPosition(3, kestro::BuyType, 1, 1.1, EURUSD));
-        a.NewOpenPosition(a.addPosition(4, kestro::BuyType, 2, 1.1, EURUSD));
-        b.NewOpenPosition(b.addPosition(5, kestro::SellType, 1, 1.3, GBPUSD));
+        a.raise().NewOpenPosition(a.addPosition(1, kestro::BuyType, 1, 1.1, EURUSD));
+        a.raise().NewOpenPosition(a.addPosition(2, kestro::SellType, 1, 1.3, GBPUSD));
+        b.raise().NewOpenPosition(b.addPosition(3, kestro::BuyType, 1, 1.1, EURUSD));
+        a.raise().NewOpenPosition(a.addPosition(4, kestro::BuyType, 2, 1.1, EURUSD));
+        b.raise().NewOpenPosition(b.addPosition(5, kestro::SellType, 1, 1.3, GBPUSD));
         f.t->refresh().runBatch();
 
         QSignalSpy tradeResets(&f.trade(), &QAbstractItemModel::modelReset);
         QSignalSpy netResets(&f.net(), &QAbstractItemModel::modelReset);
         for (const qint32 account : c.reloaded)
-            (account == 71 ? a : b).OpenPositionsLoaded();
+            (account == 71 ? a : b).raise().OpenPositionsLoaded();
         EXPECT_EQ(f.tradeKeys(), c.trade);
         f.expectNetRows(c.net);
         for (int row = 1; row <= f.trade().count(); ++row)

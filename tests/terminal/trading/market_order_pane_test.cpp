@@ -332,19 +332,19 @@ TEST(MarketOrderPane, SessionsAddTheirRowAtLoginCompletionAndTakeItOutAtLogout)
     auto cid = f.connected("cid", 73);
     EXPECT_EQ(rows.count(), 0); // connected, but not yet loaded
 
-    sessiontest::fakeOf(ann).AllDataAreLoaded();
-    sessiontest::fakeOf(bob).AllDataAreLoaded();
+    sessiontest::fakeOf(ann).raise().AllDataAreLoaded();
+    sessiontest::fakeOf(bob).raise().AllDataAreLoaded();
     EXPECT_EQ(rowTexts(), (QStringList{"C71:71||", "C72:72||"}));
 
     // A second completion replaces the row, at the end, with its amount and result emptied.
     rows.setText(1, AmountColumn, "1.5");
     rows.setText(1, ResultColumn, "Success");
-    sessiontest::fakeOf(ann).AllDataAreLoaded();
+    sessiontest::fakeOf(ann).raise().AllDataAreLoaded();
     EXPECT_EQ(rowTexts(), (QStringList{"C72:72||", "C71:71||"}));
 
     // A refused account gets no row.
     sessiontest::fakeOf(cid).answers["SelectAccount"] = orbiton::InvalidAccountResult;
-    sessiontest::fakeOf(cid).AllDataAreLoaded();
+    sessiontest::fakeOf(cid).raise().AllDataAreLoaded();
     EXPECT_EQ(rowTexts(), (QStringList{"C72:72||", "C71:71||"}));
     sessiontest::closeMessages();
 

@@ -120,8 +120,8 @@ TEST(OrderResults, MarketOrderAnswers)
     for (const TextCase &c : cases) {
         f.pane().setEnabled(false);
         const auto seen = f.run([&] {
-            f.api->NewOrderResult(orbiton::NewOrderResultEnum(c.code), 1.1, 1, 500, kestro::BuyType, 0.5, f.symbol,
-                                  "15/12/2026 10:00:00", "");
+            f.api->raise().NewOrderResult(orbiton::NewOrderResultEnum(c.code), 1.1, 1, 500, kestro::BuyType, 0.5,
+                                          f.symbol, "15/12/2026 10:00:00", "");
         });
         EXPECT_EQ(seen.journal, c.journal) << c.code;
         EXPECT_EQ(seen.note, c.note) << c.code;
@@ -129,18 +129,20 @@ TEST(OrderResults, MarketOrderAnswers)
         EXPECT_TRUE(f.pane().isEnabled()) << c.code; // always re-enabled
     }
     const auto sell = f.run([&] {
-        f.api->NewOrderResult(orbiton::NewOrderResultEnum(1), 1.1, 1, 501, kestro::SellType, 0.25, f.symbol, "", "");
+        f.api->raise().NewOrderResult(orbiton::NewOrderResultEnum(1), 1.1, 1, 501, kestro::SellType, 0.25, f.symbol, "",
+                                      "");
     });
     EXPECT_EQ(sell.journal, "Order #501 [SELL 0.25 EURUSD] has been accepted");
     EXPECT_EQ(sell.journalAccount, "71");
     EXPECT_EQ(sell.note, "Market Order Accepted");
     const auto buyStop = f.run([&] {
-        f.api->NewOrderResult(orbiton::NewOrderResultEnum(1), 1.1, 1, 502, kestro::OperationTypeEnum(2), 1, f.symbol,
-                              "", "");
+        f.api->raise().NewOrderResult(orbiton::NewOrderResultEnum(1), 1.1, 1, 502, kestro::OperationTypeEnum(2), 1,
+                                      f.symbol, "", "");
     });
     EXPECT_EQ(buyStop.journal, "Order #502 [BUY 1 EURUSD] has been accepted");
     const auto pending = f.run([&] {
-        f.api->NewOrderResult(orbiton::NewOrderResultEnum(1), 1.1, 2, 503, kestro::BuyType, 1, f.symbol, "", "");
+        f.api->raise().NewOrderResult(orbiton::NewOrderResultEnum(1), 1.1, 2, 503, kestro::BuyType, 1, f.symbol, "",
+                                      "");
     });
     EXPECT_EQ(pending.journal, "Order 503 in Pending mode");
     EXPECT_EQ(pending.note, "Order in Pending mode");
@@ -151,8 +153,8 @@ TEST(OrderResults, TwoRefusalsInOneTickGiveOneSoundAcrossSessions)
     ResultsFixture f;
     auto other = f.connect(72);
     f.t->frmMain().SoundTime = true;
-    f.api->NewOrderResult(orbiton::NewOrderResultEnum(2), 0, 0, 1, kestro::BuyType, 1, f.symbol, "", "");
-    testsupport::TradingFixture::fakeOf(*other).NewOrderResult(orbiton::NewOrderResultEnum(13), 0, 0, 2,
+    f.api->raise().NewOrderResult(orbiton::NewOrderResultEnum(2), 0, 0, 1, kestro::BuyType, 1, f.symbol, "", "");
+    testsupport::TradingFixture::fakeOf(*other).raise().NewOrderResult(orbiton::NewOrderResultEnum(13), 0, 0, 2,
                                                                kestro::BuyType, 1, f.symbol, "", "");
     EXPECT_EQ(f.t.services().sounds->played.size(), 1);
 }
@@ -189,8 +191,8 @@ TEST(OrderResults, CloseAnswers)
     for (const CloseCase &c : cases) {
         list.setEnabled(false);
         const auto seen = f.run([&] {
-            f.api->CloseOrderResult(orbiton::NewOrderResultEnum(c.code), 1.25, 1, 900, kestro::SellType, 0.5, f.symbol,
-                                    "", 4455, "");
+            f.api->raise().CloseOrderResult(orbiton::NewOrderResultEnum(c.code), 1.25, 1, 900, kestro::SellType, 0.5,
+                                            f.symbol, "", 4455, "");
         });
         EXPECT_EQ(f.t->state().CloseResultText, c.note) << c.code;
         EXPECT_EQ(seen.journal, c.journal) << c.code;
@@ -200,14 +202,15 @@ TEST(OrderResults, CloseAnswers)
     }
     for (int code : {9, 100}) {
         const auto seen = f.run([&] {
-            f.api->CloseOrderResult(orbiton::NewOrderResultEnum(code), 1, 1, 900, kestro::SellType, 0.5, f.symbol, "",
-                                    4455, "");
+            f.api->raise().CloseOrderResult(orbiton::NewOrderResultEnum(code), 1, 1, 900, kestro::SellType, 0.5,
+                                            f.symbol, "", 4455, "");
         });
         EXPECT_EQ(seen.journal, "");
         EXPECT_TRUE(seen.messages.isEmpty());
     }
     const auto closed = f.run([&] {
-        f.api->CloseOrderResult(orbiton::NewOrderResultEnum(1), 1, 1, 901, kestro::BuyType, 0.5, f.symbol, "", 4455, "");
+        f.api->raise().CloseOrderResult(orbiton::NewOrderResultEnum(1), 1, 1, 901, kestro::BuyType, 0.5, f.symbol, "",
+                                        4455, "");
     });
     EXPECT_EQ(closed.journal, "Postion 4455 is closed successfuly");
     EXPECT_FALSE(f.t->frmTrade().chkAll.isChecked());
@@ -226,8 +229,8 @@ TEST(OrderResults, CloseRequestLineSpacing)
     for (const auto &[side, line] : sides) {
         // The pending-mode answer journals the request line too.
         const auto seen = f.run([&] {
-            f.api->CloseOrderResult(orbiton::NewOrderResultEnum(1), 1.5, 2, 80, kestro::OperationTypeEnum(side), 2,
-                                    f.symbol, "", 7, "");
+            f.api->raise().CloseOrderResult(orbiton::NewOrderResultEnum(1), 1.5, 2, 80, kestro::OperationTypeEnum(side),
+                                            2, f.symbol, "", 7, "");
         });
         EXPECT_EQ(seen.journal, line) << side;
     }
@@ -237,13 +240,15 @@ TEST(OrderResults, ACloseHeldPendingThenRefused)
 {
     ResultsFixture f;
     frmClosePos &closePane = f.t->frmClosePos();
-    f.api->CloseOrderResult(orbiton::NewOrderResultEnum(1), 1.2, 2, 600, kestro::BuyType, 1, f.symbol, "", 4455, "");
-    f.api->CloseOrderResult(orbiton::NewOrderResultEnum(1), 1.2, 2, 600, kestro::BuyType, 1, f.symbol, "", 4456, "");
+    f.api->raise().CloseOrderResult(orbiton::NewOrderResultEnum(1), 1.2, 2, 600, kestro::BuyType, 1, f.symbol, "", 4455,
+                                    "");
+    f.api->raise().CloseOrderResult(orbiton::NewOrderResultEnum(1), 1.2, 2, 600, kestro::BuyType, 1, f.symbol, "", 4456,
+                                    "");
     EXPECT_EQ(closePane.PendingCloseTickets.value("600"), 4456); // replaced
 
     closePane.CloseSymbols.setEnabled(false);
     const auto seen = f.run([&] {
-        f.api->MarketOrderRejected(600, kestro::BuyType, 1, f.symbol, 1.2, kestro::NewOrLiquidateEnum(2), "");
+        f.api->raise().MarketOrderRejected(600, kestro::BuyType, 1, f.symbol, 1.2, kestro::NewOrLiquidateEnum(2), "");
     });
     EXPECT_EQ(seen.journal, "Order 600 has been rejected");
     EXPECT_EQ(seen.note, "order has been rejected");
@@ -252,7 +257,7 @@ TEST(OrderResults, ACloseHeldPendingThenRefused)
 
     // A refused opening order leaves the close pane alone.
     closePane.CloseSymbols.setEnabled(false);
-    f.api->MarketOrderRejected(601, kestro::BuyType, 1, f.symbol, 1.2, kestro::NewOrLiquidateEnum(1), "");
+    f.api->raise().MarketOrderRejected(601, kestro::BuyType, 1, f.symbol, 1.2, kestro::NewOrLiquidateEnum(1), "");
     EXPECT_FALSE(closePane.CloseSymbols.isEnabled());
 }
 
@@ -264,7 +269,7 @@ TEST(OrderResults, ARejectionWithoutAMarketOrderRowStillDoesTheRest)
     closePane.PendingCloseTickets.insert("700", 4455);
     closePane.CloseSymbols.setEnabled(false);
     f.pane().setEnabled(false);
-    f.api->MarketOrderRejected(700, kestro::BuyType, 1, f.symbol, 1.2, kestro::NewOrLiquidateEnum(2), "");
+    f.api->raise().MarketOrderRejected(700, kestro::BuyType, 1, f.symbol, 1.2, kestro::NewOrLiquidateEnum(2), "");
     EXPECT_EQ(f.t->frmJournal().lvwJournal.text(1, 2), "Order 700 has been rejected");
     EXPECT_TRUE(f.pane().isEnabled());
     EXPECT_FALSE(closePane.PendingCloseTickets.contains("700"));
@@ -277,8 +282,8 @@ TEST(OrderResults, MarketOrderAccepted)
     f.pane().txtammount.setText("3");
     f.pane().setEnabled(false);
     const auto opened = f.run([&] {
-        f.api->MarketOrderAccepted(71, 800, 9001, kestro::SellType, 0.5, f.symbol, 1.1, kestro::NewOrLiquidateEnum(1),
-                                   1.1);
+        f.api->raise().MarketOrderAccepted(71, 800, 9001, kestro::SellType, 0.5, f.symbol, 1.1,
+                                           kestro::NewOrLiquidateEnum(1), 1.1);
     });
     EXPECT_EQ(opened.journal, "Order #800 [SELL 0.5 EURUSD] has been accepted");
     EXPECT_EQ(opened.note, "Market Order Accepted");
@@ -286,15 +291,16 @@ TEST(OrderResults, MarketOrderAccepted)
     EXPECT_TRUE(f.pane().isEnabled());
 
     const auto closed = f.run([&] {
-        f.api->MarketOrderAccepted(71, 801, 9001, kestro::SellType, 0.5, f.symbol, 1.1, kestro::NewOrLiquidateEnum(2),
-                                   1.1);
+        f.api->raise().MarketOrderAccepted(71, 801, 9001, kestro::SellType, 0.5, f.symbol, 1.1,
+                                           kestro::NewOrLiquidateEnum(2), 1.1);
     });
     EXPECT_EQ(closed.journal, "Ticket #9001 has been closed successfully");
     EXPECT_EQ(closed.note, "");
 
     f.pane().Remove(71); // no row: journalled all the same
     const auto noRow = f.run([&] {
-        f.api->MarketOrderAccepted(71, 802, 9002, kestro::BuyType, 1, f.symbol, 1.1, kestro::NewOrLiquidateEnum(1), 1.1);
+        f.api->raise().MarketOrderAccepted(71, 802, 9002, kestro::BuyType, 1, f.symbol, 1.1,
+                                           kestro::NewOrLiquidateEnum(1), 1.1);
     });
     EXPECT_EQ(noRow.journal, "Order #802 [BUY 1 EURUSD] has been accepted");
 }
@@ -320,7 +326,8 @@ TEST(OrderResults, EntryOrderAnswers)
     };
     ResultsFixture f;
     for (const TextCase &c : newCases) {
-        const auto seen = f.run([&] { f.api->NewLimitOrderResult(orbiton::NewOrderResultEnum(c.code), 31, "", ""); });
+        const auto seen =
+            f.run([&] { f.api->raise().NewLimitOrderResult(orbiton::NewOrderResultEnum(c.code), 31, "", ""); });
         EXPECT_EQ(seen.journal, c.journal) << c.code;
         EXPECT_EQ(seen.entryNote, c.note) << c.code;
         EXPECT_EQ(seen.note, "") << c.code;
@@ -331,7 +338,8 @@ TEST(OrderResults, EntryOrderAnswers)
     ReportModel &pending = f.t->frmPending().lvwPending;
     const int stale = pending.add("P31", "31");
     pending.setText(stale, 3, "9");
-    const auto updated = f.run([&] { f.api->UpdateLimitOrderResult(orbiton::NewOrderResultEnum(1), 31, "", ""); });
+    const auto updated =
+        f.run([&] { f.api->raise().UpdateLimitOrderResult(orbiton::NewOrderResultEnum(1), 31, "", ""); });
     EXPECT_EQ(updated.journal, "Order #31has been updated");
     EXPECT_EQ(updated.entryNote, "");
     ASSERT_EQ(pending.count(), 1);
@@ -344,7 +352,8 @@ TEST(OrderResults, EntryOrderAnswers)
         {11, " All Amount Are Managed "}, {12, ""}, {13, " Hedging Not Allowed "}, {100, " Failed Result "},
     };
     for (const auto &[code, note] : updateNotes) {
-        const auto seen = f.run([&] { f.api->UpdateLimitOrderResult(orbiton::NewOrderResultEnum(code), 31, "", ""); });
+        const auto seen =
+            f.run([&] { f.api->raise().UpdateLimitOrderResult(orbiton::NewOrderResultEnum(code), 31, "", ""); });
         EXPECT_EQ(seen.journal, "") << code;
         EXPECT_EQ(seen.entryNote, note) << code;
         EXPECT_EQ(seen.sound, "") << code;
@@ -361,20 +370,23 @@ TEST(OrderResults, EntryOrderCancelAnswers)
     ResultsFixture f;
     for (const auto &[code, suffix] : suffixes) {
         const auto seen =
-            f.run([&] { f.api->DeleteLimitOrderResult(orbiton::NewOrderResultEnum(code), "1234", ""); });
+            f.run([&] { f.api->raise().DeleteLimitOrderResult(orbiton::NewOrderResultEnum(code), "1234", ""); });
         EXPECT_EQ(seen.journal, "Order number #1234" + suffix) << code;
         EXPECT_EQ(seen.messages, QStringList{"Order number #1234" + suffix}) << code;
         EXPECT_EQ(seen.sound, "") << code;
     }
-    const auto twelve = f.run([&] { f.api->DeleteLimitOrderResult(orbiton::NewOrderResultEnum(12), "1234", ""); });
+    const auto twelve =
+        f.run([&] { f.api->raise().DeleteLimitOrderResult(orbiton::NewOrderResultEnum(12), "1234", ""); });
     EXPECT_EQ(twelve.journal, "Order number #1234 Unable To Do Operation");
     EXPECT_EQ(twelve.messages, QStringList{"Order number #1234 Unable ToDo Operation"});
-    const auto other = f.run([&] { f.api->DeleteLimitOrderResult(orbiton::NewOrderResultEnum(13), "1234", ""); });
+    const auto other =
+        f.run([&] { f.api->raise().DeleteLimitOrderResult(orbiton::NewOrderResultEnum(13), "1234", ""); });
     EXPECT_EQ(other.journal, "");
     EXPECT_TRUE(other.messages.isEmpty());
     // Several ids, or none: shown as received.
     for (const QString ids : {"12,13", "x"}) {
-        const auto done = f.run([&] { f.api->DeleteLimitOrderResult(orbiton::NewOrderResultEnum(1), ids, ""); });
+        const auto done =
+            f.run([&] { f.api->raise().DeleteLimitOrderResult(orbiton::NewOrderResultEnum(1), ids, ""); });
         EXPECT_EQ(done.journal, "Order number #" + ids + " Canceled successfully");
     }
 }
@@ -403,33 +415,36 @@ TEST(OrderResults, StopLossTakeProfitAnswersAndPushes)
     ReportModel &pending = f.t->frmPending().lvwPending;
     pending.setText(pending.add("P44", "44"), 3, "9");
     for (const TextCase &c : newCases) {
-        const auto seen = f.run([&] { f.api->NewSLTPOrderResult(orbiton::NewOrderResultEnum(c.code), 44, "", ""); });
+        const auto seen =
+            f.run([&] { f.api->raise().NewSLTPOrderResult(orbiton::NewOrderResultEnum(c.code), 44, "", ""); });
         EXPECT_EQ(seen.journal, c.journal) << c.code;
         EXPECT_EQ(pending.text(pending.position("P44"), 3), "1.5") << c.code;
     }
     ASSERT_EQ(pending.count(), 1);
     EXPECT_EQ(pending.text(1, 1), "71");
-    EXPECT_EQ(f.run([&] { f.api->UpdateSLTPOrderResult(orbiton::NewOrderResultEnum(3), 44, "", ""); }).journal,
+    EXPECT_EQ(f.run([&] { f.api->raise().UpdateSLTPOrderResult(orbiton::NewOrderResultEnum(3), 44, "", ""); }).journal,
               "Updating SL/TP order #44 result #3");
-    EXPECT_EQ(f.run([&] { f.api->DeleteSLTPOrderResult(orbiton::NewOrderResultEnum(1), "44", ""); }).journal,
+    EXPECT_EQ(f.run([&] { f.api->raise().DeleteSLTPOrderResult(orbiton::NewOrderResultEnum(1), "44", ""); }).journal,
               "Delete SLTP Order #44 Succeeded");
-    EXPECT_EQ(f.run([&] { f.api->DeleteSLTPOrderResult(orbiton::NewOrderResultEnum(7), "44", ""); }).journal,
+    EXPECT_EQ(f.run([&] { f.api->raise().DeleteSLTPOrderResult(orbiton::NewOrderResultEnum(7), "44", ""); }).journal,
               "Delete SLTP Order #44 UNDEFINED RESULT");
 
-    const auto executed = f.run([&] { f.api->LimitOrderAccepted(72, 45, 9, kestro::OperationTypeEnum(-2), 2, f.symbol); });
+    const auto executed =
+        f.run([&] { f.api->raise().LimitOrderAccepted(72, 45, 9, kestro::OperationTypeEnum(-2), 2, f.symbol); });
     EXPECT_EQ(executed.journal, "Entry Order 45 [sell 2 EURUSD] has been executed");
     EXPECT_EQ(executed.journalAccount, "72");
     const auto noMoney =
-        f.run([&] { f.api->LimitOrderCanceledNoMoney(72, 46, 9, kestro::BuyType, 2, f.symbol); });
+        f.run([&] { f.api->raise().LimitOrderCanceledNoMoney(72, 46, 9, kestro::BuyType, 2, f.symbol); });
     EXPECT_EQ(noMoney.journal, "");
     EXPECT_EQ(noMoney.messages,
               QStringList{"Limit Order:46 cancelled because there is no money for account number #72"});
-    EXPECT_EQ(f.run([&] { f.api->LimitOrderCanceledCannotHdg(72, 47, 9, kestro::BuyType, 2, f.symbol); }).messages,
-              QStringList{"Limit Order:47 cancelled because cannot handge for account number #72"});
-    const auto accepted = f.run([&] { f.api->SlTpOrderAccepted(72, 48, 9); });
+    EXPECT_EQ(
+        f.run([&] { f.api->raise().LimitOrderCanceledCannotHdg(72, 47, 9, kestro::BuyType, 2, f.symbol); }).messages,
+        QStringList{"Limit Order:47 cancelled because cannot handge for account number #72"});
+    const auto accepted = f.run([&] { f.api->raise().SlTpOrderAccepted(72, 48, 9); });
     EXPECT_EQ(accepted.journal, "SL/TP request #48 is accepted");
     EXPECT_EQ(accepted.journalAccount, "72");
-    EXPECT_EQ(f.run([&] { f.api->SlTpOrderCanceledNoMoney(72, 49, 9); }).journal,
+    EXPECT_EQ(f.run([&] { f.api->raise().SlTpOrderCanceledNoMoney(72, 49, 9); }).journal,
               "SL/TP request #49 is canceled - no money");
 }
 

@@ -57,9 +57,9 @@ TEST(PriceWave, FiveHundredSessionsAnnounceOncePerList)
     QSignalSpy watchChanges(&watch, &QAbstractItemModel::dataChanged);
     const orbiton::COSymbol ticked = *wave.front().first->SymbolByID(SymbolId);
     for (auto &[api, positions] : wave) {
-        api->SymbolPricesChanged(ticked);
+        api->raise().SymbolPricesChanged(ticked);
         for (const auto &pos : positions)
-            api->PosFloatingPLChanged(pos);
+            api->raise().PosFloatingPLChanged(pos);
     }
     EXPECT_EQ(tradeChanges.count() + netChanges.count() + watchChanges.count(), 0);
     EXPECT_FALSE(trade.text(1, 12).isEmpty()); // written at once
@@ -76,7 +76,7 @@ TEST(PriceWave, FiveHundredSessionsAnnounceOncePerList)
     // Another symbol's price recomputes them too (they depend on the listed accounts), once.
     const orbiton::COSymbol other = wave.front().first->addSymbol(12, "GBPUSD", 1.5, 1.6);
     for (auto &[api, positions] : wave)
-        api->SymbolPricesChanged(other);
+        api->raise().SymbolPricesChanged(other);
     f.t->refresh().runBatch();
     EXPECT_EQ(EntryOrderProbe::conditionRuns(f.t->frmlimitorder()), conditionsBefore + 2);
 }

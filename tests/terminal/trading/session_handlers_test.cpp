@@ -94,12 +94,12 @@ TEST(SessionHandlers, SymbolsOfSeveralSessionsShareOneRowEach)
     QComboBox &entry = f.t->frmlimitorder().cblimitordersymbols;
     QComboBox &close = f.t->frmClosePos().CloseSymbols;
 
-    f.fakeOf(*first).SymbolsLoaded();
+    f.fakeOf(*first).raise().SymbolsLoaded();
     EXPECT_EQ(f.watchNames(), (QStringList{"EURUSD", "GBPUSD"}));
     EXPECT_EQ(f.watch().key(1), "S11");
     EXPECT_EQ(f.watch().text(1, 1), "1.1000");
 
-    f.fakeOf(*second).SymbolsLoaded();
+    f.fakeOf(*second).raise().SymbolsLoaded();
     EXPECT_EQ(f.watchNames(), (QStringList{"GBPUSD", "EURUSD"})); // rebuilt, at the end
     EXPECT_EQ(f.watch().text(2, 1), "1.1500");
     for (QComboBox *box : {&order, &entry, &close})
@@ -111,7 +111,7 @@ TEST(SessionHandlers, SymbolsOfSeveralSessionsShareOneRowEach)
     // Pruned, then loaded again by a later login.
     f.watch().remove("S11");
     RemoveSymbolFromOrderCombos(f.t.terminal(), "EURUSD");
-    f.fakeOf(*first).SymbolsLoaded();
+    f.fakeOf(*first).raise().SymbolsLoaded();
     EXPECT_EQ(f.watchNames(), (QStringList{"EURUSD", "GBPUSD"}));
     EXPECT_EQ(f.items(order), (QStringList{"GBPUSD", "EURUSD"}));
     EXPECT_EQ(f.items(entry), (QStringList{"GBPUSD", "EURUSD"}));
@@ -125,7 +125,7 @@ TEST(SessionHandlers, RemoveDataAndLoadMarketWatchPrices)
     auto session = f.bare(71);
     f.fakeOf(*session).addSymbol(11, "EURUSD", 1.1, 1.2);
     f.fakeOf(*session).addSymbol(12, "GBPUSD", 1.3, 1.4);
-    f.fakeOf(*session).SymbolsLoaded();
+    f.fakeOf(*session).raise().SymbolsLoaded();
     f.watch().clear();
     session->RemoveData("12");
     session->RemoveData("nothing");
@@ -142,13 +142,13 @@ struct PriceFixture : HandlersFixture
         reference = bare(71);
         fakeOf(*reference).addSymbol(11, "EURUSD", 1.2345, 1.2350);
         other = bare(72);
-        fakeOf(*reference).SymbolsLoaded();
+        fakeOf(*reference).raise().SymbolsLoaded();
         t->state().TerminalGMTOffset = 3;
         t->state().TerminalServerGMTOffset = 0;
     }
     void tick(CClientAPIManager &session, double bid, double ask)
     {
-        fakeOf(session).SymbolPricesChanged(symbolView(11, "EURUSD", bid, ask));
+        fakeOf(session).raise().SymbolPricesChanged(symbolView(11, "EURUSD", bid, ask));
     }
 };
 
@@ -231,17 +231,17 @@ TEST(SessionHandlers, EveryTickAsksForTheEntryConditionsWhichAreRecomputedOncePe
     EXPECT_FALSE(EntryOrderProbe::conditionsStale(entry));
 
     // Another symbol's price asks for them as well.
-    f.fakeOf(*f.other).SymbolPricesChanged(symbolView(12, "GBPUSD", 1.3, 1.4));
+    f.fakeOf(*f.other).raise().SymbolPricesChanged(symbolView(12, "GBPUSD", 1.3, 1.4));
     EXPECT_TRUE(EntryOrderProbe::conditionsStale(entry));
 }
 
 TEST(SessionHandlers, HighAndLowFromEverySession)
 {
     PriceFixture f;
-    f.fakeOf(*f.other).SymbolHighLowChanged(symbolView(11, "EURUSD", 1.5, 1.6));
+    f.fakeOf(*f.other).raise().SymbolHighLowChanged(symbolView(11, "EURUSD", 1.5, 1.6));
     EXPECT_EQ(f.watch().text(1, 3), "1.6100");
     EXPECT_EQ(f.watch().text(1, 4), "1.4900");
-    f.fakeOf(*f.other).SymbolHighLowChanged(symbolView(9, "NOROW", 1.5, 1.6));
+    f.fakeOf(*f.other).raise().SymbolHighLowChanged(symbolView(9, "NOROW", 1.5, 1.6));
     EXPECT_EQ(f.watch().count(), 1);
 }
 
@@ -260,7 +260,7 @@ TEST(SessionHandlers, FloatingProfitRewritesTradeAndNetRows)
     const int stranger = net.add("To11171", "EURUSD");
     net.setText(stranger, 1, "71");
     net.setText(stranger, 9, "5");
-    api.PosFloatingPLChanged(pos);
+    api.raise().PosFloatingPLChanged(pos);
     EXPECT_EQ(net.text(stranger, 9), "5");
     EXPECT_EQ(net.text(stranger, 6), "");
 
@@ -279,7 +279,7 @@ TEST(SessionHandlers, FloatingProfitRewritesTradeAndNetRows)
     net.setTextColor(totalRow, 6, QColor(1, 2, 3));
     const QString totalBefore = net.text(totalRow, 9);
 
-    api.PosFloatingPLChanged(pos);
+    api.raise().PosFloatingPLChanged(pos);
 
     const double pl = pos.FloatingProfitLoss();
     EXPECT_EQ(trade.text(row, 7), "10.1");
@@ -299,7 +299,7 @@ TEST(SessionHandlers, FloatingProfitRewritesTradeAndNetRows)
     // A position without a Trade row ends the handler.
     trade.remove(row);
     net.setText(accountRow, 9, "7");
-    api.PosFloatingPLChanged(pos);
+    api.raise().PosFloatingPLChanged(pos);
     EXPECT_EQ(net.text(accountRow, 9), "7");
 }
 
@@ -318,8 +318,8 @@ TEST(SessionHandlers, LoadedPositionsAndOrdersArriveAsOneLoad)
     QSignalSpy tradeResets(&trade, &QAbstractItemModel::modelReset);
     QSignalSpy tradeInserts(&trade, &QAbstractItemModel::rowsInserted);
     QSignalSpy pendingInserts(&pending, &QAbstractItemModel::rowsInserted);
-    api.OpenPositionsLoaded();
-    api.PendingOrdersLoaded();
+    api.raise().OpenPositionsLoaded();
+    api.raise().PendingOrdersLoaded();
     EXPECT_EQ(tradeInserts.count(), 0);
     EXPECT_EQ(pendingInserts.count(), 0);
     EXPECT_LE(tradeResets.count(), 1);
@@ -349,7 +349,7 @@ TEST(SessionHandlers, CountsIndexesAndIdsBeyondSixteenBits)
     for (qint32 id = 1; id <= many; ++id)
         api.addOrder(id, kestro::LimitOrdersType, kestro::BuyType, 1, 1.0, 2);
     EXPECT_EQ(session->GetIDByName(QStringLiteral("S%1").arg(many)), many);
-    api.UpdateLimitOrderResult(orbiton::NewOrderResultEnum(1), many, "", "");
+    api.raise().UpdateLimitOrderResult(orbiton::NewOrderResultEnum(1), many, "", "");
     ReportModel &pending = f.t->frmPending().lvwPending;
     ASSERT_EQ(pending.count(), 1);
     EXPECT_EQ(pending.text(1), QString::number(many));
@@ -361,11 +361,11 @@ TEST(SessionHandlers, AnUpdatedPositionReplacesItsTradeRow)
     auto session = f.bare(71);
     FakeClientApi &api = f.fakeOf(*session);
     api.addSymbol(11, "EURUSD", 1.1, 1.2);
-    api.NewOpenPosition(api.addPosition(10, kestro::BuyType, 1, 1.0, 11));
-    api.NewOpenPosition(api.addPosition(12, kestro::BuyType, 3, 1.0, 11));
+    api.raise().NewOpenPosition(api.addPosition(10, kestro::BuyType, 1, 1.0, 11));
+    api.raise().NewOpenPosition(api.addPosition(12, kestro::BuyType, 3, 1.0, 11));
     ReportModel &trade = f.t->frmTrade().lvwOpenPos;
     ASSERT_EQ(trade.count(), 2);
-    api.UpdateOpenPosition(api.addPosition(10, kestro::SellType, 2, 1.05, 11));
+    api.raise().UpdateOpenPosition(api.addPosition(10, kestro::SellType, 2, 1.05, 11));
     ASSERT_EQ(trade.count(), 2);
     const int row = trade.position("T10");
     ASSERT_NE(row, 0);
@@ -380,8 +380,8 @@ TEST(SessionHandlers, RequoteReportsGoToTheSessionsDialog)
     auto session = f.connect(71);
     f.pane().setEnabled(false);
     EXPECT_FALSE(session->hasPriceChanged());
-    f.fakeOf(*session).OrderTimer(5, 71, kestro::BuyType, 1, *f.fakeOf(*session).SymbolByName("EURUSD"), 1.1, 1.2, 0, 5,
-                                  5);
+    f.fakeOf(*session).raise().OrderTimer(5, 71, kestro::BuyType, 1, *f.fakeOf(*session).SymbolByName("EURUSD"), 1.1,
+                                          1.2, 0, 5, 5);
     EXPECT_TRUE(session->hasPriceChanged());
     EXPECT_TRUE(f.pane().isEnabled());
 }
@@ -392,14 +392,14 @@ TEST(SessionHandlers, ReRoutesRewriteTheServerListOrJournalTheRefusal)
     auto session = f.bare(71);
     const QByteArray list = "Main&&127.0.0.1&&4000\r\n127.0.0.1:4000\r\n0\r\n\r\n";
     f.t.folder().write("manage/SERVER.BUF", list);
-    f.fakeOf(*session).ServerRouted("127.0.0.1", "a b");
+    f.fakeOf(*session).raise().ServerRouted("127.0.0.1", "a b");
     EXPECT_EQ(f.t.folder().read("manage/SERVER.BUF"), list);
     ReportModel &journal = f.t->frmJournal().lvwJournal;
     ASSERT_EQ(journal.count(), 1);
     EXPECT_EQ(journal.text(1, 2), "Re-routing to a b refused: not a valid server address");
     EXPECT_EQ(journal.text(1, 1), "71");
 
-    f.fakeOf(*session).ServerRouted("127.0.0.1", "localhost");
+    f.fakeOf(*session).raise().ServerRouted("127.0.0.1", "localhost");
     EXPECT_EQ(f.t.folder().read("manage/SERVER.BUF"), "Main&&localhost&&4000\r\nlocalhost:4000\r\n0\r\n\r\n");
     EXPECT_EQ(journal.count(), 1);
 }
@@ -413,9 +413,9 @@ TEST(SessionHandlers, ServerTimeShowsInTheStatusBar)
     f.t->state().TerminalServerGMTOffset = 0;
     auto *pane = f.t->mainWindow().findChild<QLabel *>(QStringLiteral("StatusPane%1").arg(shellid::ServerTimeStatus));
     ASSERT_TRUE(pane);
-    f.fakeOf(*session).ServerTime("15/12/2026 22:30:05");
+    f.fakeOf(*session).raise().ServerTime("15/12/2026 22:30:05");
     EXPECT_EQ(pane->text(), "2026-12-16 01:30:05");
-    f.fakeOf(*session).ServerTime("not a time");
+    f.fakeOf(*session).raise().ServerTime("not a time");
     EXPECT_EQ(pane->text(), "2026-12-16 01:30:05");
 }
 
@@ -437,7 +437,7 @@ TEST(SessionHandlers, DisconnectMessageTakesTheShareOutOfTheTotals)
     f.accounts().setText(row, 2, "Disconnected");
     f.accounts().setTextColor(row, 2, QColor(1, 2, 3));
 
-    f.fakeOf(*session).SessionDisconnected();
+    f.fakeOf(*session).raise().SessionDisconnected();
 
     EXPECT_EQ(testsupport::openMessages(), QStringList{"account 71 Session disconnected"});
     ASSERT_EQ(testsupport::openMessageWindows().size(), 1);
@@ -452,7 +452,7 @@ TEST(SessionHandlers, DisconnectMessageTakesTheShareOutOfTheTotals)
     ASSERT_EQ(f.t.services().sounds->played.size(), 1);
     EXPECT_TRUE(f.t.services().sounds->played[0].endsWith("sounds/Disconnect.wav"));
     // A second report takes nothing more out.
-    f.fakeOf(*session).SessionDisconnected();
+    f.fakeOf(*session).raise().SessionDisconnected();
     EXPECT_EQ(state.TotalBalance, 200);
 }
 
