@@ -275,8 +275,9 @@ void frmlimitorder::refreshConditions()
     EntryPrices prices;
     prices.bid = CurrentSymbol->Bid();
     prices.ask = CurrentSymbol->Ask();
-    prices.limitDistance = clients.Limit_Offset(CurrentSymbol->ID());
-    prices.stopDistance = clients.Stop_Offset(CurrentSymbol->ID());
+    const CClientAPIManagers::EntryOffsets offsets = clients.Entry_Offsets(CurrentSymbol->ID());
+    prices.limitDistance = offsets.limit;
+    prices.stopDistance = offsets.stop;
 
     std::optional<EntryConditionLabels> labels;
     if (EntryMode == SltpMode) {

@@ -277,38 +277,54 @@ bool CClientAPIManagers::Check_Visibility(const QString &symbolName, const QStri
     return session && session->ClientAPIF().SymbolByName(symbolName).has_value();
 }
 
-double CClientAPIManagers::largestOffset(qint32 symbolID, bool limit) const
+CClientAPIManagers::EntryOffsets CClientAPIManagers::Entry_Offsets(qint32 symbolID) const
 {
+    EntryOffsets offsets;
     const auto &symbols = m_terminal.state().TerminalSymbols;
     const std::optional<orbiton::COSymbol> symbol =
         symbols ? symbols->Item(QString::number(symbolID)) : std::optional<orbiton::COSymbol>();
     if (!symbol)
-        return -1;
+        return offsets;
     const QString name = symbol->Name();
-    double largest = -1;
-    double best = -1;
+    // The largest distance of the logged-on sessions of every listed account that sees the
+    // symbol, in pips of the session's own symbol.
+    double largestLimit = -1;
+    double largestStop = -1;
     const ReportModel &rows = m_terminal.frmlimitorder().lvwConClients;
     for (int position = 1; position <= rows.count(); ++position) {
         const QString account = rows.text(position);
         const qint32 number = platform::roundToInt32(platform::leadingNumber(account));
+        std::optional<bool> visible; // asked once per row, and only of a logged-on session
         for (CClientAPIManager *session : SessionsOf(number)) {
             ClientApi &api = session->ClientAPIF();
-            if (!api.LogedOn() || !Check_Visibility(name, account))
+            if (!api.LogedOn())
                 continue;
-            const double offset = limit ? api.LimitOffset(symbolID) : api.StopOffset(symbolID);
-            if (offset <= largest)
+            if (!visible)
+                visible = Check_Visibility(name, account);
+            if (!*visible)
+                break;
+            const double limit = api.LimitOffset(symbolID);
+            const double stop = api.StopOffset(symbolID);
+            if (limit <= largestLimit && stop <= largestStop)
                 continue;
-            if (const auto own = api.SymbolByID(symbolID)) {
-                largest = offset;
-                best = own->Pips(offset);
+            const auto own = api.SymbolByID(symbolID);
+            if (!own)
+                continue;
+            if (limit > largestLimit) {
+                largestLimit = limit;
+                offsets.limit = own->Pips(limit);
+            }
+            if (stop > largestStop) {
+                largestStop = stop;
+                offsets.stop = own->Pips(stop);
             }
         }
     }
-    return best;
+    return offsets;
 }
 
-double CClientAPIManagers::Limit_Offset(qint32 symbolID) const { return largestOffset(symbolID, true); }
-double CClientAPIManagers::Stop_Offset(qint32 symbolID) const { return largestOffset(symbolID, false); }
+double CClientAPIManagers::Limit_Offset(qint32 symbolID) const { return Entry_Offsets(symbolID).limit; }
+double CClientAPIManagers::Stop_Offset(qint32 symbolID) const { return Entry_Offsets(symbolID).stop; }
 
 void CClientAPIManagers::placeOrders(kestro::OperationTypeEnum side)
 {

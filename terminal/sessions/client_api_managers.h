@@ -46,6 +46,14 @@ public:
     bool Check_Visibility(const QString &symbolName, const QString &account) const;
     double Limit_Offset(qint32 symbolID) const;
     double Stop_Offset(qint32 symbolID) const;
+    // Limit_Offset and Stop_Offset together, in one pass over the listed accounts: the entry
+    // pane asks for both at every price change.
+    struct EntryOffsets
+    {
+        double limit = -1;
+        double stop = -1;
+    };
+    EntryOffsets Entry_Offsets(qint32 symbolID) const;
     void SellFunction();
     void BuyFunction();
     void Result(orbiton::CallingResultsEnum code, qint32 account, const QString &rowKey);
@@ -73,7 +81,6 @@ private:
     // positions leaves: those before it in step, those after it one ahead.
     bool keysFollowRemovalAt(qint32 number) const;
     void placeOrders(kestro::OperationTypeEnum side);
-    double largestOffset(qint32 symbolID, bool limit) const;
 
     Terminal &m_terminal;
     std::unique_ptr<LoginProgress> m_progress;

@@ -226,13 +226,16 @@ TEST(SessionCollection, LargestDistanceOverTheListedAccounts)
         auto symbol = fakeOf(f.clients().Item("C1")).addSymbol(7, "GBPUSD", 1.25, 1.2502, 4);
         f.t->state().TerminalSymbols.emplace();
         f.t->state().TerminalSymbols->Add("7", symbol);
+        // Each distance is the largest on its own: the limit one from account 12, the stop
+        // one from account 11.
         const QHash<qint32, double> offsets = {{11, 10}, {12, 20}, {13, 50}};
+        const QHash<qint32, double> stops = {{11, 30}, {12, 5}, {13, 90}};
         for (const auto &session : f.clients().Children()) {
             FakeClientApi &api = fakeOf(session);
             if (session->m_lAccount != 11)
                 api.addSymbol(7, "GBPUSD", 1.25, 1.2502, 4);
             api.limitOffsets[7] = offsets[session->m_lAccount];
-            api.stopOffsets[7] = offsets[session->m_lAccount];
+            api.stopOffsets[7] = stops[session->m_lAccount];
         }
         ReportModel &entry = f.t->frmlimitorder().lvwConClients;
         EXPECT_DOUBLE_EQ(f.clients().Limit_Offset(7), -1); // no account listed
@@ -240,7 +243,10 @@ TEST(SessionCollection, LargestDistanceOverTheListedAccounts)
         for (qint32 account : reversed ? QList<qint32>{12, 11} : QList<qint32>{11, 12})
             entry.add(QStringLiteral("C%1").arg(account - 10), QString::number(account));
         EXPECT_NEAR(f.clients().Limit_Offset(7), 0.0020, 1e-12) << reversed;
-        EXPECT_NEAR(f.clients().Stop_Offset(7), 0.0020, 1e-12) << reversed;
+        EXPECT_NEAR(f.clients().Stop_Offset(7), 0.0030, 1e-12) << reversed;
+        const auto both = f.clients().Entry_Offsets(7);
+        EXPECT_NEAR(both.limit, 0.0020, 1e-12) << reversed;
+        EXPECT_NEAR(both.stop, 0.0030, 1e-12) << reversed;
         EXPECT_DOUBLE_EQ(f.clients().Limit_Offset(8), -1); // unknown symbol
 
         for (const auto &session : f.clients().Children())
