@@ -14,8 +14,6 @@ namespace {
 
 constexpr int AccountColumn = 3;
 
-QString marketWatchKey(qint32 symbolId) { return QLatin1Char('S') + platform::numberText(symbolId); }
-
 } // namespace
 
 std::optional<orbiton::COSymbol> GetSymbolByKey(Terminal &terminal, const QString &key)
@@ -40,12 +38,12 @@ std::optional<orbiton::COSymbol> GetSymbolByName(Terminal &terminal, const QStri
 
 int GetMarketWatchItem(Terminal &terminal, const orbiton::COSymbol &symbol)
 {
-    return terminal.frmMW().lvmw.position(marketWatchKey(symbol.ID()));
+    return terminal.frmMW().lvmw.handlePosition(symbol.ID());
 }
 
 bool IsInMarketWatch(Terminal &terminal, qint32 symbolId)
 {
-    return terminal.frmMW().lvmw.contains(marketWatchKey(symbolId));
+    return terminal.frmMW().lvmw.handlePosition(symbolId) != 0;
 }
 
 QString GetClientItemKey(Terminal &terminal, qint32 account)
