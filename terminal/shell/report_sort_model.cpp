@@ -29,20 +29,10 @@ void ReportSortModel::setReportModel(ReportModel *model)
                     &ReportSortModel::sourceRowsAboutToBeRemoved),
             connect(model, &QAbstractItemModel::rowsRemoved, this, &ReportSortModel::sourceRowsRemoved),
             connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); }),
-            connect(model, &QAbstractItemModel::modelReset, this,
-                    [this] {
-                        if (sorted())
-                            order();
-                        endResetModel();
-                    }),
+            connect(model, &QAbstractItemModel::modelReset, this, &ReportSortModel::sourceReset),
             // The store changes no layout of its own; taken as a reset should one come.
             connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { beginResetModel(); }),
-            connect(model, &QAbstractItemModel::layoutChanged, this,
-                    [this] {
-                        if (sorted())
-                            order();
-                        endResetModel();
-                    }),
+            connect(model, &QAbstractItemModel::layoutChanged, this, &ReportSortModel::sourceReset),
         };
     }
     if (sorted())
@@ -142,6 +132,13 @@ void ReportSortModel::sourceDataChanged(const QModelIndex &topLeft, const QModel
     // (a view repaints only what of it is on screen).
     if (const int rows = rowCount(); rows > 0)
         emit dataChanged(index(0, topLeft.column()), index(rows - 1, bottomRight.column()), roles);
+}
+
+void ReportSortModel::sourceReset()
+{
+    if (sorted())
+        order();
+    endResetModel();
 }
 
 void ReportSortModel::sourceRowsAboutToBeInserted(const QModelIndex &parent, int first, int last)
