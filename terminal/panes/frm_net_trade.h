@@ -156,7 +156,7 @@ private:
     // Writes an account row's Profit/Loss and moves its group's running sum by the change.
     void writeAccountProfit(int item, NetRow &row, double value, NumberShape shape);
     int groupOf(const QString &symbolName, qint32 side);
-    void forgetAll();
+    void forgetAll() const;
     void addFigures(const NetSymbol &symbol, qint32 side, double lots, double price, double comm, double interest,
                     double profit, qint32 account);
     // Returns whether the row is still there afterwards.

@@ -105,7 +105,7 @@ int CNetPos::find(const RowId &id) const
 const CNetPos::NetRow *CNetPos::entry(const RowId &id) const
 {
     if (!m_rows.isEmpty() && list().count() == 0)
-        const_cast<CNetPos *>(this)->forgetAll(); // the views' reset emptied the list
+        forgetAll(); // the views' reset emptied the list
     const auto found = m_rows.constFind(id);
     if (found == m_rows.cend())
         return nullptr;
@@ -129,7 +129,7 @@ void CNetPos::forget(const RowId &id) const
     m_rows.erase(found);
 }
 
-void CNetPos::forgetAll()
+void CNetPos::forgetAll() const
 {
     m_rows.clear();
     m_ids.clear();

@@ -6,7 +6,6 @@
 #include "terminal/panes/frm_net_trade.h"
 #include "terminal/panes/frm_pending.h"
 #include "terminal/panes/frm_trade.h"
-#include "terminal/panes/row_keys.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/shell/terminal.h"
 
@@ -79,7 +78,8 @@ void CClientAPIManager::CLAPICLASS_OpenPositionsLoaded()
     for (const qint32 ticket : gone) {
         trade.RemovePosition(ticket, m_lAccount);
         // A row whose symbol no session knows any more keeps no figures in the net list.
-        trade.lvwOpenPos.remove(rowkeys::openPosition(ticket));
+        if (const int row = trade.lvwOpenPos.handlePosition(ticket))
+            trade.lvwOpenPos.remove(row);
     }
     // Once for the batch: a login of many accounts loads one book per account.
     m_terminal.frmClosePos().RebuildLater();

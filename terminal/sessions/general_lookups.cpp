@@ -2,6 +2,7 @@
 
 #include "platform/numbers.h"
 #include "terminal/panes/frm_mw.h"
+#include "terminal/sessions/accounts_list_columns.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
@@ -12,7 +13,7 @@ namespace marvane {
 
 namespace {
 
-constexpr int AccountColumn = 3;
+using accountslist::AccountColumn;
 
 } // namespace
 
