@@ -2,6 +2,7 @@
 // batch ends (one announcement, which a sorted view answers by sorting again). Reports the time
 // per wave with the view in the store's order and sorted by the price column; with repaint=1
 // the wave also includes the event loop's turn in which the view paints (offscreen raster).
+// figureWave writes the prices as figures instead of ready texts.
 
 #include "widgets_main.h"
 #include "terminal/shell/report_model.h"
@@ -54,7 +55,51 @@ void priceWave(benchmark::State &state)
     state.SetLabel(std::string(sorted ? "sorted by price" : "store order") + (state.range(1) ? ", painted" : ""));
 }
 
+// The same wave written as figures (a price with its pip location): the store keeps the
+// numbers and makes a text only for the cells a view paints or a reader reads.
+void figureWave(benchmark::State &state)
+{
+    const bool sorted = state.range(0) != 0;
+    marvane::RefreshScheduler scheduler(platform::Runtime::system());
+    marvane::ReportModel model(scheduler);
+    model.setHeaders({"Symbol", "Bid", "Ask", "Time"});
+    const marvane::NumberShape price = marvane::NumberShape::price(5);
+    {
+        marvane::ReportModel::BulkLoad load(model);
+        for (int i = 1; i <= Rows; ++i) {
+            const int p = model.add(QStringLiteral("S%1").arg(i), QStringLiteral("SYM%1").arg(i));
+            model.setNumber(p, 1, 1 + i / 1000.0, price);
+        }
+    }
+    marvane::ReportView view;
+    view.setReportModel(&model);
+    view.resize(600, 800);
+    view.show();
+    if (sorted)
+        view.sortBy(1, Qt::DescendingOrder);
+    QCoreApplication::processEvents();
+
+    int wave = 0;
+    for (auto _ : state) {
+        const int k = wave++ & 1;
+        for (int p = 1; p <= Rows; ++p)
+            model.setNumber(p, 1, 1 + (k ? Rows - p : p) / 997.0, price);
+        scheduler.runBatch();
+        if (state.range(1))
+            QCoreApplication::processEvents();
+    }
+    state.SetLabel(std::string(sorted ? "figures, sorted by price" : "figures, store order") +
+                   (state.range(1) ? ", painted" : ""));
+}
+
 } // namespace
+
+BENCHMARK(figureWave)
+    ->ArgNames({"sorted", "repaint"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(priceWave)
     ->ArgNames({"sorted", "repaint"})

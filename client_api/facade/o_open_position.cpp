@@ -22,6 +22,7 @@ double COOpenPosition::FloatingProfitLoss() const { return position().FloatingPr
 qint32 COOpenPosition::SymbolID() const { return symbol().ID(); }
 QString COOpenPosition::SymbolName() const { return symbol().Name(); }
 QString COOpenPosition::FormatPrice(const QVariant &Price) const { return symbol().FormatPrice(Price); }
+qint16 COOpenPosition::PipLoc() const { return symbol().PipLocation(); }
 QString COOpenPosition::PosTime() const { return position().PosTime(); }
 double COOpenPosition::Commission() const { return position().Commission(); }
 bool COOpenPosition::Liquidated() const { return position().Liquidated(); }

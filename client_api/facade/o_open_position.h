@@ -34,6 +34,8 @@ public:
     qint32 SymbolID() const;
     QString SymbolName() const;
     QString FormatPrice(const QVariant &Price) const;
+    // The pip location FormatPrice formats at.
+    qint16 PipLoc() const;
     QString PosTime() const;
     double Commission() const;
     bool Liquidated() const;

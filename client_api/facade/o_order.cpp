@@ -22,6 +22,7 @@ QString COOrder::OrderTime() const { return order().OrderTime(); }
 qint32 COOrder::SymbolID() const { return symbol().ID(); }
 QString COOrder::SymbolName() const { return symbol().Name(); }
 QString COOrder::FormatPrice(const QVariant &Price) const { return symbol().FormatPrice(Price); }
+qint16 COOrder::PipLoc() const { return symbol().PipLocation(); }
 void COOrder::setOrder(std::shared_ptr<kestro::COrder> value) { m_order = std::move(value); }
 
 } // namespace orbiton

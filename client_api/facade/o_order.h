@@ -33,6 +33,8 @@ public:
     qint32 SymbolID() const;
     QString SymbolName() const;
     QString FormatPrice(const QVariant &Price) const;
+    // The pip location FormatPrice formats at.
+    qint16 PipLoc() const;
     void setOrder(std::shared_ptr<kestro::COrder> value);
 
 private:

@@ -1,6 +1,7 @@
 #include "terminal/panes/close_grid.h"
 
 #include "platform/fault.h"
+#include "platform/numbers.h"
 
 #include <QApplication>
 #include <QColor>
@@ -150,12 +151,29 @@ void ClosePosGrid::flushChanges()
         emit dataChanged(index(first - 1, m_firstColumn), index(last - 1, m_lastColumn));
 }
 
+QString GridCell::shown() const
+{
+    return closeAt ? QStringLiteral("Close At ") + platform::numberText(*closeAt) : text;
+}
+
 void ClosePosGrid::setTextMatrix(int row, int column, const QString &text)
 {
     GridCell &c = edit(row, column);
-    if (c.text == text)
+    if (!c.closeAt && c.text == text)
         return;
     c.text = text;
+    c.closeAt.reset();
+    changed(row, column);
+}
+
+void ClosePosGrid::setCloseAt(int row, int column, double price)
+{
+    GridCell &c = edit(row, column);
+    // Equal prices show equal texts (NaN never equals itself: it is written each time).
+    if (c.closeAt == price)
+        return;
+    c.text.clear();
+    c.closeAt = price;
     changed(row, column);
 }
 
@@ -200,7 +218,7 @@ QVariant ClosePosGrid::data(const QModelIndex &index, int role) const
     const GridCell &c = m_rows[size_t(index.row() + 1)].cells[size_t(index.column())];
     switch (role) {
     case Qt::DisplayRole:
-        return c.text;
+        return c.shown();
     case Qt::BackgroundRole:
         return c.back ? QVariant(QColor::fromRgb(*c.back)) : QVariant();
     case Qt::TextAlignmentRole:

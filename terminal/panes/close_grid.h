@@ -33,11 +33,17 @@ inline constexpr QRgb TickedColour = 0xFEFFFFu;
 struct GridCell
 {
     QString text;
+    // An Action cell's price to close at: the cell then shows "Close At " and the price, made
+    // when read (a price wave rewrites every position row of the grid).
+    std::optional<double> closeAt;
     std::optional<QRgb> back; // none: never coloured
     int picture = 0;          // 0: none
     int pictureAlignment = 0; // 1 left-centre, 2 left-bottom
     int textAlignment = 0;    // 0 the grid's own, 1 left-centre
     friend bool operator==(const GridCell &, const GridCell &) = default;
+
+    // The text the cell shows.
+    QString shown() const;
 };
 
 struct GridRow
@@ -74,8 +80,10 @@ public:
 
     // --- cells; a row or column out of range raises a Fault (Subscript)
     const GridCell &cell(int row, int column) const;
-    QString TextMatrix(int row, int column) const { return cell(row, column).text; }
+    QString TextMatrix(int row, int column) const { return cell(row, column).shown(); }
     void setTextMatrix(int row, int column, const QString &text);
+    // The cell shows "Close At " and the price.
+    void setCloseAt(int row, int column, double price);
     void setBackColor(int row, int column, QRgb colour);
     void setPicture(int row, int column, int picture, int alignment);
 

@@ -457,9 +457,9 @@ void frmClosePos::RefreshPrice(double ask, double bid)
             continue;
         const QString description = MSH.TextMatrix(row, StatusColumn);
         if (!description.contains(QLatin1String("Sell")))
-            MSH.setTextMatrix(row, ActionColumn, QStringLiteral("Close At ") + platform::numberText(bid));
+            MSH.setCloseAt(row, ActionColumn, bid);
         else if (!description.contains(QLatin1String("Buy")))
-            MSH.setTextMatrix(row, ActionColumn, QStringLiteral("Close At ") + platform::numberText(ask));
+            MSH.setCloseAt(row, ActionColumn, ask);
     }
 }
 
@@ -506,10 +506,10 @@ void frmClosePos::measureTexts(int firstRow, int lastRow)
         QHash<std::pair<int, QString>, int> measured; // many cells repeat a text ("Close")
         for (int row = std::max(firstRow, 1); row <= lastRow; ++row) {
             const GridCell &cell = rows[size_t(row)].cells[size_t(column)];
-            const auto key = std::make_pair(cell.picture, cell.text);
+            const auto key = std::make_pair(cell.picture, cell.shown());
             auto width = measured.constFind(key);
             if (width == measured.cend())
-                width = measured.insert(key, closeGridCellWidth(cell.text, cell.picture, metrics) + gridLine);
+                width = measured.insert(key, closeGridCellWidth(key.second, cell.picture, metrics) + gridLine);
             needed = std::max(needed, *width);
         }
     }

@@ -18,6 +18,7 @@ frmMW::frmMW(Terminal &terminal, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmMW"));
     lvmw.setHeaders(ListCaptions);
+    lvmw.setKeyHandles(QLatin1Char('S')); // rowkeys::marketWatch: found by symbol id
     lvmwView.setReportModel(&lvmw);
     // A double click where no row is chooses no symbol, whatever row was selected before.
     connect(&lvmwView, &ReportView::mouseDoubleClicked, this,

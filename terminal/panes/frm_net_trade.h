@@ -3,11 +3,13 @@
 // & account) and per symbol and side over all accounts ("To" & symbol id & side, in bold).
 // CNetPos keeps the net figures and the pane's shown/hidden switch.
 //
-// The list is the only store of the sums: every change reads the row's cells back and writes
-// them anew. Rows are found through an index by (symbol id, side, account), never by the key
-// text, which two rows can share ("To1211" is symbol 12, side 1, account 1 and the total row of
-// symbol 121, side 1). A row keeps its key in the documented form while no other row holds it;
-// the second of two such rows gets a key of its own ("To121|1|1").
+// The list's figures are the sums: every change reads the row's numbers back and writes them
+// anew. Rows are found through an index by (symbol id, side, account) that gives each row a
+// handle in the list, never by the key text, which two rows can share ("To1211" is symbol 12,
+// side 1, account 1 and the total row of symbol 121, side 1). A row keeps its key in the
+// documented form while no other row holds it; the second of two such rows gets a key of its
+// own ("To121|1|1"). The total rows' Profit/Loss is a running sum over the account rows,
+// moved by each account row's change.
 
 #include "client_api/facade/o_symbol.h"
 #include "terminal/shell/pane_switch.h"
@@ -21,6 +23,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 namespace marvane {
 
@@ -90,8 +93,15 @@ public:
     void setDisplayed(bool value) override;
     // "account(user name)" from the accounts list; empty when the account has no row there.
     QString getname(qint32 account) const;
-    // The sum of the Profit/Loss of the account rows of that symbol and side ("Buy" or "Sell").
+    // The sum of the Profit/Loss of the account rows of that symbol and side ("Buy" or "Sell"),
+    // summed anew from the rows (a Profit/Loss that is no figure counts as 0; a row without
+    // Account text is left out). The total rows show the running sum, which equals it.
     double caluclate_profit(const QString &symbolName, const QString &side) const;
+    // The running sum the total row of that symbol name and side shows.
+    double RunningProfit(const QString &symbolName, const QString &side) const;
+    // An account row's position moved from oldPL to newPL (as the Trade row shows them): its
+    // Profit/Loss becomes Profit/Loss - oldPL + newPL, and the running sum follows.
+    void AddAccountProfit(int item, double oldPL, double newPL);
     // An account row's Profit/Loss of that symbol and side was rewritten: the total row shows
     // the money text of caluclate_profit from the end of the batch on. Summed once per batch
     // however many account rows changed, so that a price wave costs one sum per total row.
@@ -100,7 +110,7 @@ public:
     // Takes one account row out with its own cells, as a position of its negated figures,
     // also when no session knows its symbol any more.
     void TakeOutAccountRow(int item);
-    // The account of an account row: its Account text before "(", as a number.
+    // The account of an account row; 0 for a row the net positions did not make.
     qint32 RowAccount(int item) const;
 
 private:
@@ -130,7 +140,23 @@ private:
 
     ReportModel &list() const;
     static std::optional<NetSymbol> netSymbol(const std::optional<COSymbol> &symbol);
+    // What the net positions keep of a row of theirs.
+    struct NetRow
+    {
+        qint64 handle = 0; // in the list
+        int group = -1;    // the account rows' symbol name and side; -1: a total row
+        bool summed = false; // counted in its group's running sum (it has an Account text)
+        double profit = 0;   // its Profit/Loss, as the running sum holds it
+    };
+
     int find(const RowId &id) const;
+    // The row's entry; none when the row is gone (the entry then leaves the running sum).
+    const NetRow *entry(const RowId &id) const;
+    void forget(const RowId &id) const;
+    // Writes an account row's Profit/Loss and moves its group's running sum by the change.
+    void writeAccountProfit(int item, NetRow &row, double value, NumberShape shape);
+    int groupOf(const QString &symbolName, qint32 side);
+    void forgetAll() const;
     void addFigures(const NetSymbol &symbol, qint32 side, double lots, double price, double comm, double interest,
                     double profit, qint32 account);
     // Returns whether the row is still there afterwards.
@@ -151,13 +177,16 @@ private:
     // Total rows (symbol id, side) whose Profit/Loss is summed at the end of the batch, with
     // the symbol's name.
     QHash<QPair<qint32, qint32>, QString> m_staleTotals;
-    // Row identity -> its key in the list, and back. An entry whose row is gone (the views'
-    // reset empties the list) is dropped when met; a key given to a new row leaves its former
-    // owner without one.
-    mutable QHash<RowId, QString> m_keys;
-    mutable QHash<QString, RowId> m_owners;
-    // Symbol name and side -> the account rows, for the profit sums.
-    mutable QHash<QString, QSet<RowId>> m_accountRows;
+    // Row identity -> its entry, and handle -> identity. An entry whose row is gone is dropped
+    // when met; all go when the list is emptied (the views' reset).
+    mutable QHash<RowId, NetRow> m_rows;
+    mutable QHash<qint64, RowId> m_ids;
+    qint64 m_nextHandle = 1;
+    // Symbol name and side -> group number; per group its account rows (for the full sum) and
+    // the running sum of their Profit/Loss.
+    QHash<QString, int> m_groups;
+    mutable std::vector<QSet<RowId>> m_accountRows;
+    mutable std::vector<double> m_runningProfit;
 };
 
 } // namespace marvane

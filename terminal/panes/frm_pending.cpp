@@ -40,6 +40,7 @@ frmPending::frmPending(Terminal &terminal, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmPending"));
     lvwPending.setHeaders(ListCaptions);
+    lvwPending.setKeyHandles(QLatin1Char('P')); // rowkeys::pendingOrder: found by order id
     m_lvwPendingView.setReportModel(&lvwPending);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -101,23 +102,28 @@ void frmPending::AddOrder(const orbiton::COOrder &order, qint32 account)
 {
     const qint32 id = order.OrderID();
     Removeorder(id);
-    const QString key = rowkeys::pendingOrder(id);
-    int row = lvwPending.position(key);
+    int row = lvwPending.handlePosition(id);
     if (row == 0)
-        row = lvwPending.add(key, QString::number(id));
-    lvwPending.setText(row, AccountColumn, QString::number(account));
+        row = lvwPending.add(rowkeys::pendingOrder(id), QString::number(id));
+    lvwPending.setNumber(row, AccountColumn, account, NumberShape::plain());
     lvwPending.setText(row, TypeColumn, orderTypeText(order.OrderType(), order.BuySell()));
     if (order.OrderType() == kestro::SlTpType &&
         (order.BuySell() == kestro::BuyType || order.BuySell() == kestro::SellType))
         lvwPending.setTag(row, QString::number(order.OrderTicket()));
-    lvwPending.setText(row, AmountColumn, platform::numberText(order.Lots()));
+    lvwPending.setNumber(row, AmountColumn, order.Lots(), NumberShape::plain());
     lvwPending.setText(row, SymbolColumn, order.SymbolName());
     // A price of 0 or below is none (the trading model marks a missing S/L or T/P with -1): its
     // cell stays empty, so that an edit of the order does not send the marker back as a price.
-    const auto price = [&order](double value) { return value <= 0 ? QString() : order.FormatPrice(value); };
-    lvwPending.setText(row, PriceColumn, price(order.LimitPrice()));
-    lvwPending.setText(row, SlColumn, price(order.SL()));
-    lvwPending.setText(row, TpColumn, price(order.TP()));
+    const NumberShape shape = NumberShape::price(order.PipLoc());
+    const auto price = [&](int column, double value) {
+        if (value <= 0)
+            lvwPending.setText(row, column, QString());
+        else
+            lvwPending.setNumber(row, column, value, shape);
+    };
+    price(PriceColumn, order.LimitPrice());
+    price(SlColumn, order.SL());
+    price(TpColumn, order.TP());
     lvwPending.setText(row, TimeColumn, FormatServerDateTime(m_terminal, order.OrderTime()));
     UpdateSlTp();
 }
@@ -130,13 +136,18 @@ void frmPending::Add(qint32 id, qint32 account, const QString &typeCode, kestro:
     const int row = lvwPending.add(rowkeys::pendingOrder(id), QString::number(id));
     if (row == 0)
         return;
-    lvwPending.setText(row, AccountColumn, QString::number(account));
+    lvwPending.setNumber(row, AccountColumn, account, NumberShape::plain());
     lvwPending.setText(row, TypeColumn, requestTypeText(typeCode, side, ticket));
-    lvwPending.setText(row, AmountColumn, platform::numberText(lots));
+    lvwPending.setNumber(row, AmountColumn, lots, NumberShape::plain());
     lvwPending.setText(row, SymbolColumn, symbol.Name());
-    lvwPending.setText(row, PriceColumn, symbol.FormatPrice(price));
-    lvwPending.setText(row, SlColumn, sl == 0 ? QString() : symbol.FormatPrice(sl));
-    lvwPending.setText(row, TpColumn, tp == 0 ? QString() : symbol.FormatPrice(tp));
+    const NumberShape shape = NumberShape::price(symbol.PipLoc());
+    lvwPending.setNumber(row, PriceColumn, price, shape);
+    for (const auto &[column, value] : {std::pair{int(SlColumn), sl}, std::pair{int(TpColumn), tp}}) {
+        if (value == 0)
+            lvwPending.setText(row, column, QString());
+        else
+            lvwPending.setNumber(row, column, value, shape);
+    }
     lvwPending.setText(row, TimeColumn, FormatServerDateTime(m_terminal, time));
 }
 
@@ -153,7 +164,7 @@ void frmPending::Remove(qint32 orderID)
 
 void frmPending::Removeorder(qint32 orderID)
 {
-    const int row = lvwPending.position(rowkeys::pendingOrder(orderID));
+    const int row = lvwPending.handlePosition(orderID);
     if (row == 0)
         return;
     // The position's S/L and T/P go with its stop-loss/take-profit order, also when another
@@ -161,7 +172,7 @@ void frmPending::Removeorder(qint32 orderID)
     const QString ticket = lvwPending.tag(row);
     if (!ticket.isEmpty()) {
         ReportModel &positions = m_terminal.frmTrade().lvwOpenPos;
-        if (const int position = positions.position(rowkeys::openPosition(leadingInt32(ticket)))) {
+        if (const int position = positions.handlePosition(leadingInt32(ticket))) {
             positions.setText(position, PositionSlColumn, QString());
             positions.setText(position, PositionTpColumn, QString());
         }
@@ -172,7 +183,7 @@ void frmPending::Removeorder(qint32 orderID)
 void frmPending::removeClientinfo(qint32 account)
 {
     for (int row = lvwPending.count(); row >= 1; --row) {
-        if (platform::leadingNumber(lvwPending.text(row, AccountColumn)) == account)
+        if (lvwPending.number(row, AccountColumn) == double(account))
             lvwPending.remove(row);
     }
 }
@@ -184,12 +195,14 @@ void frmPending::Updateaccount()
         const QString ticket = lvwPending.tag(row);
         if (ticket.isEmpty())
             continue;
-        const int position = positions.position(rowkeys::openPosition(leadingInt32(ticket)));
+        const int position = positions.handlePosition(leadingInt32(ticket));
         if (position == 0)
             continue;
-        const QString account = positions.text(position, PositionAccountColumn);
-        if (lvwPending.text(row, AccountColumn) != account)
-            lvwPending.setText(row, AccountColumn, account);
+        // The position's account, as its figure.
+        if (const auto account = positions.number(position, PositionAccountColumn))
+            lvwPending.setNumber(row, AccountColumn, *account, NumberShape::plain());
+        else
+            lvwPending.setText(row, AccountColumn, positions.text(position, PositionAccountColumn));
     }
 }
 
@@ -199,7 +212,7 @@ void frmPending::UpdateSlTp()
     for (int row = 1; row <= lvwPending.count(); ++row) {
         if (!isManageType(lvwPending.text(row, TypeColumn)))
             continue;
-        const int position = positions.position(rowkeys::openPosition(leadingInt32(lvwPending.tag(row))));
+        const int position = positions.handlePosition(leadingInt32(lvwPending.tag(row)));
         if (position == 0)
             continue;
         positions.setText(position, PositionSlColumn, lvwPending.text(row, SlColumn));

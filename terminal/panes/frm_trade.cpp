@@ -64,8 +64,9 @@ OpenPositionFigures OpenPositionFigures::of(const orbiton::COOpenPosition &posit
     figures.symbolId = position.SymbolID();
     figures.symbolName = position.SymbolName();
     figures.posTime = position.PosTime();
-    figures.openPriceText = position.FormatPrice(position.Price());
-    figures.closePriceText = position.FormatPrice(position.ClosePrice());
+    figures.openPrice = position.Price();
+    figures.closePrice = position.ClosePrice();
+    figures.pipLocation = position.PipLoc();
     figures.commission = position.Commission();
     figures.interest = position.Interest();
     figures.profit = position.FloatingProfitLoss();
@@ -93,6 +94,7 @@ frmTrade::frmTrade(Terminal &terminal, QWidget *parent)
     bacSummariesBack.setFont(summaryFont);
     bacSummariesBack.setAutoFillBackground(true);
     lvwOpenPos.setHeaders(ListCaptions);
+    lvwOpenPos.setKeyHandles(QLatin1Char('T')); // rowkeys::openPosition: found by ticket
     lvwOpenPos.setCheckBoxes(true);
     lvwOpenPos.setIconList({sideIcon(true), sideIcon(false)});
     lvwOpenPosView.setReportModel(&lvwOpenPos);
@@ -135,8 +137,7 @@ void frmTrade::AddPosition(const orbiton::COOpenPosition &pos, qint32 account)
 
 void frmTrade::AddPosition(const OpenPositionFigures &pos, qint32 account)
 {
-    const QString key = rowkeys::openPosition(pos.ticket);
-    int row = lvwOpenPos.position(key);
+    int row = lvwOpenPos.handlePosition(pos.ticket);
     const bool replacing = row != 0;
     // The old figures leave the net positions first. The row itself goes to the end, unless no
     // session knows its symbol: then it is reused where it stands.
@@ -145,30 +146,34 @@ void frmTrade::AddPosition(const OpenPositionFigures &pos, qint32 account)
         row = 0;
     }
     if (row == 0)
-        row = lvwOpenPos.add(key, platform::numberText(pos.ticket));
+        row = lvwOpenPos.add(rowkeys::openPosition(pos.ticket), platform::numberText(pos.ticket));
 
-    CLocalSettings &numbers = m_terminal.LocalSettings();
-    const kestro::CStringValues &money = m_terminal.StringValues();
     const bool buy = pos.side == kestro::BuyType;
-    lvwOpenPos.setText(row, AccountColumn, platform::numberText(account));
+    const NumberShape price = NumberShape::price(pos.pipLocation);
+    const auto writePrice = [&](int column, const std::optional<double> &value, const QString &text) {
+        if (value)
+            lvwOpenPos.setNumber(row, column, *value, price);
+        else
+            lvwOpenPos.setText(row, column, text);
+    };
+    lvwOpenPos.setNumber(row, AccountColumn, account, NumberShape::plain());
     lvwOpenPos.setText(row, TimeColumn, FormatServerDateTime(m_terminal, pos.posTime));
     lvwOpenPos.setText(row, TypeColumn, buy ? QStringLiteral("Buy") : QStringLiteral("Sell"));
-    lvwOpenPos.setText(row, AmountColumn, platform::numberText(pos.lots));
+    lvwOpenPos.setNumber(row, AmountColumn, pos.lots, NumberShape::plain());
     lvwOpenPos.setText(row, SymbolColumn, pos.symbolName);
-    lvwOpenPos.setText(row, OpenPriceColumn, pos.openPriceText);
-    lvwOpenPos.setText(row, CurrentPriceColumn, pos.closePriceText);
+    writePrice(OpenPriceColumn, pos.openPrice, pos.openPriceText);
+    writePrice(CurrentPriceColumn, pos.closePrice, pos.closePriceText);
     lvwOpenPos.setText(row, SLColumn, QString());
     lvwOpenPos.setText(row, TPColumn, QString());
-    lvwOpenPos.setText(row, CommColumn, money.ToCurrencyVal(pos.commission, true));
-    lvwOpenPos.setText(row, InterestColumn, money.ToCurrencyVal(pos.interest, true));
-    lvwOpenPos.setText(row, ProfitColumn, money.ToCurrencyVal(pos.profit, true));
+    lvwOpenPos.setNumber(row, CommColumn, pos.commission, NumberShape::money());
+    lvwOpenPos.setNumber(row, InterestColumn, pos.interest, NumberShape::money());
+    lvwOpenPos.setNumber(row, ProfitColumn, pos.profit, NumberShape::money());
     lvwOpenPos.setSmallIcon(row, buy ? BuyIcon : SellIcon);
     if (replacing)
         showPendingSlTp(row, pos.ticket);
 
-    m_terminal.NetPos().PositionAdded(symbolById(pos.symbolId), pos.side, pos.lots,
-                                      numbers.StringToNumber(pos.openPriceText), pos.commission, pos.interest,
-                                      pos.profit, account);
+    m_terminal.NetPos().PositionAdded(symbolById(pos.symbolId), pos.side, pos.lots, figure(row, OpenPriceColumn),
+                                      pos.commission, pos.interest, pos.profit, account);
 }
 
 void frmTrade::LoadPositions(const std::vector<OpenPositionFigures> &positions, qint32 account)
@@ -185,13 +190,20 @@ void frmTrade::LoadUntilBatchEnd()
     m_terminal.frmNetTrade().lvwNetPos.loadUntilBatchEnd();
 }
 
+double frmTrade::figure(int row, int column) const
+{
+    if (const auto number = lvwOpenPos.number(row, column))
+        return *number;
+    // A price a caller gave as text only (OpenPositionFigures without numbers).
+    return m_terminal.LocalSettings().StringToNumber(lvwOpenPos.text(row, column));
+}
+
 bool frmTrade::takeOutOfNet(int row, qint32 account)
 {
     const auto symbol = symbolByName(lvwOpenPos.text(row, SymbolColumn));
     if (!symbol)
         return false;
-    const CLocalSettings &numbers = m_terminal.LocalSettings();
-    const auto cell = [&](int column) { return numbers.StringToNumber(lvwOpenPos.text(row, column)); };
+    const auto cell = [&](int column) { return figure(row, column); };
     const qint32 side = lvwOpenPos.text(row, TypeColumn) == QLatin1String("Buy") ? 1 : -1;
     m_terminal.NetPos().PositionAdded(symbol, side, -cell(AmountColumn), cell(OpenPriceColumn), -cell(CommColumn),
                                       -cell(InterestColumn), -cell(ProfitColumn), account);
@@ -200,10 +212,10 @@ bool frmTrade::takeOutOfNet(int row, qint32 account)
 
 void frmTrade::RemovePosition(qint32 ticket, qint32 account)
 {
-    const int row = lvwOpenPos.position(rowkeys::openPosition(ticket));
+    const int row = lvwOpenPos.handlePosition(ticket);
     if (row == 0 || !takeOutOfNet(row, account))
         return;
-    lvwOpenPos.remove(rowkeys::openPosition(ticket));
+    lvwOpenPos.remove(row);
     RemovePending(ticket);
 }
 
@@ -249,13 +261,13 @@ void frmTrade::lbbClose_Click()
 
 void frmTrade::closeAllse()
 {
-    const CLocalSettings &numbers = m_terminal.LocalSettings();
     for (int row = 1; row <= lvwOpenPos.count(); ++row) {
         if (!lvwOpenPos.key(row).startsWith(QLatin1Char('T')) || !lvwOpenPos.checked(row))
             continue;
-        const qint32 ticket = platform::roundToInt32(platform::leadingNumber(lvwOpenPos.text(row)));
-        const double amount = numbers.StringToNumber(lvwOpenPos.text(row, AmountColumn));
-        const qint32 account = platform::roundToInt32(platform::leadingNumber(lvwOpenPos.text(row, AccountColumn)));
+        const auto handle = lvwOpenPos.handle(row);
+        const qint32 ticket = handle ? qint32(*handle) : platform::roundToInt32(platform::leadingNumber(lvwOpenPos.text(row)));
+        const double amount = figure(row, AmountColumn);
+        const qint32 account = platform::roundToInt32(figure(row, AccountColumn));
         CloseManagedPosition(m_terminal, ticket, amount, account);
     }
     // Clearing the box unchecks the rows only when it was checked.

@@ -33,7 +33,12 @@ struct OpenPositionFigures
     qint32 symbolId = 0;
     QString symbolName;
     QString posTime;        // as the server sent it
-    QString openPriceText;  // in the symbol's price format
+    // The prices as numbers at the symbol's pip location, shown in its price format; a caller
+    // that holds only the texts leaves them out, and the texts are shown as given.
+    std::optional<double> openPrice;
+    std::optional<double> closePrice;
+    qint16 pipLocation = 0;
+    QString openPriceText;
     QString closePriceText;
     double commission = 0;
     double interest = 0;
@@ -102,6 +107,8 @@ private:
     // Feeds the row's figures, negated, to the net positions; false (and nothing fed) when no
     // session knows its symbol.
     bool takeOutOfNet(int row, qint32 account);
+    // A cell's number as it shows it.
+    double figure(int row, int column) const;
     // The stop-loss and take-profit of the ticket's rows in the pending list, into its row.
     void showPendingSlTp(int row, qint32 ticket);
     void placeWidgets();

@@ -3,6 +3,7 @@
 #include "platform/numbers.h"
 #include "terminal/panes/frm_net_trade.h"
 #include "terminal/panes/row_keys.h"
+#include "terminal/sessions/accounts_list_columns.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
@@ -19,11 +20,13 @@ namespace marvane {
 namespace {
 
 using Column = frmNetTrade::Column;
-constexpr int AccountsUserColumn = 1;
-constexpr int AccountsAccountColumn = 3;
+using accountslist::AccountColumn;
+using accountslist::UserColumn;
 
-// A cell's money text read back and rounded to two decimals, as the cell would show it.
+// A money figure rounded to two decimals, as the cell would show it.
 double roundedMoney(double value) { return platform::roundHalfAwayFromZero(value, 2); }
+// A number as its plain text shows it.
+double plainShown(double value) { return NumberShape::plain().shown(value); }
 double roundTo8(double value) { return platform::roundHalfAwayFromZero(value, 8); }
 
 QString groupKey(const QString &symbolName, const QString &side) { return symbolName + QLatin1Char('\n') + side; }
@@ -55,8 +58,7 @@ void CNetPos::flushChanges()
         const int item = find({symbolId, side, TotalRow});
         if (item == 0)
             continue;
-        list().setText(item, Column::ProfitColumn,
-                       terminal().StringValues().ToCurrencyVal(caluclate_profit(it.value(), sideText(side)), true));
+        list().setNumber(item, Column::ProfitColumn, RunningProfit(it.value(), sideText(side)), NumberShape::money());
     }
 }
 
@@ -96,20 +98,61 @@ std::optional<CNetPos::NetSymbol> CNetPos::netSymbol(const std::optional<COSymbo
 
 int CNetPos::find(const RowId &id) const
 {
-    const auto found = m_keys.constFind(id);
-    if (found == m_keys.cend())
-        return 0;
-    const int item = list().position(found.value());
-    if (item != 0)
-        return item;
-    m_owners.remove(found.value()); // the row went another way (the views' reset)
-    m_keys.erase(found);
-    return 0;
+    const NetRow *row = entry(id);
+    return row ? list().handlePosition(row->handle) : 0;
+}
+
+const CNetPos::NetRow *CNetPos::entry(const RowId &id) const
+{
+    if (!m_rows.isEmpty() && list().count() == 0)
+        forgetAll(); // the views' reset emptied the list
+    const auto found = m_rows.constFind(id);
+    if (found == m_rows.cend())
+        return nullptr;
+    if (list().handlePosition(found->handle) != 0)
+        return &found.value();
+    forget(id); // the row went another way
+    return nullptr;
+}
+
+void CNetPos::forget(const RowId &id) const
+{
+    const auto found = m_rows.find(id);
+    if (found == m_rows.end())
+        return;
+    if (found->group >= 0) {
+        if (found->summed)
+            m_runningProfit[size_t(found->group)] -= found->profit;
+        m_accountRows[size_t(found->group)].remove(id);
+    }
+    m_ids.remove(found->handle);
+    m_rows.erase(found);
+}
+
+void CNetPos::forgetAll() const
+{
+    m_rows.clear();
+    m_ids.clear();
+    for (QSet<RowId> &rows : m_accountRows)
+        rows.clear();
+    std::fill(m_runningProfit.begin(), m_runningProfit.end(), 0.0);
+}
+
+int CNetPos::groupOf(const QString &symbolName, qint32 side)
+{
+    const QString key = groupKey(symbolName, sideText(side));
+    if (const auto found = m_groups.constFind(key); found != m_groups.cend())
+        return *found;
+    const int group = int(m_accountRows.size());
+    m_groups.insert(key, group);
+    m_accountRows.emplace_back();
+    m_runningProfit.push_back(0);
+    return group;
 }
 
 double CNetPos::cellNumber(int item, int column) const
 {
-    return terminal().LocalSettings().StringToNumber(list().text(item, column));
+    return list().number(item, column).value_or(0);
 }
 
 int CNetPos::NetPositionListItem(const std::optional<COSymbol> &symbol, qint32 side, qint32 account) const
@@ -133,15 +176,7 @@ void CNetPos::removeRow(const RowId &id)
     const int item = find(id);
     if (item == 0)
         return;
-    if (id.account != TotalRow) {
-        auto group = m_accountRows.find(groupKey(list().text(item), list().text(item, Column::SideColumn)));
-        if (group != m_accountRows.end()) {
-            group->remove(id);
-            if (group->isEmpty())
-                m_accountRows.erase(group);
-        }
-    }
-    m_owners.remove(m_keys.take(id));
+    forget(id);
     list().remove(item);
 }
 
@@ -158,23 +193,23 @@ QString CNetPos::ListOperationType(int item) const { return item ? list().text(i
 QString CNetPos::getname(qint32 account) const
 {
     const ReportModel &accounts = terminal().frmMain().lvwClients;
-    const QString number = platform::numberText(account);
     const auto named = [&](int row) {
-        return number + QLatin1Char('(') + accounts.text(row, AccountsUserColumn) + QLatin1Char(')');
+        return platform::numberText(account) + QLatin1Char('(') + accounts.text(row, UserColumn) + QLatin1Char(')');
     };
+    const auto holds = [&](int row) { return accounts.number(row, AccountColumn) == double(account); };
     // The rows are the sessions' own: the first of the account's session rows is the one a
     // walk from the top would meet, found without the walk (a new net row at a login of many
     // accounts would make it quadratic).
     int first = 0;
     for (const CClientAPIManager *session : terminal().frmMain().Clients().SessionsOf(account)) {
-        const int row = accounts.position(rowkeys::session(session->key()));
-        if (row != 0 && (first == 0 || row < first) && accounts.text(row, AccountsAccountColumn) == number)
+        const int row = accounts.handlePosition(session->key());
+        if (row != 0 && (first == 0 || row < first) && holds(row))
             first = row;
     }
     if (first != 0)
         return named(first);
     for (int row = 1; row <= accounts.count(); ++row) {
-        if (accounts.text(row, AccountsAccountColumn) == number)
+        if (holds(row))
             return named(row);
     }
     return {};
@@ -182,32 +217,54 @@ QString CNetPos::getname(qint32 account) const
 
 qint32 CNetPos::RowAccount(int item) const
 {
-    const QString text = list().text(item, Column::AccountColumn);
-    const qsizetype open = text.indexOf(QLatin1Char('('));
-    const double number = terminal().LocalSettings().StringToNumber(open < 0 ? text : text.left(open));
-    return number >= std::numeric_limits<qint32>::min() && number <= std::numeric_limits<qint32>::max() ? platform::roundToInt32(number) : 0;
+    const auto handle = list().handle(item);
+    const auto id = handle ? m_ids.constFind(*handle) : m_ids.cend();
+    return id == m_ids.cend() || id->account == TotalRow ? 0 : id->account;
 }
 
 double CNetPos::caluclate_profit(const QString &symbolName, const QString &side) const
 {
-    const auto group = m_accountRows.find(groupKey(symbolName, side));
-    if (group == m_accountRows.end())
+    const auto group = m_groups.constFind(groupKey(symbolName, side));
+    if (group == m_groups.cend())
         return 0;
     double sum = 0;
-    for (auto id = group->begin(); id != group->end();) {
-        const int item = find(*id);
-        if (item == 0) {
-            id = group->erase(id); // gone with the views' reset
-            continue;
-        }
-        // The group holds the account rows of that name and side; one without Account text
-        // is left out, and a Profit/Loss text that does not read as a number counts as 0.
-        if (!list().text(item, Column::AccountColumn).isEmpty())
-            sum += m_stringValues.StringToNumber2(list().text(item, Column::ProfitColumn), QStringLiteral("."),
-                                                  QStringLiteral(","));
-        ++id;
+    // A copy: a row found gone leaves the group.
+    const QSet<RowId> ids = m_accountRows[size_t(*group)];
+    for (const RowId &id : ids) {
+        const int item = find(id);
+        // A row without Account text is left out, and a Profit/Loss that is no figure counts as 0.
+        if (item != 0 && !list().text(item, Column::AccountColumn).isEmpty())
+            sum += list().number(item, Column::ProfitColumn).value_or(0);
     }
     return sum;
+}
+
+double CNetPos::RunningProfit(const QString &symbolName, const QString &side) const
+{
+    const auto group = m_groups.constFind(groupKey(symbolName, side));
+    return group == m_groups.cend() ? 0 : m_runningProfit[size_t(*group)];
+}
+
+void CNetPos::writeAccountProfit(int item, NetRow &row, double value, NumberShape shape)
+{
+    list().setNumber(item, Column::ProfitColumn, value, shape);
+    const double shown = shape.shown(value);
+    if (row.summed)
+        m_runningProfit[size_t(row.group)] += shown - row.profit;
+    row.profit = shown;
+}
+
+void CNetPos::AddAccountProfit(int item, double oldPL, double newPL)
+{
+    const auto handle = list().handle(item);
+    const auto id = handle ? m_ids.constFind(*handle) : m_ids.cend();
+    if (id == m_ids.cend())
+        return;
+    NetRow &row = m_rows[*id];
+    if (row.group < 0)
+        return;
+    const double previous = list().number(item, Column::ProfitColumn).value_or(0);
+    writeAccountProfit(item, row, previous - oldPL + newPL, NumberShape::plain());
 }
 
 void CNetPos::PositionAdded(const std::optional<COSymbol> &symbol, qint32 side, double lots, double price, double comm,
@@ -239,13 +296,13 @@ bool CNetPos::UpdateNetRow(const NetSymbol &symbol, qint32 side, double lots, do
         const double A = cellNumber(item, Column::AvgPriceColumn);
         const double C = roundedMoney(cellNumber(item, Column::CommColumn));
         const double I = roundedMoney(cellNumber(item, Column::InterestColumn));
-        const QString amount = platform::numberText(L + lots);
-        rows.setText(item, Column::AmountColumn, amount);
-        if (platform::leadingNumber(platform::numberText(lots)) + platform::leadingNumber(platform::numberText(L)) > 0)
-            rows.setText(item, Column::AvgPriceColumn, platform::numberText(roundTo8((lots * price + L * A) / (L + lots))));
-        rows.setText(item, Column::CommColumn, m_stringValues.ToCurrencyVal(C + comm, true));
-        rows.setText(item, Column::InterestColumn, m_stringValues.ToCurrencyVal(I + interest, true));
-        if (platform::leadingNumber(amount) == 0) {
+        rows.setNumber(item, Column::AmountColumn, L + lots, NumberShape::plain());
+        if (plainShown(lots) + plainShown(L) > 0)
+            rows.setNumber(item, Column::AvgPriceColumn, roundTo8((lots * price + L * A) / (L + lots)),
+                           NumberShape::plain());
+        rows.setNumber(item, Column::CommColumn, C + comm, NumberShape::money());
+        rows.setNumber(item, Column::InterestColumn, I + interest, NumberShape::money());
+        if (plainShown(L + lots) == 0) {
             removeRow(id);
             // The other side's NH no longer nets against this row.
             UpdateNetColumn(symbol.id, account);
@@ -278,27 +335,29 @@ void CNetPos::AddNetRow(const NetSymbol &symbol, double lots, qint32 side, doubl
             return;
     }
     rows.setTag(item, id.tag());
-    // Kept in the list's own letter-case-free form, so that looking it up copies nothing.
-    const QString lookup = key.toCaseFolded();
-    if (const auto former = m_owners.constFind(lookup); former != m_owners.cend())
-        m_keys.remove(former.value());
-    m_keys.insert(id, lookup);
-    m_owners.insert(lookup, id);
+    forget(id); // an entry whose row went another way
+    NetRow entry;
+    entry.handle = m_nextHandle++;
+    rows.setHandle(item, entry.handle);
+    m_ids.insert(entry.handle, id);
     rows.setText(item, Column::AccountColumn, accountText);
-    rows.setText(item, Column::AmountColumn, platform::numberText(lots));
+    rows.setNumber(item, Column::AmountColumn, lots, NumberShape::plain());
     rows.setText(item, Column::SideColumn, sideText(side));
-    rows.setText(item, Column::AvgPriceColumn, platform::numberText(roundTo8(price)));
-    rows.setText(item, Column::CurrentPriceColumn,
-                 symbol.view->FormatPrice(symbol.view->Price(kestro::OperationTypeEnum(-side))));
-    rows.setText(item, Column::CommColumn, m_stringValues.ToCurrencyVal(comm, true));
-    rows.setText(item, Column::InterestColumn, m_stringValues.ToCurrencyVal(interest, true));
-    rows.setText(item, Column::ProfitColumn, QStringLiteral("0"));
+    rows.setNumber(item, Column::AvgPriceColumn, roundTo8(price), NumberShape::plain());
+    rows.setNumber(item, Column::CurrentPriceColumn, symbol.view->Price(kestro::OperationTypeEnum(-side)),
+                   NumberShape::price(symbol.view->PipLoc()));
+    rows.setNumber(item, Column::CommColumn, comm, NumberShape::money());
+    rows.setNumber(item, Column::InterestColumn, interest, NumberShape::money());
+    rows.setNumber(item, Column::ProfitColumn, 0, NumberShape::plain());
     if (account == TotalRow) {
         for (int column = 0; column <= Column::ProfitColumn; ++column)
             rows.setBold(item, column, true);
     } else {
-        m_accountRows[groupKey(symbol.name, sideText(side))].insert(id);
+        entry.group = groupOf(symbol.name, side);
+        entry.summed = !accountText.isEmpty();
+        m_accountRows[size_t(entry.group)].insert(id);
     }
+    m_rows.insert(id, entry);
 }
 
 void CNetPos::UpdateNetColumn(qint32 symbolId, qint32 account)
@@ -315,9 +374,10 @@ void CNetPos::UpdateNetColumn(qint32 symbolId, qint32 account)
             continue;
         const double larger = side == 1 ? buys - sells : sells - buys;
         // The side that holds more shows buys minus sells; the other shows nothing.
-        const QString text = larger > 0 ? platform::numberText(platform::leadingNumber(platform::numberText(larger)) * side)
-                                        : QString();
-        list().setText(item, Column::NHColumn, text);
+        if (larger > 0)
+            list().setNumber(item, Column::NHColumn, plainShown(larger) * side, NumberShape::plain());
+        else
+            list().setText(item, Column::NHColumn, QString());
     }
 }
 
@@ -332,27 +392,25 @@ void CNetPos::profitChanged(const NetSymbol &symbol, qint32 side, double amount,
     const int item = find({symbol.id, side, account});
     if (item == 0)
         return;
-    double value = 0;
     if (account == TotalRow) {
-        // While books load (the sessions after a login) the total row is summed once, at the
-        // end of the batch: each sum walks every account row of its symbol and side.
-        if (list().loading()) {
+        // While books load (the sessions after a login) the total row is written once, at the
+        // end of the batch.
+        if (list().loading())
             TotalProfitStale(symbol.id, side, symbol.name);
-            return;
-        }
-        value = caluclate_profit(symbol.name, sideText(side));
-    } else {
-        value = m_stringValues.StringToNumber2(list().text(item, Column::ProfitColumn), QStringLiteral("."),
-                                               QStringLiteral(",")) +
-                amount;
+        else
+            list().setNumber(item, Column::ProfitColumn, RunningProfit(symbol.name, sideText(side)),
+                             NumberShape::money());
+        return;
     }
-    list().setText(item, Column::ProfitColumn, m_stringValues.ToCurrencyVal(value, true));
+    const double value = cellNumber(item, Column::ProfitColumn) + amount;
+    writeAccountProfit(item, m_rows[{symbol.id, side, account}], value, NumberShape::money());
 }
 
 void CNetPos::TakeOutAccountRow(int item)
 {
-    const auto id = RowId::fromTag(list().tag(item));
-    if (!id || id->account == TotalRow)
+    const auto handle = list().handle(item);
+    const auto id = handle ? m_ids.constFind(*handle) : m_ids.cend();
+    if (id == m_ids.cend() || id->account == TotalRow)
         return;
     const double side = list().text(item, Column::SideColumn) == QLatin1String("Buy") ? 1 : -1;
     NetSymbol symbol{id->symbolId, list().text(item), std::nullopt};
@@ -360,9 +418,9 @@ void CNetPos::TakeOutAccountRow(int item)
     const double price = cellNumber(item, Column::AvgPriceColumn);
     const double comm = cellNumber(item, Column::CommColumn);
     const double interest = cellNumber(item, Column::InterestColumn);
-    const double profit = m_stringValues.StringToNumber2(list().text(item, Column::ProfitColumn), QStringLiteral("."),
-                                                         QStringLiteral(","));
-    addFigures(symbol, qint32(side), -lots, price, -comm, -interest, -profit, id->account);
+    const double profit = cellNumber(item, Column::ProfitColumn);
+    const RowId taken = *id; // the entry may go with the row
+    addFigures(symbol, qint32(side), -lots, price, -comm, -interest, -profit, taken.account);
 }
 
 } // namespace marvane

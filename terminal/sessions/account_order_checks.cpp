@@ -5,6 +5,7 @@
 #include "platform/numbers.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
+#include "terminal/sessions/accounts_list_columns.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_messages.h"
@@ -18,10 +19,7 @@ namespace marvane {
 
 namespace {
 
-constexpr int StatusColumn = 2;
-constexpr int AccountColumn = 3;
-constexpr int NotesColumn = 4;
-constexpr int ResultColumn = 2; // of the order panes' account lists
+using namespace accountslist;
 
 constexpr qint16 Backspace = 8;
 constexpr qint16 Point = 46;
@@ -109,13 +107,13 @@ void frmMain::Result(orbiton::CallingResultsEnum result, const QString &rowKey, 
         lvwClients.text(main, StatusColumn) != QLatin1String("Connected"))
         return;
     // Red reads on the list's dark ground; a placed order's report is green.
-    rows.setTextColor(row, ResultColumn, result == orbiton::SuccessResult ? QColor(0, 200, 0) : QColor(255, 0, 0));
+    rows.setTextColor(row, OrderResultColumn, result == orbiton::SuccessResult ? QColor(0, 200, 0) : QColor(255, 0, 0));
     if (!rows.checked(row) || rowAccount != account)
         return;
     const auto texts = entryOrderResultText(result);
     if (!texts)
         return;
-    rows.setText(row, ResultColumn, texts->cell);
+    rows.setText(row, OrderResultColumn, texts->cell);
     if (result != orbiton::SuccessResult) {
         m_terminal.frmJournal().Add(texts->journal, rowAccount, true);
         return;

@@ -12,7 +12,7 @@ namespace marvane {
 
 int CClientAPIManager::ClientListItem() const
 {
-    return m_terminal.frmMain().lvwClients.position(rowKey());
+    return m_terminal.frmMain().lvwClients.handlePosition(m_key);
 }
 
 void CClientAPIManager::Summary(qint32 vID, double &Balances, double &FltPLs, double &Credits, double &Equitys,
@@ -75,7 +75,7 @@ void CClientAPIManager::SummariesChanged(double Balance, double FltPL, double Cr
     m_terminal.frmMain().Clients().Totals().stale(2, 3);
     for (int i = 0; i < 7; ++i)
         *previous[i] = share[i];
-    m_terminal.frmMain().refreshsummery_Click(rowKey());
+    m_terminal.frmMain().refreshSummary(*this);
 }
 
 } // namespace marvane

@@ -6,7 +6,6 @@
 #include "terminal/panes/frm_net_trade.h"
 #include "terminal/panes/frm_pending.h"
 #include "terminal/panes/frm_trade.h"
-#include "terminal/panes/row_keys.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/shell/terminal.h"
 
@@ -24,12 +23,12 @@ enum NetColumn { NetCurrentPrice = 6, NetPL = 9 };
 const QColor Rose(0, 160, 0);
 const QColor Fell(255, 0, 0);
 
-// The current-price cell: red when the price fell, green otherwise. The prices are compared as
-// numbers (as texts, 9.5 would count as greater than 10.1).
-void writeCurrentPrice(ReportModel &rows, int row, int column, const QString &price)
+// The current-price cell: red when the price fell, green otherwise, comparing the prices as
+// their texts show them.
+void writeCurrentPrice(ReportModel &rows, int row, int column, double price, NumberShape shape)
 {
-    const bool fell = platform::leadingNumber(rows.text(row, column)) > platform::leadingNumber(price);
-    rows.setText(row, column, price);
+    const bool fell = rows.number(row, column).value_or(0) > shape.shown(price);
+    rows.setNumber(row, column, price, shape);
     rows.setTextColor(row, column, fell ? Fell : Rose);
 }
 
@@ -72,14 +71,15 @@ void CClientAPIManager::OpenPositionsLoaded()
     const ReportModel &rows = trade.lvwOpenPos;
     QList<qint32> gone;
     for (int row = 1; row <= rows.count(); ++row) {
-        const qint32 ticket = platform::roundToInt32(platform::leadingNumber(rows.text(row)));
-        if (platform::leadingNumber(rows.text(row, frmTrade::AccountColumn)) == m_lAccount && !loaded.contains(ticket))
-            gone << ticket;
+        const auto ticket = rows.handle(row);
+        if (ticket && rows.number(row, frmTrade::AccountColumn) == m_lAccount && !loaded.contains(qint32(*ticket)))
+            gone << qint32(*ticket);
     }
     for (const qint32 ticket : gone) {
         trade.RemovePosition(ticket, m_lAccount);
         // A row whose symbol no session knows any more keeps no figures in the net list.
-        trade.lvwOpenPos.remove(rowkeys::openPosition(ticket));
+        if (const int row = trade.lvwOpenPos.handlePosition(ticket))
+            trade.lvwOpenPos.remove(row);
     }
     // Once for the batch: a login of many accounts loads one book per account.
     m_terminal.frmClosePos().RebuildLater();
@@ -114,15 +114,15 @@ void CClientAPIManager::PosFloatingPLChanged(const COOpenPosition &pos)
 {
     // Each step needs the row before it; a missing row ends the handler with what was written.
     ReportModel &trade = m_terminal.frmTrade().lvwOpenPos;
-    const int tradeRow = trade.position(rowkeys::openPosition(pos.Ticket()));
+    const int tradeRow = trade.handlePosition(pos.Ticket());
     if (tradeRow == 0)
         return;
-    const QString price = pos.FormatPrice(pos.ClosePrice());
-    writeCurrentPrice(trade, tradeRow, TradeCurrentPrice, price);
-    const double oldPL = m_oStringValues.StringToNumber2(trade.text(tradeRow, TradePL), QStringLiteral("."),
-                                                         QStringLiteral(","));
+    const double price = pos.ClosePrice();
+    const NumberShape priceShape = NumberShape::price(pos.PipLoc());
+    writeCurrentPrice(trade, tradeRow, TradeCurrentPrice, price, priceShape);
+    const double oldPL = trade.number(tradeRow, TradePL).value_or(0);
     const double newPL = pos.FloatingProfitLoss();
-    trade.setText(tradeRow, TradePL, m_oStringValues.ToCurrencyVal(newPL, true));
+    trade.setNumber(tradeRow, TradePL, newPL, NumberShape::money());
 
     // Net rows are found through the net positions' index only: a joined key text can name
     // two rows.
@@ -132,16 +132,14 @@ void CClientAPIManager::PosFloatingPLChanged(const COOpenPosition &pos)
     const int accountRow = netPos.NetPositionListItem(pos.SymbolID(), side, m_lAccount);
     if (accountRow == 0)
         return;
-    writeCurrentPrice(net, accountRow, NetCurrentPrice, price);
-    const double previous =
-        m_oStringValues.StringToNumber2(net.text(accountRow, NetPL), QStringLiteral("."), QStringLiteral(","));
-    net.setText(accountRow, NetPL, platform::numberText(previous - oldPL + newPL));
+    writeCurrentPrice(net, accountRow, NetCurrentPrice, price, priceShape);
+    netPos.AddAccountProfit(accountRow, oldPL, newPL);
 
     const int totalRow = netPos.NetPositionListItem(pos.SymbolID(), side, CNetPos::TotalRow);
     if (totalRow == 0)
         return;
-    if (net.text(totalRow, NetCurrentPrice) != price)
-        writeCurrentPrice(net, totalRow, NetCurrentPrice, price);
+    if (net.number(totalRow, NetCurrentPrice) != priceShape.shown(price))
+        writeCurrentPrice(net, totalRow, NetCurrentPrice, price, priceShape);
     netPos.TotalProfitStale(pos.SymbolID(), side, pos.SymbolName());
 }
 

@@ -28,22 +28,23 @@ void writeWatchRow(Terminal &terminal, ReportModel &rows, const orbiton::COSymbo
     const int row = rows.add(rowkeys::marketWatch(symbol.ID()), symbol.Name());
     if (row == 0)
         return;
-    rows.setText(row, BidColumn, symbol.FormatPrice(symbol.Bid()));
-    rows.setText(row, AskColumn, symbol.FormatPrice(symbol.Ask()));
-    rows.setText(row, HighColumn, symbol.FormatPrice(symbol.High()));
-    rows.setText(row, LowColumn, symbol.FormatPrice(symbol.Low()));
+    const NumberShape price = NumberShape::price(symbol.PipLoc());
+    rows.setNumber(row, BidColumn, symbol.Bid(), price);
+    rows.setNumber(row, AskColumn, symbol.Ask(), price);
+    rows.setNumber(row, HighColumn, symbol.High(), price);
+    rows.setNumber(row, LowColumn, symbol.Low(), price);
     rows.setText(row, TimeColumn, FormatServerTime(terminal, symbol.LastQuteTime()));
 }
 
 // The price cell turns green when the price rose and red when it fell; equal keeps its colour.
 void writeMovingPrice(ReportModel &rows, int row, int column, const orbiton::COSymbol &symbol, double price)
 {
-    const double old = platform::leadingNumber(rows.text(row, column));
+    const double old = rows.number(row, column).value_or(0);
     if (old < price)
         rows.setTextColor(row, column, Rose);
     else if (old > price)
         rows.setTextColor(row, column, Fell);
-    rows.setText(row, column, symbol.FormatPrice(price));
+    rows.setNumber(row, column, price, NumberShape::price(symbol.PipLoc()));
 }
 
 } // namespace
@@ -122,8 +123,9 @@ void CClientAPIManager::SymbolHighLowChanged(const COSymbol &Symbol)
     if (row == 0)
         return;
     ReportModel &watch = m_terminal.frmMW().lvmw;
-    watch.setText(row, HighColumn, Symbol.FormatPrice(Symbol.High()));
-    watch.setText(row, LowColumn, Symbol.FormatPrice(Symbol.Low()));
+    const NumberShape price = NumberShape::price(Symbol.PipLoc());
+    watch.setNumber(row, HighColumn, Symbol.High(), price);
+    watch.setNumber(row, LowColumn, Symbol.Low(), price);
 }
 
 void CClientAPIManager::RemoveData(const QString &key)

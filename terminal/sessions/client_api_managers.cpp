@@ -233,7 +233,7 @@ void CClientAPIManagers::ReArrangeList(qint16 from)
             break;
         const Session &session = m_sessions[size_t(entry)];
         const QString user = list.text(row, UserColumn);
-        const qint32 account = platform::roundToInt32(platform::leadingNumber(list.text(row, AccountColumn)));
+        const qint32 account = platform::roundToInt32(list.number(row, AccountColumn).value_or(0));
         const QString balance = list.text(row, BalanceColumn);
         const QString notes = list.text(row, NotesColumn);
         const bool loggedOn = session->ClientAPIF().LogedOn();

@@ -2,6 +2,7 @@
 
 #include "platform/numbers.h"
 #include "terminal/panes/row_keys.h"
+#include "terminal/sessions/accounts_list_columns.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
@@ -24,7 +25,8 @@ namespace marvane {
 
 namespace {
 
-enum Column { UserColumn = 1, AccountColumn = 3 };
+using accountslist::AccountColumn;
+using accountslist::UserColumn;
 
 constexpr int MaxAccountLength = 20;
 

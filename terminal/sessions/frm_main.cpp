@@ -8,6 +8,7 @@
 #include "terminal/panes/frm_order.h"
 #include "terminal/panes/row_keys.h"
 #include "terminal/sessions/account_list_file.h"
+#include "terminal/sessions/accounts_list_columns.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_about_kestro.h"
@@ -31,7 +32,7 @@ namespace marvane {
 
 namespace {
 
-enum Column { UserColumn = 1, StatusColumn = 2, AccountColumn = 3, NotesColumn = 4, BalanceColumn = 5 };
+using namespace accountslist;
 
 const QColor Green(0, 200, 0);
 const QColor Red(255, 0, 0);
@@ -67,6 +68,7 @@ frmMain::frmMain(Terminal &terminal, QWidget *parent)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Multi Account Trading (Marvane)"));
     lvwClients.setHeaders(ListCaptions);
+    lvwClients.setKeyHandles(QLatin1Char('C')); // rowkeys::session
     lvwClients.setRowCounter({StatusColumn, NotesColumn}, [](const ReportModel &rows, int row) {
         return rows.text(row, NotesColumn).isEmpty() && rows.text(row, StatusColumn) == Connected;
     });
@@ -195,7 +197,7 @@ void frmMain::writeListRow(int row, const QString &userName, qint32 account, boo
     const QString &status = connected ? Connected : Disconnected;
     lvwClients.setText(row, StatusColumn, status);
     lvwClients.setTextColor(row, StatusColumn, StatusColour(status));
-    lvwClients.setText(row, AccountColumn, QString::number(account));
+    lvwClients.setNumber(row, AccountColumn, account, NumberShape::plain());
     lvwClients.setText(row, NotesColumn, note);
     lvwClients.setTextColor(row, NotesColumn, NoteColour(note));
     lvwClients.setText(row, BalanceColumn, summary);
@@ -205,20 +207,34 @@ void frmMain::refreshsummery_Click(const QString &ClientKey)
 {
     RefreshPrice = true;
     const int row = lvwClients.position(ClientKey);
-    if (row == 0)
-        return;
+    if (row != 0)
+        writeSummary(row, Clients().Item(ClientKey).get());
+}
+
+void frmMain::refreshSummary(CClientAPIManager &session)
+{
+    RefreshPrice = true;
+    if (const int row = lvwClients.handlePosition(session.key()))
+        writeSummary(row, &session);
+}
+
+qint32 frmMain::rowAccount(int row) const
+{
+    return platform::roundToInt32(lvwClients.number(row, AccountColumn).value_or(0));
+}
+
+void frmMain::writeSummary(int row, CClientAPIManager *session)
+{
     double figures[7] = {};
     auto &[balance, fltPL, credit, equity, marginReq, marginLevel, effMargin] = figures;
-    if (const auto session = Clients().Item(ClientKey)) {
-        const qint32 account = platform::roundToInt32(platform::leadingNumber(lvwClients.text(row, AccountColumn)));
-        session->Summary(account, balance, fltPL, credit, equity, marginReq, marginLevel, effMargin);
-    }
-    const kestro::CStringValues &money = m_terminal.StringValues();
+    if (session)
+        session->Summary(rowAccount(row), balance, fltPL, credit, equity, marginReq, marginLevel, effMargin);
+    // Figures: their texts are made when a view or a reader asks.
     const double shown[] = {balance, fltPL, credit, equity, -marginReq};
     for (int i = 0; i < 5; ++i)
-        lvwClients.setText(row, BalanceColumn + i, money.ToCurrencyVal(shown[i], true));
-    lvwClients.setText(row, 10, money.ToCurrencyVal(marginLevel * 100, true) + QLatin1Char('%'));
-    lvwClients.setText(row, 11, money.ToCurrencyVal(effMargin, true));
+        lvwClients.setNumber(row, BalanceColumn + i, shown[i], NumberShape::money());
+    lvwClients.setNumber(row, MarginLevelColumn, marginLevel * 100, NumberShape::moneyPercent());
+    lvwClients.setNumber(row, FreeMarginColumn, effMargin, NumberShape::money());
     lvwClients.setText(row, StatusColumn, Connected);
     lvwClients.setTextColor(row, StatusColumn, StatusColour(Connected));
 }
@@ -279,7 +295,7 @@ void frmMain::lvwClients_DblClick()
     SetWindowTopMost(dialog, true);
     // The password never shows in clear.
     dialog.txtpassword.setEchoMode(QLineEdit::Password);
-    const qint32 account = platform::roundToInt32(platform::leadingNumber(lvwClients.text(selected, AccountColumn)));
+    const qint32 account = rowAccount(selected);
     const auto &sessions = Clients().SessionsOf(account);
     if (!sessions.empty())
         dialog.txtpassword.setText(sessions.front()->pass);
@@ -326,7 +342,7 @@ void frmMain::txteditLoCommit()
 {
     const int row = lvwClients.position(m_editedRowKey);
     if (row != 0)
-        lvwClients.setText(row, AccountColumn, platform::numberText(platform::leadingNumber(txteditLo.text())));
+        lvwClients.setNumber(row, AccountColumn, platform::leadingNumber(txteditLo.text()), NumberShape::plain());
     txteditLo.hide();
 }
 

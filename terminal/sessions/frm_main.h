@@ -31,6 +31,7 @@ struct AccountsPopup
     friend bool operator==(const AccountsPopup &, const AccountsPopup &) = default;
 };
 
+class CClientAPIManager;
 class CClientAPIManagers;
 class CLoginOptions;
 class Terminal;
@@ -77,6 +78,8 @@ public:
 
     // Writes the session's seven figures into its row and marks the row "Connected".
     void refreshsummery_Click(const QString &ClientKey);
+    // The same for a session, whose row is found by its handle (the session number).
+    void refreshSummary(CClientAPIManager &session);
 
     // --- the list's mouse handlers and the popup they show
     void lvwClients_MouseDown(Qt::MouseButton button);
@@ -152,6 +155,9 @@ private:
     void Form_Load();
     void Form_Resize();
     void txteditLoCommit();
+    // The row's account number (its Account figure).
+    qint32 rowAccount(int row) const;
+    void writeSummary(int row, CClientAPIManager *session);
     void writeListRow(int row, const QString &userName, qint32 account, bool connected, const QString &summary,
                       const QString &note);
 

@@ -12,6 +12,7 @@
 #include "terminal/panes/frm_pending.h"
 #include "terminal/panes/row_keys.h"
 #include "terminal/sessions/account_list_file.h"
+#include "terminal/sessions/accounts_list_columns.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/file_problems.h"
@@ -37,7 +38,7 @@ namespace marvane {
 
 namespace {
 
-enum Column { UserColumn = 1, StatusColumn = 2, AccountColumn = 3, NotesColumn = 4, LastFigure = 11 };
+using namespace accountslist;
 
 const QString Connected = QStringLiteral("Connected");
 const QString Disconnected = QStringLiteral("Disconnected");

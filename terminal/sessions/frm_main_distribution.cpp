@@ -3,6 +3,7 @@
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/sessions/amount_distribution.h"
+#include "terminal/sessions/accounts_list_columns.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
@@ -17,13 +18,7 @@
 
 namespace marvane {
 
-namespace {
-
-constexpr int ResultColumn = 2;
-constexpr int StatusColumn = 2;
-constexpr int NotesColumn = 4;
-
-} // namespace
+using namespace accountslist;
 
 void frmMain::Distribute(double amount, qint16 type, const std::optional<orbiton::COSymbol> &symbol)
 {
@@ -44,13 +39,13 @@ void frmMain::Distribute(double amount, qint16 type, const std::optional<orbiton
         const QString account = rows.text(row);
         if (!Clients().Check_Visibility(symbolName, account)) {
             rows.setChecked(row, false);
-            rows.setText(row, ResultColumn, symbolName + QStringLiteral(" is not visible to this account"));
+            rows.setText(row, OrderResultColumn, symbolName + QStringLiteral(" is not visible to this account"));
             continue;
         }
         const AccountFigures own = distributionFigures(m_terminal, leadingInt32(account));
         if (distributionExclusion(own, type) != Exclusion::None) {
             rows.setChecked(row, false);
-            rows.setText(row, ResultColumn, QStringLiteral("No Balance"));
+            rows.setText(row, OrderResultColumn, QStringLiteral("No Balance"));
             continue;
         }
         takingRows.push_back(row);

@@ -2,6 +2,7 @@
 
 #include "platform/numbers.h"
 #include "terminal/panes/frm_mw.h"
+#include "terminal/sessions/accounts_list_columns.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
@@ -12,9 +13,7 @@ namespace marvane {
 
 namespace {
 
-constexpr int AccountColumn = 3;
-
-QString marketWatchKey(qint32 symbolId) { return QLatin1Char('S') + platform::numberText(symbolId); }
+using accountslist::AccountColumn;
 
 } // namespace
 
@@ -40,12 +39,12 @@ std::optional<orbiton::COSymbol> GetSymbolByName(Terminal &terminal, const QStri
 
 int GetMarketWatchItem(Terminal &terminal, const orbiton::COSymbol &symbol)
 {
-    return terminal.frmMW().lvmw.position(marketWatchKey(symbol.ID()));
+    return terminal.frmMW().lvmw.handlePosition(symbol.ID());
 }
 
 bool IsInMarketWatch(Terminal &terminal, qint32 symbolId)
 {
-    return terminal.frmMW().lvmw.contains(marketWatchKey(symbolId));
+    return terminal.frmMW().lvmw.handlePosition(symbolId) != 0;
 }
 
 QString GetClientItemKey(Terminal &terminal, qint32 account)

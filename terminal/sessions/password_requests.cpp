@@ -1,6 +1,7 @@
 #include "terminal/sessions/password_requests.h"
 
 #include "terminal/panes/row_keys.h"
+#include "terminal/sessions/accounts_list_columns.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/frm_account.h"
 #include "terminal/sessions/frm_main.h"
@@ -14,13 +15,7 @@
 
 namespace marvane {
 
-namespace {
-
-constexpr int UserColumn = 1;
-constexpr int AccountColumn = 3;
-constexpr int NotesColumn = 4;
-
-} // namespace
+using namespace accountslist;
 
 const QString PasswordNotDecryptedNote = QStringLiteral("Password could not be decrypted");
 

@@ -13,8 +13,7 @@ void RemoveAccountPositions(Terminal &terminal, bool skip, qint32 account)
         return;
     ReportModel &trades = terminal.frmTrade().lvwOpenPos;
     for (int row = trades.count(); row >= 1; --row) {
-        const double rowAccount = platform::leadingNumber(trades.text(row, frmTrade::AccountColumn));
-        if (rowAccount == account)
+        if (trades.number(row, frmTrade::AccountColumn) == double(account))
             trades.remove(row);
     }
 

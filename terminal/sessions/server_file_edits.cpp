@@ -4,6 +4,7 @@
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/host_names.h"
+#include "terminal/sessions/accounts_list_columns.h"
 #include "terminal/sessions/file_problems.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/saved_account_line.h"
@@ -16,8 +17,8 @@ namespace marvane {
 
 namespace {
 
-constexpr int UserNameColumn = 1;
-constexpr int AccountColumn = 3;
+using accountslist::AccountColumn;
+constexpr int UserNameColumn = accountslist::UserColumn;
 
 const QString ItemSeparator = QStringLiteral("&&");
 constexpr int ItemsPerServer = 3;

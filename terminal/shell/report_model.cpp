@@ -156,6 +156,7 @@ int ReportModel::add(const QString &key, const QString &text, int position)
         beginInsertRows({}, at, at);
     r->index = at;
     m_byKey.insert(folded, r.get());
+    handleFromKey(*r);
     m_rows.insert(m_rows.begin() + at, std::move(r));
     // The rows after it have moved down one place.
     m_numbered = std::min(m_numbered, at);
@@ -197,6 +198,7 @@ bool ReportModel::setKey(int position, const QString &key)
     m_byKey.remove(RowKey{r.key});
     m_byKey.insert(folded, &r);
     r.key = key;
+    handleFromKey(r);
     return true;
 }
 
@@ -207,6 +209,8 @@ bool ReportModel::renew(int position, const QString &key, const QString &text)
     Row &r = row(position);
     r.cells.assign(1, Cell{});
     r.cells[0].text = text;
+    dropHandle(r);
+    handleFromKey(r);
     r.checked = false;
     r.tag.clear();
     r.icon = 0;
@@ -224,6 +228,7 @@ void ReportModel::remove(int position)
     if (!m_bulk)
         beginRemoveRows({}, at, at);
     m_byKey.remove(RowKey{m_rows[at]->key});
+    dropHandle(*m_rows[at]);
     m_rows.erase(m_rows.begin() + at);
     m_numbered = std::min(m_numbered, at);
     if (m_lastRow >= m_firstRow) {
@@ -253,11 +258,80 @@ void ReportModel::clear()
         beginResetModel();
     m_rows.clear();
     m_byKey.clear();
+    m_byHandle.clear();
     m_numbered = 0;
     m_counted = 0;
     m_lastRow = -1;
     if (!m_bulk)
         endResetModel();
+}
+
+// --- handles
+
+bool ReportModel::setHandle(int position, qint64 handle)
+{
+    Row &r = row(position);
+    const Row *holder = m_byHandle.value(handle);
+    if (holder && holder != &r)
+        return false;
+    dropHandle(r);
+    r.hasHandle = true;
+    r.handle = handle;
+    m_byHandle.insert(handle, &r);
+    return true;
+}
+
+int ReportModel::handlePosition(qint64 handle) const
+{
+    const Row *r = m_byHandle.value(handle);
+    return r ? indexOf(*r) + 1 : 0;
+}
+
+std::optional<qint64> ReportModel::handle(int position) const
+{
+    const Row &r = row(position);
+    return r.hasHandle ? std::optional<qint64>(r.handle) : std::nullopt;
+}
+
+void ReportModel::setKeyHandles(QChar letter)
+{
+    m_handleLetter = letter;
+}
+
+void ReportModel::handleFromKey(Row &r)
+{
+    if (m_handleLetter.isNull())
+        return;
+    dropHandle(r); // a handle read from the former key
+    const QString &key = r.key;
+    if (key.size() < 2 || key.size() > 20 || key[0] != m_handleLetter)
+        return;
+    // The usual decimal form only, so that no two keys give one number: no "+", no leading zero.
+    qsizetype at = 1;
+    const bool negative = key[at] == u'-';
+    if (negative)
+        ++at;
+    if (at >= key.size() || (key[at] == u'0' && (negative || at + 1 < key.size())))
+        return;
+    bool ok = false;
+    const qint64 number = QStringView(key).mid(at).toLongLong(&ok);
+    for (qsizetype i = at; ok && i < key.size(); ++i)
+        ok = key[i] >= u'0' && key[i] <= u'9';
+    if (!ok)
+        return;
+    const qint64 handle = negative ? -number : number;
+    if (!m_byHandle.contains(handle)) {
+        r.hasHandle = true;
+        r.handle = handle;
+        m_byHandle.insert(handle, &r);
+    }
+}
+
+void ReportModel::dropHandle(Row &r)
+{
+    if (r.hasHandle)
+        m_byHandle.remove(r.handle);
+    r.hasHandle = false;
 }
 
 // --- cells
@@ -266,19 +340,45 @@ QString ReportModel::text(int position, int column) const
 {
     checkColumn(column);
     const Cell *c = cellOrNull(checkedIndex(position), column);
-    return c ? c->text : QString();
+    return c ? c->shownText() : QString();
 }
 
 void ReportModel::setText(int position, int column, const QString &text)
 {
     Cell &c = cell(position, column);
-    if (c.text == text)
+    if (c.holdsText(text))
         return;
     c.text = text;
+    c.figure = false;
     c.sortKind = Cell::SortKind::Unknown;
     markChanged(position - 1, column);
     if (m_rowTest && m_countedColumns.contains(column))
         recount(row(position), position);
+}
+
+void ReportModel::setNumber(int position, int column, double value, NumberShape shape)
+{
+    Cell &c = cell(position, column);
+    // Equal values show equal texts (NaN never equals itself: it is written each time).
+    if (c.figure && c.shape == shape && c.value == value)
+        return;
+    c.figure = true;
+    c.shape = shape;
+    c.value = value;
+    c.text = QString();
+    c.sortKind = Cell::SortKind::Unknown;
+    markChanged(position - 1, column);
+    if (m_rowTest && m_countedColumns.contains(column))
+        recount(row(position), position);
+}
+
+std::optional<double> ReportModel::number(int position, int column) const
+{
+    checkColumn(column);
+    const Cell *c = cellOrNull(checkedIndex(position), column);
+    if (!c || !c->figure)
+        return std::nullopt;
+    return c->shape.shown(c->value);
 }
 
 void ReportModel::setColumnText(int column, const QString &text)
@@ -287,7 +387,7 @@ void ReportModel::setColumnText(int column, const QString &text)
     for (size_t i = 0; i < m_rows.size(); ++i) {
         const Row &r = *m_rows[i];
         // A cell not made yet reads as empty.
-        const bool same = size_t(column) < r.cells.size() ? r.cells[size_t(column)].text == text : text.isEmpty();
+        const bool same = size_t(column) < r.cells.size() ? r.cells[size_t(column)].holdsText(text) : text.isEmpty();
         if (!same)
             setText(int(i) + 1, column, text);
     }
@@ -453,7 +553,7 @@ QVariant ReportModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return c ? c->text : QString();
+        return c ? c->shownText() : QString();
     case Qt::ForegroundRole:
         return c && c->colour.isValid() ? QVariant(c->colour) : QVariant();
     case Qt::FontRole:
@@ -608,7 +708,10 @@ bool ReportModel::sortsBefore(int leftIndex, int rightIndex, int column) const
     const auto keyOf = [this, column](int index) -> const Cell * {
         const Cell *c = cellOrNull(index, column);
         if (c && c->sortKind == Cell::SortKind::Unknown) {
-            if (platform::isNumeric(c->text)) {
+            if (c->figure) {
+                c->number = c->shape.shown(c->value);
+                c->sortKind = Cell::SortKind::Number;
+            } else if (platform::isNumeric(c->text)) {
                 c->number = platform::toDouble(c->text);
                 c->sortKind = Cell::SortKind::Number;
             } else {

@@ -3,6 +3,11 @@
 // colour and a bold flag; each row has a check state, a tag and a small-icon id. The terminal
 // reads its rows back at once; views only show them.
 //
+// A cell holds a text or a figure: a number with its shape (money, price, ...), whose text is
+// made when a reader or a view asks for it, so that rows nobody looks at cost no text, and
+// whose number is read back without reading a text. A row can also carry a handle, a number
+// of its owner's choosing (a ticket, a session) that finds it without making a key text.
+//
 // Positions count from 1; column 0 is the row's own text, columns 1.. its further cells. A key
 // is unique without regard to letter case. A bad position or column raises a Fault (Subscript).
 //
@@ -10,6 +15,7 @@
 // dataChanged over the changed span per batch. Inserted and removed rows are announced when
 // they happen; a bulk load is announced as one reset.
 
+#include "terminal/shell/number_shape.h"
 #include "terminal/shell/refresh_scheduler.h"
 
 #include <QAbstractTableModel>
@@ -21,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace marvane {
@@ -64,9 +71,27 @@ public:
     bool remove(const QString &key); // false when there was no such row
     void clear();
 
+    // --- handles: at most one per row and one row per handle. A removed or renewed row, and
+    // every row at clear, loses its handle.
+    // Gives the row that handle (replacing its own); false (nothing changes) when another row
+    // has it.
+    bool setHandle(int position, qint64 handle);
+    // The position of the row with that handle, 0 when none. O(1).
+    int handlePosition(qint64 handle) const;
+    std::optional<qint64> handle(int position) const;
+    // From now on a row whose key is that letter and a whole number in its usual decimal form
+    // ("T1042", "C7") gets the number as its handle when it is added, renewed or re-keyed, so
+    // that a list keyed by ticket or session is found by the number alone.
+    void setKeyHandles(QChar letter);
+
     // --- cells (column 0: the row's text)
+    // A figure's text is made here, with its shape.
     QString text(int position, int column = 0) const;
     void setText(int position, int column, const QString &text);
+    // Makes the cell a figure: the value with its shape (a written text goes).
+    void setNumber(int position, int column, double value, NumberShape shape);
+    // A figure's number as its text shows it (NumberShape::shown); none for a text cell.
+    std::optional<double> number(int position, int column) const;
     // setText on every row, in one pass over the rows (a pane that clears a column of
     // thousands of rows at every login would otherwise look each row up).
     void setColumnText(int column, const QString &text);
@@ -132,13 +157,20 @@ private:
 
     struct Cell
     {
-        QString text;
+        QString text; // a text cell's text
         QColor colour; // invalid: the palette's text colour
         bool bold = false;
+        bool figure = false; // holds value and shape rather than a text
+        NumberShape shape = NumberShape::plain();
+        double value = 0;
         // The sort key, worked out on first use after a write.
         enum class SortKind : char { Unknown, Number, Text };
         mutable SortKind sortKind = SortKind::Unknown;
         mutable double number = 0;
+
+        QString shownText() const { return figure ? shape.text(value) : text; }
+        // Whether the cell shows that text without being a figure.
+        bool holdsText(const QString &t) const { return !figure && text == t; }
     };
     struct Row
     {
@@ -151,6 +183,8 @@ private:
         // there on (read it through indexOf).
         mutable int index = 0;
         bool counted = false; // passes the row counter's test
+        bool hasHandle = false;
+        qint64 handle = 0;
     };
 
     Row &row(int position);
@@ -169,6 +203,8 @@ private:
     void endBulk();
     void flushChanges() override;
     void recount(Row &r, int position);
+    void dropHandle(Row &r);
+    void handleFromKey(Row &r);
     // Sorting: numbers by value and before texts; texts without letter case.
     bool sortsBefore(int leftIndex, int rightIndex, int column) const;
 
@@ -190,6 +226,8 @@ private:
         friend size_t qHash(const RowKey &key, size_t seed = 0) { return hash(key.text, seed); }
     };
     QHash<RowKey, Row *> m_byKey;
+    QHash<qint64, Row *> m_byHandle;
+    QChar m_handleLetter; // null: handles are given, not read from keys
     int m_bulk = 0;
     bool m_batchLoad = false; // loadUntilBatchEnd's load is open
     QList<int> m_countedColumns;

@@ -43,7 +43,7 @@ TEST(PriceWave, FiveHundredSessionsAnnounceOncePerList)
     }
     ASSERT_EQ(net.count(), 501); // an account row each and the total row
     // One account's profit so far, which the total row's sum must hold after the wave.
-    net.setText(f.t->NetPos().NetPositionListItem(SymbolId, 1, 1000), 9, "12.5");
+    f.t->NetPos().ProfitChanged(wave.front().first->SymbolByID(SymbolId), 1, 12.5, 1000);
     watch.add(QStringLiteral("S%1").arg(SymbolId), "EURUSD");
     // The entry pane shows the wave's symbol: its labels follow the wave.
     f.t->frmlimitorder().cblimitordersymbols.addItem("EURUSD");

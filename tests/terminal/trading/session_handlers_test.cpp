@@ -271,10 +271,12 @@ TEST(SessionHandlers, FloatingProfitRewritesTradeAndNetRows)
     ASSERT_NE(accountRow, 0);
     ASSERT_NE(accountRow, stranger);
     ASSERT_NE(totalRow, 0);
-    trade.setText(row, 7, "9.5");
+    // The cells hold figures: prices compare as numbers (as texts, "9.5" > "10.1").
+    const NumberShape price = NumberShape::price(pos.PipLoc());
+    trade.setNumber(row, 7, 9.5, price);
     trade.setTextColor(row, 7, Fell);
-    trade.setText(row, 12, "1,000.00");
-    net.setText(accountRow, 6, "10.5");
+    trade.setNumber(row, 12, 1000, NumberShape::money());
+    net.setNumber(accountRow, 6, 10.5, price);
     ASSERT_EQ(net.text(totalRow, 6), "10.1");
     net.setTextColor(totalRow, 6, QColor(1, 2, 3));
     const QString totalBefore = net.text(totalRow, 9);
