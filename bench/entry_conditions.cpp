@@ -12,7 +12,7 @@
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/pane_edits.h"
 #include "terminal/shell/services.h"
-#include "terminal/shell/terminal.h"
+#include "terminal/app/terminal.h"
 #include "trading/model/client_param.h"
 #include "trading/model/symbol.h"
 

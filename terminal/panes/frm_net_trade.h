@@ -10,7 +10,7 @@
 // the second of two such rows gets a key of its own ("To121|1|1").
 
 #include "client_api/facade/o_symbol.h"
-#include "terminal/shell/pane_switch.h"
+#include "terminal/panes/pane_switch.h"
 #include "terminal/shell/report_model.h"
 #include "terminal/shell/report_view.h"
 #include "trading/infrastructure/string_values.h"

@@ -1,6 +1,8 @@
 #include "terminal/panes/frm_order.h"
 
 #include "platform/numbers.h"
+#include "terminal/app/frm_mdi_new.h"
+#include "terminal/app/terminal.h"
 #include "terminal/panes/check_all_toggle.h"
 #include "terminal/panes/distribution_types.h"
 #include "terminal/panes/frm_limit_order.h"
@@ -10,11 +12,9 @@
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/m_general.h"
 #include "terminal/shell/column_widths.h"
-#include "terminal/shell/frm_mdi_new.h"
 #include "terminal/shell/key_filter.h"
 #include "terminal/shell/label_button.h"
 #include "terminal/shell/shell_ids.h"
-#include "terminal/shell/terminal.h"
 #include "terminal/shell/twips.h"
 #include "terminal/shell/whole_numbers.h"
 

@@ -1,6 +1,9 @@
 #include "terminal/panes/frm_pending.h"
 
 #include "platform/numbers.h"
+#include "terminal/app/frm_mdi_new.h"
+#include "terminal/app/shell_menus.h"
+#include "terminal/app/terminal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_trade.h"
 #include "terminal/panes/row_keys.h"
@@ -8,10 +11,7 @@
 #include "terminal/sessions/pane_edits.h"
 #include "terminal/sessions/server_times.h"
 #include "terminal/shell/column_widths.h"
-#include "terminal/shell/frm_mdi_new.h"
 #include "terminal/shell/shell_ids.h"
-#include "terminal/shell/shell_menus.h"
-#include "terminal/shell/terminal.h"
 #include "terminal/shell/whole_numbers.h"
 #include "trading/infrastructure/generals.h"
 

@@ -3,13 +3,13 @@
 #include "terminal/sessions/account_order_checks.h"
 
 #include "platform/numbers.h"
+#include "terminal/app/terminal.h"
+#include "terminal/panes/frm_journal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_messages.h"
-#include "terminal/shell/frm_journal.h"
-#include "terminal/shell/terminal.h"
 #include "terminal/shell/whole_numbers.h"
 
 #include <QColor>

@@ -9,7 +9,9 @@
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "terminal/app/terminal.h"
 #include "terminal/panes/frm_close_pos.h"
+#include "terminal/panes/frm_journal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/panes/frm_pending.h"
@@ -24,9 +26,7 @@
 #include "terminal/sessions/login_progress.h"
 #include "terminal/sessions/remove_account_positions.h"
 #include "terminal/sessions/status_text.h"
-#include "terminal/shell/frm_journal.h"
 #include "terminal/shell/shell_ids.h"
-#include "terminal/shell/terminal.h"
 #include "terminal/shell/whole_numbers.h"
 
 #include <QAction>

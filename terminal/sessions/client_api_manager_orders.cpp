@@ -3,15 +3,15 @@
 // and sounds.
 
 #include "platform/numbers.h"
+#include "terminal/app/terminal.h"
 #include "terminal/panes/frm_close_pos.h"
+#include "terminal/panes/frm_journal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/panes/frm_pending.h"
 #include "terminal/panes/frm_trade.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/general_messages.h"
-#include "terminal/shell/frm_journal.h"
-#include "terminal/shell/terminal.h"
 
 #include <QRegularExpression>
 

@@ -2,6 +2,7 @@
 // watch and the symbol boxes of the order panes.
 
 #include "platform/numbers.h"
+#include "terminal/app/terminal.h"
 #include "terminal/panes/frm_close_pos.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_mw.h"
@@ -12,7 +13,6 @@
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_lookups.h"
 #include "terminal/sessions/server_times.h"
-#include "terminal/shell/terminal.h"
 
 namespace marvane {
 

@@ -2,6 +2,8 @@
 
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "terminal/app/terminal.h"
+#include "terminal/panes/frm_journal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/panes/row_keys.h"
@@ -11,8 +13,6 @@
 #include "terminal/sessions/general_messages.h"
 #include "terminal/sessions/login_progress.h"
 #include "terminal/sessions/totals_line.h"
-#include "terminal/shell/frm_journal.h"
-#include "terminal/shell/terminal.h"
 
 #include <QColor>
 

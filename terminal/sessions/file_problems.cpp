@@ -1,8 +1,8 @@
 #include "terminal/sessions/file_problems.h"
 
 #include "platform/fault.h"
-#include "terminal/shell/frm_journal.h"
-#include "terminal/shell/terminal.h"
+#include "terminal/app/terminal.h"
+#include "terminal/panes/frm_journal.h"
 
 namespace marvane {
 

@@ -1,6 +1,9 @@
 #include "terminal/sessions/frm_account.h"
 
 #include "platform/numbers.h"
+#include "terminal/app/frm_mdi_new.h"
+#include "terminal/app/shell.h"
+#include "terminal/app/terminal.h"
 #include "terminal/panes/row_keys.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
@@ -11,10 +14,7 @@
 #include "terminal/sessions/pane_edits.h"
 #include "terminal/sessions/screen_helpers.h"
 #include "terminal/sessions/server_file_edits.h"
-#include "terminal/shell/frm_mdi_new.h"
-#include "terminal/shell/shell.h"
 #include "terminal/shell/shell_ids.h"
-#include "terminal/shell/terminal.h"
 #include "terminal/shell/whole_numbers.h"
 
 #include <QGridLayout>

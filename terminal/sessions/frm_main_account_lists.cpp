@@ -25,9 +25,9 @@
 #include "terminal/sessions/remove_account_positions.h"
 #include "terminal/sessions/server_file_edits.h"
 #include "terminal/sessions/start_up.h"
-#include "terminal/shell/frm_mdi_new.h"
+#include "terminal/app/frm_mdi_new.h"
 #include "terminal/shell/shell_ids.h"
-#include "terminal/shell/terminal.h"
+#include "terminal/app/terminal.h"
 #include "terminal/shell/whole_numbers.h"
 
 #include <QAction>

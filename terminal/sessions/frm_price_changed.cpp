@@ -1,15 +1,15 @@
 #include "terminal/sessions/frm_price_changed.h"
 
 #include "platform/numbers.h"
+#include "terminal/app/terminal.h"
 #include "terminal/panes/frm_close_pos.h"
+#include "terminal/panes/frm_journal.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/panes/frm_pending.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_messages.h"
 #include "terminal/sessions/screen_helpers.h"
-#include "terminal/shell/frm_journal.h"
-#include "terminal/shell/terminal.h"
 #include "terminal/shell/window_top_most.h"
 
 #include <QCloseEvent>

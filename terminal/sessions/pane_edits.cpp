@@ -2,11 +2,11 @@
 
 #include "platform/numbers.h"
 #include "platform/variants.h"
+#include "terminal/app/terminal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_mw.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/sessions/frm_main.h"
-#include "terminal/shell/terminal.h"
 
 #include <QComboBox>
 #include <QLineEdit>

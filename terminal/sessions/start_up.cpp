@@ -21,11 +21,11 @@
 #include "terminal/sessions/status_text.h"
 #include "terminal/sessions/totals_line.h"
 #include "terminal/shell/docking_pane.h"
-#include "terminal/shell/frm_journal.h"
-#include "terminal/shell/frm_mdi_new.h"
+#include "terminal/panes/frm_journal.h"
+#include "terminal/app/frm_mdi_new.h"
 #include "terminal/shell/whole_numbers.h"
 #include "terminal/shell/shell_ids.h"
-#include "terminal/shell/terminal.h"
+#include "terminal/app/terminal.h"
 
 #include <QFileInfo>
 

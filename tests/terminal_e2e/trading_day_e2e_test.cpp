@@ -4,7 +4,12 @@
 // accounts, and the layout kept over the exit. Each step is checked on the panes' models and
 // on what the broker received.
 
+#include "terminal/app/frm_mdi_new.h"
+#include "terminal/app/frm_sure.h"
+#include "terminal/app/question_box.h"
+#include "terminal/app/shell.h"
 #include "terminal/panes/frm_close_pos.h"
+#include "terminal/panes/frm_journal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_mw.h"
 #include "terminal/panes/frm_net_trade.h"
@@ -17,12 +22,7 @@
 #include "terminal/sessions/pane_edits.h"
 #include "terminal/sessions/start_up.h"
 #include "terminal/shell/docking_pane.h"
-#include "terminal/shell/frm_journal.h"
-#include "terminal/shell/frm_mdi_new.h"
-#include "terminal/shell/frm_sure.h"
-#include "terminal/shell/question_box.h"
 #include "terminal/shell/refresh_scheduler.h"
-#include "terminal/shell/shell.h"
 #include "terminal/shell/shell_ids.h"
 #include "tests/support/terminal/demo_home.h"
 #include "tests/support/terminal/message_windows.h"

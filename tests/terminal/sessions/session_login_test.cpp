@@ -2,6 +2,7 @@
 // login, the login completion (valid and invalid account), the distribution decimals and the
 // session's look-ups.
 
+#include "terminal/panes/frm_journal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/panes/frm_trade.h"
@@ -9,7 +10,6 @@
 #include "terminal/sessions/frm_account.h"
 #include "terminal/sessions/general_messages.h"
 #include "terminal/sessions/status_text.h"
-#include "terminal/shell/frm_journal.h"
 #include "terminal/shell/shell_ids.h"
 #include "tests/terminal/sessions/session_fixture.h"
 

@@ -2,7 +2,10 @@
 // re-routes, the server's clock and its disconnect message.
 
 #include "platform/numbers.h"
+#include "terminal/app/frm_mdi_new.h"
+#include "terminal/app/shell_status_bar.h"
 #include "terminal/panes/frm_close_pos.h"
+#include "terminal/panes/frm_journal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_mw.h"
 #include "terminal/panes/frm_net_trade.h"
@@ -11,10 +14,7 @@
 #include "terminal/sessions/frm_msg_box.h"
 #include "terminal/sessions/frm_price_changed.h"
 #include "terminal/sessions/m_general.h"
-#include "terminal/shell/frm_journal.h"
-#include "terminal/shell/frm_mdi_new.h"
 #include "terminal/shell/shell_ids.h"
-#include "terminal/shell/shell_status_bar.h"
 #include "tests/terminal/panes/entry_order_probe.h"
 #include "tests/terminal/trading/trading_fixture.h"
 #include "trading/model/client_param.h"
