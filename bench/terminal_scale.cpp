@@ -37,7 +37,6 @@
 #include "terminal/panes/frm_mw.h"
 #include "terminal/panes/frm_net_trade.h"
 #include "terminal/panes/frm_trade.h"
-#include "terminal/panes/row_keys.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
@@ -47,6 +46,7 @@
 #include "terminal/sessions/start_up.h"
 #include "terminal/shell/docking_pane.h"
 #include "terminal/shell/report_view.h"
+#include "terminal/shell/row_keys.h"
 #include "terminal/shell/shell_ids.h"
 #include "terminal/shell/theme.h"
 #ifdef MARVANE_GALLERY

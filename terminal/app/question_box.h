@@ -2,7 +2,7 @@
 // Yes/no questions whose Yes runs an action chosen by the question's type; the question shows
 // in the message window and returns at once.
 
-#include "terminal/sessions/frm_msg_box.h"
+#include "terminal/shell/frm_msg_box.h"
 
 #include <QString>
 #include <QVariant>

@@ -6,7 +6,6 @@
 #include "terminal/panes/check_all_toggle.h"
 #include "terminal/panes/distribution_types.h"
 #include "terminal/panes/entry_conditions.h"
-#include "terminal/panes/row_keys.h"
 #include "terminal/sessions/amount_distribution.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
@@ -16,6 +15,7 @@
 #include "terminal/shell/column_widths.h"
 #include "terminal/shell/key_filter.h"
 #include "terminal/shell/label_button.h"
+#include "terminal/shell/row_keys.h"
 #include "terminal/shell/shell_ids.h"
 #include "terminal/shell/whole_numbers.h"
 

@@ -5,10 +5,10 @@
 #include "terminal/app/shell.h"
 #include "terminal/app/terminal.h"
 #include "terminal/panes/frm_net_trade.h"
-#include "terminal/panes/row_keys.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
+#include "terminal/shell/row_keys.h"
 #include "terminal/shell/shell_ids.h"
 
 #include <limits>

@@ -6,13 +6,13 @@
 #include "terminal/app/terminal.h"
 #include "terminal/panes/frm_journal.h"
 #include "terminal/panes/frm_limit_order.h"
-#include "terminal/panes/row_keys.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_lookups.h"
 #include "terminal/sessions/general_messages.h"
 #include "terminal/shell/docking_pane.h"
+#include "terminal/shell/row_keys.h"
 #include "terminal/shell/shell_ids.h"
 
 namespace marvane {

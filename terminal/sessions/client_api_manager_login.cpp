@@ -15,7 +15,6 @@
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/panes/frm_pending.h"
-#include "terminal/panes/row_keys.h"
 #include "terminal/sessions/account_list_file.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/file_problems.h"
@@ -26,6 +25,7 @@
 #include "terminal/sessions/login_progress.h"
 #include "terminal/sessions/remove_account_positions.h"
 #include "terminal/sessions/status_text.h"
+#include "terminal/shell/row_keys.h"
 #include "terminal/shell/shell_ids.h"
 #include "terminal/shell/whole_numbers.h"
 

@@ -7,8 +7,8 @@
 #include "terminal/panes/frm_net_trade.h"
 #include "terminal/panes/frm_pending.h"
 #include "terminal/panes/frm_trade.h"
-#include "terminal/panes/row_keys.h"
 #include "terminal/sessions/client_api_manager.h"
+#include "terminal/shell/row_keys.h"
 
 #include <QSet>
 

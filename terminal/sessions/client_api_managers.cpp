@@ -6,13 +6,13 @@
 #include "terminal/panes/frm_journal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
-#include "terminal/panes/row_keys.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/frm_main.h"
-#include "terminal/sessions/frm_msg_box.h"
 #include "terminal/sessions/general_messages.h"
 #include "terminal/sessions/login_progress.h"
 #include "terminal/sessions/totals_line.h"
+#include "terminal/shell/frm_msg_box.h"
+#include "terminal/shell/row_keys.h"
 
 #include <QColor>
 

@@ -4,7 +4,6 @@
 #include "terminal/app/frm_mdi_new.h"
 #include "terminal/app/shell.h"
 #include "terminal/app/terminal.h"
-#include "terminal/panes/row_keys.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
@@ -14,6 +13,7 @@
 #include "terminal/sessions/pane_edits.h"
 #include "terminal/sessions/screen_helpers.h"
 #include "terminal/sessions/server_file_edits.h"
+#include "terminal/shell/row_keys.h"
 #include "terminal/shell/shell_ids.h"
 #include "terminal/shell/whole_numbers.h"
 

@@ -6,7 +6,7 @@
 #include "terminal/panes/frm_close_pos.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
-#include "terminal/panes/row_keys.h"
+#include "terminal/shell/row_keys.h"
 #include "terminal/sessions/account_list_file.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"

@@ -10,7 +10,7 @@
 #include "terminal/panes/frm_close_pos.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/panes/frm_pending.h"
-#include "terminal/panes/row_keys.h"
+#include "terminal/shell/row_keys.h"
 #include "terminal/sessions/account_list_file.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"

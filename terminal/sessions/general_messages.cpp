@@ -7,7 +7,7 @@
 #include "terminal/app/frm_mdi_new.h"
 #include "terminal/app/terminal.h"
 #include "terminal/sessions/frm_main.h"
-#include "terminal/sessions/frm_msg_box.h"
+#include "terminal/shell/frm_msg_box.h"
 
 #include <exception>
 

@@ -2,12 +2,12 @@
 
 #include "terminal/app/terminal.h"
 #include "terminal/panes/frm_journal.h"
-#include "terminal/panes/row_keys.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/frm_account.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/login_options.h"
 #include "terminal/shell/refresh_scheduler.h"
+#include "terminal/shell/row_keys.h"
 #include "terminal/shell/window_top_most.h"
 
 #include <QDir>

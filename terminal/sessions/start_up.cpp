@@ -10,7 +10,7 @@
 #include "platform/fault.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
-#include "terminal/panes/row_keys.h"
+#include "terminal/shell/row_keys.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/file_problems.h"

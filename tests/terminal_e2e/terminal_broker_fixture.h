@@ -10,11 +10,11 @@
 
 #include "platform/files.h"
 #include "terminal/app/frm_mdi_new.h"
-#include "terminal/panes/row_keys.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/orbiton_client_api.h"
+#include "terminal/shell/row_keys.h"
 #include "tests/support/broker/broker_data.h"
 #include "tests/support/broker/simulated_broker.h"
 #include "tests/support/spin.h"

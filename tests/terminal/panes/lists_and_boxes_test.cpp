@@ -10,8 +10,8 @@
 #include "terminal/panes/frm_order.h"
 #include "terminal/panes/frm_pending.h"
 #include "terminal/panes/frm_trade.h"
-#include "terminal/panes/row_keys.h"
 #include "terminal/sessions/frm_main.h"
+#include "terminal/shell/row_keys.h"
 #include "terminal/shell/shell_ids.h"
 #include "tests/support/terminal/test_terminal.h"
 

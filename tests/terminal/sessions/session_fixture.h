@@ -7,7 +7,7 @@
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/app/frm_mdi_new.h"
-#include "terminal/sessions/frm_msg_box.h"
+#include "terminal/shell/frm_msg_box.h"
 #include "tests/support/terminal/test_terminal.h"
 
 #include <QApplication>

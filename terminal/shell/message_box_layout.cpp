@@ -1,4 +1,4 @@
-#include "terminal/sessions/message_box_layout.h"
+#include "terminal/shell/message_box_layout.h"
 
 #include <algorithm>
 

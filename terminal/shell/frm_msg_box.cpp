@@ -1,6 +1,6 @@
-#include "terminal/sessions/frm_msg_box.h"
+#include "terminal/shell/frm_msg_box.h"
 
-#include "terminal/sessions/message_box_layout.h"
+#include "terminal/shell/message_box_layout.h"
 #include "terminal/shell/twips.h"
 #include "terminal/shell/window_top_most.h"
 
