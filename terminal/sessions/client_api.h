@@ -11,7 +11,6 @@
 #include "client_api/facade/value_objects.h"
 #include "platform/event.h"
 #include "platform/runtime.h"
-#include "session_client/session.h"
 #include "trading/infrastructure/trading_enums.h"
 #include "trading/model/chat_orders.h"
 
@@ -93,7 +92,7 @@ public:
     platform::Event<> SessionDisconnected;
     platform::Event<> InvalidUsernamePassword;
     platform::Event<bool> ConnectionState;
-    platform::Event<qdc::WaitingModeEnum> WaitingMode;
+    platform::Event<orbiton::WaitingModeEnum> WaitingMode;
     platform::Event<const COSymbol &> SymbolPricesChanged;
     platform::Event<const COSymbol &> SymbolHighLowChanged;
     platform::Event<> SymbolsLoaded;

@@ -118,7 +118,7 @@ private:
     void CLAPICLASS_SessionDisconnected();
     void CLAPICLASS_InvalidUsernamePassword();
     void CLAPICLASS_ConnectionState(bool IsConnected);
-    void CLAPICLASS_WaitingMode(qdc::WaitingModeEnum Mode);
+    void CLAPICLASS_WaitingMode(orbiton::WaitingModeEnum Mode);
     void CLAPICLASS_SymbolPricesChanged(const COSymbol &Symbol);
     void CLAPICLASS_SymbolHighLowChanged(const COSymbol &Symbol);
     void CLAPICLASS_SymbolsLoaded();

@@ -69,11 +69,11 @@ void CClientAPIManager::releaseKept(std::shared_ptr<CClientAPIManager> kept)
         QCoreApplication::instance(), [kept = std::move(kept)] {}, Qt::QueuedConnection);
 }
 
-void CClientAPIManager::CLAPICLASS_WaitingMode(qdc::WaitingModeEnum Mode)
+void CClientAPIManager::CLAPICLASS_WaitingMode(orbiton::WaitingModeEnum Mode)
 {
     frmlimitorder &entry = m_terminal.frmlimitorder();
     switch (Mode) {
-    case qdc::ConnectingMode: {
+    case orbiton::ConnectingMode: {
         SetStatusText(m_terminal, shellid::WaitingStatus, QStringLiteral("Connecting"));
         ReportModel &rows = m_terminal.frmMain().lvwClients;
         if (const int row = rows.position(rowKey())) {
@@ -83,12 +83,12 @@ void CClientAPIManager::CLAPICLASS_WaitingMode(qdc::WaitingModeEnum Mode)
         entry.cmdsubmitlimiorder.setEnabled(false);
         break;
     }
-    case qdc::WaitingMode:
+    case orbiton::WaitingMode:
         SetStatusText(m_terminal, shellid::WaitingStatus, QStringLiteral("Waiting"));
         SetStatusText(m_terminal, shellid::ConnectionStatus, Connected);
         entry.cmdsubmitlimiorder.setEnabled(false);
         break;
-    case qdc::NormalMode:
+    case orbiton::NormalMode:
         SetStatusText(m_terminal, shellid::WaitingStatus, QString());
         for (const int item : {100020, 100018, 100019}) {
             if (QAction *action = FindMenuControl(m_terminal, shellid::AccountsPopup, item))

@@ -111,8 +111,8 @@ public:
     {
         m_links.push_back(std::make_shared<platform::Event<bool>::ScopedConnection>(
             api.ConnectionState.connect([this](bool up) { m_events << QStringLiteral("ConnectionState(%1)").arg(up); })));
-        m_links.push_back(std::make_shared<platform::Event<qdc::WaitingModeEnum>::ScopedConnection>(
-            api.WaitingMode.connect([this](qdc::WaitingModeEnum mode) {
+        m_links.push_back(std::make_shared<platform::Event<orbiton::WaitingModeEnum>::ScopedConnection>(
+            api.WaitingMode.connect([this](orbiton::WaitingModeEnum mode) {
                 const QString text = QStringLiteral("WaitingMode(%1)").arg(int(mode));
                 if (m_events.isEmpty() || m_events.last() != text) // a repeat tells nothing new
                     m_events << text;

@@ -29,15 +29,15 @@ TEST(OrbitonClientApiTest, ForwardsCallsAndRelaysEvents)
     orbiton::COrbitonClientAPI &api = OrbitonClientApiProbe::api(seam);
 
     // A request: the login goes out over the runtime's connections, its waiting mode comes back.
-    std::vector<qdc::WaitingModeEnum> modes;
-    seam.WaitingMode.connect([&](qdc::WaitingModeEnum mode) { modes.push_back(mode); });
+    std::vector<orbiton::WaitingModeEnum> modes;
+    seam.WaitingMode.connect([&](orbiton::WaitingModeEnum mode) { modes.push_back(mode); });
     seam.SetLoginInfo(QStringLiteral("joe"), QStringLiteral("pw"), QStringLiteral("trade.example"), 4401);
     seam.Login();
     ASSERT_EQ(fake.connectionCount(), 1u);
     EXPECT_EQ(fake.connection(0)->lastHost, "trade.example");
     EXPECT_EQ(fake.connection(0)->lastPort, 4401);
     ASSERT_FALSE(modes.empty());
-    EXPECT_EQ(modes.back(), qdc::ConnectingMode);
+    EXPECT_EQ(modes.back(), orbiton::ConnectingMode);
     EXPECT_EQ(seam.SelectAccount(99), orbiton::InvalidAccountResult);
 
     // A lookup reads the API object's own table.

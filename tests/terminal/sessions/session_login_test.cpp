@@ -78,7 +78,7 @@ TEST(SessionLogin, WaitingModeWritesTheStatusBarTheRowAndTheButtons)
             FindMenuControl(f.t.terminal(), shellid::AccountsPopup, item)->setEnabled(false);
         ASSERT_EQ(screenOf(f), before);
 
-        fakeOf(session).WaitingMode(qdc::WaitingModeEnum(c.mode));
+        fakeOf(session).WaitingMode(orbiton::WaitingModeEnum(c.mode));
         EXPECT_EQ(screenOf(f), c.expected) << "mode " << c.mode;
     }
 }
@@ -400,7 +400,7 @@ TEST(LoginCompletion, EventsRaisedInsideDisconnectDuringTheInvalidPath)
     // Disconnect raises ConnectionState(false) itself; a waiting-mode report follows it.
     auto waiting = api.ConnectionState.connect([&api](bool connected) {
         if (!connected)
-            api.WaitingMode(qdc::NormalMode);
+            api.WaitingMode(orbiton::NormalMode);
     });
     api.AllDataAreLoaded();
     EXPECT_EQ(f.cell("C1", 4), "Invalid account ID");
@@ -416,8 +416,8 @@ TEST(LoginCompletion, ASessionRemovedByAHandlerOfItsOwnEventIsNotTouchedAfterwar
     api.answers["SelectAccount"] = orbiton::InvalidAccountResult;
     CClientAPIManagers &clients = f.clients();
     // The reset inside Disconnect is reported at once (the lost connection comes later).
-    auto removeOnDisconnect = api.WaitingMode.connect([&clients](qdc::WaitingModeEnum mode) {
-        if (mode == qdc::NormalMode && clients.Item("C1") && clients.Item("C1")->m_lAccount == 71)
+    auto removeOnDisconnect = api.WaitingMode.connect([&clients](orbiton::WaitingModeEnum mode) {
+        if (mode == orbiton::NormalMode && clients.Item("C1") && clients.Item("C1")->m_lAccount == 71)
             clients.Remove("C1");
     });
     std::weak_ptr<CClientAPIManager> gone = ann;

@@ -33,7 +33,7 @@ TEST(SessionSeam, OneSessionThroughLoginAndLoad)
 
     session->ClientAPIF().SetLoginInfo("ann", "secret", "127.0.0.1", 4000);
     session->ClientAPIF().Login(); // raises WaitingMode and ConnectionState into the session
-    api.WaitingMode(qdc::WaitingMode);
+    api.WaitingMode(orbiton::WaitingMode);
     api.SymbolsLoaded();
     api.AllDataAreLoaded();
     api.SymbolPricesChanged(*api.SymbolByID(1));
