@@ -75,6 +75,7 @@ marvane::frmAboutKestro &Terminal::frmAboutKestro()
     return onFirstUse(m_frmAboutKestro, *m_services.urls, *m_fileProcess);
 }
 marvane::frmJournal &Terminal::frmJournal() { return onFirstUse(m_frmJournal, *this); }
+JournalLines &Terminal::journalLines() { return frmJournal(); }
 marvane::frmSure &Terminal::frmSure() { return onFirstUse(m_frmSure, *this); }
 marvane::frmorder &Terminal::frmorder() { return onFirstUse(m_frmorder, *this); }
 marvane::frmlimitorder &Terminal::frmlimitorder() { return onFirstUse(m_frmlimitorder, *this); }

@@ -33,6 +33,7 @@ class frmAboutKestro;
 class frmaccount;
 class frmClosePos;
 class frmJournal;
+class JournalLines;
 class frmMdiNew;
 class frmlimitorder;
 class frmMain;
@@ -85,6 +86,8 @@ public:
     class frmaccount &frmaccount();
     class frmAboutKestro &frmAboutKestro();
     class frmJournal &frmJournal();
+    // The journal pane as its writers see it.
+    JournalLines &journalLines();
     class frmSure &frmSure();
     class frmorder &frmorder();
     class frmlimitorder &frmlimitorder();

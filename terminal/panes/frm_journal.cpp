@@ -52,6 +52,17 @@ void frmJournal::Add(const QString &message, qint32 account, bool icon)
     addToListView(timeText(m_terminal), account, message, icon);
 }
 
+bool frmJournal::Shows(const QString &part) const
+{
+    constexpr int MessageColumn = 2;
+    // Failures are few, so walking the journal costs nothing.
+    for (int row = 1; row <= lvwJournal.count(); ++row) {
+        if (lvwJournal.text(row, MessageColumn).contains(part))
+            return true;
+    }
+    return false;
+}
+
 void frmJournal::addToListView(const QString &time, qint32 account, const QString &message, bool flag)
 {
     Q_UNUSED(flag);

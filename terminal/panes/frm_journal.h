@@ -3,9 +3,10 @@
 // newest first. CJournal is the pane's shown/hidden switch and the journal-file members.
 
 #include "general/file_process.h"
+#include "terminal/panes/pane_switch.h"
+#include "terminal/shell/journal_lines.h"
 #include "terminal/shell/refresh_scheduler.h"
 #include "terminal/shell/report_model.h"
-#include "terminal/panes/pane_switch.h"
 #include "terminal/shell/report_view.h"
 
 #include <QVariant>
@@ -19,7 +20,7 @@ class Terminal;
 
 // Rows are in the store at once; the rows added within one batch are announced together, as
 // one reset, so a burst of entries costs one announcement and one repaint.
-class frmJournal : public QWidget, private RefreshClient
+class frmJournal : public QWidget, public JournalLines, private RefreshClient
 {
     Q_OBJECT
 public:
@@ -31,7 +32,8 @@ public:
     ReportModel lvwJournal;
 
     // The flag has no effect on what is shown.
-    void Add(const QString &message, qint32 account, bool icon);
+    void Add(const QString &message, qint32 account, bool icon) override;
+    bool Shows(const QString &part) const override;
     void addToListView(const QString &time, qint32 account, const QString &message, bool flag);
     QString ColumnWidthsPer() const { return m_columnWidths; }
     void setColumnWidthsPer(const QString &value) { m_columnWidths = value; }

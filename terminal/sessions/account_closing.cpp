@@ -4,7 +4,6 @@
 #include "terminal/app/frm_mdi_new.h"
 #include "terminal/app/shell.h"
 #include "terminal/app/terminal.h"
-#include "terminal/panes/frm_journal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
@@ -12,6 +11,7 @@
 #include "terminal/sessions/general_lookups.h"
 #include "terminal/sessions/general_messages.h"
 #include "terminal/shell/docking_pane.h"
+#include "terminal/shell/journal_lines.h"
 #include "terminal/shell/row_keys.h"
 #include "terminal/shell/shell_ids.h"
 
@@ -21,7 +21,7 @@ namespace {
 
 void tellRefusal(Terminal &terminal, const QString &text, qint32 account)
 {
-    terminal.frmJournal().Add(text, account, true);
+    terminal.journalLines().Add(text, account, true);
     ShowMessage(text, DefaultMessageTitle, false);
 }
 

@@ -4,12 +4,12 @@
 
 #include "platform/numbers.h"
 #include "terminal/app/terminal.h"
-#include "terminal/panes/frm_journal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_messages.h"
+#include "terminal/shell/journal_lines.h"
 #include "terminal/shell/whole_numbers.h"
 
 #include <QColor>
@@ -117,7 +117,7 @@ void frmMain::Result(orbiton::CallingResultsEnum result, const QString &rowKey, 
         return;
     rows.setText(row, ResultColumn, texts->cell);
     if (result != orbiton::SuccessResult) {
-        m_terminal.frmJournal().Add(texts->journal, rowAccount, true);
+        m_terminal.journalLines().Add(texts->journal, rowAccount, true);
         return;
     }
     if (pane.EntryMode == frmlimitorder::SltpMode) {
@@ -126,7 +126,7 @@ void frmMain::Result(orbiton::CallingResultsEnum result, const QString &rowKey, 
         const QString request = QStringLiteral("Request ") + pane.SubmittedType + u' ' + pane.SubmittedSymbol +
                                 QStringLiteral(" at ") + pane.SubmittedPrice + QStringLiteral(" ( SL= ") +
                                 pane.SubmittedSL + QStringLiteral(" TP= ") + pane.SubmittedTP + QStringLiteral(" )");
-        m_terminal.frmJournal().Add(request, rowAccount, true);
+        m_terminal.journalLines().Add(request, rowAccount, true);
     }
     PlaySound(m_terminal, QStringLiteral("\\sounds\\OrderOk.wav"));
 }

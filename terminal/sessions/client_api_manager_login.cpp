@@ -11,7 +11,6 @@
 #include "platform/numbers.h"
 #include "terminal/app/terminal.h"
 #include "terminal/panes/frm_close_pos.h"
-#include "terminal/panes/frm_journal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/panes/frm_pending.h"
@@ -25,6 +24,7 @@
 #include "terminal/sessions/login_progress.h"
 #include "terminal/sessions/remove_account_positions.h"
 #include "terminal/sessions/status_text.h"
+#include "terminal/shell/journal_lines.h"
 #include "terminal/shell/row_keys.h"
 #include "terminal/shell/shell_ids.h"
 #include "terminal/shell/whole_numbers.h"
@@ -171,7 +171,7 @@ bool CClientAPIManager::invalidAccount(int row)
     const QString accountText = rows.text(row, AccountColumn);
     rows.setText(row, NotesColumn, InvalidAccount);
     m_terminal.frmPending().removeClientinfo(m_lAccount);
-    m_terminal.frmJournal().Add(accountText + QStringLiteral(" is invalid account"), leadingInt32(accountText), true);
+    m_terminal.journalLines().Add(accountText + QStringLiteral(" is invalid account"), leadingInt32(accountText), true);
     rows.setTextColor(row, NotesColumn, Red);
     std::shared_ptr<CClientAPIManager> kept = self();
     DisInvalidAcc(QString::number(m_key));

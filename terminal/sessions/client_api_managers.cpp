@@ -3,7 +3,6 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "terminal/app/terminal.h"
-#include "terminal/panes/frm_journal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/sessions/client_api_manager.h"
@@ -12,6 +11,7 @@
 #include "terminal/sessions/login_progress.h"
 #include "terminal/sessions/totals_line.h"
 #include "terminal/shell/frm_msg_box.h"
+#include "terminal/shell/journal_lines.h"
 #include "terminal/shell/row_keys.h"
 
 #include <QColor>
@@ -367,7 +367,7 @@ void CClientAPIManagers::Result(orbiton::CallingResultsEnum code, qint32 account
             default: break;
             }
             if (!journal.isEmpty())
-                m_terminal.frmJournal().Add(journal, account, true);
+                m_terminal.journalLines().Add(journal, account, true);
             if (!cell.isEmpty())
                 rows.setText(row, ResultColumn, cell);
         }

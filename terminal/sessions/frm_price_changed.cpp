@@ -3,13 +3,13 @@
 #include "platform/numbers.h"
 #include "terminal/app/terminal.h"
 #include "terminal/panes/frm_close_pos.h"
-#include "terminal/panes/frm_journal.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/panes/frm_pending.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_messages.h"
 #include "terminal/sessions/screen_helpers.h"
+#include "terminal/shell/journal_lines.h"
 #include "terminal/shell/window_top_most.h"
 
 #include <QCloseEvent>
@@ -119,7 +119,7 @@ void frmPriceChanged::SetData(CClientAPIManager &session, qint32 OrderID, qint32
     m_terminal.frmClosePos().CloseSymbols.setEnabled(true);
     const QString text = QStringLiteral("Timer Expired - ") + orderNumber(m_orderId) + QStringLiteral(" rejected");
     ShowMessage(text, DefaultMessageTitle, false);
-    m_terminal.frmJournal().Add(text, AccountID, true);
+    m_terminal.journalLines().Add(text, AccountID, true);
     outcome(text);
 }
 

@@ -21,7 +21,7 @@
 #include "terminal/sessions/status_text.h"
 #include "terminal/sessions/totals_line.h"
 #include "terminal/shell/docking_pane.h"
-#include "terminal/panes/frm_journal.h"
+#include "terminal/shell/journal_lines.h"
 #include "terminal/app/frm_mdi_new.h"
 #include "terminal/shell/whole_numbers.h"
 #include "terminal/shell/shell_ids.h"
@@ -94,7 +94,7 @@ void LoadSavedAccounts(Terminal &terminal)
         QString passwordProblem;
         const auto saved = readSavedLine(reader, lines[i], passwordProblem);
         if (!saved) {
-            terminal.frmJournal().Add(QStringLiteral("Saved account on line %1 could not be read").arg(i + 1), 0,
+            terminal.journalLines().Add(QStringLiteral("Saved account on line %1 could not be read").arg(i + 1), 0,
                                       true);
             continue;
         }
