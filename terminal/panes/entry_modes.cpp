@@ -7,7 +7,7 @@
 #include "terminal/app/terminal.h"
 #include "terminal/panes/frm_pending.h"
 #include "terminal/panes/frm_trade.h"
-#include "terminal/sessions/pane_edits.h"
+#include "terminal/shell/box_helpers.h"
 #include "terminal/shell/docking_pane.h"
 #include "terminal/shell/row_keys.h"
 #include "terminal/shell/shell_ids.h"

@@ -11,7 +11,7 @@
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_lookups.h"
-#include "terminal/sessions/pane_edits.h"
+#include "terminal/shell/box_helpers.h"
 #include "terminal/shell/column_widths.h"
 #include "terminal/shell/key_filter.h"
 #include "terminal/shell/label_button.h"

@@ -5,7 +5,7 @@
 #include "terminal/panes/frm_close_pos.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
-#include "terminal/sessions/pane_edits.h"
+#include "terminal/shell/box_helpers.h"
 #include "terminal/shell/column_widths.h"
 #include "terminal/shell/shell_ids.h"
 

@@ -10,7 +10,7 @@
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
-#include "terminal/sessions/pane_edits.h"
+#include "terminal/shell/box_helpers.h"
 #include "terminal/shell/frm_msg_box.h"
 #include "tests/support/terminal/test_terminal.h"
 #include "tests/terminal/panes/entry_order_probe.h"
