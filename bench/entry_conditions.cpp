@@ -10,9 +10,9 @@
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
-#include "terminal/sessions/pane_edits.h"
+#include "terminal/shell/box_helpers.h"
 #include "terminal/shell/services.h"
-#include "terminal/shell/terminal.h"
+#include "terminal/app/terminal.h"
 #include "trading/model/client_param.h"
 #include "trading/model/symbol.h"
 

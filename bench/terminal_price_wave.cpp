@@ -7,13 +7,13 @@
 
 #include "bench/listed_api.h"
 #include "platform/credential_protector.h"
+#include "terminal/app/terminal.h"
 #include "terminal/panes/frm_mw.h"
 #include "terminal/panes/frm_net_trade.h"
 #include "terminal/panes/frm_trade.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
-#include "terminal/shell/terminal.h"
 
 #include <benchmark/benchmark.h>
 

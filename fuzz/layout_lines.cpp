@@ -3,8 +3,8 @@
 // Whatever the file holds, the restore keeps or replaces the layout; a crash or a sanitizer
 // report is a bug.
 #include "platform/files.h"
-#include "terminal/shell/layout_text.h"
-#include "terminal/shell/shell.h"
+#include "terminal/app/layout_text.h"
+#include "terminal/app/shell.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -6,6 +6,7 @@
 
 #include "platform/event.h"
 #include "platform/runtime.h"
+#include "session_client/waiting_mode.h"
 
 #include <QDateTime>
 #include <QString>
@@ -28,12 +29,6 @@ namespace qdc {
 class CTcpClient;
 class CClientServerManager;
 class IClientServer;
-
-enum WaitingModeEnum : qint32 {
-    NormalMode = 0,     // nothing outstanding
-    WaitingMode = 1,    // requests queued
-    ConnectingMode = 2, // connecting or logging in
-};
 
 enum GenerateDemoResultEnum : qint32 {
     GeneratedSuccessfully = 1,

@@ -1,12 +1,12 @@
 // The terminal program: the application object, the dark theme and one terminal context.
 
+#include "terminal/app/terminal.h"
+#include "terminal/panes/frm_journal.h"
 #include "terminal/sessions/message_notifier.h"
 #include "terminal/sessions/orbiton_client_api.h"
 #include "terminal/sessions/start_up.h"
 #include "terminal/shell/fault_trap.h"
-#include "terminal/shell/frm_journal.h"
 #include "terminal/shell/services.h"
-#include "terminal/shell/terminal.h"
 #include "terminal/shell/theme.h"
 
 #include <QApplication>

@@ -2,9 +2,16 @@
 // The client API's own result enumerations: the immediate answer of a request, the server's
 // outcome in order-result events and the outcome of creating a client-tree node or an account.
 
+#include "session_client/waiting_mode.h"
+
 #include <QtGlobal>
 
 namespace orbiton {
+
+// The state of the session behind the WaitingMode event: the session client's own enumeration,
+// under the API's name, so that users of the API need nothing from the session client.
+using WaitingModeEnum = qdc::WaitingModeEnum;
+using enum qdc::WaitingModeEnum;
 
 enum CallingResultsEnum : qint16 {
     SuccessResult = 1,

@@ -3,12 +3,12 @@
 #include "terminal/panes/frm_limit_order.h"
 
 #include "platform/numbers.h"
+#include "terminal/app/terminal.h"
 #include "terminal/sessions/amount_distribution.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_lookups.h"
 #include "terminal/sessions/general_messages.h"
-#include "terminal/shell/terminal.h"
 #include "terminal/shell/whole_numbers.h"
 
 namespace marvane {

@@ -3,14 +3,14 @@
 
 #include "terminal/panes/frm_limit_order.h"
 
+#include "terminal/app/frm_mdi_new.h"
+#include "terminal/app/terminal.h"
 #include "terminal/panes/frm_pending.h"
 #include "terminal/panes/frm_trade.h"
-#include "terminal/panes/row_keys.h"
-#include "terminal/sessions/pane_edits.h"
+#include "terminal/shell/box_helpers.h"
 #include "terminal/shell/docking_pane.h"
-#include "terminal/shell/frm_mdi_new.h"
+#include "terminal/shell/row_keys.h"
 #include "terminal/shell/shell_ids.h"
-#include "terminal/shell/terminal.h"
 #include "terminal/shell/whole_numbers.h"
 
 namespace marvane {

@@ -3,14 +3,14 @@
 #include "terminal/panes/frm_limit_order.h"
 
 #include "platform/numbers.h"
+#include "terminal/app/terminal.h"
 #include "terminal/panes/frm_pending.h"
 #include "terminal/panes/frm_trade.h"
-#include "terminal/panes/row_keys.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_messages.h"
-#include "terminal/shell/terminal.h"
+#include "terminal/shell/row_keys.h"
 #include "terminal/shell/whole_numbers.h"
 
 namespace marvane {

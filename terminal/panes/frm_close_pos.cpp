@@ -5,12 +5,12 @@
 #include "terminal/sessions/account_closing.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_messages.h"
-#include "terminal/shell/frm_mdi_new.h"
+#include "terminal/app/frm_mdi_new.h"
 #include "terminal/shell/label_button.h"
-#include "terminal/shell/shell.h"
+#include "terminal/app/shell.h"
 #include "terminal/shell/shell_ids.h"
-#include "terminal/shell/question_box.h"
-#include "terminal/shell/terminal.h"
+#include "terminal/app/question_box.h"
+#include "terminal/app/terminal.h"
 #include "terminal/shell/twips.h"
 
 #include <QHeaderView>

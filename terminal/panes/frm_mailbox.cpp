@@ -1,9 +1,9 @@
 #include "terminal/panes/frm_mailbox.h"
 
+#include "terminal/app/frm_mdi_new.h"
+#include "terminal/app/terminal.h"
 #include "terminal/shell/docking_pane.h"
-#include "terminal/shell/frm_mdi_new.h"
 #include "terminal/shell/report_view.h"
-#include "terminal/shell/terminal.h"
 #include "terminal/shell/twips.h"
 
 #include <QHBoxLayout>

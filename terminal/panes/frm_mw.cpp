@@ -1,13 +1,13 @@
 #include "terminal/panes/frm_mw.h"
 
+#include "terminal/app/frm_mdi_new.h"
+#include "terminal/app/terminal.h"
 #include "terminal/panes/frm_close_pos.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
-#include "terminal/sessions/pane_edits.h"
+#include "terminal/shell/box_helpers.h"
 #include "terminal/shell/column_widths.h"
-#include "terminal/shell/frm_mdi_new.h"
 #include "terminal/shell/shell_ids.h"
-#include "terminal/shell/terminal.h"
 
 namespace marvane {
 

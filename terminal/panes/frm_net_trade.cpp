@@ -1,8 +1,8 @@
 #include "terminal/panes/frm_net_trade.h"
 
+#include "terminal/app/terminal.h"
 #include "terminal/shell/column_widths.h"
 #include "terminal/shell/shell_ids.h"
-#include "terminal/shell/terminal.h"
 
 #include <QResizeEvent>
 #include <QStackedLayout>

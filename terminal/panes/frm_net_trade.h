@@ -12,7 +12,7 @@
 // moved by each account row's change.
 
 #include "client_api/facade/o_symbol.h"
-#include "terminal/shell/pane_switch.h"
+#include "terminal/panes/pane_switch.h"
 #include "terminal/shell/report_model.h"
 #include "terminal/shell/report_view.h"
 #include "trading/infrastructure/string_values.h"

@@ -5,7 +5,7 @@
 #include "client_api/facade/o_order.h"
 #include "client_api/facade/o_symbol.h"
 #include "terminal/shell/report_model.h"
-#include "terminal/shell/pane_switch.h"
+#include "terminal/panes/pane_switch.h"
 #include "terminal/shell/report_view.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "terminal/panes/frm_story.h"
 
-#include "terminal/sessions/frm_msg_box.h"
+#include "terminal/shell/frm_msg_box.h"
 #include "terminal/shell/twips.h"
 
 #include <QKeyEvent>

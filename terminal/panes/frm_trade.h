@@ -8,7 +8,7 @@
 #include "client_api/facade/o_open_position.h"
 #include "client_api/facade/o_symbol.h"
 #include "terminal/panes/pane_resize_rules.h"
-#include "terminal/shell/pane_switch.h"
+#include "terminal/panes/pane_switch.h"
 #include "terminal/shell/report_model.h"
 #include "terminal/shell/report_view.h"
 

@@ -2,7 +2,7 @@
 
 #include "terminal/shell/report_model.h"
 #include "terminal/shell/report_view.h"
-#include "terminal/shell/terminal.h"
+#include "terminal/app/terminal.h"
 #include "terminal/shell/column_widths.h"
 
 #include <QLabel>

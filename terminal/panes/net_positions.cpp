@@ -1,16 +1,17 @@
 // CNetPos: the net figures per symbol, side and account, kept in the Net Trade pane's list.
 
 #include "platform/numbers.h"
+#include "terminal/app/frm_mdi_new.h"
+#include "terminal/app/shell.h"
+#include "terminal/app/terminal.h"
 #include "terminal/panes/frm_net_trade.h"
-#include "terminal/panes/row_keys.h"
 #include "terminal/sessions/accounts_list_columns.h"
+#include "terminal/shell/row_keys.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
-#include "terminal/shell/frm_mdi_new.h"
-#include "terminal/shell/shell.h"
+#include "terminal/shell/row_keys.h"
 #include "terminal/shell/shell_ids.h"
-#include "terminal/shell/terminal.h"
 
 #include <limits>
 #include <utility>

@@ -1,19 +1,19 @@
 #include "terminal/sessions/account_closing.h"
 
 #include "platform/numbers.h"
+#include "terminal/app/frm_mdi_new.h"
+#include "terminal/app/shell.h"
+#include "terminal/app/terminal.h"
 #include "terminal/panes/frm_limit_order.h"
-#include "terminal/panes/row_keys.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_lookups.h"
 #include "terminal/sessions/general_messages.h"
 #include "terminal/shell/docking_pane.h"
-#include "terminal/shell/frm_journal.h"
-#include "terminal/shell/frm_mdi_new.h"
-#include "terminal/shell/shell.h"
+#include "terminal/shell/journal_lines.h"
+#include "terminal/shell/row_keys.h"
 #include "terminal/shell/shell_ids.h"
-#include "terminal/shell/terminal.h"
 
 namespace marvane {
 
@@ -21,7 +21,7 @@ namespace {
 
 void tellRefusal(Terminal &terminal, const QString &text, qint32 account)
 {
-    terminal.frmJournal().Add(text, account, true);
+    terminal.journalLines().Add(text, account, true);
     ShowMessage(text, DefaultMessageTitle, false);
 }
 

@@ -3,14 +3,14 @@
 #include "terminal/sessions/account_order_checks.h"
 
 #include "platform/numbers.h"
+#include "terminal/app/terminal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/sessions/accounts_list_columns.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_messages.h"
-#include "terminal/shell/frm_journal.h"
-#include "terminal/shell/terminal.h"
+#include "terminal/shell/journal_lines.h"
 #include "terminal/shell/whole_numbers.h"
 
 #include <QColor>
@@ -115,7 +115,7 @@ void frmMain::Result(orbiton::CallingResultsEnum result, const QString &rowKey, 
         return;
     rows.setText(row, OrderResultColumn, texts->cell);
     if (result != orbiton::SuccessResult) {
-        m_terminal.frmJournal().Add(texts->journal, rowAccount, true);
+        m_terminal.journalLines().Add(texts->journal, rowAccount, true);
         return;
     }
     if (pane.EntryMode == frmlimitorder::SltpMode) {
@@ -124,7 +124,7 @@ void frmMain::Result(orbiton::CallingResultsEnum result, const QString &rowKey, 
         const QString request = QStringLiteral("Request ") + pane.SubmittedType + u' ' + pane.SubmittedSymbol +
                                 QStringLiteral(" at ") + pane.SubmittedPrice + QStringLiteral(" ( SL= ") +
                                 pane.SubmittedSL + QStringLiteral(" TP= ") + pane.SubmittedTP + QStringLiteral(" )");
-        m_terminal.frmJournal().Add(request, rowAccount, true);
+        m_terminal.journalLines().Add(request, rowAccount, true);
     }
     PlaySound(m_terminal, QStringLiteral("\\sounds\\OrderOk.wav"));
 }

@@ -1,11 +1,11 @@
 #include "terminal/sessions/amount_distribution.h"
 
 #include "platform/numbers.h"
+#include "terminal/app/terminal.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_lookups.h"
-#include "terminal/shell/terminal.h"
 #include "terminal/shell/whole_numbers.h"
 
 #include <algorithm>

@@ -9,7 +9,6 @@
 #include "client_api/facade/api_enums.h"
 #include "client_api/facade/value_objects.h"
 #include "platform/runtime.h"
-#include "session_client/session.h"
 #include "trading/infrastructure/trading_enums.h"
 #include "trading/model/chat_orders.h"
 

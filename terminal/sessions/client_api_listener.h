@@ -16,10 +16,6 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace qdc {
-enum WaitingModeEnum : qint32;
-}
-
 namespace marvane {
 
 class ClientApiListener
@@ -40,7 +36,7 @@ public:
     virtual void SessionDisconnected() {}
     virtual void InvalidUsernamePassword() {}
     virtual void ConnectionState(bool /*IsConnected*/) {}
-    virtual void WaitingMode(qdc::WaitingModeEnum /*Mode*/) {}
+    virtual void WaitingMode(orbiton::WaitingModeEnum /*Mode*/) {}
     virtual void SymbolPricesChanged(const COSymbol & /*Symbol*/) {}
     virtual void SymbolHighLowChanged(const COSymbol & /*Symbol*/) {}
     virtual void SymbolsLoaded() {}

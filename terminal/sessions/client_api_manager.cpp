@@ -1,9 +1,9 @@
 #include "terminal/sessions/client_api_manager.h"
 
 #include "platform/fault.h"
+#include "terminal/app/terminal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/sessions/frm_price_changed.h"
-#include "terminal/shell/terminal.h"
 
 namespace marvane {
 

@@ -109,7 +109,7 @@ private:
     void SessionDisconnected() override;
     void InvalidUsernamePassword() override;
     void ConnectionState(bool IsConnected) override;
-    void WaitingMode(qdc::WaitingModeEnum Mode) override;
+    void WaitingMode(orbiton::WaitingModeEnum Mode) override;
     void SymbolPricesChanged(const COSymbol &Symbol) override;
     void SymbolHighLowChanged(const COSymbol &Symbol) override;
     void SymbolsLoaded() override;

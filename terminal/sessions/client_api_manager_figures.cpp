@@ -3,10 +3,10 @@
 
 #include "terminal/sessions/client_api_manager.h"
 
+#include "terminal/app/terminal.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/totals_line.h"
-#include "terminal/shell/terminal.h"
 
 namespace marvane {
 

@@ -9,11 +9,11 @@
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "terminal/app/terminal.h"
 #include "terminal/panes/frm_close_pos.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/panes/frm_pending.h"
-#include "terminal/panes/row_keys.h"
 #include "terminal/sessions/account_list_file.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/file_problems.h"
@@ -24,9 +24,9 @@
 #include "terminal/sessions/login_progress.h"
 #include "terminal/sessions/remove_account_positions.h"
 #include "terminal/sessions/status_text.h"
-#include "terminal/shell/frm_journal.h"
+#include "terminal/shell/journal_lines.h"
+#include "terminal/shell/row_keys.h"
 #include "terminal/shell/shell_ids.h"
-#include "terminal/shell/terminal.h"
 #include "terminal/shell/whole_numbers.h"
 
 #include <QAction>
@@ -69,11 +69,11 @@ void CClientAPIManager::releaseKept(std::shared_ptr<CClientAPIManager> kept)
         QCoreApplication::instance(), [kept = std::move(kept)] {}, Qt::QueuedConnection);
 }
 
-void CClientAPIManager::WaitingMode(qdc::WaitingModeEnum Mode)
+void CClientAPIManager::WaitingMode(orbiton::WaitingModeEnum Mode)
 {
     frmlimitorder &entry = m_terminal.frmlimitorder();
     switch (Mode) {
-    case qdc::ConnectingMode: {
+    case orbiton::ConnectingMode: {
         SetStatusText(m_terminal, shellid::WaitingStatus, QStringLiteral("Connecting"));
         ReportModel &rows = m_terminal.frmMain().lvwClients;
         if (const int row = rows.position(rowKey())) {
@@ -83,12 +83,12 @@ void CClientAPIManager::WaitingMode(qdc::WaitingModeEnum Mode)
         entry.cmdsubmitlimiorder.setEnabled(false);
         break;
     }
-    case qdc::WaitingMode:
+    case orbiton::WaitingMode:
         SetStatusText(m_terminal, shellid::WaitingStatus, QStringLiteral("Waiting"));
         SetStatusText(m_terminal, shellid::ConnectionStatus, Connected);
         entry.cmdsubmitlimiorder.setEnabled(false);
         break;
-    case qdc::NormalMode:
+    case orbiton::NormalMode:
         SetStatusText(m_terminal, shellid::WaitingStatus, QString());
         for (const int item : {100020, 100018, 100019}) {
             if (QAction *action = FindMenuControl(m_terminal, shellid::AccountsPopup, item))
@@ -171,7 +171,7 @@ bool CClientAPIManager::invalidAccount(int row)
     const QString accountText = rows.text(row, AccountColumn);
     rows.setText(row, NotesColumn, InvalidAccount);
     m_terminal.frmPending().removeClientinfo(m_lAccount);
-    m_terminal.frmJournal().Add(accountText + QStringLiteral(" is invalid account"), leadingInt32(accountText), true);
+    m_terminal.journalLines().Add(accountText + QStringLiteral(" is invalid account"), leadingInt32(accountText), true);
     rows.setTextColor(row, NotesColumn, Red);
     std::shared_ptr<CClientAPIManager> kept = self();
     DisInvalidAcc(QString::number(m_key));

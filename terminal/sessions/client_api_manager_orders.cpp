@@ -3,6 +3,7 @@
 // and sounds.
 
 #include "platform/numbers.h"
+#include "terminal/app/terminal.h"
 #include "terminal/panes/frm_close_pos.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
@@ -10,8 +11,7 @@
 #include "terminal/panes/frm_trade.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/general_messages.h"
-#include "terminal/shell/frm_journal.h"
-#include "terminal/shell/terminal.h"
+#include "terminal/shell/journal_lines.h"
 
 #include <QRegularExpression>
 
@@ -75,7 +75,7 @@ QString CClientAPIManager::BuySellDesc(kestro::OperationTypeEnum BuySell) const
 
 void CClientAPIManager::journal(const QString &text, qint32 account)
 {
-    m_terminal.frmJournal().Add(text, account, true);
+    m_terminal.journalLines().Add(text, account, true);
 }
 
 void CClientAPIManager::journal(const QString &text) { journal(text, m_lAccount); }

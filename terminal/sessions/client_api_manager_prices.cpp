@@ -2,17 +2,17 @@
 // watch and the symbol boxes of the order panes.
 
 #include "platform/numbers.h"
+#include "terminal/app/terminal.h"
 #include "terminal/panes/frm_close_pos.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_mw.h"
 #include "terminal/panes/frm_order.h"
-#include "terminal/panes/row_keys.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_lookups.h"
 #include "terminal/sessions/server_times.h"
-#include "terminal/shell/terminal.h"
+#include "terminal/shell/row_keys.h"
 
 namespace marvane {
 

@@ -2,6 +2,9 @@
 // disconnect message.
 
 #include "platform/fault.h"
+#include "terminal/app/frm_mdi_new.h"
+#include "terminal/app/shell_status_bar.h"
+#include "terminal/app/terminal.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/file_problems.h"
@@ -10,10 +13,7 @@
 #include "terminal/sessions/general_messages.h"
 #include "terminal/sessions/server_file_edits.h"
 #include "terminal/sessions/server_times.h"
-#include "terminal/shell/frm_mdi_new.h"
 #include "terminal/shell/shell_ids.h"
-#include "terminal/shell/shell_status_bar.h"
-#include "terminal/shell/terminal.h"
 
 namespace marvane {
 

@@ -2,17 +2,17 @@
 
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "terminal/app/terminal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
-#include "terminal/panes/row_keys.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/frm_main.h"
-#include "terminal/sessions/frm_msg_box.h"
 #include "terminal/sessions/general_messages.h"
 #include "terminal/sessions/login_progress.h"
 #include "terminal/sessions/totals_line.h"
-#include "terminal/shell/frm_journal.h"
-#include "terminal/shell/terminal.h"
+#include "terminal/shell/frm_msg_box.h"
+#include "terminal/shell/journal_lines.h"
+#include "terminal/shell/row_keys.h"
 
 #include <QColor>
 
@@ -383,7 +383,7 @@ void CClientAPIManagers::Result(orbiton::CallingResultsEnum code, qint32 account
             default: break;
             }
             if (!journal.isEmpty())
-                m_terminal.frmJournal().Add(journal, account, true);
+                m_terminal.journalLines().Add(journal, account, true);
             if (!cell.isEmpty())
                 rows.setText(row, ResultColumn, cell);
         }

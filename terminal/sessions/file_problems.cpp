@@ -1,25 +1,12 @@
 #include "terminal/sessions/file_problems.h"
 
 #include "platform/fault.h"
-#include "terminal/shell/frm_journal.h"
-#include "terminal/shell/terminal.h"
+#include "terminal/app/terminal.h"
+#include "terminal/shell/journal_lines.h"
 
 namespace marvane {
 
 namespace {
-
-constexpr int MessageColumn = 2;
-
-// Failures are few, so walking the journal costs nothing.
-bool journalShows(Terminal &terminal, const QString &part)
-{
-    const ReportModel &rows = terminal.frmJournal().lvwJournal;
-    for (int row = 1; row <= rows.count(); ++row) {
-        if (rows.text(row, MessageColumn).contains(part))
-            return true;
-    }
-    return false;
-}
 
 QString sentence(QString text)
 {
@@ -32,14 +19,14 @@ QString sentence(QString text)
 
 void SayFileProblem(Terminal &terminal, const QString &text)
 {
-    if (!journalShows(terminal, text))
-        terminal.frmJournal().Add(text, 0, true);
+    if (!terminal.journalLines().Shows(text))
+        terminal.journalLines().Add(text, 0, true);
 }
 
 void SayFileProblem(Terminal &terminal, const QString &path, const platform::Fault &fault)
 {
-    if (path.isEmpty() || !journalShows(terminal, path))
-        terminal.frmJournal().Add(sentence(fault.message()), 0, true);
+    if (path.isEmpty() || !terminal.journalLines().Shows(path))
+        terminal.journalLines().Add(sentence(fault.message()), 0, true);
 }
 
 } // namespace marvane

@@ -3,7 +3,7 @@
 #include "terminal/sessions/about_box_layout.h"
 #include "terminal/sessions/about_box_texts.h"
 #include "terminal/sessions/file_entries.h"
-#include "terminal/sessions/frm_msg_box.h"
+#include "terminal/shell/frm_msg_box.h"
 #include "terminal/shell/label_button.h"
 #include "terminal/shell/services.h"
 #include "terminal/shell/twips.h"

@@ -10,7 +10,7 @@
 #include "terminal/panes/frm_close_pos.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/panes/frm_pending.h"
-#include "terminal/panes/row_keys.h"
+#include "terminal/shell/row_keys.h"
 #include "terminal/sessions/account_list_file.h"
 #include "terminal/sessions/accounts_list_columns.h"
 #include "terminal/sessions/client_api_manager.h"
@@ -26,9 +26,9 @@
 #include "terminal/sessions/remove_account_positions.h"
 #include "terminal/sessions/server_file_edits.h"
 #include "terminal/sessions/start_up.h"
-#include "terminal/shell/frm_mdi_new.h"
+#include "terminal/app/frm_mdi_new.h"
 #include "terminal/shell/shell_ids.h"
-#include "terminal/shell/terminal.h"
+#include "terminal/app/terminal.h"
 #include "terminal/shell/whole_numbers.h"
 
 #include <QAction>

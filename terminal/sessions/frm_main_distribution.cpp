@@ -1,5 +1,6 @@
 // The accounts window's spreading of the market-order pane's amount over its checked rows.
 
+#include "terminal/app/terminal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/sessions/amount_distribution.h"
@@ -9,7 +10,6 @@
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/m_general.h"
 #include "terminal/shell/label_button.h"
-#include "terminal/shell/terminal.h"
 #include "terminal/shell/whole_numbers.h"
 
 #include "platform/numbers.h"

@@ -1,6 +1,7 @@
 #include "terminal/sessions/frm_price_changed.h"
 
 #include "platform/numbers.h"
+#include "terminal/app/terminal.h"
 #include "terminal/panes/frm_close_pos.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/panes/frm_pending.h"
@@ -8,8 +9,7 @@
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_messages.h"
 #include "terminal/sessions/screen_helpers.h"
-#include "terminal/shell/frm_journal.h"
-#include "terminal/shell/terminal.h"
+#include "terminal/shell/journal_lines.h"
 #include "terminal/shell/window_top_most.h"
 
 #include <QCloseEvent>
@@ -112,7 +112,7 @@ void frmPriceChanged::SetData(CClientAPIManager &session, qint32 OrderID, qint32
     m_terminal.frmClosePos().CloseSymbols.setEnabled(true);
     const QString text = QStringLiteral("Timer Expired - ") + orderNumber(m_orderId) + QStringLiteral(" rejected");
     ShowMessage(text, DefaultMessageTitle, false);
-    m_terminal.frmJournal().Add(text, AccountID, true);
+    m_terminal.journalLines().Add(text, AccountID, true);
     outcome(text);
 }
 

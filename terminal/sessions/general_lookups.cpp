@@ -1,12 +1,12 @@
 #include "terminal/sessions/general_lookups.h"
 
 #include "platform/numbers.h"
+#include "terminal/app/terminal.h"
 #include "terminal/panes/frm_mw.h"
 #include "terminal/sessions/accounts_list_columns.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
-#include "terminal/shell/terminal.h"
 #include "terminal/shell/whole_numbers.h"
 
 namespace marvane {

@@ -3,11 +3,11 @@
 #include "platform/fault.h"
 #include "platform/file_names.h"
 #include "platform/variants.h"
+#include "terminal/app/command_registry.h"
+#include "terminal/app/frm_mdi_new.h"
+#include "terminal/app/terminal.h"
 #include "terminal/sessions/frm_main.h"
-#include "terminal/sessions/frm_msg_box.h"
-#include "terminal/shell/command_registry.h"
-#include "terminal/shell/frm_mdi_new.h"
-#include "terminal/shell/terminal.h"
+#include "terminal/shell/frm_msg_box.h"
 
 #include <exception>
 

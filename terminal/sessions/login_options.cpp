@@ -1,8 +1,8 @@
 #include "terminal/sessions/login_options.h"
 
+#include "terminal/app/terminal.h"
 #include "terminal/sessions/file_problems.h"
 #include "terminal/sessions/saved_account_line.h"
-#include "terminal/shell/terminal.h"
 #include "terminal/shell/whole_numbers.h"
 
 #include "platform/fault.h"

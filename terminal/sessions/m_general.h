@@ -10,3 +10,4 @@
 #include "terminal/sessions/server_file_edits.h"
 #include "terminal/sessions/server_times.h"
 #include "terminal/sessions/start_up.h"
+#include "terminal/shell/box_helpers.h"

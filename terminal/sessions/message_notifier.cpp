@@ -1,6 +1,6 @@
 #include "terminal/sessions/message_notifier.h"
 
-#include "terminal/sessions/frm_msg_box.h"
+#include "terminal/shell/frm_msg_box.h"
 
 namespace marvane {
 

@@ -1,15 +1,12 @@
 #include "terminal/sessions/pane_edits.h"
 
-#include "platform/numbers.h"
-#include "platform/variants.h"
+#include "terminal/app/terminal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_mw.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/sessions/frm_main.h"
-#include "terminal/shell/terminal.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 
 namespace marvane {
 
@@ -66,30 +63,6 @@ void PruneMarketWatch(Terminal &terminal)
         rows.remove(row);
         RemoveSymbolFromOrderCombos(terminal, symbol);
     }
-}
-
-void SelectComboItem(QComboBox &combo, const QString &text)
-{
-    int index = -1;
-    for (int i = 0; i < combo.count() && index < 0; ++i) {
-        if (combo.itemText(i) == text)
-            index = i;
-    }
-    if (index < 0) {
-        combo.addItem(text);
-        index = combo.count() - 1;
-    }
-    combo.setCurrentIndex(index);
-    emit combo.activated(index);
-}
-
-void SelectAllText(QLineEdit &box) { box.setSelection(0, int(box.text().size())); }
-
-QString NumericText(const QVariant &value)
-{
-    if (!platform::isNumericValue(value))
-        return {};
-    return platform::numberText(platform::variantNumber(value));
 }
 
 } // namespace marvane

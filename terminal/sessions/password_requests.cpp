@@ -1,14 +1,15 @@
 #include "terminal/sessions/password_requests.h"
 
-#include "terminal/panes/row_keys.h"
+#include "terminal/app/terminal.h"
 #include "terminal/sessions/accounts_list_columns.h"
+#include "terminal/shell/row_keys.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/frm_account.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/login_options.h"
-#include "terminal/shell/frm_journal.h"
+#include "terminal/shell/journal_lines.h"
 #include "terminal/shell/refresh_scheduler.h"
-#include "terminal/shell/terminal.h"
+#include "terminal/shell/row_keys.h"
 #include "terminal/shell/window_top_most.h"
 
 #include <QDir>
@@ -26,7 +27,7 @@ CClientAPIManagers::Session AddWithoutPassword(Terminal &terminal, const QString
     const CLoginOptions &servers = accounts.loginOptions();
     const auto session = accounts.Clients().Add(servers.CurrentServerIP(), servers.CurrentServerPort(), userName,
                                                 QString(), false, account, QString());
-    terminal.frmJournal().Add(QStringLiteral("The password of account %1 in %2 could not be decrypted (%3): "
+    terminal.journalLines().Add(QStringLiteral("The password of account %1 in %2 could not be decrypted (%3): "
                                              "enter it again")
                                   .arg(QString::number(account), QDir::toNativeSeparators(file), problem),
                               account, true);

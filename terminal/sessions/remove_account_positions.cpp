@@ -1,9 +1,9 @@
 #include "terminal/sessions/remove_account_positions.h"
 
 #include "platform/numbers.h"
+#include "terminal/app/terminal.h"
 #include "terminal/panes/frm_net_trade.h"
 #include "terminal/panes/frm_trade.h"
-#include "terminal/shell/terminal.h"
 
 namespace marvane {
 

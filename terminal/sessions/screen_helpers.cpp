@@ -1,6 +1,6 @@
 #include "terminal/sessions/screen_helpers.h"
 
-#include "terminal/sessions/frm_msg_box.h"
+#include "terminal/shell/frm_msg_box.h"
 #include "terminal/shell/twips.h"
 
 #include <QCursor>

@@ -4,11 +4,11 @@
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/host_names.h"
+#include "terminal/app/terminal.h"
 #include "terminal/sessions/accounts_list_columns.h"
 #include "terminal/sessions/file_problems.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/saved_account_line.h"
-#include "terminal/shell/terminal.h"
 #include "terminal/shell/whole_numbers.h"
 
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "platform/date_format.h"
 #include "platform/fault.h"
-#include "terminal/shell/terminal.h"
+#include "terminal/app/terminal.h"
 #include "trading/infrastructure/string_values.h"
 
 namespace marvane {

@@ -10,7 +10,7 @@
 #include "platform/fault.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
-#include "terminal/panes/row_keys.h"
+#include "terminal/shell/row_keys.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/file_problems.h"
@@ -21,11 +21,11 @@
 #include "terminal/sessions/status_text.h"
 #include "terminal/sessions/totals_line.h"
 #include "terminal/shell/docking_pane.h"
-#include "terminal/shell/frm_journal.h"
-#include "terminal/shell/frm_mdi_new.h"
+#include "terminal/shell/journal_lines.h"
+#include "terminal/app/frm_mdi_new.h"
 #include "terminal/shell/whole_numbers.h"
 #include "terminal/shell/shell_ids.h"
-#include "terminal/shell/terminal.h"
+#include "terminal/app/terminal.h"
 
 #include <QFileInfo>
 
@@ -94,7 +94,7 @@ void LoadSavedAccounts(Terminal &terminal)
         QString passwordProblem;
         const auto saved = readSavedLine(reader, lines[i], passwordProblem);
         if (!saved) {
-            terminal.frmJournal().Add(QStringLiteral("Saved account on line %1 could not be read").arg(i + 1), 0,
+            terminal.journalLines().Add(QStringLiteral("Saved account on line %1 could not be read").arg(i + 1), 0,
                                       true);
             continue;
         }

@@ -1,8 +1,8 @@
 #include "terminal/sessions/status_text.h"
 
-#include "terminal/shell/frm_mdi_new.h"
-#include "terminal/shell/shell_status_bar.h"
-#include "terminal/shell/terminal.h"
+#include "terminal/app/frm_mdi_new.h"
+#include "terminal/app/shell_status_bar.h"
+#include "terminal/app/terminal.h"
 
 #include <QLabel>
 

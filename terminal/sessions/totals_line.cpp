@@ -1,7 +1,7 @@
 #include "terminal/sessions/totals_line.h"
 
+#include "terminal/app/terminal.h"
 #include "terminal/panes/frm_trade.h"
-#include "terminal/shell/terminal.h"
 #include "trading/infrastructure/string_values.h"
 
 namespace marvane {

@@ -2,7 +2,7 @@
 // usual size and writes its layout as the two-line layout file that the reset command reads.
 
 #include "platform/files.h"
-#include "terminal/shell/shell.h"
+#include "terminal/app/shell.h"
 #include "terminal/shell/theme.h"
 
 #include <QApplication>

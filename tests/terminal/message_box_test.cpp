@@ -1,8 +1,8 @@
 // The terminal's message window: layout rules, answers, several open windows, plain text.
 
-#include "terminal/sessions/frm_msg_box.h"
-#include "terminal/sessions/message_box_layout.h"
 #include "terminal/sessions/message_notifier.h"
+#include "terminal/shell/frm_msg_box.h"
+#include "terminal/shell/message_box_layout.h"
 #include "terminal/shell/twips.h"
 #include "tests/support/terminal/gallery.h"
 

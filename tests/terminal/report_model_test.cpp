@@ -1,7 +1,7 @@
 // The report list store: keys, positions, cells and row attributes, batched announcements.
 
 #include "platform/fault.h"
-#include "terminal/shell/frm_journal.h"
+#include "terminal/panes/frm_journal.h"
 #include "terminal/shell/report_model.h"
 #include "tests/support/terminal/test_terminal.h"
 

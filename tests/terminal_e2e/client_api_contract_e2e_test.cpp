@@ -113,7 +113,7 @@ public:
     QStringList take() { return std::exchange(m_events, {}); }
 
     void ConnectionState(bool up) override { m_events << QStringLiteral("ConnectionState(%1)").arg(up); }
-    void WaitingMode(qdc::WaitingModeEnum mode) override
+    void WaitingMode(orbiton::WaitingModeEnum mode) override
     {
         const QString text = QStringLiteral("WaitingMode(%1)").arg(int(mode));
         if (m_events.isEmpty() || m_events.last() != text) // a repeat tells nothing new

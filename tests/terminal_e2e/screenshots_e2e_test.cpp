@@ -4,17 +4,17 @@
 // through the real X platform into gallery/xcb/. Nothing here waits on window focus or
 // activation: a bare X server has no window manager to grant them.
 
+#include "terminal/app/dockable.h"
+#include "terminal/app/frm_mdi_new.h"
 #include "terminal/panes/frm_close_pos.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/panes/frm_pending.h"
 #include "terminal/panes/frm_trade.h"
 #include "terminal/sessions/frm_price_changed.h"
-#include "terminal/sessions/pane_edits.h"
 #include "terminal/sessions/start_up.h"
-#include "terminal/shell/dockable.h"
+#include "terminal/shell/box_helpers.h"
 #include "terminal/shell/docking_pane.h"
-#include "terminal/shell/frm_mdi_new.h"
 #include "terminal/shell/shell_ids.h"
 #include "tests/support/terminal/demo_home.h"
 #include "tests/support/terminal/gallery.h"

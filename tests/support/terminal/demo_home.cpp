@@ -2,9 +2,9 @@
 
 #include "platform/fault.h"
 #include "platform/files.h"
+#include "terminal/app/terminal.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/login_options.h"
-#include "terminal/shell/terminal.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,8 +1,8 @@
 // marvane-demo-home <folder> <address:port> <accounts file>: writes the demo's data folder for
 // the terminal (see demo_home.h). The credential key is the user's own, as the terminal's.
 
+#include "terminal/app/terminal.h"
 #include "terminal/shell/services.h"
-#include "terminal/shell/terminal.h"
 #include "tests/support/terminal/demo_home.h"
 
 #include <QApplication>

@@ -127,10 +127,10 @@ void FakeClientApi::Login()
     record("Login");
     m_accountDropped = false;
     if (raiseStateEvents) {
-        raise().WaitingMode(qdc::ConnectingMode);
+        raise().WaitingMode(orbiton::ConnectingMode);
         logedOn = true;
         raise().ConnectionState(true);
-        raise().WaitingMode(qdc::NormalMode);
+        raise().WaitingMode(orbiton::NormalMode);
     }
 }
 
@@ -144,14 +144,14 @@ void FakeClientApi::Disconnect()
     {
         // The session resets at once (its waiting mode is reported), the loss on the next turn,
         // when the account's positions and orders are dropped; the symbols stay.
-        raise().WaitingMode(qdc::NormalMode);
+        raise().WaitingMode(orbiton::NormalMode);
         QMetaObject::invokeMethod(
             m_reports.get(),
             [this] {
                 m_positions.clear();
                 m_orders.clear();
                 m_accountDropped = true;
-                raise().WaitingMode(qdc::NormalMode);
+                raise().WaitingMode(orbiton::NormalMode);
                 raise().ConnectionState(false);
             },
             Qt::QueuedConnection);

@@ -1,6 +1,6 @@
 #include "tests/support/terminal/message_windows.h"
 
-#include "terminal/sessions/frm_msg_box.h"
+#include "terminal/shell/frm_msg_box.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "tests/support/terminal/test_terminal.h"
 
 #include "platform/qt_socket_connection.h"
-#include "terminal/shell/frm_journal.h"
+#include "terminal/panes/frm_journal.h"
 #include "terminal/shell/report_model.h"
 
 #include <QSettings>

@@ -4,7 +4,7 @@
 // scripted client-API objects for its sessions.
 // Nothing the test does reaches the user's own files.
 
-#include "terminal/shell/terminal.h"
+#include "terminal/app/terminal.h"
 #include "tests/support/fake_runtime.h"
 #include "tests/support/temp_data_folder.h"
 #include "tests/support/terminal/fake_client_api.h"

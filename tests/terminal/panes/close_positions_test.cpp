@@ -4,9 +4,9 @@
 
 #include "positions_fixture.h"
 
+#include "terminal/app/question_box.h"
 #include "terminal/panes/frm_close_pos.h"
 #include "terminal/shell/label_button.h"
-#include "terminal/shell/question_box.h"
 #include "tests/support/terminal/gallery.h"
 
 #include <QHeaderView>

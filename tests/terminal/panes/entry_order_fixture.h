@@ -3,15 +3,15 @@
 // EURUSD (id 7, four decimals) in the terminal's symbol list, whose prices a test moves.
 
 #include "client_api/facade/o_symbol.h"
+#include "terminal/app/terminal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_pending.h"
 #include "terminal/panes/frm_trade.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
-#include "terminal/sessions/frm_msg_box.h"
-#include "terminal/sessions/pane_edits.h"
-#include "terminal/shell/terminal.h"
+#include "terminal/shell/box_helpers.h"
+#include "terminal/shell/frm_msg_box.h"
 #include "tests/support/terminal/test_terminal.h"
 #include "tests/terminal/panes/entry_order_probe.h"
 #include "trading/model/client_param.h"

@@ -1,7 +1,7 @@
 // The entry-order pane's Submit: its guards, the requests of the three modes, and the result
 // written back.
 
-#include "terminal/shell/frm_journal.h"
+#include "terminal/panes/frm_journal.h"
 #include "tests/terminal/panes/entry_order_fixture.h"
 
 #include <gtest/gtest.h>

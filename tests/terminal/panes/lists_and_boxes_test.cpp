@@ -1,17 +1,17 @@
 // Every list and combo box of the terminal's windows: column captions exactly, check boxes,
 // row-key forms and the fixed items of the order-type and distribution boxes.
 
+#include "terminal/app/pane_windows.h"
 #include "terminal/panes/frm_close_pos.h"
+#include "terminal/panes/frm_journal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_mw.h"
 #include "terminal/panes/frm_net_trade.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/panes/frm_pending.h"
 #include "terminal/panes/frm_trade.h"
-#include "terminal/panes/row_keys.h"
 #include "terminal/sessions/frm_main.h"
-#include "terminal/shell/frm_journal.h"
-#include "terminal/shell/pane_windows.h"
+#include "terminal/shell/row_keys.h"
 #include "terminal/shell/shell_ids.h"
 #include "tests/support/terminal/test_terminal.h"
 

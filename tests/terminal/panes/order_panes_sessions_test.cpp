@@ -108,7 +108,7 @@ TEST(EntryPaneSessions, WaitingModesOfAnySessionDriveSubmitAndDistribute)
         entry.cmdlimiorderdis.setEnabled(false);
         int step = 0;
         for (const Step &s : c.steps) {
-            fakeOf(sessions[s.session]).raise().WaitingMode(qdc::WaitingModeEnum(s.mode));
+            fakeOf(sessions[s.session]).raise().WaitingMode(orbiton::WaitingModeEnum(s.mode));
             EXPECT_EQ(entry.cmdsubmitlimiorder.isEnabled(), s.submit) << c.name << " step " << step;
             EXPECT_EQ(entry.cmdlimiorderdis.isEnabled(), s.distribute) << c.name << " step " << step;
             ++step;

@@ -1,10 +1,10 @@
 // The pending-orders pane: type texts, rows, the S/L and T/P cells of the managed positions,
 // the double click, the context menu and the pane switch.
 
+#include "terminal/app/frm_mdi_new.h"
+#include "terminal/app/shell_menus.h"
 #include "terminal/shell/docking_pane.h"
-#include "terminal/shell/frm_mdi_new.h"
 #include "terminal/shell/shell_ids.h"
-#include "terminal/shell/shell_menus.h"
 #include "tests/terminal/panes/entry_order_fixture.h"
 
 #include <QAbstractItemView>

@@ -3,13 +3,13 @@
 
 #include "positions_fixture.h"
 
+#include "terminal/app/command_registry.h"
+#include "terminal/app/frm_mdi_new.h"
+#include "terminal/app/question_box.h"
+#include "terminal/app/shell.h"
+#include "terminal/app/shell_menus.h"
 #include "terminal/sessions/server_times.h"
-#include "terminal/shell/command_registry.h"
-#include "terminal/shell/frm_mdi_new.h"
 #include "terminal/shell/label_button.h"
-#include "terminal/shell/question_box.h"
-#include "terminal/shell/shell.h"
-#include "terminal/shell/shell_menus.h"
 #include "tests/support/terminal/gallery.h"
 #include "tests/terminal/sessions/session_fixture.h"
 

@@ -1,6 +1,8 @@
 // Pictures of every window and pane of the terminal, empty, for a person to look at.
 
+#include "terminal/app/frm_sure.h"
 #include "terminal/panes/frm_close_pos.h"
+#include "terminal/panes/frm_journal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_mw.h"
 #include "terminal/panes/frm_net_trade.h"
@@ -12,8 +14,6 @@
 #include "terminal/sessions/frm_account.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/frm_price_changed.h"
-#include "terminal/shell/frm_journal.h"
-#include "terminal/shell/frm_sure.h"
 #include "tests/support/terminal/gallery.h"
 #include "tests/support/terminal/test_terminal.h"
 

@@ -5,13 +5,13 @@
 #include "../panes/positions_fixture.h"
 
 #include "platform/numbers.h"
+#include "terminal/app/frm_mdi_new.h"
+#include "terminal/app/question_box.h"
+#include "terminal/app/shell.h"
+#include "terminal/panes/frm_journal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/sessions/account_closing.h"
 #include "terminal/shell/docking_pane.h"
-#include "terminal/shell/frm_journal.h"
-#include "terminal/shell/frm_mdi_new.h"
-#include "terminal/shell/question_box.h"
-#include "terminal/shell/shell.h"
 
 #include <gtest/gtest.h>
 

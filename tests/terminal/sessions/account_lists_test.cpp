@@ -8,10 +8,10 @@
 #include "terminal/panes/frm_trade.h"
 #include "terminal/sessions/account_list_file.h"
 #include "terminal/sessions/frm_account.h"
-#include "terminal/sessions/frm_msg_box.h"
 #include "terminal/sessions/general_messages.h"
 #include "terminal/sessions/login_options.h"
 #include "terminal/sessions/status_text.h"
+#include "terminal/shell/frm_msg_box.h"
 #include "terminal/shell/shell_ids.h"
 #include "tests/terminal/sessions/session_fixture.h"
 

@@ -1,6 +1,9 @@
 // The accounts window: its rows, figures and colours, the accounts popup, the load and unload
 // steps, the sound gate, the server box and the change of an account by double click.
 
+#include "terminal/app/command_registry.h"
+#include "terminal/app/frm_mdi_new.h"
+#include "terminal/app/shell.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/sessions/client_api_manager.h"
@@ -10,10 +13,7 @@
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_messages.h"
 #include "terminal/sessions/login_options.h"
-#include "terminal/shell/command_registry.h"
 #include "terminal/shell/docking_pane.h"
-#include "terminal/shell/frm_mdi_new.h"
-#include "terminal/shell/shell.h"
 #include "terminal/shell/shell_ids.h"
 #include "tests/support/terminal/gallery.h"
 #include "tests/support/terminal/test_terminal.h"

@@ -2,7 +2,10 @@
 // the names and argument orders the terminal settled on. Compiling this is most of the check;
 // running it shows that the empty members answer their types' empty values without harm.
 
+#include "terminal/app/frm_sure.h"
+#include "terminal/app/question_box.h"
 #include "terminal/panes/frm_close_pos.h"
+#include "terminal/panes/frm_journal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_mw.h"
 #include "terminal/panes/frm_net_trade.h"
@@ -16,9 +19,6 @@
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/frm_price_changed.h"
 #include "terminal/sessions/login_options.h"
-#include "terminal/shell/frm_journal.h"
-#include "terminal/shell/frm_sure.h"
-#include "terminal/shell/question_box.h"
 #include "tests/support/terminal/message_windows.h"
 #include "tests/support/terminal/test_terminal.h"
 

@@ -1,13 +1,13 @@
 // The start-up module's shared procedures: messages, sounds, the menu look-up, server times,
 // look-ups and small edits of the panes. (Column widths: tests/terminal/shell.)
 
+#include "terminal/app/frm_mdi_new.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_mw.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/sessions/frm_main.h"
-#include "terminal/sessions/frm_msg_box.h"
 #include "terminal/sessions/m_general.h"
-#include "terminal/shell/frm_mdi_new.h"
+#include "terminal/shell/frm_msg_box.h"
 #include "terminal/shell/shell_ids.h"
 #include "tests/support/terminal/message_windows.h"
 #include "tests/support/terminal/test_terminal.h"

@@ -2,10 +2,10 @@
 // account field, closing and reopening; and the login progress in the status bar.
 
 #include "terminal/sessions/frm_account.h"
-#include "terminal/sessions/frm_msg_box.h"
 #include "terminal/sessions/login_options.h"
 #include "terminal/sessions/login_progress.h"
 #include "terminal/sessions/saved_account_line.h"
+#include "terminal/shell/frm_msg_box.h"
 #include "tests/support/terminal/gallery.h"
 #include "tests/terminal/sessions/session_fixture.h"
 

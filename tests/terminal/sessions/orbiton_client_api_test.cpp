@@ -16,11 +16,11 @@ namespace {
 // What the forwarder tells its listener.
 struct Heard final : ClientApiListener
 {
-    std::vector<qdc::WaitingModeEnum> modes;
+    std::vector<orbiton::WaitingModeEnum> modes;
     const orbiton::COOpenPosition *position = nullptr;
     std::vector<double> figures;
 
-    void WaitingMode(qdc::WaitingModeEnum mode) override { modes.push_back(mode); }
+    void WaitingMode(orbiton::WaitingModeEnum mode) override { modes.push_back(mode); }
     void NewOpenPosition(const orbiton::COOpenPosition &pos) override { position = &pos; }
     void SummariesChanged(double b, double f, double c, double e, double m, double l, double x) override
     {
@@ -40,14 +40,14 @@ TEST(OrbitonClientApiTest, ForwardsCallsAndTellsItsListener)
     seam.setListener(&heard);
 
     // A request: the login goes out over the runtime's connections, its waiting mode comes back.
-    const std::vector<qdc::WaitingModeEnum> &modes = heard.modes;
+    const std::vector<orbiton::WaitingModeEnum> &modes = heard.modes;
     seam.SetLoginInfo(QStringLiteral("joe"), QStringLiteral("pw"), QStringLiteral("trade.example"), 4401);
     seam.Login();
     ASSERT_EQ(fake.connectionCount(), 1u);
     EXPECT_EQ(fake.connection(0)->lastHost, "trade.example");
     EXPECT_EQ(fake.connection(0)->lastPort, 4401);
     ASSERT_FALSE(modes.empty());
-    EXPECT_EQ(modes.back(), qdc::ConnectingMode);
+    EXPECT_EQ(modes.back(), orbiton::ConnectingMode);
     EXPECT_EQ(seam.SelectAccount(99), orbiton::InvalidAccountResult);
 
     // A lookup reads the API object's own table.

@@ -1,11 +1,11 @@
 // The accounts window's order routines: result texts in the entry-order pane, its live check,
 // the market-order pane's button check and the key filter.
 
+#include "terminal/panes/frm_journal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/sessions/account_order_checks.h"
 #include "terminal/sessions/frm_main.h"
-#include "terminal/shell/frm_journal.h"
 #include "tests/support/terminal/test_terminal.h"
 
 #include <gtest/gtest.h>

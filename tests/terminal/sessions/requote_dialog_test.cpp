@@ -4,9 +4,9 @@
 #include "../panes/positions_fixture.h"
 
 #include "terminal/panes/frm_close_pos.h"
+#include "terminal/panes/frm_journal.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/sessions/frm_price_changed.h"
-#include "terminal/shell/frm_journal.h"
 #include "tests/support/terminal/gallery.h"
 
 #include <QPainter>

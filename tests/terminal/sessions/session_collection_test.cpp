@@ -2,13 +2,13 @@
 // pane, the account index behind the visibility and distance lookups, and one market order
 // per checked, logged-on account.
 
+#include "terminal/panes/frm_journal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
-#include "terminal/sessions/frm_msg_box.h"
-#include "terminal/shell/frm_journal.h"
+#include "terminal/shell/frm_msg_box.h"
 #include "tests/support/terminal/test_terminal.h"
 
 #include <QApplication>

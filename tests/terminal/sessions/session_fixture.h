@@ -6,8 +6,8 @@
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
-#include "terminal/shell/frm_mdi_new.h"
-#include "terminal/sessions/frm_msg_box.h"
+#include "terminal/app/frm_mdi_new.h"
+#include "terminal/shell/frm_msg_box.h"
 #include "tests/support/terminal/test_terminal.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 // login, the login completion (valid and invalid account), the distribution decimals and the
 // session's look-ups.
 
+#include "terminal/panes/frm_journal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/panes/frm_trade.h"
@@ -9,7 +10,6 @@
 #include "terminal/sessions/frm_account.h"
 #include "terminal/sessions/general_messages.h"
 #include "terminal/sessions/status_text.h"
-#include "terminal/shell/frm_journal.h"
 #include "terminal/shell/shell_ids.h"
 #include "tests/terminal/sessions/session_fixture.h"
 
@@ -78,7 +78,7 @@ TEST(SessionLogin, WaitingModeWritesTheStatusBarTheRowAndTheButtons)
             FindMenuControl(f.t.terminal(), shellid::AccountsPopup, item)->setEnabled(false);
         ASSERT_EQ(screenOf(f), before);
 
-        fakeOf(session).raise().WaitingMode(qdc::WaitingModeEnum(c.mode));
+        fakeOf(session).raise().WaitingMode(orbiton::WaitingModeEnum(c.mode));
         EXPECT_EQ(screenOf(f), c.expected) << "mode " << c.mode;
     }
 }
@@ -400,7 +400,7 @@ TEST(LoginCompletion, EventsRaisedInsideDisconnectDuringTheInvalidPath)
     // Disconnect reports the lost connection itself; a waiting-mode report follows it.
     api.whileDisconnecting = [](FakeClientApi &object) {
         object.raise().ConnectionState(false);
-        object.raise().WaitingMode(qdc::NormalMode);
+        object.raise().WaitingMode(orbiton::NormalMode);
     };
     api.raise().AllDataAreLoaded();
     EXPECT_EQ(f.cell("C1", 4), "Invalid account ID");

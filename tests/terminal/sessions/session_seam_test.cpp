@@ -29,7 +29,7 @@ TEST(SessionSeam, OneSessionThroughLoginAndLoad)
 
     session->ClientAPIF().SetLoginInfo("ann", "secret", "127.0.0.1", 4000);
     session->ClientAPIF().Login(); // raises WaitingMode and ConnectionState into the session
-    api.raise().WaitingMode(qdc::WaitingMode);
+    api.raise().WaitingMode(orbiton::WaitingMode);
     api.raise().SymbolsLoaded();
     api.raise().AllDataAreLoaded();
     api.raise().SymbolPricesChanged(*api.SymbolByID(1));

@@ -7,6 +7,8 @@
 // folder standing in its place, or by a data folder that is a regular file (every path under
 // it fails with "not a directory"), which fail for root as for anyone.
 
+#include "terminal/app/frm_mdi_new.h"
+#include "terminal/panes/frm_journal.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_account.h"
@@ -14,8 +16,6 @@
 #include "terminal/sessions/login_options.h"
 #include "terminal/sessions/password_requests.h"
 #include "terminal/sessions/start_up.h"
-#include "terminal/shell/frm_journal.h"
-#include "terminal/shell/frm_mdi_new.h"
 #include "tests/support/terminal/test_terminal.h"
 
 #include <QDir>

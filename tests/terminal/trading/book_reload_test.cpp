@@ -5,7 +5,7 @@
 
 #include "terminal/panes/frm_net_trade.h"
 #include "terminal/panes/frm_trade.h"
-#include "terminal/panes/row_keys.h"
+#include "terminal/shell/row_keys.h"
 #include "tests/terminal/trading/trading_fixture.h"
 
 #include <QSignalSpy>

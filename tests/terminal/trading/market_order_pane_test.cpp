@@ -2,10 +2,10 @@
 // Distribute, Buy and Sell, check all, the entry points the sessions call, the in-place
 // Amount editor and the resize rule.
 
+#include "terminal/app/frm_mdi_new.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/sessions/m_general.h"
 #include "terminal/shell/docking_pane.h"
-#include "terminal/shell/frm_mdi_new.h"
 #include "terminal/shell/label_button.h"
 #include "terminal/shell/shell_ids.h"
 #include "tests/support/terminal/gallery.h"

@@ -1,10 +1,10 @@
 // The market watch: a double click chooses the row's symbol in the three symbol boxes, the
 // list fills the window, and the header sorts the rows without changing their keys.
 
+#include "terminal/app/frm_mdi_new.h"
 #include "terminal/panes/frm_close_pos.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_mw.h"
-#include "terminal/shell/frm_mdi_new.h"
 #include "terminal/shell/shell_ids.h"
 #include "tests/support/terminal/gallery.h"
 #include "tests/terminal/trading/trading_fixture.h"

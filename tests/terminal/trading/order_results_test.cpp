@@ -2,10 +2,10 @@
 // operator sees: journal lines, notes in the market-order pane, messages and sounds.
 
 #include "terminal/panes/frm_close_pos.h"
+#include "terminal/panes/frm_journal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_pending.h"
 #include "terminal/panes/frm_trade.h"
-#include "terminal/shell/frm_journal.h"
 #include "tests/terminal/trading/trading_fixture.h"
 
 #include <gtest/gtest.h>

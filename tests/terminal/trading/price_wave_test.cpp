@@ -4,7 +4,7 @@
 #include "terminal/panes/frm_mw.h"
 #include "terminal/panes/frm_net_trade.h"
 #include "terminal/panes/frm_trade.h"
-#include "terminal/sessions/pane_edits.h"
+#include "terminal/shell/box_helpers.h"
 #include "tests/terminal/panes/entry_order_probe.h"
 #include "tests/terminal/trading/trading_fixture.h"
 

@@ -3,11 +3,11 @@
 // account's accounts-list row reads "Connected", its figures are scripted, and the symbols it
 // sees are in its API object and in the terminal's symbol list.
 
+#include "terminal/app/terminal.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
-#include "terminal/shell/terminal.h"
 #include "tests/support/terminal/message_windows.h"
 #include "tests/support/terminal/test_terminal.h"
 
