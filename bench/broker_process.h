@@ -54,6 +54,15 @@ inline QString wavePriceCue(double bid, double ask, int second = 0)
         .arg(ask, 0, 'f', 5);
 }
 
+// The broker's record of the requests of one token (its "received" cue): how many, and when it
+// read the first and the last of them, in CLOCK_MONOTONIC nanoseconds.
+struct ReceivedRecord
+{
+    int count = 0;
+    qint64 firstNs = 0;
+    qint64 lastNs = 0;
+};
+
 // Stopped with the object.
 class BrokerProcess
 {
@@ -106,6 +115,32 @@ public:
     bool cue(const QString &line)
     {
         return m_process.write((line + QLatin1Char('\n')).toLatin1()) > 0 && m_process.waitForBytesWritten(5000);
+    }
+
+    // The record of the requests of token (a name such as "NEW_ORDER_TOKEN") read at sinceNs or
+    // later. Blocks until the broker answers; false when it does not.
+    bool received(const QString &token, qint64 sinceNs, ReceivedRecord &record)
+    {
+        if (!cue(QStringLiteral("received %1 %2").arg(token).arg(sinceNs)))
+            return false;
+        const QString head = QStringLiteral("received ") + token + QLatin1Char(' ');
+        QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            if (!m_process.canReadLine()) {
+                if (!m_process.waitForReadyRead(int(deadline.remainingTime())))
+                    return false;
+                continue;
+            }
+            const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+            if (!line.startsWith(head))
+                continue;
+            const QStringList words = line.split(QLatin1Char(' '));
+            if (words.size() != 5)
+                return false;
+            record = {words[2].toInt(), words[3].toLongLong(), words[4].toLongLong()};
+            return true;
+        }
+        return false;
     }
 
     BrokerProcess() = default;

@@ -43,6 +43,17 @@ struct BrokerRequest
 {
     qint16 token = 0;
     QStringList params; // a login's password reads "***"
+    // When the broker read it off its connection, in CLOCK_MONOTONIC nanoseconds: the same clock
+    // in every process of the machine, so a client can compare it with its own times.
+    qint64 receivedNs = 0;
+};
+
+// The requests of one token received from a time on, over every connection.
+struct ReceivedTimes
+{
+    int count = 0;
+    qint64 firstNs = 0; // CLOCK_MONOTONIC, as BrokerRequest::receivedNs
+    qint64 lastNs = 0;
 };
 
 class SimulatedBroker
@@ -69,6 +80,8 @@ public:
     bool isLoggedOn(int connection) const;
     // Every request of every connection that logged in (or tried to) as user, in order.
     QList<BrokerRequest> requestsOf(const QString &user) const;
+    // The requests of that token received at sinceNs (CLOCK_MONOTONIC) or later, by any connection.
+    ReceivedTimes receivedSince(qint16 token, qint64 sinceNs) const;
     // "<< #<connection> TOKEN params" for requests, ">> ..." for what the broker did.
     QStringList transcript() const { return m_transcript; }
 
@@ -92,8 +105,12 @@ public:
     // A cue line: "push <user> <token> <params…>", "push-all <token> <params…>",
     // "push-raw <user> <text>", "close <user>", "hostile <user> <kind> [<logins>]" (kinds
     // drop-after-login, stray-answer, silent-load, corrupt-load; one login unless told);
+    // "received <token> [<since-ns>]" (answered "received <token> <count> <first-ns> <last-ns>"
+    // from receivedSince, the token as the cue wrote it);
     // tokens by name or number. False (error set) for a line that is none of these.
     bool cue(const QString &line, QString &error);
+    // The same, with the answer of a cue that has one (else empty).
+    bool cue(const QString &line, QString &error, QString &answer);
 
     // Raised after each request has been answered: connection number and the request.
     platform::Event<int, const BrokerRequest &> Received;
@@ -106,7 +123,7 @@ private:
     void OnNewConnection();
     void OnReceived(Connection &c);
     void OnStateChanged(Connection &c);
-    void OnMessage(Connection &c, const QString &command);
+    void OnMessage(Connection &c, const QString &command, qint64 receivedNs);
     void Answer(Connection &c, qint16 token);
     void OnLogin(Connection &c);
     void StartMarket(Connection &c);
