@@ -18,11 +18,14 @@
 #include "terminal/panes/frm_order.h"
 #include "terminal/panes/frm_trade.h"
 #include "terminal/sessions/pane_edits.h"
+#include "terminal/sessions/amount_distribution.h"
 #include "terminal/shell/question_box.h"
 #include "terminal/shell/terminal.h"
+#include "trading/infrastructure/tokens_enum.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QHash>
 #include <QString>
 
 #include <string>
@@ -49,9 +52,9 @@ struct FanOutTimes
 
 namespace fanout {
 
-constexpr int kLimitMs = 120000;
+constexpr int kLimitMs = 30000;
 // The symbol bought and then closed: one that every generated account sees.
-inline QString symbolName() { return QStringLiteral("SYM001"); }
+inline QString symbolName() { return QStringLiteral("SYM003"); }
 inline const QString &accepted()
 {
     static const QString text = QStringLiteral("Market Order Accepted");
@@ -73,30 +76,30 @@ inline void settle(marvane::Terminal &terminal)
 
 // Waits for done() and for the broker's record of `token` from the click on; fills the times.
 template <typename Done>
-void finish(FanOutTimes &times, BrokerProcess &broker, const char *token, int expected, qint64 clickNs, Done done)
+void finish(FanOutTimes &times, BrokerProcess &broker, qint16 token, int expected, qint64 clickNs, Done done)
 {
     qint64 resultNs = 0;
-    if (!waitUntil(
-            [&] {
-                if (!done())
-                    return false;
-                resultNs = monotonicNs();
-                return true;
-            },
-            kLimitMs)) {
-        times.error = QStringLiteral("the results of %1 orders did not come in time").arg(expected);
+    const bool resulted = waitUntil(
+        [&] {
+            if (!done())
+                return false;
+            resultNs = monotonicNs();
+            return true;
+        },
+        kLimitMs);
+    ReceivedRecord record;
+    if (!broker.received(QString::number(token), clickNs, record)) {
+        times.error = QStringLiteral("the broker did not tell its record of token %1").arg(token);
+        return;
+    }
+    if (record.count != expected || !resulted) {
+        times.error = QStringLiteral("the broker read %1 of %2 orders%3")
+                          .arg(record.count)
+                          .arg(expected)
+                          .arg(resulted ? QString() : QStringLiteral(", their results did not come in time"));
         return;
     }
     times.resultMs = msBetween(clickNs, resultNs);
-    ReceivedRecord record;
-    if (!broker.received(QString::fromLatin1(token), clickNs, record)) {
-        times.error = QStringLiteral("the broker did not tell its record of %1").arg(QLatin1String(token));
-        return;
-    }
-    if (record.count != expected) {
-        times.error = QStringLiteral("the broker read %1 of %2 orders").arg(record.count).arg(expected);
-        return;
-    }
     times.wireMs = msBetween(clickNs, record.lastNs);
     times.orders = expected;
 }
@@ -122,20 +125,42 @@ inline FanOutTimes measureBuyFanOut(marvane::Terminal &terminal, BrokerProcess &
     pane.chkAllClients.setChecked(true);
     pane.cmddis_Click();
     if (!pane.inOrderMode()) {
-        times.error = QStringLiteral("the amount was not distributed");
+        times.error = QStringLiteral("the amount was not distributed (symbols %1, first row \"%2\" \"%3\")")
+                          .arg(pane.cbsymbols.count())
+                          .arg(rows.text(1, 1), rows.text(1, 2));
         return times;
     }
     fanout::settle(terminal);
+    int checked = 0;
+    for (int row = 1; row <= rows.count(); ++row)
+        checked += rows.checked(row);
+    if (checked != accounts) {
+        times.error = QStringLiteral("%1 of %2 accounts are checked").arg(checked).arg(accounts);
+        for (int row = 1; row <= rows.count(); ++row)
+            if (!rows.checked(row)) {
+                const auto f = distributionFigures(terminal, rows.text(row).toInt());
+                times.error += QStringLiteral(" (%1: equity %2 free %3)").arg(rows.text(row)).arg(f.equity).arg(f.freeMargin);
+                break;
+            }
+        return times;
+    }
 
     const qint64 clickNs = monotonicNs();
     pane.cmdbuy_Click();
     times.clickMs = fanout::msBetween(clickNs, monotonicNs());
-    fanout::finish(times, broker, "NEW_ORDER_TOKEN", accounts, clickNs, [&] {
+    fanout::finish(times, broker, kestro::NEW_ORDER_TOKEN, accounts, clickNs, [&] {
         for (int row = 1; row <= rows.count(); ++row)
             if (rows.text(row, 2) != fanout::accepted())
                 return false;
         return true;
     });
+    if (!times.error.isEmpty()) {
+        QHash<QString, int> results;
+        for (int row = 1; row <= rows.count(); ++row)
+            ++results[rows.text(row, 2)];
+        for (auto it = results.cbegin(); it != results.cend(); ++it)
+            times.error += QStringLiteral("; \"%1\" %2 times").arg(it.key()).arg(it.value());
+    }
     // The new positions are in before the close.
     if (times.orders > 0 &&
         !waitUntil([&] { return terminal.frmTrade().lvwOpenPos.count() >= tradesBefore + accounts; }, fanout::kLimitMs))
@@ -180,7 +205,7 @@ inline FanOutTimes measureCloseFanOut(marvane::Terminal &terminal, BrokerProcess
     const qint64 clickNs = monotonicNs();
     terminal.QuestionBox().m_oMsgBox_ButtonPessed(1);
     times.clickMs = fanout::msBetween(clickNs, monotonicNs());
-    fanout::finish(times, broker, "CLOSE_POS_ORDER_TOKEN", ticked, clickNs,
+    fanout::finish(times, broker, kestro::CLOSE_POS_ORDER_TOKEN, ticked, clickNs,
                    [&] { return trades.count() <= tradesBefore - ticked && !grid.stale(); });
     return times;
 }
@@ -191,6 +216,10 @@ inline std::string reportFanOuts(benchmark::State &state, marvane::Terminal &ter
                                  int accounts)
 {
     std::string summary;
+    // The waves leave the wave symbol's price far from where the accounts' figures were made:
+    // back to it, so that every account has equity to buy with.
+    if (broker.waveBid > 0 && broker.cue(wavePriceCue(broker.waveBid, broker.waveAsk, 59)))
+        fanout::settle(terminal);
     const auto report = [&](const char *name, const FanOutTimes &times) {
         const std::string prefix = name;
         state.counters[prefix + "_orders"] = times.orders;

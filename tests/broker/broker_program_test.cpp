@@ -164,9 +164,9 @@ TEST(BrokerProgram, TellsWhenItReadTheRequestsOfAToken)
     ASSERT_TRUE(alice.ask(306, {"CLIENTAPI", "10"}));
     const qint64 after = monotonicNs();
 
-    const QStringList both = broker.answer("received GET_VARIABLES_TOKEN " + QByteArray::number(before)).split(' ');
+    const QStringList both = broker.answer("received 306 " + QByteArray::number(before)).split(' ');
     ASSERT_EQ(both.size(), 5) << both.join(' ').toStdString();
-    EXPECT_EQ(both.mid(0, 3), QStringList({"received", "GET_VARIABLES_TOKEN", "2"}));
+    EXPECT_EQ(both.mid(0, 3), QStringList({"received", "306", "2"}));
     const qint64 first = both[3].toLongLong();
     const qint64 last = both[4].toLongLong();
     EXPECT_LE(before, first);
