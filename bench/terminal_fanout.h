@@ -18,7 +18,6 @@
 #include "terminal/panes/frm_order.h"
 #include "terminal/panes/frm_trade.h"
 #include "terminal/sessions/pane_edits.h"
-#include "terminal/sessions/amount_distribution.h"
 #include "terminal/shell/question_box.h"
 #include "terminal/shell/terminal.h"
 #include "trading/infrastructure/tokens_enum.h"
@@ -45,6 +44,7 @@ struct FanOutTimes
 {
     int orders = 0;
     double clickMs = 0;
+    double clickCpuMs = 0; // the main thread's CPU time in the click: steadier on a busy machine
     double wireMs = 0;
     double resultMs = 0;
     QString error;
@@ -59,6 +59,13 @@ inline const QString &accepted()
 {
     static const QString text = QStringLiteral("Market Order Accepted");
     return text;
+}
+
+inline qint64 threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 inline double msBetween(qint64 fromNs, qint64 toNs) { return double(toNs - fromNs) / 1e6; }
@@ -125,9 +132,7 @@ inline FanOutTimes measureBuyFanOut(marvane::Terminal &terminal, BrokerProcess &
     pane.chkAllClients.setChecked(true);
     pane.cmddis_Click();
     if (!pane.inOrderMode()) {
-        times.error = QStringLiteral("the amount was not distributed (symbols %1, first row \"%2\" \"%3\")")
-                          .arg(pane.cbsymbols.count())
-                          .arg(rows.text(1, 1), rows.text(1, 2));
+        times.error = QStringLiteral("the amount was not distributed");
         return times;
     }
     fanout::settle(terminal);
@@ -136,18 +141,14 @@ inline FanOutTimes measureBuyFanOut(marvane::Terminal &terminal, BrokerProcess &
         checked += rows.checked(row);
     if (checked != accounts) {
         times.error = QStringLiteral("%1 of %2 accounts are checked").arg(checked).arg(accounts);
-        for (int row = 1; row <= rows.count(); ++row)
-            if (!rows.checked(row)) {
-                const auto f = distributionFigures(terminal, rows.text(row).toInt());
-                times.error += QStringLiteral(" (%1: equity %2 free %3)").arg(rows.text(row)).arg(f.equity).arg(f.freeMargin);
-                break;
-            }
         return times;
     }
 
     const qint64 clickNs = monotonicNs();
+    const qint64 clickCpuNs = fanout::threadCpuNs();
     pane.cmdbuy_Click();
     times.clickMs = fanout::msBetween(clickNs, monotonicNs());
+    times.clickCpuMs = fanout::msBetween(clickCpuNs, fanout::threadCpuNs());
     fanout::finish(times, broker, kestro::NEW_ORDER_TOKEN, accounts, clickNs, [&] {
         for (int row = 1; row <= rows.count(); ++row)
             if (rows.text(row, 2) != fanout::accepted())
@@ -203,8 +204,10 @@ inline FanOutTimes measureCloseFanOut(marvane::Terminal &terminal, BrokerProcess
     const ReportModel &trades = terminal.frmTrade().lvwOpenPos;
     const int tradesBefore = trades.count();
     const qint64 clickNs = monotonicNs();
+    const qint64 clickCpuNs = fanout::threadCpuNs();
     terminal.QuestionBox().m_oMsgBox_ButtonPessed(1);
     times.clickMs = fanout::msBetween(clickNs, monotonicNs());
+    times.clickCpuMs = fanout::msBetween(clickCpuNs, fanout::threadCpuNs());
     fanout::finish(times, broker, kestro::CLOSE_POS_ORDER_TOKEN, ticked, clickNs,
                    [&] { return trades.count() <= tradesBefore - ticked && !grid.stale(); });
     return times;
@@ -224,11 +227,12 @@ inline std::string reportFanOuts(benchmark::State &state, marvane::Terminal &ter
         const std::string prefix = name;
         state.counters[prefix + "_orders"] = times.orders;
         state.counters[prefix + "_click_ms"] = times.clickMs;
+        state.counters[prefix + "_click_cpu_ms"] = times.clickCpuMs;
         state.counters[prefix + "_wire_ms"] = times.wireMs;
         state.counters[prefix + "_result_ms"] = times.resultMs;
-        std::printf("terminal_fanout: %s orders=%d click_ms=%.2f wire_ms=%.2f result_ms=%.2f%s%s\n", name, times.orders,
-                    times.clickMs, times.wireMs, times.resultMs, times.error.isEmpty() ? "" : " error: ",
-                    qPrintable(times.error));
+        std::printf("terminal_fanout: %s orders=%d click_ms=%.2f click_cpu_ms=%.2f wire_ms=%.2f result_ms=%.2f%s%s\n",
+                    name, times.orders, times.clickMs, times.clickCpuMs, times.wireMs, times.resultMs,
+                    times.error.isEmpty() ? "" : " error: ", qPrintable(times.error));
         char text[160];
         std::snprintf(text, sizeof text, " %s_wire_ms=%.2f %s_result_ms=%.2f", name, times.wireMs, name, times.resultMs);
         summary += text;

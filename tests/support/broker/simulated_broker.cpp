@@ -30,6 +30,8 @@ namespace {
 constexpr int ListenBacklog = 1024;
 constexpr qint32 InvalidSessionError = -500;
 constexpr qint32 UnknownCommandError = -501;
+// The longest the broker handles requests before it reads its sockets again.
+constexpr qint64 InboxSliceNs = 500000;
 
 qint64 monotonicNs()
 {
@@ -185,8 +187,35 @@ void SimulatedBroker::OnReceived(Connection &c)
     const qint64 readNs = monotonicNs();
     QStringList commands;
     const qint32 count = c.session.SplitBuffer(c.session.Child()->receive(), commands);
-    for (qint32 i = 0; i < count && c.open; ++i)
-        OnMessage(c, commands[i], readNs);
+    for (qint32 i = 0; i < count; ++i)
+        m_inbox.push_back({&c, commands[i], readNs});
+    ScheduleInbox();
+}
+
+void SimulatedBroker::ScheduleInbox()
+{
+    if (m_inboxScheduled || m_inbox.empty())
+        return;
+    m_inboxScheduled = true;
+    QTimer::singleShot(0, m_context.get(), [this] {
+        m_inboxScheduled = false;
+        HandleInbox();
+    });
+}
+
+void SimulatedBroker::HandleInbox()
+{
+    const qint64 until = monotonicNs() + InboxSliceNs;
+    while (!m_inbox.empty()) {
+        const Inbound next = std::move(m_inbox.front());
+        m_inbox.pop_front();
+        // What a connection sent after the message that closed it is not handled.
+        if (next.connection->open)
+            OnMessage(*next.connection, next.command, next.receivedNs);
+        if (monotonicNs() >= until)
+            break;
+    }
+    ScheduleInbox();
 }
 
 void SimulatedBroker::OnStateChanged(Connection &c)

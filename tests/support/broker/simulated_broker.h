@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QTcpServer>
 
+#include <deque>
 #include <memory>
 #include <random>
 #include <vector>
@@ -121,7 +122,13 @@ private:
     struct Connection;
 
     void OnNewConnection();
+    // Reads and splits what came, noting the time, and leaves the messages to HandleInbox.
     void OnReceived(Connection &c);
+    // Handles the messages read, in the order they came, for at most InboxSliceNs of a loop
+    // turn; the rest in the next turn, after the loop has read the sockets again. So the time
+    // a request is read never waits for the handling of requests that came before it.
+    void HandleInbox();
+    void ScheduleInbox();
     void OnStateChanged(Connection &c);
     void OnMessage(Connection &c, const QString &command, qint64 receivedNs);
     void Answer(Connection &c, qint16 token);
@@ -173,6 +180,14 @@ private:
     std::unique_ptr<kestro::CProcess> m_writer; // frames every one-row answer and push
     std::shared_ptr<kestro::CEventManager> m_events;
     std::vector<std::unique_ptr<Connection>> m_connections;
+    struct Inbound
+    {
+        Connection *connection;
+        QString command;
+        qint64 receivedNs;
+    };
+    std::deque<Inbound> m_inbox;
+    bool m_inboxScheduled = false;
     QStringList m_transcript;
     struct Hostile
     {
