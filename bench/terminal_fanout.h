@@ -239,8 +239,11 @@ inline std::string reportFanOuts(benchmark::State &state, marvane::Terminal &ter
     };
     const FanOutTimes buy = measureBuyFanOut(terminal, broker, accounts);
     report("buy", buy);
-    const FanOutTimes close =
-        buy.orders > 0 ? measureCloseFanOut(terminal, broker) : FanOutTimes{0, 0, 0, 0, QStringLiteral("no Buy before it")};
+    FanOutTimes close;
+    if (buy.orders > 0)
+        close = measureCloseFanOut(terminal, broker);
+    else
+        close.error = QStringLiteral("no Buy before it");
     report("close", close);
     return summary;
 }
