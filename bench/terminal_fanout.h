@@ -7,10 +7,13 @@
 // CLOCK_MONOTONIC clock, which the broker program reads too:
 //   *_wire_ms     to the last of the orders as the broker's record has it (the time it read it
 //                 off its connection);
-//   *_click_ms    to the click's return (the terminal sends in the click);
+//   *_click_ms    to the click's return (the terminal sends in the click), and *_click_cpu_ms,
+//                 the main thread's CPU time in it;
 //   *_result_ms   to the last result written after the broker's answers: every Result cell of
 //                 the market-order pane reads "Market Order Accepted"; for the close, every
 //                 closed position has left the Trade list and the close grid is rebuilt.
+// The waves before move the wave symbol's price: it is put back to the generated quote first,
+// so that every account has the equity to buy.
 
 #include "bench/broker_process.h"
 #include "bench/event_wait.h"
@@ -176,6 +179,8 @@ inline FanOutTimes measureCloseFanOut(marvane::Terminal &terminal, BrokerProcess
     FanOutTimes times;
     frmClosePos &pane = terminal.frmClosePos();
     fanout::settle(terminal);
+    // The pane shows its symbol again afterwards, for what the benchmark measures next.
+    const QString shown = pane.CloseSymbols.currentText();
     SelectComboItem(pane.CloseSymbols, fanout::symbolName());
     pane.CloseSymbols_Click();
     ClosePosGrid &grid = pane.MSH;
@@ -210,6 +215,9 @@ inline FanOutTimes measureCloseFanOut(marvane::Terminal &terminal, BrokerProcess
     times.clickCpuMs = fanout::msBetween(clickCpuNs, fanout::threadCpuNs());
     fanout::finish(times, broker, kestro::CLOSE_POS_ORDER_TOKEN, ticked, clickNs,
                    [&] { return trades.count() <= tradesBefore - ticked && !grid.stale(); });
+    SelectComboItem(pane.CloseSymbols, shown);
+    pane.CloseSymbols_Click();
+    fanout::settle(terminal);
     return times;
 }
 
