@@ -23,6 +23,8 @@ namespace marvanebench {
 // sends them.
 constexpr int kAccountBase = 100000;
 constexpr int kWaveSymbol = 2;
+// Added to every generated deposit (10,000 to 100,000).
+constexpr int kDepositAdded = 1000000;
 // The token of a pushed price text.
 constexpr int kMarketDataToken = 243;
 
@@ -54,6 +56,15 @@ inline QString wavePriceCue(double bid, double ask, int second = 0)
         .arg(ask, 0, 'f', 5);
 }
 
+// The broker's record of the requests of one token (its "received" cue): how many, and when it
+// read the first and the last of them, in CLOCK_MONOTONIC nanoseconds.
+struct ReceivedRecord
+{
+    int count = 0;
+    qint64 firstNs = 0;
+    qint64 lastNs = 0;
+};
+
 // Stopped with the object.
 class BrokerProcess
 {
@@ -67,9 +78,33 @@ public:
             error = QStringLiteral("cannot generate the data file with ") + serverProgram();
             return false;
         }
+        QByteArray data = generate.readAllStandardOutput().replace(" password=pass", " password=PASS");
+        // Deposits of millions: the generated books lose more than the generated deposits on many
+        // accounts, which could then buy nothing (the order fan-out buys for every account).
+        {
+            QString text = QString::fromLatin1(data);
+            const QRegularExpression deposit(QStringLiteral(" deposit=(\\d+)"));
+            QString raised;
+            qsizetype from = 0;
+            for (auto it = deposit.globalMatch(text); it.hasNext();) {
+                const auto match = it.next();
+                raised += QStringView(text).mid(from, match.capturedStart(1) - from);
+                raised += QString::number(match.captured(1).toLongLong() + kDepositAdded);
+                from = match.capturedEnd(1);
+            }
+            raised += QStringView(text).mid(from);
+            data = raised.toLatin1();
+        }
+        // The wave symbol's quote as generated, for putting it back after the waves.
+        const QRegularExpression waveSymbol(
+            QStringLiteral("^symbol id=%1 .*\\bbid=([0-9.]+) ask=([0-9.]+)").arg(kWaveSymbol),
+            QRegularExpression::MultilineOption);
+        if (const auto quote = waveSymbol.match(QString::fromLatin1(data)); quote.hasMatch()) {
+            waveBid = quote.captured(1).toDouble();
+            waveAsk = quote.captured(2).toDouble();
+        }
         const QString file = folder + QStringLiteral("/scale.broker");
         QFile out(file);
-        QByteArray data = generate.readAllStandardOutput().replace(" password=pass", " password=PASS");
         for (int u = 1; u <= users; ++u)
             data += QStringLiteral("position ticket=%1 account=%2 symbol=%3 side=1 lots=1 price=1\n")
                         .arg(900000 + u)
@@ -108,6 +143,32 @@ public:
         return m_process.write((line + QLatin1Char('\n')).toLatin1()) > 0 && m_process.waitForBytesWritten(5000);
     }
 
+    // The record of the requests of token (its number, or a low-level name) read at sinceNs or
+    // later. Blocks until the broker answers; false when it does not.
+    bool received(const QString &token, qint64 sinceNs, ReceivedRecord &record)
+    {
+        if (!cue(QStringLiteral("received %1 %2").arg(token).arg(sinceNs)))
+            return false;
+        const QString head = QStringLiteral("received ") + token + QLatin1Char(' ');
+        QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            if (!m_process.canReadLine()) {
+                if (!m_process.waitForReadyRead(int(deadline.remainingTime())))
+                    return false;
+                continue;
+            }
+            const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+            if (!line.startsWith(head))
+                continue;
+            const QStringList words = line.split(QLatin1Char(' '));
+            if (words.size() != 5)
+                return false;
+            record = {words[2].toInt(), words[3].toLongLong(), words[4].toLongLong()};
+            return true;
+        }
+        return false;
+    }
+
     BrokerProcess() = default;
     BrokerProcess(const BrokerProcess &) = delete;
     BrokerProcess &operator=(const BrokerProcess &) = delete;
@@ -122,6 +183,9 @@ public:
     }
 
     quint16 port = 0;
+    // The generated quote of kWaveSymbol (0 when the data did not tell).
+    double waveBid = 0;
+    double waveAsk = 0;
 
 private:
     QProcess m_process;

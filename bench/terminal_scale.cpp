@@ -12,6 +12,7 @@
 //                        of one price text that changes a symbol every account holds until the
 //                        last of the views whose models announced the wave has painted;
 //   paints_per_view, announcements_per_model   for one wave (the most of any view or model);
+//   buy_* and close_*    the order fan-out over every account (bench/terminal_fanout.h);
 //   logout_ms, remove_ms, close_grid_ms        with N and (up to 1000) with N/2 accounts: one
 //                        account logged out, one removed (the first: every other row is
 //                        renumbered), the close grid rebuilt;
@@ -28,11 +29,13 @@
 // loop, timers, waiting for the broker), with how many times each was entered in a wave;
 // and ends with the line
 //   terminal_scale: accounts=N login_s=.. peak_rss_mb=.. push_to_repaint_ms=.. push_to_repaint_max_ms=..
-//                   paints_per_view=.. announcements_per_model=..
+//                   paints_per_view=.. announcements_per_model=.. buy_wire_ms=.. buy_result_ms=..
+//                   close_wire_ms=.. close_result_ms=..
 // A picture of the main window half-way through the logins goes to the gallery as login-N.
 
 #include "bench/broker_process.h"
 #include "bench/process_figures.h"
+#include "bench/terminal_fanout.h"
 #include "bench/widgets_main.h"
 #include "client_api/facade/client_api.h"
 #include "platform/credential_protector.h"
@@ -676,6 +679,9 @@ void terminalScale(benchmark::State &state, int accountCount, bool timeStages)
         if (missed > 0)
             state.SkipWithError("a wave did not reach the screen");
 
+        // --- the order fan-out (bench/terminal_fanout.h)
+        const std::string fanOut = reportFanOuts(state, terminal, broker, accountCount);
+
         // --- logout, removal and the close grid, with N and N/2 accounts
         const auto report = [&state](int count, const OperationTimes &times) {
             state.counters["logout_ms_" + std::to_string(count)] = times.logoutMs;
@@ -698,8 +704,9 @@ void terminalScale(benchmark::State &state, int accountCount, bool timeStages)
         }
 
         std::printf("terminal_scale: accounts=%d login_s=%.2f peak_rss_mb=%.1f push_to_repaint_ms=%.2f "
-                    "push_to_repaint_max_ms=%.2f paints_per_view=%d announcements_per_model=%d\n",
-                    accountCount, loginSeconds, rss, pushMedian, pushMax, paintsPerView, announcementsPerModel);
+                    "push_to_repaint_max_ms=%.2f paints_per_view=%d announcements_per_model=%d%s\n",
+                    accountCount, loginSeconds, rss, pushMedian, pushMax, paintsPerView, announcementsPerModel,
+                    fanOut.c_str());
         std::fflush(stdout);
     }
 }

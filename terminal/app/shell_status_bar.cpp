@@ -36,6 +36,8 @@ void CStatusBar::AddCommand()
         label->setProperty(paneIdProperty, entry.id);
         label->setFrameStyle(entry.border ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
         label->installEventFilter(this);
+        if (!m_panes.value(entry.id))
+            m_panes.insert(entry.id, label); // the first pane of an identifier is the one found
         if (entry.width == 0) {
             oStatusBar->addWidget(label, 1);
         } else {
@@ -49,7 +51,7 @@ QLabel *CStatusBar::pane(int id) const
 {
     if (!oStatusBar)
         return nullptr;
-    return oStatusBar->findChild<QLabel *>(QStringLiteral("StatusPane%1").arg(id), Qt::FindDirectChildrenOnly);
+    return m_panes.value(id);
 }
 
 void CStatusBar::setPaneText(int id, const QString &text)

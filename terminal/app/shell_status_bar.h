@@ -3,6 +3,7 @@
 // text. A click or double click on the waiting-state or connection pane asks for the
 // add-account dialog.
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
@@ -41,6 +42,8 @@ protected:
 
 private:
     QMainWindow &m_window;
+    // The panes AddCommand made, by identifier: writers come once per request of every session.
+    QHash<int, QPointer<QLabel>> m_panes;
 };
 
 } // namespace marvane

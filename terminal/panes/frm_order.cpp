@@ -211,12 +211,16 @@ void frmorder::addNote(const QString &note, qint32 account, NoteTone tone)
     const QColor colour = tone == NoteTone::Failure   ? FailureColour
                           : tone == NoteTone::Success ? SuccessColour
                                                       : QColor(); // the palette's text colour
-    for (int row = 1; row <= lvwConClients.count(); ++row) {
-        const QString text = lvwConClients.text(row);
-        if (platform::isNumeric(text) && platform::toDouble(text) == double(account)) {
-            lvwConClients.setText(row, ResultColumn, note);
-            lvwConClients.setTextColor(row, ResultColumn, colour);
-        }
+    // The account's row is found by its key ("C" & account, as Add makes it) rather than by
+    // reading every row's text: every session's answer comes here. It still takes the note
+    // only while it shows that account.
+    const int row = lvwConClients.position(rowkeys::marketOrderAccount(account));
+    if (row == 0)
+        return;
+    const QString text = lvwConClients.text(row);
+    if (platform::isNumeric(text) && platform::toDouble(text) == double(account)) {
+        lvwConClients.setText(row, ResultColumn, note);
+        lvwConClients.setTextColor(row, ResultColumn, colour);
     }
 }
 

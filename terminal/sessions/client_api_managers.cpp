@@ -330,6 +330,7 @@ void CClientAPIManagers::placeOrders(kestro::OperationTypeEnum side)
 {
     frmorder &pane = m_terminal.frmorder();
     const ReportModel &rows = pane.lvwConClients;
+    const QString symbolName = pane.cbsymbols.currentText();
     int count = 0;
     for (const Session &session : std::vector<Session>(m_sessions)) {
         ClientApi &api = session->ClientAPIF();
@@ -339,7 +340,10 @@ void CClientAPIManagers::placeOrders(kestro::OperationTypeEnum side)
         const int row = rows.position(rowkeys::marketOrderAccount(session->m_lAccount));
         if (row == 0 || !rows.checked(row))
             continue;
-        const qint32 symbolID = session->GetIDByName(pane.cbsymbols.currentText());
+        // The session's own id of the symbol (0 when it has none), found without a view of
+        // every symbol it lists.
+        const auto symbol = api.SymbolByName(symbolName);
+        const qint32 symbolID = symbol ? symbol->ID() : 0;
         const double lots = platform::leadingNumber(rows.text(row, AmountColumn));
         const auto code = api.NewMarketOrder(side, symbolID, lots, QString(), QString());
         Result(code, session->m_lAccount, rowkeys::session(session->key()));

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <time.h>
+
 #include <gtest/gtest.h>
 
 using namespace brokertest;
@@ -23,6 +25,43 @@ struct ProgramRun
     int exitCode = -1;
     QString out;
     QString err;
+};
+
+qint64 monotonicNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The broker program serving the sample data, with the port it reported.
+struct RunningBroker
+{
+    RunningBroker()
+    {
+        process.start(QStringLiteral(MARVANE_TEST_SERVER), {"--broker", Sample, "--port", "0"});
+        EXPECT_TRUE(spinUntil([&] { return process.canReadLine(); }));
+        const QString first = QString::fromUtf8(process.readLine()).trimmed();
+        const QRegularExpressionMatch listening =
+            QRegularExpression("^listening on 127\\.0\\.0\\.1:(\\d+)$").match(first);
+        EXPECT_TRUE(listening.hasMatch()) << first.toStdString();
+        port = quint16(listening.captured(1).toUInt());
+    }
+    ~RunningBroker()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+    // The line a cue answers on the standard output.
+    QString answer(const QByteArray &cue)
+    {
+        process.write(cue + '\n');
+        EXPECT_TRUE(spinUntil([&] { return process.canReadLine(); }));
+        return QString::fromUtf8(process.readLine()).trimmed();
+    }
+
+    QProcess process;
+    quint16 port = 0;
 };
 
 ProgramRun run(const QStringList &args)
@@ -85,13 +124,10 @@ TEST(BrokerProgram, GeneratesAFileThatPassesTheCheck)
 
 TEST(BrokerProgram, ServesAndTakesCuesFromItsInput)
 {
-    QProcess broker;
-    broker.start(QStringLiteral(MARVANE_TEST_SERVER), {"--broker", Sample, "--port", "0"});
-    ASSERT_TRUE(spinUntil([&] { return broker.canReadLine(); }));
-    const QString first = QString::fromUtf8(broker.readLine()).trimmed();
-    const QRegularExpressionMatch listening = QRegularExpression("^listening on 127\\.0\\.0\\.1:(\\d+)$").match(first);
-    ASSERT_TRUE(listening.hasMatch()) << first.toStdString();
-    const quint16 port = quint16(listening.captured(1).toUInt());
+    RunningBroker running;
+    QProcess &broker = running.process;
+    const quint16 port = running.port;
+    ASSERT_NE(port, 0);
 
     TestSession alice(port, "alice", "s3cret");
     TestSession bob(port, "bob", "hunter2");
@@ -114,8 +150,32 @@ TEST(BrokerProgram, ServesAndTakesCuesFromItsInput)
     EXPECT_TRUE(carol.login());
     EXPECT_TRUE(alice.ask(306, {"CLIENTAPI", "10"}));
     EXPECT_EQ(broker.state(), QProcess::Running);
-    broker.kill();
-    broker.waitForFinished();
+}
+
+// Its record of when each request was read, on the clock this process reads too.
+TEST(BrokerProgram, TellsWhenItReadTheRequestsOfAToken)
+{
+    RunningBroker broker;
+    ASSERT_NE(broker.port, 0);
+    TestSession alice(broker.port, "alice", "s3cret");
+    ASSERT_TRUE(alice.login());
+    const qint64 before = monotonicNs();
+    ASSERT_TRUE(alice.ask(306, {"CLIENTAPI", "10"}));
+    ASSERT_TRUE(alice.ask(306, {"CLIENTAPI", "10"}));
+    const qint64 after = monotonicNs();
+
+    const QStringList both = broker.answer("received 306 " + QByteArray::number(before)).split(' ');
+    ASSERT_EQ(both.size(), 5) << both.join(' ').toStdString();
+    EXPECT_EQ(both.mid(0, 3), QStringList({"received", "306", "2"}));
+    const qint64 first = both[3].toLongLong();
+    const qint64 last = both[4].toLongLong();
+    EXPECT_LE(before, first);
+    EXPECT_LE(first, last);
+    EXPECT_LE(last, after);
+
+    EXPECT_EQ(broker.answer("received 306 " + QByteArray::number(after)), "received 306 0 0 0");
+    // Without a time: every request of the token, the login's too.
+    EXPECT_TRUE(broker.answer("received LOGIN_TOKEN").startsWith("received LOGIN_TOKEN 1 "));
 }
 
 } // namespace

@@ -285,6 +285,9 @@ TEST_F(BrokerServing, RefusesCuesItCannotRead)
         {"close", "not a cue"},
         {"shout alice hello", "not a cue"},
         {"push alice 243 \"open", "quote is not closed"},
+        {"received", "not a cue"},
+        {"received NO_SUCH_TOKEN", "unknown token"},
+        {"received LOGIN_TOKEN soon", "not a time in nanoseconds: soon"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);

@@ -86,8 +86,11 @@ int serveBroker(QCoreApplication &app, const QString &path, bool checkOnly, quin
         broker.TranscriptLine.connect([&out](const QString &line) { out << line << Qt::endl; });
     StdinLines cues([&](const QString &line) {
         QString error;
-        if (!broker.cue(line, error))
+        QString answer;
+        if (!broker.cue(line, error, answer))
             err << error << Qt::endl;
+        else if (!answer.isEmpty())
+            out << answer << Qt::endl;
     });
     return app.exec();
 }
@@ -115,6 +118,8 @@ int main(int argc, char **argv)
         "  push <user> <token> <param>...   push-all <token> <param>...\n"
         "  push-raw <user> <text>           close <user>\n"
         "  hostile <user> drop-after-login|stray-answer|silent-load|corrupt-load [<logins>]\n"
+        "  received <token> [<since-ns>]   (prints \"received <token> <count> <first-ns> <last-ns>\":\n"
+        "  the requests of that token read since that CLOCK_MONOTONIC time)\n"
         "--check only reads the data file; --generate users=<n> symbols=<n> positions=<n>\n"
         "[orders=<n>] prints a data file made up for scale runs."));
     parser.addHelpOption();

@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <optional>
+#include <time.h>
 #include <utility>
 
 namespace testsupport {
@@ -29,6 +30,15 @@ namespace {
 constexpr int ListenBacklog = 1024;
 constexpr qint32 InvalidSessionError = -500;
 constexpr qint32 UnknownCommandError = -501;
+// The longest the broker handles requests before it reads its sockets again.
+constexpr qint64 InboxSliceNs = 500000;
+
+qint64 monotonicNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 QVariantMap sessionTag(qint32 sid)
 {
@@ -137,6 +147,21 @@ QList<BrokerRequest> SimulatedBroker::requestsOf(const QString &user) const
     return out;
 }
 
+ReceivedTimes SimulatedBroker::receivedSince(qint16 token, qint64 sinceNs) const
+{
+    ReceivedTimes times;
+    for (const auto &c : m_connections) {
+        for (const BrokerRequest &request : c->requests) {
+            if (request.token != token || request.receivedNs < sinceNs)
+                continue;
+            times.firstNs = times.count == 0 ? request.receivedNs : std::min(times.firstNs, request.receivedNs);
+            times.lastNs = std::max(times.lastNs, request.receivedNs);
+            ++times.count;
+        }
+    }
+    return times;
+}
+
 void SimulatedBroker::OnNewConnection()
 {
     while (QTcpSocket *accepted = m_listener.nextPendingConnection()) {
@@ -159,10 +184,38 @@ void SimulatedBroker::OnReceived(Connection &c)
 {
     if (!c.open || !c.session.Child())
         return;
+    const qint64 readNs = monotonicNs();
     QStringList commands;
     const qint32 count = c.session.SplitBuffer(c.session.Child()->receive(), commands);
-    for (qint32 i = 0; i < count && c.open; ++i)
-        OnMessage(c, commands[i]);
+    for (qint32 i = 0; i < count; ++i)
+        m_inbox.push_back({&c, commands[i], readNs});
+    ScheduleInbox();
+}
+
+void SimulatedBroker::ScheduleInbox()
+{
+    if (m_inboxScheduled || m_inbox.empty())
+        return;
+    m_inboxScheduled = true;
+    QTimer::singleShot(0, m_context.get(), [this] {
+        m_inboxScheduled = false;
+        HandleInbox();
+    });
+}
+
+void SimulatedBroker::HandleInbox()
+{
+    const qint64 until = monotonicNs() + InboxSliceNs;
+    while (!m_inbox.empty()) {
+        const Inbound next = std::move(m_inbox.front());
+        m_inbox.pop_front();
+        // What a connection sent after the message that closed it is not handled.
+        if (next.connection->open)
+            OnMessage(*next.connection, next.command, next.receivedNs);
+        if (monotonicNs() >= until)
+            break;
+    }
+    ScheduleInbox();
 }
 
 void SimulatedBroker::OnStateChanged(Connection &c)
@@ -180,13 +233,13 @@ void SimulatedBroker::OnStateChanged(Connection &c)
     QTimer::singleShot(0, m_context.get(), [&c] { c.session.setChild(nullptr); });
 }
 
-void SimulatedBroker::OnMessage(Connection &c, const QString &command)
+void SimulatedBroker::OnMessage(Connection &c, const QString &command, qint64 receivedNs)
 {
     kestro::CProcess &message = *m_reader;
     try {
         message.DefineProcessByCommand(1, command);
         const qint16 token = qint16(message.TokenID());
-        BrokerRequest request{token, {}};
+        BrokerRequest request{token, {}, receivedNs};
         for (qint16 i = 1; i <= message.Parameters(); ++i)
             request.params.append(message.ParameterValue(i));
         if (token == kestro::LOGIN_TOKEN && request.params.size() > 1)
@@ -506,6 +559,13 @@ int SimulatedBroker::ForUser(const QString &user, Fn fn)
 
 bool SimulatedBroker::cue(const QString &line, QString &error)
 {
+    QString answer;
+    return cue(line, error, answer);
+}
+
+bool SimulatedBroker::cue(const QString &line, QString &error, QString &answer)
+{
+    answer.clear();
     QStringList words;
     if (!splitBrokerWords(line, words, error))
         return false;
@@ -532,6 +592,20 @@ bool SimulatedBroker::cue(const QString &line, QString &error)
         close(words[1]);
         return true;
     }
+    if (verb == QLatin1String("received") && (words.size() == 2 || words.size() == 3)) {
+        const auto token = tokenAt(1);
+        if (!token)
+            return false;
+        bool ok = true;
+        const qint64 since = words.size() == 3 ? words[2].toLongLong(&ok) : 0;
+        if (!ok) {
+            error = QStringLiteral("not a time in nanoseconds: %1").arg(words[2]);
+            return false;
+        }
+        const ReceivedTimes times = receivedSince(*token, since);
+        answer = QStringLiteral("received %1 %2 %3 %4").arg(words[1]).arg(times.count).arg(times.firstNs).arg(times.lastNs);
+        return true;
+    }
     if (verb == QLatin1String("hostile") && (words.size() == 3 || words.size() == 4)) {
         static const QHash<QString, HostileKind> kinds{
             {QStringLiteral("drop-after-login"), HostileKind::DropAfterLogin},
@@ -551,7 +625,8 @@ bool SimulatedBroker::cue(const QString &line, QString &error)
         return true;
     }
     error = QStringLiteral("not a cue: %1 (push <user> <token> <params…>, push-all <token> <params…>, "
-                           "push-raw <user> <text>, close <user>, hostile <user> <kind> [<logins>])")
+                           "push-raw <user> <text>, close <user>, hostile <user> <kind> [<logins>], "
+                           "received <token> [<since-ns>])")
                 .arg(line);
     return false;
 }

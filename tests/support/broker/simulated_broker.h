@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QTcpServer>
 
+#include <deque>
 #include <memory>
 #include <random>
 #include <vector>
@@ -43,6 +44,17 @@ struct BrokerRequest
 {
     qint16 token = 0;
     QStringList params; // a login's password reads "***"
+    // When the broker read it off its connection, in CLOCK_MONOTONIC nanoseconds: the same clock
+    // in every process of the machine, so a client can compare it with its own times.
+    qint64 receivedNs = 0;
+};
+
+// The requests of one token received from a time on, over every connection.
+struct ReceivedTimes
+{
+    int count = 0;
+    qint64 firstNs = 0; // CLOCK_MONOTONIC, as BrokerRequest::receivedNs
+    qint64 lastNs = 0;
 };
 
 class SimulatedBroker
@@ -69,6 +81,8 @@ public:
     bool isLoggedOn(int connection) const;
     // Every request of every connection that logged in (or tried to) as user, in order.
     QList<BrokerRequest> requestsOf(const QString &user) const;
+    // The requests of that token received at sinceNs (CLOCK_MONOTONIC) or later, by any connection.
+    ReceivedTimes receivedSince(qint16 token, qint64 sinceNs) const;
     // "<< #<connection> TOKEN params" for requests, ">> ..." for what the broker did.
     QStringList transcript() const { return m_transcript; }
 
@@ -92,8 +106,12 @@ public:
     // A cue line: "push <user> <token> <params…>", "push-all <token> <params…>",
     // "push-raw <user> <text>", "close <user>", "hostile <user> <kind> [<logins>]" (kinds
     // drop-after-login, stray-answer, silent-load, corrupt-load; one login unless told);
+    // "received <token> [<since-ns>]" (answered "received <token> <count> <first-ns> <last-ns>"
+    // from receivedSince, the token as the cue wrote it);
     // tokens by name or number. False (error set) for a line that is none of these.
     bool cue(const QString &line, QString &error);
+    // The same, with the answer of a cue that has one (else empty).
+    bool cue(const QString &line, QString &error, QString &answer);
 
     // Raised after each request has been answered: connection number and the request.
     platform::Event<int, const BrokerRequest &> Received;
@@ -104,9 +122,15 @@ private:
     struct Connection;
 
     void OnNewConnection();
+    // Reads and splits what came, noting the time, and leaves the messages to HandleInbox.
     void OnReceived(Connection &c);
+    // Handles the messages read, in the order they came, for at most InboxSliceNs of a loop
+    // turn; the rest in the next turn, after the loop has read the sockets again. So the time
+    // a request is read never waits for the handling of requests that came before it.
+    void HandleInbox();
+    void ScheduleInbox();
     void OnStateChanged(Connection &c);
-    void OnMessage(Connection &c, const QString &command);
+    void OnMessage(Connection &c, const QString &command, qint64 receivedNs);
     void Answer(Connection &c, qint16 token);
     void OnLogin(Connection &c);
     void StartMarket(Connection &c);
@@ -156,6 +180,14 @@ private:
     std::unique_ptr<kestro::CProcess> m_writer; // frames every one-row answer and push
     std::shared_ptr<kestro::CEventManager> m_events;
     std::vector<std::unique_ptr<Connection>> m_connections;
+    struct Inbound
+    {
+        Connection *connection;
+        QString command;
+        qint64 receivedNs;
+    };
+    std::deque<Inbound> m_inbox;
+    bool m_inboxScheduled = false;
     QStringList m_transcript;
     struct Hostile
     {
