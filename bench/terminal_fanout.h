@@ -17,12 +17,12 @@
 
 #include "bench/broker_process.h"
 #include "bench/event_wait.h"
+#include "terminal/app/question_box.h"
+#include "terminal/app/terminal.h"
 #include "terminal/panes/frm_close_pos.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/panes/frm_trade.h"
-#include "terminal/sessions/pane_edits.h"
-#include "terminal/shell/question_box.h"
-#include "terminal/shell/terminal.h"
+#include "terminal/shell/box_helpers.h"
 #include "trading/infrastructure/tokens_enum.h"
 
 #include <benchmark/benchmark.h>
