@@ -28,10 +28,11 @@ void ReportSortModel::setReportModel(ReportModel *model)
             connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
                     &ReportSortModel::sourceRowsAboutToBeRemoved),
             connect(model, &QAbstractItemModel::rowsRemoved, this, &ReportSortModel::sourceRowsRemoved),
-            connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); }),
+            connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &ReportSortModel::sourceAboutToBeReset),
             connect(model, &QAbstractItemModel::modelReset, this, &ReportSortModel::sourceReset),
             // The store changes no layout of its own; taken as a reset should one come.
-            connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { beginResetModel(); }),
+            connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this,
+                    &ReportSortModel::sourceAboutToBeReset),
             connect(model, &QAbstractItemModel::layoutChanged, this, &ReportSortModel::sourceReset),
         };
     }
@@ -134,8 +135,17 @@ void ReportSortModel::sourceDataChanged(const QModelIndex &topLeft, const QModel
         emit dataChanged(index(0, topLeft.column()), index(rows - 1, bottomRight.column()), roles);
 }
 
+void ReportSortModel::sourceAboutToBeReset()
+{
+    // A bulk load adds and removes rows inside the store's reset: until the reset ends the
+    // proxy shows the rows the views know, as a sorted proxy does with its kept order.
+    m_rowsDuringReset = rowCount();
+    beginResetModel();
+}
+
 void ReportSortModel::sourceReset()
 {
+    m_rowsDuringReset.reset();
     if (sorted())
         order();
     endResetModel();
@@ -229,6 +239,8 @@ int ReportSortModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid() || !m_model)
         return 0;
+    if (m_rowsDuringReset)
+        return *m_rowsDuringReset;
     return sorted() ? int(m_toSource.size()) : m_model->rowCount();
 }
 

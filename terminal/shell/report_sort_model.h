@@ -9,6 +9,7 @@
 
 #include <QAbstractProxyModel>
 
+#include <optional>
 #include <vector>
 
 namespace marvane {
@@ -48,6 +49,7 @@ private:
     void relayout();
 
     void sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
+    void sourceAboutToBeReset();
     void sourceReset();
     void sourceRowsAboutToBeInserted(const QModelIndex &parent, int first, int last);
     void sourceRowsInserted(const QModelIndex &parent, int first, int last);
@@ -60,6 +62,8 @@ private:
     // Sorted only: proxy row -> store row and back.
     std::vector<int> m_toSource;
     std::vector<int> m_fromSource;
+    // While the store resets: the row count from before, the one the views know.
+    std::optional<int> m_rowsDuringReset;
     QList<QMetaObject::Connection> m_connections;
 };
 

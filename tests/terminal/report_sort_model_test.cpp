@@ -104,4 +104,29 @@ TEST(ReportSortModel, SortedOrderFollowsWritesInsertsAndRemovals)
     EXPECT_EQ(shownOrder(sorted), store);
 }
 
+// A bulk load writes its rows inside the store's reset: until the reset ends the proxy shows the
+// rows the views know (a window laid out meanwhile measures those), in either order.
+TEST(ReportSortModel, DuringABulkLoadTheRowsTheViewsKnowStay)
+{
+    for (const int column : {-1, 0}) {
+        SCOPED_TRACE(column);
+        testsupport::TestTerminal t;
+        ReportModel model(t->refresh());
+        model.setHeaders({"Key", "Value"});
+        model.add("K1", "b");
+        ReportSortModel sorted;
+        sorted.setReportModel(&model);
+        sorted.sort(column);
+        {
+            const ReportModel::BulkLoad load(model);
+            model.add("K2", "a");
+            model.add("K3", "c");
+            EXPECT_EQ(sorted.rowCount(), 1);
+            EXPECT_FALSE(sorted.index(1, 0).isValid());
+        }
+        EXPECT_EQ(sorted.rowCount(), 3);
+        EXPECT_EQ(shownOrder(sorted), column < 0 ? QStringList({"b", "a", "c"}) : QStringList({"a", "b", "c"}));
+    }
+}
+
 } // namespace
