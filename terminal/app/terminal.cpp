@@ -2,6 +2,7 @@
 
 #include "terminal/app/frm_mdi_new.h"
 #include "terminal/app/frm_sure.h"
+#include "terminal/app/pane_news.h"
 #include "terminal/app/question_box.h"
 #include "terminal/panes/frm_close_pos.h"
 #include "terminal/panes/frm_journal.h"
@@ -29,6 +30,7 @@ Terminal::Terminal(platform::Runtime runtime, std::shared_ptr<const platform::Cr
     , m_services(std::move(services))
     , m_apiFactory(std::move(apiFactory))
     , m_refresh(std::make_unique<RefreshScheduler>(m_runtime))
+    , m_news(std::make_unique<PaneNews>(*this))
     , m_journal(std::make_unique<CJournal>(*this))
     , m_openPos(std::make_unique<COpenPos>(*this, shellid::TradePane))
     , m_netPos(std::make_unique<CNetPos>(*this))
@@ -47,6 +49,8 @@ Terminal::~Terminal()
     // shared object still stands.
     m_frmMain.reset();
 }
+
+TradingNews &Terminal::news() { return *m_news; }
 
 std::unique_ptr<ClientApi> Terminal::makeClientApi() const
 {

@@ -9,6 +9,7 @@
 #include "terminal/shell/local_settings.h"
 #include "terminal/shell/refresh_scheduler.h"
 #include "terminal/shell/services.h"
+#include "terminal/shell/trading_news.h"
 #include "terminal/sessions/client_api.h"
 #include "terminal/sessions/terminal_state.h"
 
@@ -34,6 +35,7 @@ class frmaccount;
 class frmClosePos;
 class frmJournal;
 class JournalLines;
+class PaneNews;
 class frmMdiNew;
 class frmlimitorder;
 class frmMain;
@@ -64,6 +66,9 @@ public:
 
     // A new API object for a session; none when the factory cannot make one.
     std::unique_ptr<ClientApi> makeClientApi() const;
+
+    // Where the sessions tell the panes what happened.
+    TradingNews &news();
 
     // The start-up module's shared fields.
     TerminalState &state() { return m_state; }
@@ -108,6 +113,7 @@ private:
     Services m_services;
     ClientApiFactory m_apiFactory;
     std::unique_ptr<RefreshScheduler> m_refresh;
+    std::unique_ptr<PaneNews> m_news;
     TerminalState m_state;
     Culf m_labelButtons;
     std::unique_ptr<CQuestionBox> m_questionBox;
