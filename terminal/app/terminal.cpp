@@ -15,6 +15,7 @@
 #include "terminal/sessions/frm_about_kestro.h"
 #include "terminal/sessions/frm_account.h"
 #include "terminal/sessions/frm_main.h"
+#include "terminal/sessions/sessions_desk.h"
 #include "terminal/shell/shell_ids.h"
 #include "trading/infrastructure/file_process.h"
 #include "trading/infrastructure/generals.h"
@@ -31,6 +32,7 @@ Terminal::Terminal(platform::Runtime runtime, std::shared_ptr<const platform::Cr
     , m_apiFactory(std::move(apiFactory))
     , m_refresh(std::make_unique<RefreshScheduler>(m_runtime))
     , m_news(std::make_unique<PaneNews>(*this))
+    , m_desk(std::make_unique<SessionsDesk>(*this))
     , m_journal(std::make_unique<CJournal>(*this))
     , m_openPos(std::make_unique<COpenPos>(*this, shellid::TradePane))
     , m_netPos(std::make_unique<CNetPos>(*this))
@@ -51,6 +53,8 @@ Terminal::~Terminal()
 }
 
 TradingNews &Terminal::news() { return *m_news; }
+
+AccountsDesk &Terminal::desk() { return *m_desk; }
 
 std::unique_ptr<ClientApi> Terminal::makeClientApi() const
 {

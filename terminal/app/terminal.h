@@ -4,6 +4,7 @@
 
 #include "platform/credential_protector.h"
 #include "platform/runtime.h"
+#include "terminal/shell/accounts_desk.h"
 #include "terminal/shell/culf.h"
 #include "terminal/shell/html_help.h"
 #include "terminal/shell/local_settings.h"
@@ -36,6 +37,7 @@ class frmClosePos;
 class frmJournal;
 class JournalLines;
 class PaneNews;
+class SessionsDesk;
 class frmMdiNew;
 class frmlimitorder;
 class frmMain;
@@ -69,6 +71,8 @@ public:
 
     // Where the sessions tell the panes what happened.
     TradingNews &news();
+    // What the panes ask of the account sessions.
+    AccountsDesk &desk();
 
     // The start-up module's shared fields.
     TerminalState &state() { return m_state; }
@@ -114,6 +118,7 @@ private:
     ClientApiFactory m_apiFactory;
     std::unique_ptr<RefreshScheduler> m_refresh;
     std::unique_ptr<PaneNews> m_news;
+    std::unique_ptr<SessionsDesk> m_desk;
     TerminalState m_state;
     Culf m_labelButtons;
     std::unique_ptr<CQuestionBox> m_questionBox;

@@ -4,11 +4,8 @@
 
 #include "platform/numbers.h"
 #include "terminal/app/terminal.h"
-#include "terminal/sessions/amount_distribution.h"
-#include "terminal/sessions/client_api_managers.h"
-#include "terminal/sessions/frm_main.h"
-#include "terminal/sessions/general_lookups.h"
-#include "terminal/sessions/general_messages.h"
+#include "terminal/shell/amount_distribution.h"
+#include "terminal/shell/show_message.h"
 #include "terminal/shell/whole_numbers.h"
 
 namespace marvane {
@@ -27,7 +24,7 @@ void frmlimitorder::cmdlimiorderdis_Click()
         return;
     }
     if (!cblimitordersymbols.currentText().isEmpty() || !CurrentSymbol)
-        CurrentSymbol = GetSymbolByName(m_terminal, cblimitordersymbols.currentText());
+        CurrentSymbol = m_terminal.desk().terminalSymbol(cblimitordersymbols.currentText());
     ClearAmounts();
     clearresult();
     Distribute(platform::leadingNumber(txtlimitorderammount.text()), qint16(CBlimitorderdis.currentIndex()),
@@ -55,7 +52,7 @@ void frmlimitorder::Distribute(double amount, qint16 distributionType,
         return;
     }
     const QString name = symbol ? symbol->Name() : QString();
-    const CClientAPIManagers &clients = m_terminal.frmMain().Clients();
+    const AccountsDesk &desk = m_terminal.desk();
     const auto note = [this](int row, const QString &text) {
         lvwConClients.setChecked(row, false);
         lvwConClients.setText(row, ResultColumn, text);
@@ -68,11 +65,11 @@ void frmlimitorder::Distribute(double amount, qint16 distributionType,
     for (int row = 1; row <= lvwConClients.count(); ++row) {
         if (!lvwConClients.checked(row))
             continue;
-        if (!clients.Check_Visibility(name, lvwConClients.text(row))) {
+        if (!desk.symbolVisible(name, lvwConClients.text(row))) {
             note(row, name + QStringLiteral(" is not visible to this account"));
             continue;
         }
-        const AccountFigures own = distributionFigures(m_terminal, leadingInt32(lvwConClients.text(row)));
+        const AccountFigures own = desk.accountFigures(leadingInt32(lvwConClients.text(row)));
         if (distributionExclusion(own, distributionType) != Exclusion::None) {
             note(row, NoBalance);
             continue;

@@ -6,11 +6,8 @@
 #include "terminal/app/terminal.h"
 #include "terminal/panes/frm_pending.h"
 #include "terminal/panes/frm_trade.h"
-#include "terminal/sessions/client_api_manager.h"
-#include "terminal/sessions/client_api_managers.h"
-#include "terminal/sessions/frm_main.h"
-#include "terminal/sessions/general_messages.h"
 #include "terminal/shell/row_keys.h"
+#include "terminal/shell/show_message.h"
 #include "terminal/shell/whole_numbers.h"
 
 namespace marvane {
@@ -113,23 +110,14 @@ void frmlimitorder::submitNewOrders()
         }
     }
 
-    frmMain &accounts = m_terminal.frmMain();
+    AccountsDesk &desk = m_terminal.desk();
+    AccountsDesk::EntryOrder order{0, price, txtsl.text(), txttp.text()};
     for (const int row : checked) {
         if (!type)
             continue; // no type chosen: nothing to send for the row
-        const QString key = lvwConClients.key(row);
-        const qint32 account = leadingInt32(lvwConClients.text(row));
-        // The account's session is the one of its accounts-list row; a row without one is
-        // skipped.
-        const int accountRow = accounts.ReturnList(QString::number(account));
-        const auto session = accountRow ? accounts.Clients().Item(accounts.lvwClients.key(accountRow)) : nullptr;
-        if (!session)
-            continue;
-        const qint32 symbolID = session->GetIDByName(cblimitordersymbols.currentText());
-        const auto result =
-            session->ClientAPIF().NewLimitOrder(*type, symbolID, platform::leadingNumber(lvwConClients.text(row, AmountColumn)),
-                                                price, txtsl.text(), txttp.text(), QString(), QString());
-        accounts.Result(result, key, account);
+        order.lots = platform::leadingNumber(lvwConClients.text(row, AmountColumn));
+        desk.newEntryOrder(lvwConClients.key(row), leadingInt32(lvwConClients.text(row)), *type,
+                           cblimitordersymbols.currentText(), order);
     }
     clearFrmlimit();
     if (checked.empty())
@@ -144,7 +132,8 @@ void frmlimitorder::submitLimitUpdates()
         clearFrmlimit();
         return;
     }
-    frmMain &accounts = m_terminal.frmMain();
+    AccountsDesk &desk = m_terminal.desk();
+    AccountsDesk::EntryOrder order{0, price, txtsl.text(), txttp.text()};
     for (int row = 1; row <= lvwConClients.count(); ++row) {
         if (!lvwConClients.checked(row) || lvwConClients.text(row, AmountColumn).isEmpty())
             continue;
@@ -157,14 +146,8 @@ void frmlimitorder::submitLimitUpdates()
             }
         }
         // The row's own key is its session's, kept in step when sessions are renumbered.
-        const QString key = lvwConClients.key(row);
-        const auto session = accounts.Clients().Item(key);
-        if (!session)
-            continue;
-        const auto result = session->ClientAPIF().UpdateLimitOrder(
-            EditOrderID, platform::leadingNumber(lvwConClients.text(row, AmountColumn)), price, txtsl.text(),
-            txttp.text(), QString(), QString());
-        accounts.Result(result, key, leadingInt32(lvwConClients.text(row)));
+        order.lots = platform::leadingNumber(lvwConClients.text(row, AmountColumn));
+        desk.updateEntryOrder(lvwConClients.key(row), leadingInt32(lvwConClients.text(row)), EditOrderID, order);
     }
     clearFrmlimit();
 }
@@ -181,35 +164,28 @@ void frmlimitorder::submitSltp()
     }
     const QString key = lvwConClients.key(row);
     const qint32 account = leadingInt32(lvwConClients.text(row));
-    frmMain &accounts = m_terminal.frmMain();
-    const auto session = accounts.Clients().Item(key);
-    if (session) {
-        const double lots = platform::leadingNumber(txtlimitorderammount.text());
-        ClientApi &api = session->ClientAPIF();
-        // The request follows where the mode came from. An order edited from the pending list
-        // is updated under its own number. For a position, its own row tells whether it has
-        // an S/L or T/P yet; an existing one is its stop-loss/take-profit order's, which is
-        // updated under that order's number.
-        qint32 manageOrder = 0;
-        if (m_sltpOrigin == SltpOrigin::PendingOrder) {
-            manageOrder = EditOrderID;
-        } else {
-            const ReportModel &positions = m_terminal.frmTrade().lvwOpenPos;
-            const int position = positions.position(rowkeys::openPosition(EditOrderID));
-            const bool none = position != 0 && positions.text(position, 8).isEmpty() &&
-                              positions.text(position, 9).isEmpty();
-            const ReportModel &pending = m_terminal.frmPending().lvwPending;
-            const QString ticket = QString::number(EditOrderID);
-            for (int p = 1; !none && p <= pending.count() && manageOrder == 0; ++p) {
-                if (pending.tag(p) == ticket && frmPending::isManageType(pending.text(p, frmPending::TypeColumn)))
-                    manageOrder = leadingInt32(pending.text(p));
-            }
+    // The request follows where the mode came from. An order edited from the pending list
+    // is updated under its own number. For a position, its own row tells whether it has
+    // an S/L or T/P yet; an existing one is its stop-loss/take-profit order's, which is
+    // updated under that order's number.
+    qint32 manageOrder = 0;
+    if (m_sltpOrigin == SltpOrigin::PendingOrder) {
+        manageOrder = EditOrderID;
+    } else {
+        const ReportModel &positions = m_terminal.frmTrade().lvwOpenPos;
+        const int position = positions.position(rowkeys::openPosition(EditOrderID));
+        const bool none = position != 0 && positions.text(position, 8).isEmpty() &&
+                          positions.text(position, 9).isEmpty();
+        const ReportModel &pending = m_terminal.frmPending().lvwPending;
+        const QString ticket = QString::number(EditOrderID);
+        for (int p = 1; !none && p <= pending.count() && manageOrder == 0; ++p) {
+            if (pending.tag(p) == ticket && frmPending::isManageType(pending.text(p, frmPending::TypeColumn)))
+                manageOrder = leadingInt32(pending.text(p));
         }
-        const auto result = manageOrder != 0
-                                ? api.UpdateSLTPOrder(manageOrder, lots, txtsl.text(), txttp.text(), QString())
-                                : api.NewSLTPOrder(EditOrderID, lots, txtsl.text(), txttp.text(), QString());
-        accounts.Result(result, key, account);
     }
+    const AccountsDesk::EntryOrder order{platform::leadingNumber(txtlimitorderammount.text()), 0, txtsl.text(),
+                                         txttp.text()};
+    m_terminal.desk().sltpOrder(key, account, manageOrder, EditOrderID, order);
     clearFrmlimit();
 }
 

@@ -2,11 +2,9 @@
 
 #include "platform/numbers.h"
 #include "terminal/panes/frm_trade.h"
-#include "terminal/sessions/account_closing.h"
-#include "terminal/sessions/frm_main.h"
-#include "terminal/sessions/general_messages.h"
 #include "terminal/app/frm_mdi_new.h"
 #include "terminal/shell/label_button.h"
+#include "terminal/shell/show_message.h"
 #include "terminal/app/shell.h"
 #include "terminal/shell/shell_ids.h"
 #include "terminal/app/question_box.h"
@@ -134,7 +132,7 @@ void frmClosePos::CloseSymbols_Click()
     // first row in the reverse of the Trade order, positions of an account without a row under
     // the header.
     std::vector<qint32> shownAccounts;
-    const ReportModel &accounts = m_terminal.frmMain().lvwClients;
+    const ReportModel &accounts = m_terminal.desk().accountRows();
     for (int row = accounts.count(); row >= 1; --row) {
         if (accounts.text(row, AccountsStatusColumn) == QLatin1String("Connected") &&
             accounts.text(row, AccountsNotesColumn) != QLatin1String("Invalid account")) {
@@ -230,7 +228,7 @@ void frmClosePos::Add(qint32 account)
 
 void frmClosePos::add_client()
 {
-    const ReportModel &accounts = m_terminal.frmMain().lvwClients;
+    const ReportModel &accounts = m_terminal.desk().accountRows();
     for (int row = 1; row <= accounts.count(); ++row) {
         if (accounts.text(row, AccountsStatusColumn) == QLatin1String("Connected") &&
             accounts.text(row, AccountsNotesColumn) != QLatin1String("Invalid account"))
@@ -417,8 +415,8 @@ void frmClosePos::close_postions()
         if (!MSH.TextMatrix(row, AccountColumn).isEmpty()) {
             account = wholeNumber(MSH.TextMatrix(row, AccountColumn));
         } else if (isTickedPosition(row)) {
-            CloseManagedPosition(m_terminal, ticketOf(MSH.TextMatrix(row, StatusColumn)),
-                                 platform::leadingNumber(MSH.TextMatrix(row, AmountColumn).trimmed()), account);
+            m_terminal.desk().closePosition(ticketOf(MSH.TextMatrix(row, StatusColumn)),
+                                            platform::leadingNumber(MSH.TextMatrix(row, AmountColumn).trimmed()), account);
         }
     }
 }
@@ -432,7 +430,7 @@ void frmClosePos::close_single()
     for (int row = 1; row < MSH.Rows(); ++row) {
         if (MSH.TextMatrix(row, AccountColumn).isEmpty() &&
             ticketOf(MSH.TextMatrix(row, StatusColumn)) == asked->ticket && accountAbove(row) == asked->account) {
-            CloseManagedPosition(m_terminal, asked->ticket, asked->amount, asked->account);
+            m_terminal.desk().closePosition(asked->ticket, asked->amount, asked->account);
             return;
         }
     }

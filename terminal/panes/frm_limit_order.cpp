@@ -6,11 +6,6 @@
 #include "terminal/panes/check_all_toggle.h"
 #include "terminal/panes/distribution_types.h"
 #include "terminal/panes/entry_conditions.h"
-#include "terminal/sessions/amount_distribution.h"
-#include "terminal/sessions/client_api_manager.h"
-#include "terminal/sessions/client_api_managers.h"
-#include "terminal/sessions/frm_main.h"
-#include "terminal/sessions/general_lookups.h"
 #include "terminal/shell/box_helpers.h"
 #include "terminal/shell/column_widths.h"
 #include "terminal/shell/key_filter.h"
@@ -151,11 +146,11 @@ void frmlimitorder::installKeyFilters()
     const auto filter = [this](QLineEdit &box, bool recompute, bool check) {
         KeyFilter::install(&box, [this, &box, recompute, check](int key) {
             qint16 keyAscii = qint16(key);
-            const qint16 kept = m_terminal.frmMain().askycodekeypress(keyAscii, box.text());
+            const qint16 kept = filterNumberKey(keyAscii, box.text());
             if (recompute)
                 refreshConditions();
             if (check)
-                m_terminal.frmMain().textchanged();
+                m_terminal.desk().entryFieldsChanged();
             return int(kept);
         });
         box.installEventFilter(this);
@@ -265,17 +260,17 @@ void frmlimitorder::refreshConditions()
 {
     m_conditionsStale = false;
     ++m_conditionRuns;
-    CurrentSymbol = GetSymbolByName(m_terminal, cblimitordersymbols.currentText());
+    CurrentSymbol = m_terminal.desk().terminalSymbol(cblimitordersymbols.currentText());
     if (!CurrentSymbol)
         return;
     const QString name = CurrentSymbol->Name();
-    if (!m_terminal.frmMain().VisibilityFlag(2, name))
+    AccountsDesk &desk = m_terminal.desk();
+    if (!desk.visibleInPane(2, name))
         return;
-    const CClientAPIManagers &clients = m_terminal.frmMain().Clients();
     EntryPrices prices;
     prices.bid = CurrentSymbol->Bid();
     prices.ask = CurrentSymbol->Ask();
-    const CClientAPIManagers::EntryOffsets offsets = clients.Entry_Offsets(CurrentSymbol->ID());
+    const AccountsDesk::EntryOffsets offsets = desk.entryOffsets(CurrentSymbol->ID());
     prices.limitDistance = offsets.limit;
     prices.stopDistance = offsets.stop;
 
@@ -342,8 +337,7 @@ void frmlimitorder::cblimiordertype_Click()
     txttp.clear();
     cmdsubmitlimiorder.setEnabled(false);
     refreshConditions();
-    m_terminal.frmMain().textchanged();
-    m_terminal.frmMain().clearammountfromlistview();
+    m_terminal.desk().entryFieldsChanged();
 }
 
 void frmlimitorder::cblimitordersymbols_Click() { symbolChosen(true); }
@@ -358,11 +352,11 @@ void frmlimitorder::SymbolWithdrawn()
 
 void frmlimitorder::symbolChosen(bool conditionsNow)
 {
-    CurrentSymbol = GetSymbolByName(m_terminal, cblimitordersymbols.currentText());
+    CurrentSymbol = m_terminal.desk().terminalSymbol(cblimitordersymbols.currentText());
     lvwConClients.setColumnText(AmountColumn, QString());
     lvwConClients.setColumnText(ResultColumn, QString());
     lvwConClients.setAllChecked(false);
-    if (CurrentSymbol && m_terminal.frmMain().VisibilityFlag(2, CurrentSymbol->Name())) {
+    if (CurrentSymbol && m_terminal.desk().visibleInPane(2, CurrentSymbol->Name())) {
         if (conditionsNow)
             refreshConditions();
         else
@@ -380,20 +374,19 @@ void frmlimitorder::txtatprice_Change()
 {
     cmdsubmitlimiorder.setEnabled(false);
     refreshConditions();
-    m_terminal.frmMain().textchanged();
+    m_terminal.desk().entryFieldsChanged();
 }
 
 void frmlimitorder::txtlimitorderammount_Change()
 {
     cmdsubmitlimiorder.setEnabled(false);
     refreshConditions();
-    m_terminal.frmMain().textchanged();
-    m_terminal.frmMain().clearammountfromlistview();
+    m_terminal.desk().entryFieldsChanged();
 }
 
-void frmlimitorder::txtsl_Change() { m_terminal.frmMain().textchanged(); }
+void frmlimitorder::txtsl_Change() { m_terminal.desk().entryFieldsChanged(); }
 
-void frmlimitorder::txttp_Change() { m_terminal.frmMain().textchanged(); }
+void frmlimitorder::txttp_Change() { m_terminal.desk().entryFieldsChanged(); }
 
 void frmlimitorder::chkAllClients_Click()
 {
@@ -406,7 +399,7 @@ void frmlimitorder::chkAllClients_Click()
     for (int row = 1; row <= lvwConClients.count(); ++row) {
         lvwConClients.setText(row, ResultColumn, QString());
         // An account whose session or figures are missing reads an Equity of 0.
-        const double equity = distributionFigures(m_terminal, leadingInt32(lvwConClients.text(row))).equity;
+        const double equity = m_terminal.desk().accountFigures(leadingInt32(lvwConClients.text(row))).equity;
         if (equity <= 0) {
             lvwConClients.setText(row, ResultColumn, QStringLiteral("No Balance"));
             lvwConClients.setTextColor(row, ResultColumn, Red);

@@ -6,15 +6,14 @@
 #include "terminal/panes/check_all_toggle.h"
 #include "terminal/panes/distribution_types.h"
 #include "terminal/panes/frm_limit_order.h"
-#include "terminal/sessions/amount_distribution.h"
-#include "terminal/sessions/client_api_managers.h"
-#include "terminal/sessions/frm_main.h"
-#include "terminal/sessions/m_general.h"
+#include "terminal/shell/accounts_list_columns.h"
+#include "terminal/shell/box_helpers.h"
 #include "terminal/shell/column_widths.h"
 #include "terminal/shell/key_filter.h"
 #include "terminal/shell/label_button.h"
 #include "terminal/shell/row_keys.h"
 #include "terminal/shell/shell_ids.h"
+#include "terminal/shell/show_message.h"
 #include "terminal/shell/twips.h"
 #include "terminal/shell/whole_numbers.h"
 
@@ -32,9 +31,8 @@ constexpr int AmountColumn = 1;
 constexpr int ResultColumn = 2;
 // The in-place editor's column, counted from 1 as the operator sees them: Amount.
 constexpr qint16 EditableColumn = 2;
-// Accounts-list columns.
-constexpr int StatusColumn = 2;
-constexpr int NotesColumn = 4;
+using accountslist::NotesColumn;
+using accountslist::StatusColumn;
 const QColor FailureColour(255, 0, 0);
 const QColor SuccessColour(0, 200, 0);
 const QString ColumnWidths = QStringLiteral("20,12,67");
@@ -268,10 +266,10 @@ void frmorder::cbsymbols_Click()
 {
     // The symbol is looked up when any account without notes is connected (once: the name is
     // the same for all of them).
-    const ReportModel &accounts = m_terminal.frmMain().lvwClients;
+    const ReportModel &accounts = m_terminal.desk().accountRows();
     for (int row = 1; row <= accounts.count(); ++row) {
         if (accounts.text(row, NotesColumn).isEmpty() && accounts.text(row, StatusColumn) == QLatin1String("Connected")) {
-            m_paneSymbol = GetSymbolByName(m_terminal, cbsymbols.currentText());
+            m_paneSymbol = m_terminal.desk().terminalSymbol(cbsymbols.currentText());
             break;
         }
     }
@@ -280,8 +278,7 @@ void frmorder::cbsymbols_Click()
     txtammount.clear();
     setDistributeMode();
     txtammount.show();
-    m_terminal.frmMain().ValidateData();
-    m_terminal.frmMain().clearammountfromlistview();
+    m_terminal.desk().marketFieldsChanged();
 }
 
 void frmorder::SymbolWithdrawn()
@@ -290,16 +287,11 @@ void frmorder::SymbolWithdrawn()
     m_paneSymbol.reset();
 }
 
-void frmorder::CBdis_Click()
-{
-    m_terminal.frmMain().clearammountfromlistview();
-    setDistributeMode();
-}
+void frmorder::CBdis_Click() { setDistributeMode(); }
 
 void frmorder::txtammount_Change()
 {
-    m_terminal.frmMain().ValidateData();
-    m_terminal.frmMain().clearammountfromlistview();
+    m_terminal.desk().marketFieldsChanged();
     setDistributeMode();
 }
 
@@ -311,7 +303,7 @@ qint16 frmorder::txtammount_KeyPress(qint16 keyAscii)
         cmdbuy.setEnabled(true);
         cmdsell.setEnabled(true);
     }
-    return m_terminal.frmMain().askycodekeypress(keyAscii, txtammount.text());
+    return filterNumberKey(keyAscii, txtammount.text());
 }
 
 void frmorder::cmddis_Click()
@@ -322,13 +314,13 @@ void frmorder::cmddis_Click()
     }
     if (!m_paneSymbol)
         return;
-    m_paneSymbol = GetSymbolByName(m_terminal, cbsymbols.currentText());
+    m_paneSymbol = m_terminal.desk().terminalSymbol(cbsymbols.currentText());
     if (!m_paneSymbol)
         return;
     for (int row = 1; row <= lvwConClients.count(); ++row)
         lvwConClients.setText(row, ResultColumn, QString());
-    m_terminal.frmMain().Distribute(platform::leadingNumber(txtammount.text()), qint16(CBdis.currentIndex()),
-                                    m_paneSymbol);
+    m_terminal.desk().distributeMarketAmount(platform::leadingNumber(txtammount.text()),
+                                             qint16(CBdis.currentIndex()), m_paneSymbol);
 }
 
 void frmorder::sendOrders(bool buy)
@@ -340,11 +332,7 @@ void frmorder::sendOrders(bool buy)
     // Disabled until an order's answer enables the pane again.
     setEnabled(false);
     setDistributeMode();
-    CClientAPIManagers &sessions = m_terminal.frmMain().Clients();
-    if (buy)
-        sessions.BuyFunction();
-    else
-        sessions.SellFunction();
+    m_terminal.desk().sendMarketOrders(buy ? kestro::BuyType : kestro::SellType);
 }
 
 void frmorder::cmdbuy_Click() { sendOrders(true); }
@@ -352,9 +340,7 @@ void frmorder::cmdbuy_Click() { sendOrders(true); }
 void frmorder::cmdsell_Click()
 {
     // Only Sell empties the accounts' notes, also when it sends nothing.
-    ReportModel &accounts = m_terminal.frmMain().lvwClients;
-    for (int row = 1; row <= accounts.count(); ++row)
-        accounts.setText(row, NotesColumn, QString());
+    m_terminal.desk().clearAccountNotes();
     sendOrders(false);
 }
 
@@ -372,7 +358,7 @@ void frmorder::chkAllClients_Click()
     const int rows = lvwConClients.count();
     for (int row = 1; row <= rows; ++row) {
         // An account without a session to ask reads an equity of 0.
-        if (distributionFigures(m_terminal, leadingInt32(lvwConClients.text(row))).equity <= 0)
+        if (m_terminal.desk().accountFigures(leadingInt32(lvwConClients.text(row))).equity <= 0)
             lvwConClients.setText(row, ResultColumn, QStringLiteral("No Balance"));
         else
             lvwConClients.setChecked(row, true);

@@ -6,12 +6,12 @@
 #include "terminal/app/terminal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_trade.h"
-#include "terminal/sessions/general_messages.h"
-#include "terminal/sessions/server_times.h"
 #include "terminal/shell/box_helpers.h"
 #include "terminal/shell/column_widths.h"
 #include "terminal/shell/row_keys.h"
+#include "terminal/shell/server_time_text.h"
 #include "terminal/shell/shell_ids.h"
+#include "terminal/shell/show_message.h"
 #include "terminal/shell/whole_numbers.h"
 #include "trading/infrastructure/generals.h"
 
@@ -124,7 +124,7 @@ void frmPending::AddOrder(const orbiton::COOrder &order, qint32 account)
     price(PriceColumn, order.LimitPrice());
     price(SlColumn, order.SL());
     price(TpColumn, order.TP());
-    lvwPending.setText(row, TimeColumn, FormatServerDateTime(m_terminal, order.OrderTime()));
+    lvwPending.setText(row, TimeColumn, FormatServerDateTime(m_terminal.desk().serverClock(), order.OrderTime()));
     UpdateSlTp();
 }
 
@@ -148,7 +148,7 @@ void frmPending::Add(qint32 id, qint32 account, const QString &typeCode, kestro:
         else
             lvwPending.setNumber(row, column, value, shape);
     }
-    lvwPending.setText(row, TimeColumn, FormatServerDateTime(m_terminal, time));
+    lvwPending.setText(row, TimeColumn, FormatServerDateTime(m_terminal.desk().serverClock(), time));
 }
 
 void frmPending::Remove(qint32 orderID)

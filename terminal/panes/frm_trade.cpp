@@ -2,22 +2,19 @@
 
 #include "platform/numbers.h"
 #include "terminal/app/frm_mdi_new.h"
+#include "terminal/app/menu_control.h"
 #include "terminal/app/question_box.h"
 #include "terminal/app/shell.h"
 #include "terminal/app/shell_menus.h"
 #include "terminal/app/terminal.h"
 #include "terminal/panes/frm_net_trade.h"
 #include "terminal/panes/frm_pending.h"
-#include "terminal/sessions/account_closing.h"
-#include "terminal/sessions/client_api_manager.h"
-#include "terminal/sessions/client_api_managers.h"
-#include "terminal/sessions/frm_main.h"
-#include "terminal/sessions/general_messages.h"
-#include "terminal/sessions/server_times.h"
 #include "terminal/shell/column_widths.h"
 #include "terminal/shell/label_button.h"
 #include "terminal/shell/row_keys.h"
+#include "terminal/shell/server_time_text.h"
 #include "terminal/shell/shell_ids.h"
+#include "terminal/shell/show_message.h"
 #include "terminal/shell/twips.h"
 #include "trading/infrastructure/string_values.h"
 
@@ -114,20 +111,12 @@ frmTrade::~frmTrade() = default;
 
 std::optional<orbiton::COSymbol> frmTrade::symbolById(qint32 symbolId) const
 {
-    for (const auto &session : m_terminal.frmMain().Clients().Children()) {
-        if (auto symbol = session->CLAPICLASS().SymbolByID(symbolId))
-            return symbol;
-    }
-    return std::nullopt;
+    return m_terminal.desk().sessionSymbol(symbolId);
 }
 
 std::optional<orbiton::COSymbol> frmTrade::symbolByName(const QString &name) const
 {
-    for (const auto &session : m_terminal.frmMain().Clients().Children()) {
-        if (auto symbol = session->CLAPICLASS().SymbolByName(name))
-            return symbol;
-    }
-    return std::nullopt;
+    return m_terminal.desk().sessionSymbol(name);
 }
 
 void frmTrade::AddPosition(const orbiton::COOpenPosition &pos, qint32 account)
@@ -157,7 +146,7 @@ void frmTrade::AddPosition(const OpenPositionFigures &pos, qint32 account)
             lvwOpenPos.setText(row, column, text);
     };
     lvwOpenPos.setNumber(row, AccountColumn, account, NumberShape::plain());
-    lvwOpenPos.setText(row, TimeColumn, FormatServerDateTime(m_terminal, pos.posTime));
+    lvwOpenPos.setText(row, TimeColumn, FormatServerDateTime(m_terminal.desk().serverClock(), pos.posTime));
     lvwOpenPos.setText(row, TypeColumn, buy ? QStringLiteral("Buy") : QStringLiteral("Sell"));
     lvwOpenPos.setNumber(row, AmountColumn, pos.lots, NumberShape::plain());
     lvwOpenPos.setText(row, SymbolColumn, pos.symbolName);
@@ -268,7 +257,7 @@ void frmTrade::closeAllse()
         const qint32 ticket = handle ? qint32(*handle) : platform::roundToInt32(platform::leadingNumber(lvwOpenPos.text(row)));
         const double amount = figure(row, AmountColumn);
         const qint32 account = platform::roundToInt32(figure(row, AccountColumn));
-        CloseManagedPosition(m_terminal, ticket, amount, account);
+        m_terminal.desk().closePosition(ticket, amount, account);
     }
     // Clearing the box unchecks the rows only when it was checked.
     chkAll.setChecked(false);

@@ -5,11 +5,7 @@
 #include "terminal/app/shell.h"
 #include "terminal/app/terminal.h"
 #include "terminal/panes/frm_net_trade.h"
-#include "terminal/sessions/accounts_list_columns.h"
-#include "terminal/shell/row_keys.h"
-#include "terminal/sessions/client_api_manager.h"
-#include "terminal/sessions/client_api_managers.h"
-#include "terminal/sessions/frm_main.h"
+#include "terminal/shell/accounts_list_columns.h"
 #include "terminal/shell/row_keys.h"
 #include "terminal/shell/shell_ids.h"
 
@@ -21,7 +17,6 @@ namespace marvane {
 namespace {
 
 using Column = frmNetTrade::Column;
-using accountslist::AccountColumn;
 using accountslist::UserColumn;
 
 // A money figure rounded to two decimals, as the cell would show it.
@@ -193,27 +188,11 @@ QString CNetPos::ListOperationType(int item) const { return item ? list().text(i
 
 QString CNetPos::getname(qint32 account) const
 {
-    const ReportModel &accounts = terminal().frmMain().lvwClients;
-    const auto named = [&](int row) {
-        return platform::numberText(account) + QLatin1Char('(') + accounts.text(row, UserColumn) + QLatin1Char(')');
-    };
-    const auto holds = [&](int row) { return accounts.number(row, AccountColumn) == double(account); };
-    // The rows are the sessions' own: the first of the account's session rows is the one a
-    // walk from the top would meet, found without the walk (a new net row at a login of many
-    // accounts would make it quadratic).
-    int first = 0;
-    for (const CClientAPIManager *session : terminal().frmMain().Clients().SessionsOf(account)) {
-        const int row = accounts.handlePosition(session->key());
-        if (row != 0 && (first == 0 || row < first) && holds(row))
-            first = row;
-    }
-    if (first != 0)
-        return named(first);
-    for (int row = 1; row <= accounts.count(); ++row) {
-        if (holds(row))
-            return named(row);
-    }
-    return {};
+    AccountsDesk &desk = terminal().desk();
+    const int row = desk.firstAccountRow(account);
+    if (row == 0)
+        return {};
+    return platform::numberText(account) + QLatin1Char('(') + desk.accountRows().text(row, UserColumn) + QLatin1Char(')');
 }
 
 qint32 CNetPos::RowAccount(int item) const

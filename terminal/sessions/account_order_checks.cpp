@@ -6,11 +6,12 @@
 #include "terminal/app/terminal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
-#include "terminal/sessions/accounts_list_columns.h"
+#include "terminal/shell/accounts_list_columns.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_messages.h"
 #include "terminal/shell/journal_lines.h"
+#include "terminal/shell/key_filter.h"
 #include "terminal/shell/whole_numbers.h"
 
 #include <QColor>
@@ -20,9 +21,6 @@ namespace marvane {
 namespace {
 
 using namespace accountslist;
-
-constexpr qint16 Backspace = 8;
-constexpr qint16 Point = 46;
 
 double number(const QString &text) { return platform::leadingNumber(text); }
 
@@ -82,14 +80,6 @@ bool entryOrderConsistent(const EntryOrderFields &f)
         return false;
     const bool buy = f.orderType == 0 || f.orderType == 2;
     return buy ? buyLimits(f) : sellLimits(f);
-}
-
-qint16 filterNumberKey(qint16 &keyAscii, const QString &text)
-{
-    if (keyAscii == Point && text.contains(QLatin1Char('.')))
-        keyAscii = 0;
-    const bool digit = keyAscii >= '0' && keyAscii <= '9';
-    return digit || keyAscii == Point || keyAscii == Backspace ? keyAscii : 0;
 }
 
 void frmMain::Result(orbiton::CallingResultsEnum result, const QString &rowKey, qint32 account)

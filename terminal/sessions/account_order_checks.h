@@ -1,6 +1,7 @@
 #pragma once
-// The rules behind the accounts window's order routines (frmMain::Result, textchanged and
-// askycodekeypress), apart from the windows they read and write.
+// The rules behind the accounts window's order routines (frmMain::Result and textchanged),
+// apart from the windows they read and write. askycodekeypress's is filterNumberKey
+// (terminal/shell/key_filter.h).
 
 #include <QString>
 
@@ -35,9 +36,5 @@ struct EntryOrderFields
 };
 // Whether Submit may be enabled.
 bool entryOrderConsistent(const EntryOrderFields &fields);
-
-// The key filter of the price and amount boxes: digits, Backspace and one "."; a second "."
-// also clears the caller's key.
-qint16 filterNumberKey(qint16 &keyAscii, const QString &text);
 
 } // namespace marvane

@@ -4,7 +4,7 @@
 #include "terminal/app/frm_mdi_new.h"
 #include "terminal/app/shell.h"
 #include "terminal/app/terminal.h"
-#include "terminal/sessions/accounts_list_columns.h"
+#include "terminal/shell/accounts_list_columns.h"
 #include "terminal/shell/row_keys.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"

@@ -8,7 +8,7 @@
 #include "terminal/panes/frm_order.h"
 #include "terminal/shell/row_keys.h"
 #include "terminal/sessions/account_list_file.h"
-#include "terminal/sessions/accounts_list_columns.h"
+#include "terminal/shell/accounts_list_columns.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_about_kestro.h"

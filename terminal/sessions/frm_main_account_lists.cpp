@@ -12,7 +12,7 @@
 #include "terminal/panes/frm_pending.h"
 #include "terminal/shell/row_keys.h"
 #include "terminal/sessions/account_list_file.h"
-#include "terminal/sessions/accounts_list_columns.h"
+#include "terminal/shell/accounts_list_columns.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/file_problems.h"

@@ -3,7 +3,7 @@
 #include "platform/numbers.h"
 #include "terminal/app/terminal.h"
 #include "terminal/panes/frm_mw.h"
-#include "terminal/sessions/accounts_list_columns.h"
+#include "terminal/shell/accounts_list_columns.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
@@ -55,6 +55,15 @@ QString GetClientItemKey(Terminal &terminal, qint32 account)
             return rows.key(row);
     }
     return {};
+}
+
+AccountFigures distributionFigures(Terminal &terminal, qint32 account)
+{
+    double balance = 0, fltPL = 0, credit = 0, marginReq = 0, marginLevel = 0;
+    AccountFigures figures;
+    if (const auto session = terminal.frmMain().Clients().Item(GetClientItemKey(terminal, account)))
+        session->Summary(account, balance, fltPL, credit, figures.equity, marginReq, marginLevel, figures.freeMargin);
+    return figures;
 }
 
 std::shared_ptr<CClientAPIManager> GetFirstLoggedOnSession(Terminal &terminal)

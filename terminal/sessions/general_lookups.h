@@ -3,6 +3,7 @@
 // collection that the windows and sessions share.
 
 #include "client_api/facade/o_symbol.h"
+#include "terminal/shell/amount_distribution.h"
 
 #include <QString>
 
@@ -27,6 +28,10 @@ bool IsInMarketWatch(Terminal &terminal, qint32 symbolId);
 // The key of the last accounts-list row whose Account cell, read as a whole number, is the
 // account; "" when none is.
 QString GetClientItemKey(Terminal &terminal, qint32 account);
+
+// The account's equity and free margin from the session of its accounts-list row; 0 when
+// there is none.
+AccountFigures distributionFigures(Terminal &terminal, qint32 account);
 
 // The first session, in key order, whose API object is logged on; none when none is.
 std::shared_ptr<CClientAPIManager> GetFirstLoggedOnSession(Terminal &terminal);

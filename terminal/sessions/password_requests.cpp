@@ -1,7 +1,7 @@
 #include "terminal/sessions/password_requests.h"
 
 #include "terminal/app/terminal.h"
-#include "terminal/sessions/accounts_list_columns.h"
+#include "terminal/shell/accounts_list_columns.h"
 #include "terminal/shell/row_keys.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/frm_account.h"

@@ -5,7 +5,7 @@
 #include "platform/files.h"
 #include "platform/host_names.h"
 #include "terminal/app/terminal.h"
-#include "terminal/sessions/accounts_list_columns.h"
+#include "terminal/shell/accounts_list_columns.h"
 #include "terminal/sessions/file_problems.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/saved_account_line.h"

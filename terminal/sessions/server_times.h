@@ -1,13 +1,14 @@
 #pragma once
-// Server times as the terminal shows them: the server's day-first text ("dd/mm/yyyy hh:nn:ss")
-// moved by the terminal's offset to the server (TerminalGMTOffset - TerminalServerGMTOffset
-// hours) and written year first.
+// Server times as the terminal shows them (terminal/shell/server_time_text.h), on the
+// terminal's clock: its own offset and the server's.
 
-#include <QString>
+#include "terminal/shell/server_time_text.h"
 
 namespace marvane {
 
 class Terminal;
+
+ServerClock serverClock(Terminal &terminal);
 
 // "yyyy-mm-dd hh:nn:ss"; the empty text when the server time does not read as a date.
 QString FormatServerDateTime(Terminal &terminal, const QString &serverTime);

@@ -57,4 +57,14 @@ bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
     return true; // 0 (or nonsense): the key is dropped
 }
 
+qint16 filterNumberKey(qint16 &keyAscii, const QString &text)
+{
+    constexpr qint16 Backspace = 8;
+    constexpr qint16 Point = 46;
+    if (keyAscii == Point && text.contains(QLatin1Char('.')))
+        keyAscii = 0;
+    const bool digit = keyAscii >= '0' && keyAscii <= '9';
+    return digit || keyAscii == Point || keyAscii == Backspace ? keyAscii : 0;
+}
+
 } // namespace marvane

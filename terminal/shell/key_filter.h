@@ -5,6 +5,7 @@
 // Navigation and editing keys (arrows, Home, End, Page Up/Down, Delete, Tab) pass untouched.
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
 
@@ -34,5 +35,9 @@ private:
     Handler m_handler;
     bool m_replaying = false; // a replacement character is being typed
 };
+
+// The key filter of the price and amount boxes: digits, Backspace and one "."; a second "."
+// also clears the caller's key.
+qint16 filterNumberKey(qint16 &keyAscii, const QString &text);
 
 } // namespace marvane

@@ -2,7 +2,7 @@
 // pane's mode afterwards.
 
 #include "terminal/panes/frm_limit_order.h"
-#include "terminal/sessions/amount_distribution.h"
+#include "terminal/shell/amount_distribution.h"
 #include "tests/terminal/trading/trading_fixture.h"
 
 #include <gtest/gtest.h>

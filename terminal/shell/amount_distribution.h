@@ -9,8 +9,6 @@
 
 namespace marvane {
 
-class Terminal;
-
 // The distribution boxes' list indexes.
 enum DistributionType : int { NoDistributionType = -1, EqualParts = 0, MarginRatio = 1, EquityRatio = 2 };
 
@@ -19,10 +17,6 @@ struct AccountFigures
     double equity = 0;
     double freeMargin = 0;
 };
-
-// The account's equity and free margin from the session of its accounts-list row; 0 when
-// there is none.
-AccountFigures distributionFigures(Terminal &terminal, qint32 account);
 
 // Why an account takes no part.
 enum class Exclusion { None, NoBalance };

@@ -1,25 +1,11 @@
-#include "terminal/sessions/amount_distribution.h"
+#include "terminal/shell/amount_distribution.h"
 
 #include "platform/numbers.h"
-#include "terminal/app/terminal.h"
-#include "terminal/sessions/client_api_manager.h"
-#include "terminal/sessions/client_api_managers.h"
-#include "terminal/sessions/frm_main.h"
-#include "terminal/sessions/general_lookups.h"
 #include "terminal/shell/whole_numbers.h"
 
 #include <algorithm>
 
 namespace marvane {
-
-AccountFigures distributionFigures(Terminal &terminal, qint32 account)
-{
-    double balance = 0, fltPL = 0, credit = 0, marginReq = 0, marginLevel = 0;
-    AccountFigures figures;
-    if (const auto session = terminal.frmMain().Clients().Item(GetClientItemKey(terminal, account)))
-        session->Summary(account, balance, fltPL, credit, figures.equity, marginReq, marginLevel, figures.freeMargin);
-    return figures;
-}
 
 Exclusion distributionExclusion(const AccountFigures &figures, int type)
 {

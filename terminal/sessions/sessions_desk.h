@@ -1,0 +1,44 @@
+#pragma once
+// The account sessions as the panes see them (terminal/shell/accounts_desk.h).
+
+#include "terminal/shell/accounts_desk.h"
+
+namespace marvane {
+
+class Terminal;
+
+class SessionsDesk final : public AccountsDesk
+{
+public:
+    explicit SessionsDesk(Terminal &terminal) : m_terminal(terminal) {}
+
+    const ReportModel &accountRows() const override;
+    int firstAccountRow(qint32 account) const override;
+    void clearAccountNotes() override;
+
+    ServerClock serverClock() const override;
+    std::optional<orbiton::COSymbol> terminalSymbol(const QString &name) const override;
+    std::optional<orbiton::COSymbol> sessionSymbol(qint32 symbolId) const override;
+    std::optional<orbiton::COSymbol> sessionSymbol(const QString &name) const override;
+    AccountFigures accountFigures(qint32 account) const override;
+    bool symbolVisible(const QString &symbolName, const QString &account) const override;
+    bool visibleInPane(qint16 paneCode, const QString &symbolName) const override;
+    EntryOffsets entryOffsets(qint32 symbolId) const override;
+
+    void distributeMarketAmount(double amount, qint16 type, const std::optional<orbiton::COSymbol> &symbol) override;
+    void sendMarketOrders(kestro::OperationTypeEnum side) override;
+    void newEntryOrder(const QString &rowKey, qint32 account, kestro::OperationTypeEnum type,
+                       const QString &symbolName, const EntryOrder &order) override;
+    void updateEntryOrder(const QString &rowKey, qint32 account, qint32 orderId, const EntryOrder &order) override;
+    void sltpOrder(const QString &rowKey, qint32 account, qint32 manageOrder, qint32 ticket,
+                   const EntryOrder &order) override;
+    void closePosition(qint32 ticket, double amount, qint32 account) override;
+
+    void entryFieldsChanged() override;
+    void marketFieldsChanged() override;
+
+private:
+    Terminal &m_terminal;
+};
+
+} // namespace marvane

@@ -1,0 +1,92 @@
+#pragma once
+// What the order and position panes ask of the account sessions: the accounts list's rows, an
+// account's figures, the symbols the sessions know, and the orders placed on the accounts. The
+// panes see only this and value types; the sessions implement it, and the terminal hands it
+// out.
+
+#include "client_api/facade/o_symbol.h"
+#include "terminal/shell/amount_distribution.h"
+#include "terminal/shell/server_time_text.h"
+#include "trading/infrastructure/trading_enums.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace marvane {
+
+class ReportModel;
+
+class AccountsDesk
+{
+public:
+    AccountsDesk(const AccountsDesk &) = delete;
+    AccountsDesk &operator=(const AccountsDesk &) = delete;
+
+    // --- the accounts list: one row per session (terminal/shell/accounts_list_columns.h)
+    virtual const ReportModel &accountRows() const = 0;
+    // The first row, from the top, whose Account figure is the account; 0 when none is.
+    virtual int firstAccountRow(qint32 account) const = 0;
+    // Empties every row's Notes.
+    virtual void clearAccountNotes() = 0;
+
+    // --- what the sessions know
+    // The terminal's clock against the servers'.
+    virtual ServerClock serverClock() const = 0;
+    // The first symbol of the terminal's symbol list with exactly that name.
+    virtual std::optional<orbiton::COSymbol> terminalSymbol(const QString &name) const = 0;
+    // The symbol as the first session, in key order, that knows it has it.
+    virtual std::optional<orbiton::COSymbol> sessionSymbol(qint32 symbolId) const = 0;
+    virtual std::optional<orbiton::COSymbol> sessionSymbol(const QString &name) const = 0;
+    // The account's equity and free margin from the session of its accounts-list row; 0 when
+    // there is none.
+    virtual AccountFigures accountFigures(qint32 account) const = 0;
+    // Whether a logged-on session of the account (given as its text) lists the symbol.
+    virtual bool symbolVisible(const QString &symbolName, const QString &account) const = 0;
+    // Whether any account of the market-order pane (1) or the entry-order pane (2) sees it.
+    virtual bool visibleInPane(qint16 paneCode, const QString &symbolName) const = 0;
+    // The largest limit and stop distances of the listed accounts that see the symbol, in
+    // pips; -1 when none does.
+    struct EntryOffsets
+    {
+        double limit = -1;
+        double stop = -1;
+    };
+    virtual EntryOffsets entryOffsets(qint32 symbolId) const = 0;
+
+    // --- orders on the accounts; each answer shows in the account's row of the order pane
+    // Spreads the market-order pane's amount over its checked accounts.
+    virtual void distributeMarketAmount(double amount, qint16 type,
+                                        const std::optional<orbiton::COSymbol> &symbol) = 0;
+    // One market order for every checked account of the market-order pane.
+    virtual void sendMarketOrders(kestro::OperationTypeEnum side) = 0;
+    struct EntryOrder
+    {
+        double lots = 0;
+        double price = 0;
+        QString sl;
+        QString tp;
+    };
+    // A new entry order for the account through the session of its accounts-list row;
+    // nothing when it has none. rowKey is the entry-order pane's row.
+    virtual void newEntryOrder(const QString &rowKey, qint32 account, kestro::OperationTypeEnum type,
+                               const QString &symbolName, const EntryOrder &order) = 0;
+    // The entry order changed through the session whose key the pane's row holds.
+    virtual void updateEntryOrder(const QString &rowKey, qint32 account, qint32 orderId, const EntryOrder &order) = 0;
+    // A position's stop-loss/take-profit: the order manageOrder updated, or a new one for the
+    // ticket when manageOrder is 0.
+    virtual void sltpOrder(const QString &rowKey, qint32 account, qint32 manageOrder, qint32 ticket,
+                           const EntryOrder &order) = 0;
+    // Closes one open position at market through the account's first session.
+    virtual void closePosition(qint32 ticket, double amount, qint32 account) = 0;
+
+    // --- the order panes' live checks of their fields
+    virtual void entryFieldsChanged() = 0;
+    virtual void marketFieldsChanged() = 0;
+
+protected:
+    AccountsDesk() = default;
+    ~AccountsDesk() = default;
+};
+
+} // namespace marvane

@@ -1,0 +1,28 @@
+#include "terminal/shell/show_message.h"
+
+#include "platform/variants.h"
+#include "terminal/shell/frm_msg_box.h"
+
+namespace marvane {
+
+namespace {
+constexpr int MessageIcon = 2;
+}
+
+void ShowMessage(const QVariant &message, QString &title, bool topmost)
+{
+    if (title == DefaultMessageTitle)
+        title = QStringLiteral("Alert");
+    auto *window = new frmMsgBox; // deletes itself when closed
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->MessageBox(platform::variantText(message), title, MessageIcon, QStringLiteral("OK"),
+                       platform::nullVariant(), topmost);
+}
+
+void ShowMessage(const QVariant &message, const QString &title, bool topmost)
+{
+    QString shown = title;
+    ShowMessage(message, shown, topmost);
+}
+
+} // namespace marvane
