@@ -230,7 +230,10 @@ TEST(AccountLogoutEndToEnd, AReloadReplacesTheSessionsRows)
     Accounts f(data);
     f.logIn({{"alice", "ALICE1", 101}, {"bob", "BOB2", 201}});
     ASSERT_TRUE(f.waitFor([&] { return f.t->frmPending().lvwPending.count() == 1; }));
-    ASSERT_EQ(column(f.t->frmTrade().lvwOpenPos, 0), QStringList({"5001", "6001"}));
+    // The two books load side by side, so their rows come in either order.
+    QStringList loaded = column(f.t->frmTrade().lvwOpenPos, 0);
+    loaded.sort();
+    ASSERT_EQ(loaded, QStringList({"5001", "6001"}));
 
     // While alice is away, her position closes, another opens and her entry order goes.
     testsupport::BrokerData &book = f.broker.data();
