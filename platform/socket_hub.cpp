@@ -3,6 +3,8 @@
 #include "platform/socket_ring.h"
 #include "platform/stage_meter.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QtDebug>
@@ -19,6 +21,32 @@ namespace platform {
 namespace {
 
 constexpr int kEventsPerTurn = 128;
+
+QEvent::Type flushEventType()
+{
+    static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+// Receives the flush of the queued writes, posted ahead of the other posted events: the writes
+// go out as soon as the event handling that queued them is over.
+class FlushReceiver final : public QObject
+{
+public:
+    explicit FlushReceiver(SocketHub &hub, void (SocketHub::*flush)()) : m_hub(hub), m_flush(flush) {}
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() != flushEventType())
+            return QObject::event(event);
+        (m_hub.*m_flush)();
+        return true;
+    }
+
+private:
+    SocketHub &m_hub;
+    void (SocketHub::*m_flush)();
+};
 
 bool ringWanted(SocketHub::Path path)
 {
@@ -55,7 +83,7 @@ SocketHub::SocketHub(Token, Path path) : m_epoll(epoll_create1(EPOLL_CLOEXEC))
         m_ring = SocketRing::create();
     if (m_ring) {
         m_ringRooms = std::make_unique<char[]>(std::size_t(kEventsPerTurn * kRingRoomSize));
-        m_context = std::make_unique<QObject>();
+        m_context = std::make_unique<FlushReceiver>(*this, &SocketHub::flushQueuedWrites);
     }
 }
 
@@ -105,10 +133,8 @@ bool SocketHub::queueWrite(quint64 key)
 {
     if (!m_ring || !m_watchers.count(key))
         return false;
-    if (m_queuedWrites.empty()) {
-        // After the event being handled and whatever it queues besides.
-        QMetaObject::invokeMethod(m_context.get(), [this] { flushQueuedWrites(); }, Qt::QueuedConnection);
-    }
+    if (m_queuedWrites.empty())
+        QCoreApplication::postEvent(m_context.get(), new QEvent(flushEventType()), Qt::HighEventPriority);
     m_queuedWrites.push_back(key);
     return true;
 }
