@@ -203,8 +203,18 @@ void SocketHub::dispatch()
         }
         m_ring->run(reads);
     }
-    if (ringReads)
-        m_ringRoomsInUse = true;
+    // Free again however the round ends, a listener's fault included.
+    struct RoomsInUse
+    {
+        bool &flag;
+        const bool held;
+        RoomsInUse(bool &f, bool h) : flag(f), held(h) { flag = flag || held; }
+        ~RoomsInUse()
+        {
+            if (held)
+                flag = false;
+        }
+    } const roomsInUse(m_ringRoomsInUse, ringReads);
     for (int i = 0; i < count; ++i) {
         const auto found = m_watchers.find(ready[std::size_t(i)].data.u64);
         if (found == m_watchers.end())
@@ -218,8 +228,6 @@ void SocketHub::dispatch()
             found->second.watcher->socketReady(events);
         }
     }
-    if (ringReads)
-        m_ringRoomsInUse = false;
 }
 
 } // namespace platform
