@@ -6,7 +6,8 @@
 // Each is timed from the operator's click (Buy; the Yes of the close question) on the
 // CLOCK_MONOTONIC clock, which the broker program reads too:
 //   *_wire_ms     to the last of the orders as the broker's record has it (the time it read it
-//                 off its connection);
+//                 off its connection), and *_first_wire_ms to the first of them: the span
+//                 between is the terminal's sending and the broker's reading of the orders;
 //   *_click_ms    to the click's return (the terminal sends in the click), and *_click_cpu_ms,
 //                 the main thread's CPU time in it;
 //   *_result_ms   to the last result written after the broker's answers: every Result cell of
@@ -49,6 +50,7 @@ struct FanOutTimes
     double clickMs = 0;
     double clickCpuMs = 0; // the main thread's CPU time in the click: steadier on a busy machine
     double wireMs = 0;
+    double firstWireMs = 0;
     double resultMs = 0;
     QString error;
 };
@@ -111,6 +113,7 @@ void finish(FanOutTimes &times, BrokerProcess &broker, qint16 token, int expecte
     }
     times.resultMs = msBetween(clickNs, resultNs);
     times.wireMs = msBetween(clickNs, record.lastNs);
+    times.firstWireMs = msBetween(clickNs, record.firstNs);
     times.orders = expected;
 }
 
@@ -221,7 +224,7 @@ inline FanOutTimes measureCloseFanOut(marvane::Terminal &terminal, BrokerProcess
     return times;
 }
 
-// Both fan-outs, as counters ("<name>_orders", "<name>_click_ms", "<name>_wire_ms",
+// Both fan-outs, as counters ("<name>_orders", "<name>_click_ms", "<name>_first_wire_ms", "<name>_wire_ms",
 // "<name>_result_ms") and a line each; the text for the closing line.
 inline std::string reportFanOuts(benchmark::State &state, marvane::Terminal &terminal, BrokerProcess &broker,
                                  int accounts)
@@ -237,9 +240,11 @@ inline std::string reportFanOuts(benchmark::State &state, marvane::Terminal &ter
         state.counters[prefix + "_click_ms"] = times.clickMs;
         state.counters[prefix + "_click_cpu_ms"] = times.clickCpuMs;
         state.counters[prefix + "_wire_ms"] = times.wireMs;
+        state.counters[prefix + "_first_wire_ms"] = times.firstWireMs;
         state.counters[prefix + "_result_ms"] = times.resultMs;
-        std::printf("terminal_fanout: %s orders=%d click_ms=%.2f click_cpu_ms=%.2f wire_ms=%.2f result_ms=%.2f%s%s\n",
-                    name, times.orders, times.clickMs, times.clickCpuMs, times.wireMs, times.resultMs,
+        std::printf("terminal_fanout: %s orders=%d click_ms=%.2f click_cpu_ms=%.2f first_wire_ms=%.2f wire_ms=%.2f "
+                    "result_ms=%.2f%s%s\n",
+                    name, times.orders, times.clickMs, times.clickCpuMs, times.firstWireMs, times.wireMs, times.resultMs,
                     times.error.isEmpty() ? "" : " error: ", qPrintable(times.error));
         char text[160];
         std::snprintf(text, sizeof text, " %s_wire_ms=%.2f %s_result_ms=%.2f", name, times.wireMs, name, times.resultMs);

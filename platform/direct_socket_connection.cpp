@@ -62,7 +62,7 @@ int localPortOf(int fd)
 
 } // namespace
 
-DirectSocketConnection::DirectSocketConnection() = default;
+DirectSocketConnection::DirectSocketConnection(std::shared_ptr<SocketHub> hub) : m_hub(std::move(hub)) {}
 
 DirectSocketConnection::~DirectSocketConnection()
 {
@@ -187,24 +187,46 @@ void DirectSocketConnection::socketReady(std::uint32_t events)
         readAvailable();
 }
 
-void DirectSocketConnection::readAvailable()
+void DirectSocketConnection::socketRead(std::uint32_t events, const SocketHub::Read &read)
+{
+    // Closing or closed since the hub read: what arrived after close() is not read.
+    if (m_state != StateConnected) {
+        socketReady(events);
+        return;
+    }
+    readAvailable(&read);
+}
+
+void DirectSocketConnection::readAvailable(const SocketHub::Read *first)
 {
     bool ended = false;
     qsizetype got = 0;
     char *const room = m_hub->readRoom();
     for (;;) {
-        const ssize_t n = ::recv(m_fd, room, std::size_t(SocketHub::kReadRoomSize), 0);
+        const char *data = room;
+        qsizetype size = SocketHub::kReadRoomSize;
+        qsizetype n = 0;
+        if (first) {
+            data = first->data;
+            size = first->room;
+            n = first->result;
+            first = nullptr;
+        } else {
+            n = ::recv(m_fd, room, std::size_t(size), 0);
+            if (n < 0)
+                n = -errno;
+        }
         if (n > 0) {
-            m_in.append(QLatin1StringView(room, n));
+            m_in.append(QLatin1StringView(data, n));
             got += n;
             // A short read took everything there was; anything later makes the socket ready again.
-            if (n < SocketHub::kReadRoomSize)
+            if (n < size)
                 break;
             continue;
         }
-        if (n < 0 && errno == EINTR)
+        if (n == -EINTR)
             continue;
-        ended = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+        ended = n == 0 || (n != -EAGAIN && n != -EWOULDBLOCK);
         break;
     }
     const std::weak_ptr<char> alive = m_life;
@@ -251,6 +273,31 @@ bool DirectSocketConnection::flushWrites()
     return true;
 }
 
+QByteArrayView DirectSocketConnection::pendingWrite()
+{
+    // Closing: the close's own wait for the socket sends the rest.
+    if (!std::exchange(m_writeQueued, false) || m_state != StateConnected)
+        return {};
+    return QByteArrayView(m_out).sliced(m_outSent);
+}
+
+void DirectSocketConnection::written(qsizetype result)
+{
+    if (result > 0)
+        m_outSent += result;
+    else if (result != 0 && result != -EAGAIN && result != -EWOULDBLOCK && result != -EINTR) {
+        endNow();
+        return;
+    }
+    // The rest, if the kernel took part of it, as an unbatched send would.
+    if (!flushWrites()) {
+        endNow();
+        return;
+    }
+    if (!m_out.isEmpty())
+        watch(EPOLLIN | EPOLLOUT);
+}
+
 void DirectSocketConnection::watch(std::uint32_t events)
 {
     if (m_fd >= 0 && events != m_watched && m_hub->modify(m_key, m_fd, events))
@@ -270,11 +317,16 @@ void DirectSocketConnection::send(const QString &text)
     if (bytes.isEmpty())
         return;
     if (m_state == StateConnecting || m_outSent < m_out.size()) {
+        // Connecting, waiting for the socket to take more, or queued in the hub.
         m_out.append(bytes);
         return;
     }
     m_out = bytes;
     m_outSent = 0;
+    if (m_hub->queueWrite(m_key)) {
+        m_writeQueued = true;
+        return;
+    }
     if (!flushWrites()) {
         drop();
         m_state = StateClosed;
@@ -314,6 +366,10 @@ void DirectSocketConnection::setProxy(const ProxySettings &proxy)
 void DirectSocketConnection::drop()
 {
     ++m_attempt;
+    // A write still in the hub's queue goes now, as far as the kernel takes it, as it would
+    // have gone from send() without the queue.
+    if (std::exchange(m_writeQueued, false) && m_state == StateConnected && m_fd >= 0)
+        flushWrites();
     if (m_fd >= 0) {
         m_hub->remove(m_key, m_fd);
         ::close(m_fd);

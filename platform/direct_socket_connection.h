@@ -1,8 +1,10 @@
 #pragma once
 // Socket connection component over a plain non-blocking TCP socket whose readiness comes from
 // the thread's SocketHub, so that hundreds of connections cost the event loop one descriptor.
-// A receipt is read into the hub's shared room and kept as text until receive() hands it out;
-// writes the kernel does not take at once wait in a buffer until the socket can take them.
+// A receipt is read into the hub's shared room (or one of its batched reads) and kept as text
+// until receive() hands it out. A write goes out at once, or, where the hub batches writes, with
+// the others queued in the same event handling once that is over; what the kernel does not take
+// waits in a buffer until the socket can take it.
 //
 // As with every connection: a state change noticed during a call (connect, send, close) is
 // reported by a stateChanged event after the call returns, and the handler reads the live
@@ -23,10 +25,10 @@ class QHostInfo;
 
 namespace platform {
 
-class DirectSocketConnection final : public ISocketConnection, private SocketHub::Watcher
+class DirectSocketConnection : public ISocketConnection, private SocketHub::Watcher
 {
 public:
-    DirectSocketConnection();
+    explicit DirectSocketConnection(std::shared_ptr<SocketHub> hub = SocketHub::forThisThread());
     ~DirectSocketConnection() override;
     DirectSocketConnection(const DirectSocketConnection &) = delete;
     DirectSocketConnection &operator=(const DirectSocketConnection &) = delete;
@@ -49,11 +51,15 @@ public:
 
 private:
     void socketReady(std::uint32_t events) override;
+    void socketRead(std::uint32_t events, const SocketHub::Read &read) override;
+    QByteArrayView pendingWrite() override;
+    void written(qsizetype result) override;
     void onLookup(const QHostInfo &info);
     // Starts connecting to the next address left; false when none could be started.
     bool connectNext();
     void onConnected();
-    void readAvailable();
+    // Reads until the socket has nothing more; `first` is a read the hub already made.
+    void readAvailable(const SocketHub::Read *first = nullptr);
     // Writes what the kernel takes now; false when the connection failed.
     bool flushWrites();
     void watch(std::uint32_t events);
@@ -65,7 +71,7 @@ private:
     void noticeLater();
     void noticeNow();
 
-    const std::shared_ptr<SocketHub> m_hub = SocketHub::forThisThread();
+    const std::shared_ptr<SocketHub> m_hub;
     // Receiver of the posted state notices and host lookups: they go with this object.
     std::unique_ptr<QObject> m_context = std::make_unique<QObject>();
     int m_fd = -1;
@@ -83,6 +89,8 @@ private:
     QString m_in; // received and not yet handed out
     QByteArray m_out;
     qsizetype m_outSent = 0;
+    // m_out waits in the hub's queue of writes.
+    bool m_writeQueued = false;
     bool m_noticePending = false;
     // Lets the dispatch notice that a listener destroyed this object.
     std::shared_ptr<char> m_life = std::make_shared<char>();

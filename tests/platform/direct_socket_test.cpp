@@ -7,8 +7,13 @@
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <sys/socket.h>
+#include <type_traits>
+#include <vector>
 
+using platform::SocketHub;
 using platform::StateClosed;
 using platform::StateClosing;
 using platform::StateConnected;
@@ -71,12 +76,43 @@ struct Log
     bool closed() const { return !states.isEmpty() && states.last() == StateClosed; }
 };
 
+// The direct connection on each of its hub's paths: the same contract holds on both.
+template <SocketHub::Path path>
+struct DirectOn : platform::DirectSocketConnection
+{
+    static constexpr SocketHub::Path kPath = path;
+    DirectOn() : DirectSocketConnection(SocketHub::forThisThread(path)) {}
+};
+using PlainDirect = DirectOn<SocketHub::Path::Plain>;
+using RingDirect = DirectOn<SocketHub::Path::Ring>;
+
 template <typename T>
 class DirectSocket : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        if constexpr (std::is_same_v<T, RingDirect>) {
+            if (!SocketHub::forThisThread(SocketHub::Path::Ring)->batched())
+                GTEST_SKIP() << "the kernel offers no io_uring here";
+        }
+    }
 };
-using Connections = ::testing::Types<platform::DirectSocketConnection, platform::SystemSocketConnection>;
-TYPED_TEST_SUITE(DirectSocket, Connections);
+struct ConnectionNames
+{
+    template <typename T>
+    static std::string GetName(int)
+    {
+        if constexpr (std::is_same_v<T, PlainDirect>)
+            return "plain";
+        else if constexpr (std::is_same_v<T, RingDirect>)
+            return "ring";
+        else
+            return "system";
+    }
+};
+using Connections = ::testing::Types<PlainDirect, RingDirect, platform::SystemSocketConnection>;
+TYPED_TEST_SUITE(DirectSocket, Connections, ConnectionNames);
 
 } // namespace
 
@@ -267,6 +303,96 @@ TYPED_TEST(DirectSocket, ListenersMayDestroyConnections)
         server.peer->flush();
         server.peer->disconnectFromHost();
         ASSERT_TRUE(spinUntil([&] { return client == nullptr; }));
+    }
+}
+
+TYPED_TEST(DirectSocket, ConnectionsReadyTogetherKeepTheirOwnBytesAndOrder)
+{
+    constexpr int kCount = 40;
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    std::vector<std::unique_ptr<TypeParam>> clients;
+    std::vector<Log> logs(kCount);
+    for (int i = 0; i < kCount; ++i) {
+        clients.push_back(std::make_unique<TypeParam>());
+        logs[std::size_t(i)].listen(*clients.back());
+        // Every receipt is answered from its listener: the answers of one turn go out together.
+        clients.back()->received.connect([&clients, i] { clients[std::size_t(i)]->send(QStringLiteral("re:%1;").arg(i)); });
+        clients.back()->connectTo(QStringLiteral("127.0.0.1"), listener.serverPort());
+    }
+    ASSERT_TRUE(spinUntil([&] {
+        return std::all_of(clients.begin(), clients.end(), [](const auto &c) { return c->state() == StateConnected; });
+    }));
+    std::vector<std::unique_ptr<QTcpSocket>> peers(kCount);
+    ASSERT_TRUE(spinUntil([&] {
+        while (QTcpSocket *accepted = listener.nextPendingConnection()) {
+            accepted->setParent(nullptr);
+            std::unique_ptr<QTcpSocket> peer(accepted);
+            for (int i = 0; i < kCount && peer; ++i)
+                if (clients[std::size_t(i)]->localPort() == peer->peerPort())
+                    peers[std::size_t(i)] = std::move(peer);
+        }
+        return std::all_of(peers.begin(), peers.end(), [](const auto &p) { return p != nullptr; });
+    }));
+    for (int i = 0; i < kCount; ++i)
+        peers[std::size_t(i)]->write(QStringLiteral("to %1\u00e9").arg(i).toLatin1());
+    for (auto &peer : peers)
+        peer->flush();
+    for (int i = 0; i < kCount; ++i) {
+        const QByteArray answer = QStringLiteral("re:%1;").arg(i).toLatin1();
+        QByteArray got;
+        ASSERT_TRUE(spinUntil([&] { return (got += peers[std::size_t(i)]->readAll()) == answer; })) << got.constData();
+        const Log &log = logs[std::size_t(i)];
+        EXPECT_EQ(log.text, QStringLiteral("to %1\u00e9").arg(i));
+        EXPECT_EQ(log.states.count(StateConnected), 1);
+        EXPECT_FALSE(log.states.contains(StateClosed));
+        EXPECT_EQ(log.stateAtReceipt, QList<int>{StateConnected});
+    }
+    // Sent and closed in the same turn: the peer gets the bytes, then the end.
+    clients[0]->send(QStringLiteral("bye"));
+    clients[0]->close();
+    QByteArray last;
+    ASSERT_TRUE(spinUntil([&] {
+        last += peers[0]->readAll();
+        return peers[0]->state() == QAbstractSocket::UnconnectedState;
+    }));
+    EXPECT_EQ(last, "bye");
+    EXPECT_TRUE(logs[0].closed());
+}
+
+TYPED_TEST(DirectSocket, AWriteOfTheLastMomentStillGoesAndAFailedOneCloses)
+{
+    // Sent, then the connection destroyed in the same turn: the bytes still go.
+    {
+        Server server;
+        auto client = std::make_unique<TypeParam>();
+        ASSERT_TRUE(server.connect(*client));
+        ASSERT_TRUE(spinUntil([&] { return client->state() == StateConnected; }));
+        client->send(QStringLiteral("last"));
+        client.reset();
+        EXPECT_EQ(server.readUntil(4), "last");
+    }
+    // Sent to a peer that has reset the connection: the close is reported once, after the call.
+    {
+        Server server;
+        TypeParam client;
+        Log log;
+        log.listen(client);
+        ASSERT_TRUE(server.connect(client));
+        ASSERT_TRUE(spinUntil([&] { return log.states.contains(StateConnected); }));
+        const linger reset{1, 0};
+        ASSERT_EQ(setsockopt(int(server.peer->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset), 0);
+        server.peer->abort();
+        const QList<int> before = log.states;
+        client.send(QStringLiteral("after the reset"));
+        EXPECT_EQ(log.states, before);
+        ASSERT_TRUE(spinUntil([&] { return log.closed(); }));
+        bool flushed = false;
+        QMetaObject::invokeMethod(&server.listener, [&] { flushed = true; }, Qt::QueuedConnection);
+        ASSERT_TRUE(spinUntil([&] { return flushed; }));
+        EXPECT_EQ(log.states, before + QList<int>{StateClosed});
+        EXPECT_EQ(log.text, QString());
+        EXPECT_EQ(client.state(), StateClosed);
     }
 }
 
