@@ -16,6 +16,11 @@ public:
     {
     }
 
+    // --- an account's rows as a whole: its book reloaded, its logout
+    void OpenPositionsLoaded(qint32 account, const std::vector<orbiton::COOpenPosition> &book) override;
+    void PositionsOfAccountGone(qint32 account) override;
+    void OrdersOfAccountGone(qint32 account) override;
+
 private:
     [[maybe_unused]] Terminal &m_terminal;
 };

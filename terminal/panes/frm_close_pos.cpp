@@ -499,16 +499,20 @@ void frmClosePos::measureTexts(int firstRow, int lastRow)
     const int gridLine = MSHView.showGrid() ? 1 : 0;
     const std::vector<GridRow> &rows = MSH.rows();
     lastRow = std::min(lastRow, int(rows.size()) - 1);
+    // Texts of rows long gone are let go, so that the widths held stay near the grid's size.
+    if (MSHView.font() != m_measuredFont || m_measured.size() > 4 * qsizetype(rows.size()) + 1000) {
+        m_measured.clear();
+        m_measuredFont = MSHView.font();
+    }
     for (int column = 0; column < ClosePosGrid::Columns; ++column) {
         int &needed = m_textWidths[size_t(column)];
-        QHash<std::pair<int, QString>, int> measured; // many cells repeat a text ("Close")
         for (int row = std::max(firstRow, 1); row <= lastRow; ++row) {
             const GridCell &cell = rows[size_t(row)].cells[size_t(column)];
             const auto key = std::make_pair(cell.picture, cell.shown());
-            auto width = measured.constFind(key);
-            if (width == measured.cend())
-                width = measured.insert(key, closeGridCellWidth(key.second, cell.picture, metrics) + gridLine);
-            needed = std::max(needed, *width);
+            auto width = m_measured.constFind(key);
+            if (width == m_measured.cend())
+                width = m_measured.insert(key, closeGridCellWidth(key.second, cell.picture, metrics));
+            needed = std::max(needed, *width + gridLine);
         }
     }
 }

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QHash>
 #include <QLabel>
 #include <QTableView>
@@ -110,7 +111,7 @@ private:
     qint32 accountAbove(int row) const;
     void placeWidgets();
     // Measures every row's texts again, each distinct text once, and sizes the columns: when
-    // texts change.
+    // texts change. A text measured before is not measured again.
     void fitColumns();
     // Widens the measured text widths by the grid rows first..last (a row just added) and sizes
     // the columns again, without measuring the other rows.
@@ -129,6 +130,11 @@ private:
     std::optional<SingleClose> m_singleClose;
     GridSize m_gridSize{9000, 3000}; // twips
     std::array<int, ClosePosGrid::Columns> m_textWidths{}; // the widest cell of each column, in pixels
+    // The widths of the texts measured (with their picture), in the font they were measured in:
+    // a rebuild, at every logout and book load, shows mostly the texts of the one before it, and
+    // shaping each of thousands of texts again would cost more than the rebuild itself.
+    QHash<std::pair<int, QString>, int> m_measured;
+    QFont m_measuredFont;
 };
 
 } // namespace marvane

@@ -31,7 +31,9 @@ frmNetTrade::~frmNetTrade() = default;
 void frmNetTrade::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    ApplyColumnWidths(lvwNetPosView, m_columnWidths);
+    // The wide Profit/Loss share gives way when the captions widen the narrow columns past
+    // theirs, so that its right-aligned figures end inside the pane.
+    ApplyColumnWidths(lvwNetPosView, m_columnWidths, ProfitColumn);
 }
 
 } // namespace marvane

@@ -112,6 +112,9 @@ public:
     void TakeOutAccountRow(int item);
     // The account of an account row; 0 for a row the net positions did not make.
     qint32 RowAccount(int item) const;
+    // The positions of the rows whose RowAccount is that account, in ascending order: found
+    // through the rows' handles, without a walk over the list.
+    QList<int> AccountItems(qint32 account) const;
 
 private:
     friend class NetPositionsProbe;

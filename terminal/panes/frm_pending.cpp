@@ -41,6 +41,7 @@ frmPending::frmPending(Terminal &terminal, QWidget *parent)
     setObjectName(QStringLiteral("frmPending"));
     lvwPending.setHeaders(ListCaptions);
     lvwPending.setKeyHandles(QLatin1Char('P')); // rowkeys::pendingOrder: found by order id
+    lvwPending.setAccountColumn(AccountColumn);
     m_lvwPendingView.setReportModel(&lvwPending);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -182,10 +183,10 @@ void frmPending::Removeorder(qint32 orderID)
 
 void frmPending::removeClientinfo(qint32 account)
 {
-    for (int row = lvwPending.count(); row >= 1; --row) {
-        if (lvwPending.number(row, AccountColumn) == double(account))
-            lvwPending.remove(row);
-    }
+    // From the bottom, so that each position found still holds.
+    const QList<int> rows = lvwPending.accountRows(account);
+    for (auto row = rows.crbegin(); row != rows.crend(); ++row)
+        lvwPending.remove(*row);
 }
 
 void frmPending::Updateaccount()

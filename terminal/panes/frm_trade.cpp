@@ -19,6 +19,7 @@
 #include "trading/infrastructure/string_values.h"
 
 #include <QAction>
+#include <QSet>
 #include <QCursor>
 #include <QMenu>
 #include <QPainter>
@@ -92,6 +93,7 @@ frmTrade::frmTrade(Terminal &terminal, QWidget *parent)
     bacSummariesBack.setAutoFillBackground(true);
     lvwOpenPos.setHeaders(ListCaptions);
     lvwOpenPos.setKeyHandles(QLatin1Char('T')); // rowkeys::openPosition: found by ticket
+    lvwOpenPos.setAccountColumn(AccountColumn);
     lvwOpenPos.setCheckBoxes(true);
     lvwOpenPos.setIconList({sideIcon(true), sideIcon(false)});
     lvwOpenPosView.setReportModel(&lvwOpenPos);
@@ -177,6 +179,53 @@ void frmTrade::LoadUntilBatchEnd()
     lvwOpenPos.loadUntilBatchEnd();
     // The net list's load also holds its total rows' Profit/Loss to the end of the batch.
     m_terminal.frmNetTrade().lvwNetPos.loadUntilBatchEnd();
+}
+
+void frmTrade::ReloadPositions(qint32 account, const std::vector<orbiton::COOpenPosition> &book)
+{
+    // The books of all the accounts that load in this batch arrive as one load of each list.
+    LoadUntilBatchEnd();
+    QSet<qint32> loaded;
+    for (const orbiton::COOpenPosition &pos : book) {
+        AddPosition(pos, account);
+        loaded.insert(pos.Ticket());
+    }
+    // The book replaces the account's rows: a position gone while the session was away goes.
+    QList<qint32> gone;
+    for (const int row : lvwOpenPos.accountRows(account)) {
+        const auto ticket = lvwOpenPos.handle(row);
+        if (ticket && !loaded.contains(qint32(*ticket)))
+            gone << qint32(*ticket);
+    }
+    for (const qint32 ticket : gone) {
+        RemovePosition(ticket, account);
+        // A row whose symbol no session knows any more keeps no figures in the net list.
+        if (const int row = lvwOpenPos.handlePosition(ticket))
+            lvwOpenPos.remove(row);
+    }
+}
+
+void frmTrade::RemoveAccount(qint32 account)
+{
+    // From the bottom, so that each position found still holds.
+    const QList<int> rows = lvwOpenPos.accountRows(account);
+    for (auto row = rows.crbegin(); row != rows.crend(); ++row)
+        lvwOpenPos.remove(*row);
+
+    // The account's net rows, collected first: taking one out can also take out a total row.
+    ReportModel &net = m_terminal.frmNetTrade().lvwNetPos;
+    CNetPos &netPos = m_terminal.NetPos();
+    QStringList keys;
+    const QList<int> items = netPos.AccountItems(account);
+    for (auto row = items.crbegin(); row != items.crend(); ++row) {
+        const QString accountText = net.text(*row, frmNetTrade::AccountColumn);
+        if (accountText != CNetPos::TotalAccount && !accountText.isEmpty())
+            keys << net.key(*row);
+    }
+    for (const QString &key : keys) {
+        if (const int row = net.position(key))
+            netPos.TakeOutAccountRow(row);
+    }
 }
 
 double frmTrade::figure(int row, int column) const

@@ -78,6 +78,12 @@ public:
     // take-profit rows out of the pending list. Nothing for an unknown ticket or a symbol that
     // no session knows.
     void RemovePosition(qint32 ticket, qint32 account);
+    // The account's positions as its book loaded them, in the batch's load: each row added or
+    // replaced, and the account's rows of other tickets (gone while its session was away) out.
+    void ReloadPositions(qint32 account, const std::vector<orbiton::COOpenPosition> &book);
+    // Takes the account's rows out, and its net rows with their own figures so that the totals
+    // lose its share; also when no session knows a row's symbol any more.
+    void RemoveAccount(qint32 account);
     void RemovePending(qint32 ticket);
     void lbbClose_Click();
     void closeAllse();

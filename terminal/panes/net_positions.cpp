@@ -9,6 +9,7 @@
 #include "terminal/shell/row_keys.h"
 #include "terminal/shell/shell_ids.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -401,6 +402,21 @@ void CNetPos::TakeOutAccountRow(int item)
     const double profit = cellNumber(item, Column::ProfitColumn);
     const RowId taken = *id; // the entry may go with the row
     addFigures(symbol, qint32(side), -lots, price, -comm, -interest, -profit, taken.account);
+}
+
+QList<int> CNetPos::AccountItems(qint32 account) const
+{
+    QList<int> items;
+    if (account == 0 || account == TotalRow)
+        return items;
+    for (auto id = m_ids.cbegin(); id != m_ids.cend(); ++id) {
+        if (id->account != account)
+            continue;
+        if (const int item = list().handlePosition(id.key()); item != 0 && RowAccount(item) == account)
+            items << item;
+    }
+    std::sort(items.begin(), items.end());
+    return items;
 }
 
 } // namespace marvane

@@ -170,7 +170,7 @@ bool CClientAPIManager::invalidAccount(int row)
     const QString key = rowKey();
     const QString accountText = rows.text(row, AccountColumn);
     rows.setText(row, NotesColumn, InvalidAccount);
-    m_terminal.frmPending().removeClientinfo(m_lAccount);
+    m_terminal.news().OrdersOfAccountGone(m_lAccount);
     m_terminal.journalLines().Add(accountText + QStringLiteral(" is invalid account"), leadingInt32(accountText), true);
     rows.setTextColor(row, NotesColumn, Red);
     std::shared_ptr<CClientAPIManager> kept = self();

@@ -9,8 +9,7 @@
 #include "terminal/panes/frm_trade.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/shell/row_keys.h"
-
-#include <QSet>
+#include "terminal/shell/trading_news.h"
 
 #include <optional>
 
@@ -58,32 +57,13 @@ void CClientAPIManager::DeleteOpenPosition(const COOpenPosition &pos)
 
 void CClientAPIManager::OpenPositionsLoaded()
 {
-    // The books of all the accounts that load in this batch arrive as one load of each list.
-    frmTrade &trade = m_terminal.frmTrade();
-    trade.LoadUntilBatchEnd();
-    QSet<qint32> loaded;
+    std::vector<COOpenPosition> book;
+    book.reserve(size_t(std::max(0, m_api->OpenPositionsCount())));
     for (qint32 i = 1; i <= m_api->OpenPositionsCount(); ++i) {
-        if (const auto pos = m_api->OpenPositionByIndex(i)) {
-            trade.AddPosition(*pos, m_lAccount);
-            loaded.insert(pos->Ticket());
-        }
+        if (auto pos = m_api->OpenPositionByIndex(i))
+            book.push_back(std::move(*pos));
     }
-    // The book replaces the account's rows: a position gone while the session was away goes.
-    const ReportModel &rows = trade.lvwOpenPos;
-    QList<qint32> gone;
-    for (int row = 1; row <= rows.count(); ++row) {
-        const auto ticket = rows.handle(row);
-        if (ticket && rows.number(row, frmTrade::AccountColumn) == m_lAccount && !loaded.contains(qint32(*ticket)))
-            gone << qint32(*ticket);
-    }
-    for (const qint32 ticket : gone) {
-        trade.RemovePosition(ticket, m_lAccount);
-        // A row whose symbol no session knows any more keeps no figures in the net list.
-        if (const int row = trade.lvwOpenPos.handlePosition(ticket))
-            trade.lvwOpenPos.remove(row);
-    }
-    // Once for the batch: a login of many accounts loads one book per account.
-    m_terminal.frmClosePos().RebuildLater();
+    m_terminal.news().OpenPositionsLoaded(m_lAccount, book);
 }
 
 void CClientAPIManager::NewPendingOrder(const COOrder &Order)

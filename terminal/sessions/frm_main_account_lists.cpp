@@ -212,7 +212,7 @@ void frmMain::LogoutClient(const QString &rowKey)
     if (row == 0)
         return;
     const qint32 account = leadingInt32(lvwClients.text(row, AccountColumn));
-    m_terminal.frmPending().removeClientinfo(account);
+    m_terminal.news().OrdersOfAccountGone(account);
     RemoveAccountPositions(m_terminal, false, account);
     // Held until the end: what the disconnect raises may remove the session.
     const auto session = Clients().Item(rowKey);
@@ -267,7 +267,7 @@ void frmMain::mnuRemove_Click()
     if (lvwClients.count() == 0 || selected == 0)
         return;
     const QString key = lvwClients.key(selected);
-    m_terminal.frmPending().removeClientinfo(leadingInt32(lvwClients.text(selected, AccountColumn)));
+    m_terminal.news().OrdersOfAccountGone(leadingInt32(lvwClients.text(selected, AccountColumn)));
     MnuDisconnecte_Click();
     RemoveSavedAccountLine(m_terminal, key);
     Clients().Remove(key);

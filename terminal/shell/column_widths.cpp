@@ -104,7 +104,7 @@ int neededWidth(const QTreeView &list, int column)
 
 } // namespace
 
-void ApplyColumnWidths(QTreeView &list, const QString &widths)
+void ApplyColumnWidths(QTreeView &list, const QString &widths, int yielding)
 {
     QHeaderView &header = *list.header();
     if (DragWatch::of(header).dragged())
@@ -122,6 +122,13 @@ void ApplyColumnWidths(QTreeView &list, const QString &widths)
         if (pixels != header.sectionSize(column))
             header.resizeSection(column, std::max(0, pixels));
     }
+    if (yielding < 0 || yielding >= header.count() || header.isSectionHidden(yielding))
+        return;
+    const int excess = header.length() - list.viewport()->width();
+    const int size = header.sectionSize(yielding);
+    const int fitted = std::max(neededWidth(list, yielding), size - excess);
+    if (excess > 0 && fitted < size)
+        header.resizeSection(yielding, fitted);
 }
 
 QString GetColumnWidths(const QTreeView &list)

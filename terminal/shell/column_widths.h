@@ -17,7 +17,10 @@ QList<double> columnWidthsFor(double listTwips, const QList<double> &current, co
 // The widths as percentages of listTwips, joined with ","; empty without columns.
 QString columnWidthsText(double listTwips, const QList<double> &columnTwips);
 
-void ApplyColumnWidths(QTreeView &list, const QString &widths);
+// Sizes the list's columns to `widths`, each at least as wide as its caption and texts need.
+// When the columns then come out wider than the list shows, the `yielding` column (none when
+// -1) gives back what it holds beyond its own need, so that the list fits its pane.
+void ApplyColumnWidths(QTreeView &list, const QString &widths, int yielding = -1);
 QString GetColumnWidths(const QTreeView &list);
 
 } // namespace marvane

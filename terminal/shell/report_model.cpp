@@ -5,6 +5,8 @@
 
 #include <QFont>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace marvane {
@@ -106,6 +108,7 @@ void ReportModel::setHeaders(const QStringList &captions)
         if (r->cells.size() > size_t(captions.size()))
             r->cells.resize(std::max<size_t>(1, captions.size()));
     }
+    refileAccounts(); // the account column may have gone
     m_lastRow = -1;
     endResetModel();
 }
@@ -157,6 +160,7 @@ int ReportModel::add(const QString &key, const QString &text, int position)
     r->index = at;
     m_byKey.insert(folded, r.get());
     handleFromKey(*r);
+    fileAccount(*r);
     m_rows.insert(m_rows.begin() + at, std::move(r));
     // The rows after it have moved down one place.
     m_numbered = std::min(m_numbered, at);
@@ -211,6 +215,7 @@ bool ReportModel::renew(int position, const QString &key, const QString &text)
     r.cells[0].text = text;
     dropHandle(r);
     handleFromKey(r);
+    fileAccount(r);
     r.checked = false;
     r.tag.clear();
     r.icon = 0;
@@ -229,6 +234,7 @@ void ReportModel::remove(int position)
         beginRemoveRows({}, at, at);
     m_byKey.remove(RowKey{m_rows[at]->key});
     dropHandle(*m_rows[at]);
+    unfileAccount(*m_rows[at]);
     m_rows.erase(m_rows.begin() + at);
     m_numbered = std::min(m_numbered, at);
     if (m_lastRow >= m_firstRow) {
@@ -259,6 +265,7 @@ void ReportModel::clear()
     m_rows.clear();
     m_byKey.clear();
     m_byHandle.clear();
+    m_byAccount.clear();
     m_numbered = 0;
     m_counted = 0;
     m_lastRow = -1;
@@ -334,6 +341,73 @@ void ReportModel::dropHandle(Row &r)
     r.hasHandle = false;
 }
 
+// --- rows by account
+
+void ReportModel::setAccountColumn(int column)
+{
+    m_accountColumn = column;
+    refileAccounts();
+}
+
+QList<int> ReportModel::accountRows(qint64 account) const
+{
+    QList<int> positions;
+    for (const Row *r = m_byAccount.value(account); r; r = r->nextOfAccount)
+        positions << indexOf(*r) + 1;
+    std::sort(positions.begin(), positions.end());
+    return positions;
+}
+
+void ReportModel::fileAccount(Row &r)
+{
+    // The number as number() reads it: a figure's shown value, when it is whole.
+    std::optional<qint64> account;
+    if (m_accountColumn >= 0 && size_t(m_accountColumn) < r.cells.size()) {
+        const Cell &c = r.cells[size_t(m_accountColumn)];
+        const double shown = c.figure ? c.shape.shown(c.value) : 0;
+        if (c.figure && std::isfinite(shown) && std::trunc(shown) == shown && std::abs(shown) < 0x1p62)
+            account = qint64(shown);
+    }
+    if (r.hasAccount && account == r.account)
+        return;
+    unfileAccount(r);
+    if (!account)
+        return;
+    r.hasAccount = true;
+    r.account = *account;
+    Row *&first = m_byAccount[*account];
+    r.nextOfAccount = first;
+    if (first)
+        first->previousOfAccount = &r;
+    first = &r;
+}
+
+void ReportModel::unfileAccount(Row &r)
+{
+    if (!r.hasAccount)
+        return;
+    if (r.previousOfAccount)
+        r.previousOfAccount->nextOfAccount = r.nextOfAccount;
+    else if (r.nextOfAccount)
+        m_byAccount[r.account] = r.nextOfAccount;
+    else
+        m_byAccount.remove(r.account);
+    if (r.nextOfAccount)
+        r.nextOfAccount->previousOfAccount = r.previousOfAccount;
+    r.hasAccount = false;
+    r.previousOfAccount = r.nextOfAccount = nullptr;
+}
+
+void ReportModel::refileAccounts()
+{
+    m_byAccount.clear();
+    for (auto &r : m_rows) {
+        r->hasAccount = false;
+        r->previousOfAccount = r->nextOfAccount = nullptr;
+        fileAccount(*r);
+    }
+}
+
 // --- cells
 
 QString ReportModel::text(int position, int column) const
@@ -352,6 +426,8 @@ void ReportModel::setText(int position, int column, const QString &text)
     c.figure = false;
     c.sortKind = Cell::SortKind::Unknown;
     markChanged(position - 1, column);
+    if (column == m_accountColumn)
+        fileAccount(row(position));
     if (m_rowTest && m_countedColumns.contains(column))
         recount(row(position), position);
 }
@@ -368,6 +444,8 @@ void ReportModel::setNumber(int position, int column, double value, NumberShape 
     c.text = QString();
     c.sortKind = Cell::SortKind::Unknown;
     markChanged(position - 1, column);
+    if (column == m_accountColumn)
+        fileAccount(row(position));
     if (m_rowTest && m_countedColumns.contains(column))
         recount(row(position), position);
 }

@@ -84,6 +84,16 @@ public:
     // that a list keyed by ticket or session is found by the number alone.
     void setKeyHandles(QChar letter);
 
+    // --- rows by account: the rows whose cell in the account column holds a whole number are
+    // found by that number without a walk over every row (a login of many accounts reloads one
+    // book per account, and a logout takes one account's rows out of tens of thousands). Kept
+    // through every write of that column, add, removal, renewal and clear.
+    // The column whose figure is the row's account; -1 (the default): none.
+    void setAccountColumn(int column);
+    // The positions of the rows whose account cell reads that number (as number() reads it),
+    // in ascending order.
+    QList<int> accountRows(qint64 account) const;
+
     // --- cells (column 0: the row's text)
     // A figure's text is made here, with its shape.
     QString text(int position, int column = 0) const;
@@ -185,6 +195,11 @@ private:
         bool counted = false; // passes the row counter's test
         bool hasHandle = false;
         qint64 handle = 0;
+        // The account's rows are linked among themselves, the first one in m_byAccount.
+        bool hasAccount = false;
+        qint64 account = 0;
+        Row *previousOfAccount = nullptr;
+        Row *nextOfAccount = nullptr;
     };
 
     Row &row(int position);
@@ -205,6 +220,10 @@ private:
     void recount(Row &r, int position);
     void dropHandle(Row &r);
     void handleFromKey(Row &r);
+    // Files the row under the account its account cell reads now (or under none).
+    void fileAccount(Row &r);
+    void unfileAccount(Row &r);
+    void refileAccounts();
     // Sorting: numbers by value and before texts; texts without letter case.
     bool sortsBefore(int leftIndex, int rightIndex, int column) const;
 
@@ -228,6 +247,8 @@ private:
     QHash<RowKey, Row *> m_byKey;
     QHash<qint64, Row *> m_byHandle;
     QChar m_handleLetter; // null: handles are given, not read from keys
+    int m_accountColumn = -1;
+    QHash<qint64, Row *> m_byAccount; // the first row of each account
     int m_bulk = 0;
     bool m_batchLoad = false; // loadUntilBatchEnd's load is open
     QList<int> m_countedColumns;

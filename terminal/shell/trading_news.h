@@ -6,6 +6,14 @@
 //
 // Every function ignores what it tells unless the implementation overrides it.
 
+#include <QtGlobal>
+
+#include <vector>
+
+namespace orbiton {
+class COOpenPosition;
+}
+
 namespace marvane {
 
 class TradingNews
@@ -13,6 +21,14 @@ class TradingNews
 public:
     TradingNews(const TradingNews &) = delete;
     TradingNews &operator=(const TradingNews &) = delete;
+
+    // --- an account's rows as a whole: its book reloaded, its logout
+    // The account's open positions as its book loaded them: they replace the account's rows.
+    virtual void OpenPositionsLoaded(qint32 /*account*/, const std::vector<orbiton::COOpenPosition> & /*book*/) {}
+    // The account logged out or was refused: its positions' rows go, with their net figures.
+    virtual void PositionsOfAccountGone(qint32 /*account*/) {}
+    // Its pending orders' rows go.
+    virtual void OrdersOfAccountGone(qint32 /*account*/) {}
 
 protected:
     TradingNews() = default;

@@ -1,5 +1,6 @@
 // Figures in the report store: a number with its shape reads as the text its writers made
-// before, reads back as the number that text shows, and sorts by value; row handles.
+// before, reads back as the number that text shows, and sorts by value; row handles; rows by
+// account.
 
 #include "platform/numbers.h"
 #include "terminal/shell/report_model.h"
@@ -193,6 +194,67 @@ TEST_F(ReportFigures, HandlesFollowTheirRowsThroughInsertsRemovalsRenewAndClear)
     EXPECT_EQ(model.handlePosition(203), 0);
     EXPECT_TRUE(model.setHandle(model.add("New"), 104));
     EXPECT_EQ(model.handlePosition(104), 1);
+}
+
+// The rows by account, after each random change of a list under a view sorted by the account
+// column, are the rows a walk over every row finds: adds anywhere, removals, account cells
+// written as figures, as texts and as fractions, renewals, re-keys, bulk loads, clears and a
+// header change that drops the account column.
+TEST_F(ReportFigures, AccountRowsMatchAWalkThroughRandomChanges)
+{
+    model.clear();
+    model.setAccountColumn(1);
+    marvane::ReportSortModel sorted;
+    sorted.setReportModel(&model);
+    std::mt19937 random(54);
+    const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+    const auto walk = [this](qint64 account) {
+        QList<int> rows;
+        for (int row = 1; row <= model.count(); ++row) {
+            if (model.number(row, 1) == double(account))
+                rows << row;
+        }
+        return rows;
+    };
+    int next = 0;
+    const auto addRow = [&] {
+        const int row = model.add(QStringLiteral("K%1").arg(++next), {}, 1 + pick(model.count() + 1));
+        model.setNumber(row, 1, 1 + pick(6), NumberShape::plain());
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const int count = model.count();
+        const int row = count ? 1 + pick(count) : 0;
+        switch (row ? pick(12) : 0) {
+        case 0: case 1: case 2: addRow(); break;
+        case 3: case 4: model.remove(row); break;
+        case 5: model.setNumber(row, 1, 1 + pick(6), NumberShape::plain()); break;
+        case 6: model.setNumber(row, 1, pick(2) ? 2.5 : 3.004, NumberShape::money()); break; // 2.50, 3.00
+        case 7: model.setText(row, 1, pick(2) ? QString() : QStringLiteral("4")); break;
+        case 8: model.renew(row, QStringLiteral("K%1").arg(++next), {}); break;
+        case 9: model.setKey(row, QStringLiteral("K%1").arg(++next)); break;
+        case 10: {
+            const ReportModel::BulkLoad load(model);
+            for (int i = 0; i < 20; ++i)
+                addRow();
+            for (int i = 0; i < 10 && model.count(); ++i)
+                model.remove(1 + pick(model.count()));
+            break;
+        }
+        default:
+            if (pick(10) == 0) {
+                model.clear();
+            } else if (pick(10) == 0) {
+                model.setHeaders({"Key"}); // the account column goes with every row's cell
+                model.setHeaders({"Key", "Figure", "Other"});
+            } else {
+                sorted.sort(1, pick(2) ? Qt::AscendingOrder : Qt::DescendingOrder);
+            }
+        }
+        if (step % 7 == 0)
+            t->refresh().runBatch();
+        for (qint64 account = 0; account <= 7; ++account)
+            ASSERT_EQ(model.accountRows(account), walk(account)) << "step " << step << ", account " << account;
+    }
 }
 
 } // namespace

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QTreeView>
+
 #include <algorithm>
 
 namespace {
@@ -204,6 +208,27 @@ TEST(NetPositions, RowsWhoseKeyTextsMeetAreKeptApart)
     f.netPos().PositionAdded(other, 1, -4, 150, 0, 0, 0, 7);
     EXPECT_EQ(f.netCell(1, 1, Col::AmountColumn), "1");
     EXPECT_EQ(f.net().count(), 2);
+}
+
+// At the sizes the pane is shown at, the columns fit it: the wide Profit/Loss share gives way
+// to the captions that widen the narrow columns, so that its right-aligned figures end inside
+// the pane rather than past its edge.
+TEST(NetPositions, ColumnsFitThePane)
+{
+    Fixture f;
+    f.sixPositions();
+    frmNetTrade &pane = f.t->frmNetTrade();
+    pane.setAttribute(Qt::WA_DontShowOnScreen);
+    pane.show();
+    QTreeView &view = pane.view();
+    for (const QSize size : {QSize(1100, 320), QSize(1000, 260), QSize(1300, 400)}) {
+        pane.resize(size);
+        QCoreApplication::processEvents();
+        const QHeaderView &header = *view.header();
+        EXPECT_LE(header.length(), view.viewport()->width()) << size.width();
+        EXPECT_GE(header.sectionSize(Col::ProfitColumn), header.sectionSizeHint(Col::ProfitColumn)) << size.width();
+    }
+    pane.hide();
 }
 
 TEST(NetPositions, Gallery)
