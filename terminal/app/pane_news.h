@@ -21,8 +21,14 @@ public:
     void PositionsOfAccountGone(qint32 account) override;
     void OrdersOfAccountGone(qint32 account) override;
 
+    // --- prices and figures
+    void pricesMoved() override;
+    void symbolPriceChanged(const orbiton::COSymbol &symbol, const QString &quoteTime) override;
+    void symbolHighLowChanged(const orbiton::COSymbol &symbol) override;
+    void positionProfitChanged(qint32 account, const orbiton::COOpenPosition &position) override;
+
 private:
-    [[maybe_unused]] Terminal &m_terminal;
+    Terminal &m_terminal;
 };
 
 } // namespace marvane

@@ -461,6 +461,12 @@ void frmClosePos::RefreshPrice(double ask, double bid)
     }
 }
 
+void frmClosePos::SymbolPriceChanged(const orbiton::COSymbol &symbol)
+{
+    if (CloseSymbols.currentText() == symbol.Name())
+        RefreshPrice(symbol.Ask(), symbol.Bid());
+}
+
 // --- size
 
 void frmClosePos::resizeEvent(QResizeEvent *event)

@@ -19,6 +19,10 @@
 
 #include <optional>
 
+namespace orbiton {
+class COSymbol;
+} // namespace orbiton
+
 namespace marvane {
 
 class LabelButton;
@@ -64,6 +68,8 @@ public:
     void searchpos(qint32 ticket, const QString &status);
     // Sell positions get the first argument, the others the second.
     void RefreshPrice(double ask, double bid);
+    // The symbol's new prices, when it is the one the pane shows.
+    void SymbolPriceChanged(const orbiton::COSymbol &symbol);
     void closepos();
     void close_single();
     bool Displayed() const { return m_displayed; }

@@ -5,11 +5,18 @@
 #include "terminal/panes/frm_close_pos.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
+#include "terminal/panes/price_cells.h"
 #include "terminal/shell/box_helpers.h"
 #include "terminal/shell/column_widths.h"
 #include "terminal/shell/shell_ids.h"
 
 namespace marvane {
+
+namespace {
+
+enum WatchColumn { BidColumn = 1, AskColumn = 2, HighColumn = 3, LowColumn = 4, TimeColumn = 5 };
+
+} // namespace
 
 const QStringList frmMW::ListCaptions = {"Symbol", "Bid", "Ask", "High", "Low", "Time"};
 
@@ -42,6 +49,29 @@ void frmMW::setDisplayed(bool value)
 {
     m_displayed = value;
     m_terminal.mainWindow().shell().ApplyDisplayed(shellid::MarketWatchPane, value);
+}
+
+bool frmMW::PriceChanged(const orbiton::COSymbol &symbol, const QString &quoteTime)
+{
+    const int row = lvmw.handlePosition(symbol.ID());
+    if (row == 0)
+        return false;
+    const NumberShape price = NumberShape::price(symbol.PipLoc());
+    using pricecells::writeMovingPrice;
+    writeMovingPrice(lvmw, row, BidColumn, symbol.Bid(), price);
+    writeMovingPrice(lvmw, row, AskColumn, symbol.Ask(), price);
+    lvmw.setText(row, TimeColumn, quoteTime);
+    return true;
+}
+
+void frmMW::HighLowChanged(const orbiton::COSymbol &symbol)
+{
+    const int row = lvmw.handlePosition(symbol.ID());
+    if (row == 0)
+        return;
+    const NumberShape price = NumberShape::price(symbol.PipLoc());
+    lvmw.setNumber(row, HighColumn, symbol.High(), price);
+    lvmw.setNumber(row, LowColumn, symbol.Low(), price);
 }
 
 void frmMW::lvmw_DblClick()

@@ -2,6 +2,7 @@
 // The market watch: one row per symbol of the logged-in accounts ("S" & symbol id) with the
 // reference session's prices.
 
+#include "client_api/facade/o_symbol.h"
 #include "terminal/shell/report_model.h"
 #include "terminal/shell/report_view.h"
 
@@ -31,6 +32,12 @@ public:
     void lvmw_DblClick();
 
     ReportView &listView() { return lvmwView; }
+
+    // The symbol's row takes its new bid and ask, each coloured by the way it moved, and the
+    // quote's time as shown; false (nothing written) when the symbol has no row.
+    bool PriceChanged(const orbiton::COSymbol &symbol, const QString &quoteTime);
+    // The symbol's row takes its day high and low.
+    void HighLowChanged(const orbiton::COSymbol &symbol);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

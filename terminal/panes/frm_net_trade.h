@@ -11,6 +11,7 @@
 // own ("To121|1|1"). The total rows' Profit/Loss is a running sum over the account rows,
 // moved by each account row's change.
 
+#include "client_api/facade/o_open_position.h"
 #include "client_api/facade/o_symbol.h"
 #include "terminal/panes/pane_switch.h"
 #include "terminal/shell/report_model.h"
@@ -106,6 +107,11 @@ public:
     // the money text of caluclate_profit from the end of the batch on. Summed once per batch
     // however many account rows changed, so that a price wave costs one sum per total row.
     void TotalProfitStale(qint32 symbolId, qint32 side, const QString &symbolName);
+    // A position of the account moved from oldPL to newPL (as its Trade row showed them): the
+    // account row and the total row of its symbol and side take its current price, the
+    // account row the difference in Profit/Loss, and the total row its new sum at the batch's
+    // end. Nothing without the account row; the total row's part, nothing without it.
+    void PositionProfitChanged(qint32 account, const orbiton::COOpenPosition &pos, double oldPL, double newPL);
 
     // Takes one account row out with its own cells, as a position of its negated figures,
     // also when no session knows its symbol any more.

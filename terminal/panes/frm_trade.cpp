@@ -9,6 +9,7 @@
 #include "terminal/app/terminal.h"
 #include "terminal/panes/frm_net_trade.h"
 #include "terminal/panes/frm_pending.h"
+#include "terminal/panes/price_cells.h"
 #include "terminal/shell/column_widths.h"
 #include "terminal/shell/label_button.h"
 #include "terminal/shell/row_keys.h"
@@ -384,6 +385,18 @@ void COpenPos::setDisplayed(bool value)
 {
     PaneSwitch::setDisplayed(value);
     terminal().mainWindow().shell().ApplyDisplayed(shellid::TradePane, value);
+}
+
+std::optional<double> frmTrade::PositionProfitChanged(const orbiton::COOpenPosition &pos, double newPL)
+{
+    const int row = lvwOpenPos.handlePosition(pos.Ticket());
+    if (row == 0)
+        return std::nullopt;
+    pricecells::writeCurrentPrice(lvwOpenPos, row, CurrentPriceColumn, pos.ClosePrice(),
+                                  NumberShape::price(pos.PipLoc()));
+    const double oldPL = lvwOpenPos.number(row, ProfitColumn).value_or(0);
+    lvwOpenPos.setNumber(row, ProfitColumn, newPL, NumberShape::money());
+    return oldPL;
 }
 
 } // namespace marvane

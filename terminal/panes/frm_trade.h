@@ -85,6 +85,9 @@ public:
     // lose its share; also when no session knows a row's symbol any more.
     void RemoveAccount(qint32 account);
     void RemovePending(qint32 ticket);
+    // The position's row takes its current price (coloured by the way it moved) and its new
+    // floating profit/loss; gives the profit/loss the row showed before, none without a row.
+    std::optional<double> PositionProfitChanged(const orbiton::COOpenPosition &pos, double newPL);
     void lbbClose_Click();
     void closeAllse();
     void chkAll_Click();

@@ -5,6 +5,7 @@
 #include "terminal/app/shell.h"
 #include "terminal/app/terminal.h"
 #include "terminal/panes/frm_net_trade.h"
+#include "terminal/panes/price_cells.h"
 #include "terminal/shell/accounts_list_columns.h"
 #include "terminal/shell/row_keys.h"
 #include "terminal/shell/shell_ids.h"
@@ -246,6 +247,28 @@ void CNetPos::AddAccountProfit(int item, double oldPL, double newPL)
         return;
     const double previous = list().number(item, Column::ProfitColumn).value_or(0);
     writeAccountProfit(item, row, previous - oldPL + newPL, NumberShape::plain());
+}
+
+void CNetPos::PositionProfitChanged(qint32 account, const orbiton::COOpenPosition &pos, double oldPL, double newPL)
+{
+    using pricecells::writeCurrentPrice;
+    // Net rows are found through the index only: a joined key text can name two rows.
+    const qint32 side = qint32(pos.BuySell());
+    const int accountRow = NetPositionListItem(pos.SymbolID(), side, account);
+    if (accountRow == 0)
+        return;
+    ReportModel &net = list();
+    const double price = pos.ClosePrice();
+    const NumberShape priceShape = NumberShape::price(pos.PipLoc());
+    writeCurrentPrice(net, accountRow, Column::CurrentPriceColumn, price, priceShape);
+    AddAccountProfit(accountRow, oldPL, newPL);
+
+    const int totalRow = NetPositionListItem(pos.SymbolID(), side, TotalRow);
+    if (totalRow == 0)
+        return;
+    if (net.number(totalRow, Column::CurrentPriceColumn) != priceShape.shown(price))
+        writeCurrentPrice(net, totalRow, Column::CurrentPriceColumn, price, priceShape);
+    TotalProfitStale(pos.SymbolID(), side, pos.SymbolName());
 }
 
 void CNetPos::PositionAdded(const std::optional<COSymbol> &symbol, qint32 side, double lots, double price, double comm,

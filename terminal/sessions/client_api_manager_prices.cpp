@@ -20,9 +20,6 @@ namespace {
 
 enum WatchColumn { BidColumn = 1, AskColumn = 2, HighColumn = 3, LowColumn = 4, TimeColumn = 5 };
 
-const QColor Rose(0, 160, 0);
-const QColor Fell(255, 0, 0);
-
 void writeWatchRow(Terminal &terminal, ReportModel &rows, const orbiton::COSymbol &symbol)
 {
     const int row = rows.add(rowkeys::marketWatch(symbol.ID()), symbol.Name());
@@ -34,17 +31,6 @@ void writeWatchRow(Terminal &terminal, ReportModel &rows, const orbiton::COSymbo
     rows.setNumber(row, HighColumn, symbol.High(), price);
     rows.setNumber(row, LowColumn, symbol.Low(), price);
     rows.setText(row, TimeColumn, FormatServerTime(terminal, symbol.LastQuteTime()));
-}
-
-// The price cell turns green when the price rose and red when it fell; equal keeps its colour.
-void writeMovingPrice(ReportModel &rows, int row, int column, const orbiton::COSymbol &symbol, double price)
-{
-    const double old = rows.number(row, column).value_or(0);
-    if (old < price)
-        rows.setTextColor(row, column, Rose);
-    else if (old > price)
-        rows.setTextColor(row, column, Fell);
-    rows.setNumber(row, column, price, NumberShape::price(symbol.PipLoc()));
 }
 
 } // namespace
@@ -96,36 +82,23 @@ void CClientAPIManager::SymbolPricesChanged(const COSymbol &Symbol)
 {
     // Marked stale at once, whatever the symbol (the conditions also depend on the listed
     // accounts); the pane recomputes its labels first thing at the batch's end.
-    m_terminal.frmlimitorder().limitorderpricechange();
+    TradingNews &news = m_terminal.news();
+    news.pricesMoved();
     TerminalState &state = m_terminal.state();
     if (state.ReferenceSession.expired())
         state.ReferenceSession = GetFirstLoggedOnSession(m_terminal);
     if (!m_terminal.frmMain().hasConnectedRowWithoutNote())
         return;
+    // The panes show the reference session's prices.
     const auto reference = state.ReferenceSession.lock();
     if (!reference || reference->m_lAccount != m_lAccount)
         return;
-    ReportModel &watch = m_terminal.frmMW().lvmw;
-    const int row = GetMarketWatchItem(m_terminal, Symbol);
-    if (row == 0)
-        return;
-    writeMovingPrice(watch, row, BidColumn, Symbol, Symbol.Bid());
-    writeMovingPrice(watch, row, AskColumn, Symbol, Symbol.Ask());
-    watch.setText(row, TimeColumn, FormatServerTime(m_terminal, Symbol.LastQuteTime()));
-    frmClosePos &closePane = m_terminal.frmClosePos();
-    if (closePane.CloseSymbols.currentText() == Symbol.Name())
-        closePane.RefreshPrice(Symbol.Ask(), Symbol.Bid());
+    news.symbolPriceChanged(Symbol, FormatServerTime(m_terminal, Symbol.LastQuteTime()));
 }
 
 void CClientAPIManager::SymbolHighLowChanged(const COSymbol &Symbol)
 {
-    const int row = GetMarketWatchItem(m_terminal, Symbol);
-    if (row == 0)
-        return;
-    ReportModel &watch = m_terminal.frmMW().lvmw;
-    const NumberShape price = NumberShape::price(Symbol.PipLoc());
-    watch.setNumber(row, HighColumn, Symbol.High(), price);
-    watch.setNumber(row, LowColumn, Symbol.Low(), price);
+    m_terminal.news().symbolHighLowChanged(Symbol);
 }
 
 void CClientAPIManager::RemoveData(const QString &key)

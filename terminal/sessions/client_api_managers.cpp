@@ -277,6 +277,25 @@ bool CClientAPIManagers::Check_Visibility(const QString &symbolName, const QStri
     return session && session->ClientAPIF().SymbolByName(symbolName).has_value();
 }
 
+namespace {
+
+// The account number of a text of one to nine decimal digits and nothing else, which every
+// reading of it (leading number, strict number) gives alike; none for any other text.
+std::optional<qint32> plainAccountNumber(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return std::nullopt;
+    qint32 number = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        number = number * 10 + (c.unicode() - u'0');
+    }
+    return number;
+}
+
+} // namespace
+
 CClientAPIManagers::EntryOffsets CClientAPIManagers::Entry_Offsets(qint32 symbolID) const
 {
     EntryOffsets offsets;
@@ -293,14 +312,17 @@ CClientAPIManagers::EntryOffsets CClientAPIManagers::Entry_Offsets(qint32 symbol
     const ReportModel &rows = m_terminal.frmlimitorder().lvwConClients;
     for (int position = 1; position <= rows.count(); ++position) {
         const QString account = rows.text(position);
-        const qint32 number = platform::roundToInt32(platform::leadingNumber(account));
+        const std::optional<qint32> plain = plainAccountNumber(account);
+        const qint32 number = plain ? *plain : platform::roundToInt32(platform::leadingNumber(account));
         std::optional<bool> visible; // asked once per row, and only of a logged-on session
         for (CClientAPIManager *session : SessionsOf(number)) {
             ClientApi &api = session->ClientAPIF();
             if (!api.LogedOn())
                 continue;
+            // Plain digits name this very session as the account's first logged-on one: its
+            // own symbol list answers without reading the text again (once per row each wave).
             if (!visible)
-                visible = Check_Visibility(name, account);
+                visible = plain ? api.SymbolByName(name).has_value() : Check_Visibility(name, account);
             if (!*visible)
                 break;
             const double limit = api.LimitOffset(symbolID);

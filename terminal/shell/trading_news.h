@@ -6,13 +6,15 @@
 //
 // Every function ignores what it tells unless the implementation overrides it.
 
+#include <QString>
 #include <QtGlobal>
 
 #include <vector>
 
 namespace orbiton {
+class COSymbol;
 class COOpenPosition;
-}
+} // namespace orbiton
 
 namespace marvane {
 
@@ -29,6 +31,16 @@ public:
     virtual void PositionsOfAccountGone(qint32 /*account*/) {}
     // Its pending orders' rows go.
     virtual void OrdersOfAccountGone(qint32 /*account*/) {}
+
+    // --- prices and figures (a price wave tells these once per session, or per position)
+    // A session saw a new price of any symbol: what is worked out from all the prices is stale.
+    virtual void pricesMoved() {}
+    // The reference session's bid and ask of a symbol changed, quoted at `quoteTime` as shown.
+    virtual void symbolPriceChanged(const orbiton::COSymbol & /*symbol*/, const QString & /*quoteTime*/) {}
+    // A session's day high and low of a symbol changed.
+    virtual void symbolHighLowChanged(const orbiton::COSymbol & /*symbol*/) {}
+    // An open position of the account has a new current price and floating profit/loss.
+    virtual void positionProfitChanged(qint32 /*account*/, const orbiton::COOpenPosition & /*position*/) {}
 
 protected:
     TradingNews() = default;

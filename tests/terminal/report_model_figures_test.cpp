@@ -109,6 +109,27 @@ TEST_F(ReportFigures, RandomMoneyAndPlainFiguresMatchTheirTexts)
     }
 }
 
+// Figures on and near the cent grid (money and its sums), where reading back takes a quicker road:
+// whole cents, half cents (ties that the binary value settles either way), whole numbers, and
+// sums of cents that leave the grid by a rounding error.
+TEST_F(ReportFigures, FiguresOnAndNearTheCentGridMatchTheirTexts)
+{
+    std::mt19937_64 random(5454);
+    std::uniform_int_distribution<qint64> cents(-2'000'000'000'000LL, 2'000'000'000'000LL);
+    std::uniform_int_distribution<int> digits(0, 12);
+    for (int i = 0; i < 40000; ++i) {
+        const qint64 n = cents(random) / qint64(std::pow(10, digits(random)));
+        const double values[] = {double(n) / 100, double(n) / 200, double(n) / 1000, double(n),
+                                 double(n) / 100 + double(n % 97) / 100, double(n) * 1e4};
+        for (const double v : values) {
+            model.setNumber(1, 1, v, NumberShape::money());
+            ASSERT_EQ(*model.number(1, 1), moneyReadBack(moneyText(v))) << v;
+            model.setNumber(1, 2, v, NumberShape::plain());
+            ASSERT_EQ(*model.number(1, 2), platform::leadingNumber(platform::numberText(v))) << v;
+        }
+    }
+}
+
 TEST_F(ReportFigures, TextsAndFiguresReplaceEachOtherAndNonNumbersShowAsBefore)
 {
     EXPECT_FALSE(model.number(1, 1)); // a cell not written yet

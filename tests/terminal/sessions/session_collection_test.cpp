@@ -255,6 +255,34 @@ TEST(SessionCollection, LargestDistanceOverTheListedAccounts)
     }
 }
 
+// A listed account counts only when its first logged-on session lists the symbol by name,
+// whether its row's text is plain digits or another text that reads as the account.
+TEST(SessionCollection, DistanceCountsOnlyAccountsThatSeeTheSymbol)
+{
+    for (const char *text : {"14", "14.0", " 14"}) {
+        SCOPED_TRACE(text);
+        Fixture f;
+        f.add({11, 14}, true);
+        auto symbol = fakeOf(f.clients().Item("C1")).addSymbol(7, "GBPUSD", 1.25, 1.2502, 4);
+        f.t->state().TerminalSymbols.emplace();
+        f.t->state().TerminalSymbols->Add("7", symbol);
+        FakeClientApi &other = fakeOf(f.clients().Item("C2"));
+        for (const auto &session : f.clients().Children()) {
+            fakeOf(session).limitOffsets[7] = session->m_lAccount == 14 ? 90 : 10;
+            fakeOf(session).stopOffsets[7] = session->m_lAccount == 14 ? 90 : 10;
+        }
+        ReportModel &entry = f.t->frmlimitorder().lvwConClients;
+        entry.add("C1", "11");
+        entry.add("C2", text);
+        other.addSymbol(7, "GBPUSDX", 1.25, 1.2502, 4); // its own id, another name
+        EXPECT_EQ(f.clients().Check_Visibility("GBPUSD", text), false);
+        EXPECT_NEAR(f.clients().Entry_Offsets(7).limit, 0.0010, 1e-12);
+        other.addSymbol(8, "GBPUSD", 1.25, 1.2502, 4);
+        EXPECT_EQ(f.clients().Check_Visibility("GBPUSD", text), true);
+        EXPECT_NEAR(f.clients().Entry_Offsets(7).limit, 0.0090, 1e-12);
+    }
+}
+
 // The message windows open now, closed again so they do not outlive the test.
 QStringList takeMessageWindows()
 {

@@ -1,0 +1,34 @@
+#pragma once
+// The price cells of the lists that follow the prices (market watch, Trade, Net Trade): a new
+// price is written with a colour that tells which way it moved.
+
+#include "terminal/shell/report_model.h"
+
+#include <QColor>
+
+namespace marvane::pricecells {
+
+inline const QColor Rose(0, 160, 0);
+inline const QColor Fell(255, 0, 0);
+
+// The market watch's way: green when the price rose, red when it fell; equal keeps its colour.
+inline void writeMovingPrice(ReportModel &rows, int row, int column, double price, NumberShape shape)
+{
+    const double old = rows.number(row, column).value_or(0);
+    if (old < price)
+        rows.setTextColor(row, column, Rose);
+    else if (old > price)
+        rows.setTextColor(row, column, Fell);
+    rows.setNumber(row, column, price, shape);
+}
+
+// A position's current price: red when it fell, green otherwise, comparing the prices as their
+// texts show them.
+inline void writeCurrentPrice(ReportModel &rows, int row, int column, double price, NumberShape shape)
+{
+    const bool fell = rows.number(row, column).value_or(0) > shape.shown(price);
+    rows.setNumber(row, column, price, shape);
+    rows.setTextColor(row, column, fell ? Fell : Rose);
+}
+
+} // namespace marvane::pricecells
