@@ -247,8 +247,9 @@ void CSymbolsManager::MarketDataReceived(const QString &Buffer)
     const QString tickTime = m_lastTickTime;
 
     const std::shared_ptr<kestro::CSymbols> table = m_symbols;
+    const std::weak_ptr<int> alive = m_lifetime;
     walkGroups(
-        fields, step, *table, m_lifetime,
+        fields, step, *table, alive,
         [&tickTime](kestro::CSymbol &symbol, const GroupValues &prices) {
             // Compared with what the symbol holds: stored prices are rounded to its format.
             if (prices.first == symbol.Bid() && prices.second == symbol.Ask())
@@ -258,7 +259,17 @@ void CSymbolsManager::MarketDataReceived(const QString &Buffer)
             symbol.setLastQuteTime(tickTime);
             return symbol.isUsed();
         },
-        [this](std::shared_ptr<kestro::CSymbol> &symbol) { DealWithChangedSymbolPrices.raise(symbol); });
+        [this, &alive](std::shared_ptr<kestro::CSymbol> &symbol) {
+            if (m_priceRoadOwner) {
+                // The event's slots are asked for first: without any (as under an API object)
+                // the owner's call is the whole report.
+                const bool listened = DealWithChangedSymbolPrices.hasSlots();
+                m_priceRoadOwner->ownChangedSymbolPrices(symbol);
+                if (!listened || alive.expired())
+                    return;
+            }
+            DealWithChangedSymbolPrices.raise(symbol);
+        });
 }
 
 void CSymbolsManager::HighLowDataReceived(const QString &Buffer)
