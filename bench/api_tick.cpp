@@ -7,7 +7,7 @@
 // Prints "api_tick: managers=500 ms_per_wave=<x>"; the goal is under 5 ms on one core. The
 // second benchmark hands a text whose prices are all unchanged, for the cost of one key that
 // needs no work; the third a text quoting the moved symbol alone, as the wave of bench/api_logins
-// does, for what the managers' part of that wave costs.
+// does, for what the managers' part of that wave costs; the fourth that text with cold caches.
 
 #include "client_api/facade/accounts_manager.h"
 #include "client_api/facade/symbols_manager.h"
@@ -207,6 +207,33 @@ void BM_MovedSymbolAlone(benchmark::State &state)
     state.counters["events_per_wave"] = benchmark::Counter(double(b.events() - before) / double(waves));
 }
 BENCHMARK(BM_MovedSymbolAlone)->Unit(benchmark::kMillisecond);
+
+// The same text with the caches cold, as a terminal meets every wave: between two waves (100 ms
+// apart) the rest of the program runs, and 500 managers' books do not stay in the caches. The
+// caches are flushed, untimed, before each wave by writing a buffer larger than they are.
+void BM_MovedSymbolColdCaches(benchmark::State &state)
+{
+    Book &b = book();
+    const QString texts[2] = {Book::priceText(5, true), Book::priceText(6, true)};
+    std::vector<char> flush(size_t(256) << 20);
+    const qint64 before = b.events();
+    qint64 waves = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t i = 0; i < flush.size(); i += 64)
+            flush[i] = char(i + size_t(waves));
+        benchmark::ClobberMemory();
+        state.ResumeTiming();
+        const QString &text = texts[waves % 2];
+        for (const auto &m : b.managers)
+            m->symbols.MarketDataReceived(text);
+        ++waves;
+    }
+    state.counters["events_per_wave"] = benchmark::Counter(double(b.events() - before) / double(waves));
+    state.counters["us_per_manager"] = benchmark::Counter(double(kManagers) * double(state.iterations()),
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MovedSymbolColdCaches)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 } // namespace
 

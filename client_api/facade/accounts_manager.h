@@ -19,6 +19,7 @@
 #include "client_api/facade/o_open_position.h"
 #include "client_api/facade/o_order.h"
 #include "client_api/facade/o_symbol.h"
+#include "client_api/facade/price_road_owner.h"
 #include "client_api/protocol/accounts_model_holder.h"
 #include "client_api/protocol/report_layouts.h"
 #include "client_api/protocol/security.h"
@@ -76,6 +77,9 @@ public:
     // which it does not own: the first two must outlive every later call. Hands the symbol
     // table to the model in client-side execution mode, then resets.
     void SetRefs(CSymbolsManager &SymbolsManagerRef, CDataClient &vClient, const std::shared_ptr<CSecurity> &vSecurity);
+    // Told of SymbolPricesChanged, SummariesChanged and PosFloatingPLChanged ahead of those
+    // events' slots; none unsets it.
+    void setPriceRoadOwner(PriceRoadOwner *owner) { m_priceRoadOwner = owner; }
     // Ends the selection, clears the per-symbol position sets and points the account view at a
     // placeholder account (-1, empty client).
     void Reset();
@@ -434,6 +438,11 @@ private:
     static void ReadSummaries(const kestro::CSummaries &summaries, double &Balance, double &FltPL, double &Credit,
                               double &Equity, double &marginReq, double &MarginLevel, double &EffMargin);
     void ReportSummaries(const kestro::CSummaries &summaries);
+    // Raises one of the three events the owner is told of: the owner first, then the event's
+    // slots unless the owner's call destroyed this manager.
+    template <typename... Args>
+    void tellOwnerAndRaise(const platform::Event<Args &...> &event, void (PriceRoadOwner::*own)(Args &...),
+                           Args &...args);
     void FillOpenPositionView(COOpenPosition &view, const std::shared_ptr<kestro::COpenPosition> &OpenPos) const;
     void FillOrderView(COOrder &view, const std::shared_ptr<kestro::COrder> &Order) const;
     void RemovePositionRef(qint32 Ticket);
@@ -546,6 +555,7 @@ private:
     std::unique_ptr<CMOrders> m_mOrders;
     // Expires with the manager, so a report notices a listener that destroyed it.
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
+    PriceRoadOwner *m_priceRoadOwner = nullptr; // not owned
 };
 
 } // namespace orbiton

@@ -60,11 +60,31 @@ void CAccountsManager::ReadSummaries(const kestro::CSummaries &summaries, double
     EffMargin = summaries.EffectiveMargin();
 }
 
+template <typename... Args>
+void CAccountsManager::tellOwnerAndRaise(const platform::Event<Args &...> &event,
+                                         void (PriceRoadOwner::*own)(Args &...), Args &...args)
+{
+    if (!m_priceRoadOwner) {
+        event.raise(args...);
+        return;
+    }
+    // Without slots (as under an API object) the owner's call is the whole report.
+    if (!event.hasSlots()) {
+        (m_priceRoadOwner->*own)(args...);
+        return;
+    }
+    const std::weak_ptr<int> alive = m_lifetime;
+    (m_priceRoadOwner->*own)(args...);
+    if (!alive.expired())
+        event.raise(args...);
+}
+
 void CAccountsManager::ReportSummaries(const kestro::CSummaries &summaries)
 {
     double figures[7];
     ReadSummaries(summaries, figures[0], figures[1], figures[2], figures[3], figures[4], figures[5], figures[6]);
-    SummariesChanged(figures[0], figures[1], figures[2], figures[3], figures[4], figures[5], figures[6]);
+    tellOwnerAndRaise(SummariesChanged, &PriceRoadOwner::ownSummariesChanged, figures[0], figures[1], figures[2],
+                      figures[3], figures[4], figures[5], figures[6]);
 }
 
 void CAccountsManager::DealWithChangedSymbolPrices(const std::shared_ptr<kestro::CSymbol> &vSymbol)
@@ -80,16 +100,16 @@ void CAccountsManager::DealWithChangedSymbolPrices(const std::shared_ptr<kestro:
             positions.append(ref->OpenPosRef());
         for (const auto &position : positions) {
             FillOpenPositionView(m_positionView, position);
-            PosFloatingPLChanged(m_positionView);
+            tellOwnerAndRaise(PosFloatingPLChanged, &PriceRoadOwner::ownPosFloatingPLChanged, m_positionView);
         }
     }
 
     if (m_apiType == BackofficeAPIType) {
         CopySymbolBO(m_symbolView, vSymbol);
-        SymbolPricesChanged(m_symbolView);
+        tellOwnerAndRaise(SymbolPricesChanged, &PriceRoadOwner::ownSymbolPricesChanged, m_symbolView);
     } else if (const auto param = std::static_pointer_cast<kestro::CClientParam>(vSymbol->Ref3())) {
         CopySymbol(m_symbolView, param);
-        SymbolPricesChanged(m_symbolView);
+        tellOwnerAndRaise(SymbolPricesChanged, &PriceRoadOwner::ownSymbolPricesChanged, m_symbolView);
     }
 }
 

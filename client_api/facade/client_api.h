@@ -226,6 +226,22 @@ private:
     void m_oClient_DeliveryItemsRecieved(bool NoRows, const qdc::ResultRows &DataArray, qint32 Results);
     // Recomputes the accounts that hold the symbol, once all data are loaded.
     void ApplyChangedSymbolPrices(const std::shared_ptr<kestro::CSymbol> &Symbol);
+
+    // The managers' price road, told directly (client_api_events.cpp).
+    class PriceRoad final : public PriceRoadOwner
+    {
+    public:
+        explicit PriceRoad(COrbitonClientAPI &api) : m_api(api) {}
+        void ownChangedSymbolPrices(std::shared_ptr<kestro::CSymbol> &Symbol) override;
+        void ownSymbolPricesChanged(COSymbol &Symbol) override;
+        void ownSummariesChanged(double &Balance, double &FltPL, double &Credit, double &Equity, double &marginReq,
+                                 double &MarginLevel, double &EffMargin) override;
+        void ownPosFloatingPLChanged(COOpenPosition &pos) override;
+
+    private:
+        COrbitonClientAPI &m_api;
+    };
+    PriceRoad m_priceRoad{*this};
     // One report of a requote's countdown: its ten fields, its own symbol view.
     void m_oAccountsManager_OrderTimer(const std::shared_ptr<CMOrder> &vOrder);
     // Raises OpenDemoAccountResultRecieved for a demo server's answer text; nothing calls it.

@@ -148,16 +148,9 @@ void COrbitonClientAPI::connectPublicEvents()
         m_oClient_DeliveryItemsRecieved(NoRows, DataArray, Results);
     });
 
-    // --- the accounts manager: the 25 events its user sees
-    follow(am.SymbolPricesChanged, [this](COSymbol &Symbol) {
-        if (m_bAllDataLoaded)
-            SymbolPricesChanged.raise(Symbol);
-    });
-    follow(am.SummariesChanged, [this](double &Balance, double &FltPL, double &Credit, double &Equity,
-                                       double &marginReq, double &MarginLevel, double &EffMargin) {
-        m_oAccountsManager_SummariesChanged(Balance, FltPL, Credit, Equity, marginReq, MarginLevel, EffMargin);
-    });
-    relay(am.PosFloatingPLChanged, PosFloatingPLChanged);
+    // --- the accounts manager: the 25 events its user sees (SymbolPricesChanged,
+    // SummariesChanged and PosFloatingPLChanged through the price road below)
+    am.setPriceRoadOwner(&m_priceRoad);
     relay(am.DeleteOpenPosition, DeleteOpenPosition);
     relay(am.UpdateOpenPosition, UpdateOpenPosition);
     relay(am.NewOpenPosition, NewOpenPosition);
@@ -189,8 +182,30 @@ void COrbitonClientAPI::connectPublicEvents()
     // --- the symbols manager
     follow(sm.SymbolHighLowChanged,
            [this](std::shared_ptr<kestro::CSymbol> &Symbol) { m_oSymbolsManager_SymbolHighLowChanged(Symbol); });
-    follow(sm.DealWithChangedSymbolPrices,
-           [this](std::shared_ptr<kestro::CSymbol> &Symbol) { ApplyChangedSymbolPrices(Symbol); });
+    sm.setPriceRoadOwner(&m_priceRoad);
+}
+
+void COrbitonClientAPI::PriceRoad::ownChangedSymbolPrices(std::shared_ptr<kestro::CSymbol> &Symbol)
+{
+    m_api.ApplyChangedSymbolPrices(Symbol);
+}
+
+void COrbitonClientAPI::PriceRoad::ownSymbolPricesChanged(COSymbol &Symbol)
+{
+    if (m_api.m_bAllDataLoaded)
+        m_api.SymbolPricesChanged.raise(Symbol);
+}
+
+void COrbitonClientAPI::PriceRoad::ownSummariesChanged(double &Balance, double &FltPL, double &Credit,
+                                                       double &Equity, double &marginReq, double &MarginLevel,
+                                                       double &EffMargin)
+{
+    m_api.m_oAccountsManager_SummariesChanged(Balance, FltPL, Credit, Equity, marginReq, MarginLevel, EffMargin);
+}
+
+void COrbitonClientAPI::PriceRoad::ownPosFloatingPLChanged(COOpenPosition &pos)
+{
+    m_api.PosFloatingPLChanged.raise(pos);
 }
 
 void COrbitonClientAPI::ApplyHighLowPrices(const QString &PriceS)

@@ -14,4 +14,9 @@ namespace orbiton {
 // reading gives. Every other text takes the strict reading.
 std::optional<double> priceNumber(QStringView text);
 
+// The direct reading alone: the number of a price written as the server writes it, none for any
+// other text. Such a text reads the same whichever of the platform's readings reads it, the
+// lenient leading-number one included.
+std::optional<double> plainPriceNumber(QStringView text);
+
 } // namespace orbiton

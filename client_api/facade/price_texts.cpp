@@ -68,6 +68,7 @@ struct GroupValues
 {
     QStringView firstText, secondText;
     bool read = false;
+    bool plain = false; // both written as the server writes prices
     double first = 0, second = 0;
 
     // False when either is no number (or out of range): the text is malformed from here on.
@@ -75,10 +76,13 @@ struct GroupValues
     {
         if (read)
             return true;
-        const std::optional<double> a = priceNumber(firstText);
+        const std::optional<double> plainFirst = plainPriceNumber(firstText);
+        const std::optional<double> plainSecond = plainPriceNumber(secondText);
+        plain = plainFirst && plainSecond;
+        const std::optional<double> a = plainFirst ? plainFirst : priceNumber(firstText);
         if (!a)
             return false;
-        const std::optional<double> b = priceNumber(secondText);
+        const std::optional<double> b = plainSecond ? plainSecond : priceNumber(secondText);
         if (!b)
             return false;
         first = *a;
@@ -86,6 +90,11 @@ struct GroupValues
         read = true;
         return true;
     }
+
+    // The values a symbol stores: the leading numbers of the texts, which for plain prices are
+    // the numbers already read.
+    double storedFirst() const { return plain ? first : platform::leadingNumber(firstText); }
+    double storedSecond() const { return plain ? second : platform::leadingNumber(secondText); }
 };
 
 // The keys of a text one by one, each with its group (the reader stands at a group's key field),
@@ -238,18 +247,29 @@ void CSymbolsManager::MarketDataReceived(const QString &Buffer)
     const QString tickTime = m_lastTickTime;
 
     const std::shared_ptr<kestro::CSymbols> table = m_symbols;
+    const std::weak_ptr<int> alive = m_lifetime;
     walkGroups(
-        fields, step, *table, m_lifetime,
+        fields, step, *table, alive,
         [&tickTime](kestro::CSymbol &symbol, const GroupValues &prices) {
             // Compared with what the symbol holds: stored prices are rounded to its format.
             if (prices.first == symbol.Bid() && prices.second == symbol.Ask())
                 return false;
-            symbol.setBid(platform::leadingNumber(prices.firstText));
-            symbol.setAsk(platform::leadingNumber(prices.secondText));
+            symbol.setBid(prices.storedFirst());
+            symbol.setAsk(prices.storedSecond());
             symbol.setLastQuteTime(tickTime);
             return symbol.isUsed();
         },
-        [this](std::shared_ptr<kestro::CSymbol> &symbol) { DealWithChangedSymbolPrices.raise(symbol); });
+        [this, &alive](std::shared_ptr<kestro::CSymbol> &symbol) {
+            if (m_priceRoadOwner) {
+                // The event's slots are asked for first: without any (as under an API object)
+                // the owner's call is the whole report.
+                const bool listened = DealWithChangedSymbolPrices.hasSlots();
+                m_priceRoadOwner->ownChangedSymbolPrices(symbol);
+                if (!listened || alive.expired())
+                    return;
+            }
+            DealWithChangedSymbolPrices.raise(symbol);
+        });
 }
 
 void CSymbolsManager::HighLowDataReceived(const QString &Buffer)
@@ -262,8 +282,8 @@ void CSymbolsManager::HighLowDataReceived(const QString &Buffer)
         [](kestro::CSymbol &symbol, const GroupValues &highLow) {
             if (highLow.first == symbol.High() && highLow.second == symbol.Low())
                 return false;
-            symbol.setHigh(platform::leadingNumber(highLow.firstText));
-            symbol.setLow(platform::leadingNumber(highLow.secondText));
+            symbol.setHigh(highLow.storedFirst());
+            symbol.setLow(highLow.storedSecond());
             return true;
         },
         [this](std::shared_ptr<kestro::CSymbol> &symbol) { SymbolHighLowChanged.raise(symbol); });

@@ -11,6 +11,7 @@
 // caller is the session's receive path, where a fault would drop and log in again every
 // session fed by the same server. Faults thrown by listeners travel back as usual.
 
+#include "client_api/facade/price_road_owner.h"
 #include "platform/event.h"
 #include "platform/runtime.h"
 #include "session_client/client_server.h"
@@ -61,6 +62,8 @@ public:
     // The symbol passed is the one just changed; read it while the event runs.
     platform::Event<std::shared_ptr<kestro::CSymbol> &> SymbolHighLowChanged;
     platform::Event<std::shared_ptr<kestro::CSymbol> &> DealWithChangedSymbolPrices;
+    // Told of every changed symbol ahead of DealWithChangedSymbolPrices' slots; none unsets it.
+    void setPriceRoadOwner(PriceRoadOwner *owner) { m_priceRoadOwner = owner; }
 
 private:
     // Adds the symbol to the name index; false (and the user told) when the name is taken.
@@ -77,6 +80,7 @@ private:
     kestro::CommCalcTypeEnum m_commCalcType = kestro::CommCalcTypeEnum(0); // kept, never read
     // Expires with the manager, so a decoding loop notices a listener that destroyed it.
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
+    PriceRoadOwner *m_priceRoadOwner = nullptr; // not owned
 };
 
 } // namespace orbiton

@@ -112,6 +112,40 @@ TEST_F(LiveTest, ATickReportsSummariesThenTheSymbolsPositionsThenTheSymbol)
     EXPECT_EQ(log.lines, QStringList({"SymbolPricesChanged XAUUSD 1901"}));
 }
 
+// The owner of the price road (the API object) hears each report ahead of the event's own
+// slots, with what they carry; an owner that clears the log finds the slots' lines after it.
+class RoadLog final : public PriceRoadOwner
+{
+public:
+    explicit RoadLog(QStringList &lines) : m_lines(lines) {}
+    void ownChangedSymbolPrices(std::shared_ptr<kestro::CSymbol> &) override {}
+    void ownSymbolPricesChanged(COSymbol &s) override { m_lines << "owner SymbolPricesChanged " + s.Name(); }
+    void ownSummariesChanged(double &b, double &, double &, double &, double &, double &, double &) override
+    {
+        m_lines << "owner SummariesChanged " + platform::numberText(b);
+    }
+    void ownPosFloatingPLChanged(COOpenPosition &p) override
+    {
+        m_lines << QStringLiteral("owner PosFloatingPLChanged %1").arg(p.Ticket());
+    }
+
+private:
+    QStringList &m_lines;
+};
+
+TEST_F(LiveTest, TheRoadsOwnerHearsEachReportAheadOfTheEventsSlots)
+{
+    RoadLog owner(log.lines);
+    accounts.setPriceRoadOwner(&owner);
+    tick(2, 1.2508, 1.2510);
+    accounts.setPriceRoadOwner(nullptr);
+    const QString balance = platform::numberText(account(6)->SummeryInfo()->Balance());
+    EXPECT_EQ(log.lines, QStringList({"owner SummariesChanged " + balance, "SummariesChanged " + balance,
+                                      "owner PosFloatingPLChanged 1001", "PosFloatingPLChanged 1001 1",
+                                      "owner PosFloatingPLChanged 1002", "PosFloatingPLChanged 1002 2",
+                                      "owner SymbolPricesChanged EURUSD", "SymbolPricesChanged EURUSD 1.2508"}));
+}
+
 TEST_F(LiveTest, PositionSetsFollowNewAndRemovedPositionsOfTheSelectedAccountOnly)
 {
     ASSERT_TRUE(positionSet(2));

@@ -107,6 +107,21 @@ void expectRelayed(platform::Event<A...> &source, platform::Event<A...> &target,
     link.disconnect();
 }
 
+// Tells the price road's owner with default values and checks that target passed the very same
+// objects.
+template <typename... A>
+void expectToldOn(PriceRoadOwner &owner, void (PriceRoadOwner::*own)(A &...), platform::Event<A &...> &target,
+                  const char *name)
+{
+    std::tuple<A...> values{};
+    std::vector<const void *> seen;
+    auto link = target.connect([&](A &...args) { seen = {static_cast<const void *>(&args)...}; });
+    std::apply([&](auto &...v) { (owner.*own)(v...); }, values);
+    const auto sent = std::apply([](auto &...v) { return std::vector<const void *>{&v...}; }, values);
+    EXPECT_EQ(seen, sent) << name;
+    link.disconnect();
+}
+
 class ClientApiEvents : public ::testing::Test
 {
 protected:
@@ -124,8 +139,9 @@ TEST_F(ClientApiEvents, AccountsManagerEventsReachTheUserAsTheyCame)
     ASSERT_EQ(events.listened, 42);
     ClientApiProbe::setAllDataLoaded(*api, true);
 #define MARVANE_RELAYED(name) expectRelayed(am().name, api->name, #name)
-    MARVANE_RELAYED(SymbolPricesChanged);
-    MARVANE_RELAYED(PosFloatingPLChanged);
+    PriceRoadOwner &road = ClientApiProbe::priceRoad(*api);
+    expectToldOn(road, &PriceRoadOwner::ownSymbolPricesChanged, api->SymbolPricesChanged, "SymbolPricesChanged");
+    expectToldOn(road, &PriceRoadOwner::ownPosFloatingPLChanged, api->PosFloatingPLChanged, "PosFloatingPLChanged");
     MARVANE_RELAYED(DeleteOpenPosition);
     MARVANE_RELAYED(UpdateOpenPosition);
     MARVANE_RELAYED(NewOpenPosition);
@@ -226,7 +242,7 @@ TEST_F(ClientApiEvents, SummariesAreRoundedHalvesToEven)
         got = {b, f, c, e, m, l, x};
     });
     double v[7] = {0.125, 0.375, 1.005, -0.125, 2.675, 0.03125, 0.375};
-    am().SummariesChanged.raise(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+    ClientApiProbe::priceRoad(*api).ownSummariesChanged(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
     // Scaled in binary, 1.005 gives just below a half (100.49999...) and 2.675 exactly one (267.5).
     EXPECT_EQ(got, (std::vector<double>{0.12, 0.38, 1.0, -0.12, 2.68, 0.0312, 0.38}));
 }

@@ -19,6 +19,8 @@ public:
     static const std::shared_ptr<CSecurity> &security(COrbitonClientAPI &api) { return api.m_oSecurity; }
     static kestro::CGlobalVar &globalVar(COrbitonClientAPI &api) { return *api.m_oGlobalVar; }
     static COSymbol &highLowSymbol(COrbitonClientAPI &api) { return *api.m_oHighLowSymbol; }
+    // What the managers' price road tells the API object.
+    static PriceRoadOwner &priceRoad(COrbitonClientAPI &api) { return api.m_priceRoad; }
     static bool allDataLoaded(const COrbitonClientAPI &api) { return api.m_bAllDataLoaded; }
     static bool symbolsReceived(const COrbitonClientAPI &api) { return api.m_bSymbolsReceived; }
     static void setAllDataLoaded(COrbitonClientAPI &api, bool on) { api.m_bAllDataLoaded = on; }

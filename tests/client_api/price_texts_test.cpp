@@ -147,7 +147,8 @@ TEST_F(PriceTextTest, LongTextsApplyEveryKeyOnceAndSeeTheTableAsListenersLeaveIt
 }
 
 // The direct reading of plain prices must give the strict reading's value bit for bit, and
-// leave every other text to it.
+// leave every other text to it; a symbol stores the leading number of a price text, which the
+// plain reading must equal as well.
 TEST(PriceNumber, ReadsEveryTextAsTheStrictReadingDoes)
 {
     const auto same = [](const QString &text) {
@@ -155,6 +156,11 @@ TEST(PriceNumber, ReadsEveryTextAsTheStrictReadingDoes)
         const std::optional<double> strict = platform::strictDouble(text);
         if (direct.has_value() != strict.has_value())
             return false;
+        if (const std::optional<double> plain = orbiton::plainPriceNumber(text)) {
+            const double leading = platform::leadingNumber(text);
+            if (std::memcmp(&*plain, &leading, sizeof(double)) != 0 || !direct)
+                return false;
+        }
         return !direct || std::memcmp(&*direct, &*strict, sizeof(double)) == 0;
     };
     for (const char *text : {"1.2345", "0", "007", "0.0", "1.", ".5", "1.2.3", "", " 1.5", "1.5 ", "-1.5", "+2", "1e5",

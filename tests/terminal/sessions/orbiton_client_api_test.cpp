@@ -63,7 +63,7 @@ TEST(OrbitonClientApiTest, ForwardsCallsAndTellsItsListener)
 
     // Plain values pass as the API raised them (summaries already rounded).
     double v[7] = {0.125, 1, 2, 3, 4, 0.03125, 5};
-    orbiton::ClientApiProbe::accountsManager(api).SummariesChanged.raise(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+    orbiton::ClientApiProbe::priceRoad(api).ownSummariesChanged(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
     EXPECT_EQ(heard.figures, (std::vector<double>{0.12, 1, 2, 3, 4, 0.0312, 5}));
 
     // Without a listener the API's events reach no one.
