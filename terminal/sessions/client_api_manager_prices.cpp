@@ -6,7 +6,6 @@
 #include "terminal/panes/frm_close_pos.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_mw.h"
-#include "terminal/panes/frm_order.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
@@ -22,19 +21,6 @@ enum WatchColumn { BidColumn = 1, AskColumn = 2, HighColumn = 3, LowColumn = 4, 
 
 const QColor Rose(0, 160, 0);
 const QColor Fell(255, 0, 0);
-
-void writeWatchRow(Terminal &terminal, ReportModel &rows, const orbiton::COSymbol &symbol)
-{
-    const int row = rows.add(rowkeys::marketWatch(symbol.ID()), symbol.Name());
-    if (row == 0)
-        return;
-    const NumberShape price = NumberShape::price(symbol.PipLoc());
-    rows.setNumber(row, BidColumn, symbol.Bid(), price);
-    rows.setNumber(row, AskColumn, symbol.Ask(), price);
-    rows.setNumber(row, HighColumn, symbol.High(), price);
-    rows.setNumber(row, LowColumn, symbol.Low(), price);
-    rows.setText(row, TimeColumn, FormatServerTime(terminal, symbol.LastQuteTime()));
-}
 
 // The price cell turns green when the price rose and red when it fell; equal keeps its colour.
 void writeMovingPrice(ReportModel &rows, int row, int column, const orbiton::COSymbol &symbol, double price)
@@ -54,10 +40,7 @@ void CClientAPIManager::SymbolsLoaded()
     auto &all = m_terminal.state().TerminalSymbols;
     if (!all)
         all.emplace();
-    ReportModel &watch = m_terminal.frmMW().lvmw;
-    QComboBox &orderBox = m_terminal.frmorder().cbsymbols;
-    QComboBox &entryBox = m_terminal.frmlimitorder().cblimitordersymbols;
-    QComboBox &closeBox = m_terminal.frmClosePos().CloseSymbols;
+    TradingNews &news = m_terminal.news();
     for (qint32 i = 0; i <= m_api->SymbolsCount(); ++i) {
         const auto symbol = m_api->SymbolByIndex(i);
         if (!symbol)
@@ -67,29 +50,9 @@ void CClientAPIManager::SymbolsLoaded()
         if (known)
             all->Remove(key);
         all->Add(key, *symbol, this);
-        if (IsInMarketWatch(m_terminal, symbol->ID())) {
-            if (known) {
-                // Rebuilt with this session's values, at the end.
-                watch.remove(rowkeys::marketWatch(symbol->ID()));
-                writeWatchRow(m_terminal, watch, *symbol);
-            }
-            continue;
-        }
-        writeWatchRow(m_terminal, watch, *symbol);
-        orderBox.addItem(symbol->Name());
-        if (!known)
-            closeBox.addItem(symbol->Name());
-        entryBox.addItem(symbol->Name());
+        news.symbolLoaded(*symbol, known);
     }
-    // Both boxes show their first item, as if it had been chosen.
-    if (orderBox.count() > 0) {
-        orderBox.setCurrentIndex(0);
-        emit orderBox.activated(0);
-    }
-    if (entryBox.count() > 0) {
-        entryBox.setCurrentIndex(0);
-        m_terminal.frmlimitorder().SymbolShownByLoad();
-    }
+    news.symbolsLoaded();
 }
 
 void CClientAPIManager::SymbolPricesChanged(const COSymbol &Symbol)
@@ -158,13 +121,13 @@ void CClientAPIManager::ReleaseSymbols()
 
 void CClientAPIManager::LoadMWPprices()
 {
-    ReportModel &watch = m_terminal.frmMW().lvmw;
-    watch.clear();
+    frmMW &watch = m_terminal.frmMW();
+    watch.lvmw.clear();
     const auto &all = m_terminal.state().TerminalSymbols;
     if (!all)
         return;
     for (const orbiton::COSymbol &symbol : all->Items())
-        writeWatchRow(m_terminal, watch, symbol);
+        watch.addSymbolRow(symbol, FormatServerTime(m_terminal, symbol.LastQuteTime()));
 }
 
 } // namespace marvane
