@@ -10,7 +10,6 @@
 #include "terminal/panes/frm_order.h"
 #include "terminal/panes/frm_pending.h"
 #include "terminal/panes/frm_trade.h"
-#include "terminal/sessions/general_lookups.h"
 #include "terminal/sessions/server_times.h"
 #include "terminal/shell/row_keys.h"
 
@@ -68,7 +67,7 @@ void PaneNews::symbolLoaded(const orbiton::COSymbol &symbol, bool known)
     frmorder &order = m_terminal.frmorder();
     frmlimitorder &entry = m_terminal.frmlimitorder();
     frmClosePos &closePane = m_terminal.frmClosePos();
-    if (IsInMarketWatch(m_terminal, symbol.ID())) {
+    if (watch.lvmw.handlePosition(symbol.ID()) != 0) {
         if (known) {
             // Rebuilt with this session's values, at the end.
             watch.lvmw.remove(rowkeys::marketWatch(symbol.ID()));
@@ -98,6 +97,14 @@ void PaneNews::symbolsLoaded()
         entry.cblimitordersymbols.setCurrentIndex(0);
         entry.SymbolShownByLoad();
     }
+}
+
+void PaneNews::marketWatchRelisted(const std::vector<orbiton::COSymbol> &symbols)
+{
+    frmMW &watch = m_terminal.frmMW();
+    watch.lvmw.clear();
+    for (const orbiton::COSymbol &symbol : symbols)
+        watch.addSymbolRow(symbol, FormatServerTime(m_terminal, symbol.LastQuteTime()));
 }
 
 void PaneNews::positionOpened(const orbiton::COOpenPosition &pos, qint32 account)
@@ -287,6 +294,8 @@ QStringList PaneNews::entryOrderAccounts() const
 void PaneNews::totalsLineChanged(const QString &text) { m_terminal.frmTrade().lbmSummaries.setText(text); }
 
 void PaneNews::symbolsWithdrawn() { PruneMarketWatch(m_terminal); }
+
+int PaneNews::marketWatchRow(qint32 symbolId) const { return m_terminal.frmMW().lvmw.handlePosition(symbolId); }
 
 void PaneNews::entryOrderNoted(qint32 account, const QString &note) { m_terminal.frmlimitorder().addNote(note, account); }
 

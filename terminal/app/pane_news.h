@@ -25,6 +25,7 @@ public:
     void accountRemoved() override;
     void symbolLoaded(const orbiton::COSymbol &symbol, bool known) override;
     void symbolsLoaded() override;
+    void marketWatchRelisted(const std::vector<orbiton::COSymbol> &symbols) override;
     void positionOpened(const orbiton::COOpenPosition &pos, qint32 account) override;
     void positionUpdated(const orbiton::COOpenPosition &pos, qint32 account) override;
     void positionDeleted(const orbiton::COOpenPosition &pos, qint32 account) override;
@@ -56,6 +57,7 @@ public:
     QStringList entryOrderAccounts() const override;
     void totalsLineChanged(const QString &text) override;
     void symbolsWithdrawn() override;
+    int marketWatchRow(qint32 symbolId) const override;
     void entryOrderNoted(qint32 account, const QString &note) override;
     void tradingViewsEmptied() override;
     void orderEntryFormsEmptied() override;

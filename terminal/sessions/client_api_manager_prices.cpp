@@ -121,13 +121,8 @@ void CClientAPIManager::ReleaseSymbols()
 
 void CClientAPIManager::LoadMWPprices()
 {
-    frmMW &watch = m_terminal.frmMW();
-    watch.lvmw.clear();
     const auto &all = m_terminal.state().TerminalSymbols;
-    if (!all)
-        return;
-    for (const orbiton::COSymbol &symbol : all->Items())
-        watch.addSymbolRow(symbol, FormatServerTime(m_terminal, symbol.LastQuteTime()));
+    m_terminal.news().marketWatchRelisted(all ? all->Items() : std::vector<orbiton::COSymbol>());
 }
 
 } // namespace marvane

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace marvane {
 
@@ -42,6 +43,8 @@ public:
     // the list comes after its last symbol.
     virtual void symbolLoaded(const orbiton::COSymbol &, bool /*known*/) {}
     virtual void symbolsLoaded() {}
+    // The market watch lists the terminal's symbols anew, in this order.
+    virtual void marketWatchRelisted(const std::vector<orbiton::COSymbol> &) {}
     // An account's open positions.
     virtual void positionOpened(const orbiton::COOpenPosition &, qint32 /*account*/) {}
     virtual void positionUpdated(const orbiton::COOpenPosition &, qint32 /*account*/) {}
@@ -93,6 +96,8 @@ public:
     virtual void totalsLineChanged(const QString & /*text*/) {}
     // Symbols no listed account sees any more leave the market watch and the symbol boxes.
     virtual void symbolsWithdrawn() {}
+    // The symbol's market-watch row as a position, 0 when the watch does not list it.
+    virtual int marketWatchRow(qint32 /*symbolId*/) const { return 0; }
     // A note on the account's entry-order row.
     virtual void entryOrderNoted(qint32 /*account*/, const QString & /*note*/) {}
     // The trading views emptied: the pending, open and net position lists, the close grid and
