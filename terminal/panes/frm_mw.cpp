@@ -8,6 +8,7 @@
 #include "terminal/panes/price_cells.h"
 #include "terminal/shell/box_helpers.h"
 #include "terminal/shell/column_widths.h"
+#include "terminal/shell/row_keys.h"
 #include "terminal/shell/shell_ids.h"
 
 namespace marvane {
@@ -44,6 +45,20 @@ void frmMW::resizeEvent(QResizeEvent *event)
 }
 
 frmMW::~frmMW() = default;
+
+void frmMW::addSymbolRow(const orbiton::COSymbol &symbol, const QString &time)
+{
+    enum Column { Bid = 1, Ask = 2, High = 3, Low = 4, Time = 5 };
+    const int row = lvmw.add(rowkeys::marketWatch(symbol.ID()), symbol.Name());
+    if (row == 0)
+        return;
+    const NumberShape price = NumberShape::price(symbol.PipLoc());
+    lvmw.setNumber(row, Bid, symbol.Bid(), price);
+    lvmw.setNumber(row, Ask, symbol.Ask(), price);
+    lvmw.setNumber(row, High, symbol.High(), price);
+    lvmw.setNumber(row, Low, symbol.Low(), price);
+    lvmw.setText(row, Time, time);
+}
 
 void frmMW::setDisplayed(bool value)
 {

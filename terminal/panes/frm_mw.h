@@ -2,7 +2,7 @@
 // The market watch: one row per symbol of the logged-in accounts ("S" & symbol id) with the
 // reference session's prices.
 
-#include "client_api/facade/o_symbol.h"
+#include "client_api/facade/value_objects.h"
 #include "terminal/shell/report_model.h"
 #include "terminal/shell/report_view.h"
 
@@ -38,6 +38,10 @@ public:
     bool PriceChanged(const orbiton::COSymbol &symbol, const QString &quoteTime);
     // The symbol's row takes its day high and low.
     void HighLowChanged(const orbiton::COSymbol &symbol);
+
+    // The symbol's row with its prices and `time` (the last quote's time as shown), added at
+    // the end; nothing when the list refuses the row.
+    void addSymbolRow(const orbiton::COSymbol &symbol, const QString &time);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

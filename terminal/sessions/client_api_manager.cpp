@@ -2,7 +2,6 @@
 
 #include "platform/fault.h"
 #include "terminal/app/terminal.h"
-#include "terminal/panes/frm_limit_order.h"
 #include "terminal/sessions/frm_price_changed.h"
 
 namespace marvane {

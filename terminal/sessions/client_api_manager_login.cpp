@@ -10,10 +10,6 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "terminal/app/terminal.h"
-#include "terminal/panes/frm_close_pos.h"
-#include "terminal/panes/frm_limit_order.h"
-#include "terminal/panes/frm_order.h"
-#include "terminal/panes/frm_pending.h"
 #include "terminal/sessions/account_list_file.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/file_problems.h"
@@ -71,7 +67,6 @@ void CClientAPIManager::releaseKept(std::shared_ptr<CClientAPIManager> kept)
 
 void CClientAPIManager::WaitingMode(orbiton::WaitingModeEnum Mode)
 {
-    frmlimitorder &entry = m_terminal.frmlimitorder();
     switch (Mode) {
     case orbiton::ConnectingMode: {
         SetStatusText(m_terminal, shellid::WaitingStatus, QStringLiteral("Connecting"));
@@ -80,13 +75,11 @@ void CClientAPIManager::WaitingMode(orbiton::WaitingModeEnum Mode)
             rows.setText(row, StatusColumn, QStringLiteral("Connecting"));
             rows.setTextColor(row, StatusColumn, Red);
         }
-        entry.cmdsubmitlimiorder.setEnabled(false);
         break;
     }
     case orbiton::WaitingMode:
         SetStatusText(m_terminal, shellid::WaitingStatus, QStringLiteral("Waiting"));
         SetStatusText(m_terminal, shellid::ConnectionStatus, Connected);
-        entry.cmdsubmitlimiorder.setEnabled(false);
         break;
     case orbiton::NormalMode:
         SetStatusText(m_terminal, shellid::WaitingStatus, QString());
@@ -94,11 +87,11 @@ void CClientAPIManager::WaitingMode(orbiton::WaitingModeEnum Mode)
             if (QAction *action = FindMenuControl(m_terminal, shellid::AccountsPopup, item))
                 action->setEnabled(true);
         }
-        entry.cmdlimiorderdis.setEnabled(true);
         break;
     default:
         break;
     }
+    m_terminal.news().waitingModeChanged(Mode);
 }
 
 void CClientAPIManager::ConnectionState(bool IsConnected)
@@ -140,7 +133,7 @@ void CClientAPIManager::AllDataAreLoaded()
         if (row == 0)
             return;
         m_terminal.frmaccount().setEnabled(true);
-        m_terminal.frmorder().setEnabled(true);
+        m_terminal.news().accountDataLoaded();
         TerminalState &state = m_terminal.state();
         if (state.TerminalGMTOffset > 12) {
             state.TerminalGMTOffset = m_api->GMTOffset();
@@ -170,7 +163,7 @@ bool CClientAPIManager::invalidAccount(int row)
     const QString key = rowKey();
     const QString accountText = rows.text(row, AccountColumn);
     rows.setText(row, NotesColumn, InvalidAccount);
-    m_terminal.news().OrdersOfAccountGone(m_lAccount);
+    m_terminal.news().accountOrdersDropped(m_lAccount);
     m_terminal.journalLines().Add(accountText + QStringLiteral(" is invalid account"), leadingInt32(accountText), true);
     rows.setTextColor(row, NotesColumn, Red);
     std::shared_ptr<CClientAPIManager> kept = self();
@@ -180,8 +173,7 @@ bool CClientAPIManager::invalidAccount(int row)
     RemoveAccountPositions(m_terminal, false, m_lAccount);
     if (const int now = rows.position(key))
         emptyColumns(rows, now, FirstFigure, LastFigure);
-    m_terminal.frmorder().Remove(m_lAccount);
-    m_terminal.frmClosePos().CloseSymbols_Click();
+    m_terminal.news().accountTradingEnded(m_lAccount);
     TerminalState &state = m_terminal.state();
     const auto reference = state.ReferenceSession.lock();
     if (!reference)
@@ -208,9 +200,7 @@ void CClientAPIManager::DisInvalidAcc(const QString &key)
 
 void CClientAPIManager::addToOrderPanes()
 {
-    m_terminal.frmorder().Add(m_lAccount, QString(), 0);
-    m_terminal.frmClosePos().Add(m_lAccount);
-    m_terminal.frmlimitorder().Add(m_lAccount, m_key, QString(), 0);
+    m_terminal.news().accountTradingStarted(m_lAccount, m_key);
 }
 
 void CClientAPIManager::appendConnectedLine(int row)

@@ -4,11 +4,6 @@
 
 #include "platform/numbers.h"
 #include "terminal/app/terminal.h"
-#include "terminal/panes/frm_close_pos.h"
-#include "terminal/panes/frm_limit_order.h"
-#include "terminal/panes/frm_order.h"
-#include "terminal/panes/frm_pending.h"
-#include "terminal/panes/frm_trade.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/general_messages.h"
 #include "terminal/shell/journal_lines.h"
@@ -84,18 +79,18 @@ void CClientAPIManager::NewOrderResult(NewOrderResultEnum Result, double AtPrice
                                        qint32 OrderID, OperationTypeEnum BuySell, double Lots,
                                        const COSymbol &Symbol, const QString &ServerTime, const QString &)
 {
-    frmorder &pane = m_terminal.frmorder();
+    TradingNews &news = m_terminal.news();
     if (Result == 1) {
-        m_terminal.frmPending().Removeorder(OrderID);
+        news.pendingOrderGone(OrderID);
         if (PosOrOrder == 1) {
             journal(QStringLiteral("Order #") + number(OrderID) + QStringLiteral(" [") + sideWord(BuySell) + QLatin1Char(' ')
                     + number(Lots) + QLatin1Char(' ') + Symbol.Name() + QStringLiteral("] has been accepted"));
-            pane.addNote(QStringLiteral("Market Order Accepted"), m_lAccount, frmorder::NoteTone::Success);
+            news.marketOrderNoted(m_lAccount, QStringLiteral("Market Order Accepted"), TradingNews::NoteTone::Success);
         } else if (PosOrOrder == 2) {
-            m_terminal.frmPending().Add(OrderID, m_lAccount, QStringLiteral("OP"), BuySell, Lots, Symbol, AtPrice, 0, 0,
-                                        ServerTime, 0);
+            news.pendingRequestAdded(OrderID, m_lAccount, QStringLiteral("OP"), BuySell, Lots, Symbol, AtPrice,
+                                     ServerTime, 0);
             journal(QStringLiteral("Order ") + number(OrderID) + QStringLiteral(" in Pending mode"));
-            pane.addNote(QStringLiteral("Order in Pending mode"), m_lAccount, frmorder::NoteTone::Plain);
+            news.marketOrderNoted(m_lAccount, QStringLiteral("Order in Pending mode"), TradingNews::NoteTone::Plain);
         }
     } else {
         QString text;
@@ -113,12 +108,12 @@ void CClientAPIManager::NewOrderResult(NewOrderResultEnum Result, double AtPrice
         }
         if (!text.isEmpty()) {
             journal(text);
-            pane.addNote(text, m_lAccount);
+            news.marketOrderNoted(m_lAccount, text, TradingNews::NoteTone::Failure);
         }
         if (!sound.isEmpty())
             PlaySound(m_terminal, sound);
     }
-    pane.Enableds(true);
+    news.marketOrderAnswered();
 }
 
 void CClientAPIManager::CloseOrderResult(NewOrderResultEnum Result, double AtPrice, qint16 PosOrOrder,
@@ -137,23 +132,18 @@ void CClientAPIManager::CloseOrderResult(NewOrderResultEnum Result, double AtPri
     }
     const QString request = QStringLiteral("Request close ticket #") + t + side + QLatin1Char(' ') + number(Lots)
                             + QLatin1Char(' ') + Symbol.Name() + QStringLiteral(" at ") + number(AtPrice);
-    frmClosePos &closePane = m_terminal.frmClosePos();
+    TradingNews &news = m_terminal.news();
 
     if (Result == 1) {
         if (PosOrOrder == 1) {
-            frmTrade &trade = m_terminal.frmTrade();
-            trade.RemovePosition(OpenTicket, m_lAccount);
-            if (trade.lvwOpenPos.count() == 0)
-                trade.chkAll.setChecked(false);
-            m_terminal.frmPending().Removeorder(OrderID);
+            news.positionClosed(OpenTicket, m_lAccount);
+            news.pendingOrderGone(OrderID);
             journal(QStringLiteral("Postion ") + t + QStringLiteral(" is closed successfuly"));
         } else {
-            m_terminal.frmPending().Add(OrderID, m_lAccount, QStringLiteral("CP"), BuySell, Lots, Symbol, AtPrice, 0, 0,
-                                        ServerTime, OpenTicket);
-            closePane.searchpos(OpenTicket, QStringLiteral("Position in pending mode"));
+            news.pendingRequestAdded(OrderID, m_lAccount, QStringLiteral("CP"), BuySell, Lots, Symbol, AtPrice,
+                                     ServerTime, OpenTicket);
+            news.closeRequestPending(OrderID, OpenTicket);
             journal(request);
-            // A later pending answer for the same request replaces the ticket.
-            closePane.PendingCloseTickets.insert(number(OrderID), OpenTicket);
         }
         return;
     }
@@ -210,57 +200,48 @@ void CClientAPIManager::CloseOrderResult(NewOrderResultEnum Result, double AtPri
     }
     journal(journalText);
     ShowMessage(message, DefaultMessageTitle);
-    closePane.searchpos(OpenTicket, note);
-    if (enableList)
-        closePane.CloseSymbols.setEnabled(true);
+    news.closeRequestRefused(OpenTicket, note, enableList);
     if (Result == 3)
-        m_terminal.frmPending().Removeorder(OrderID);
+        news.pendingOrderGone(OrderID);
 }
 
 void CClientAPIManager::MarketOrderAccepted(qint32 AccountID, qint32 OrderID, qint32 Ticket,
                                             OperationTypeEnum BuySell, double Lots, const COSymbol &Symbol,
                                             double, NewOrLiquidateEnum NewOrLiq, double)
 {
-    frmorder &pane = m_terminal.frmorder();
-    pane.txtammount.clear();
+    TradingNews &news = m_terminal.news();
+    news.marketOrderAccepted();
     if (NewOrLiq == 2) {
-        m_terminal.frmTrade().RemovePosition(Ticket, AccountID);
-        m_terminal.frmPending().Removeorder(OrderID);
+        news.positionLiquidated(Ticket, AccountID);
+        news.pendingOrderGone(OrderID);
         journal(QStringLiteral("Ticket #") + number(Ticket) + QStringLiteral(" has been closed successfully"));
         return;
     }
     // Without a row here the rest is still done.
-    pane.UpdateResult(QStringLiteral("Market Order Accepted"), m_lAccount);
+    news.marketOrderResult(m_lAccount, QStringLiteral("Market Order Accepted"));
     journal(QStringLiteral("Order #") + number(OrderID) + QStringLiteral(" [") + sideWord(BuySell) + QLatin1Char(' ')
             + number(Lots) + QLatin1Char(' ') + Symbol.Name() + QStringLiteral("] has been accepted"));
-    m_terminal.frmPending().Removeorder(OrderID);
-    pane.Enableds(true);
+    news.pendingOrderGone(OrderID);
+    news.marketOrderAnswered();
 }
 
 void CClientAPIManager::MarketOrderRejected(qint32 OrderID, OperationTypeEnum, double, const COSymbol &,
                                             double, NewOrLiquidateEnum, const QString &)
 {
-    frmorder &pane = m_terminal.frmorder();
+    TradingNews &news = m_terminal.news();
     // A missing market-order row skips only its own write.
-    pane.UpdateResult(QStringLiteral("order has been rejected"), m_lAccount);
+    news.marketOrderResult(m_lAccount, QStringLiteral("order has been rejected"));
     journal(QStringLiteral("Order ") + number(OrderID) + QStringLiteral(" has been rejected"));
-    m_terminal.frmPending().Removeorder(OrderID);
-    pane.Enableds(true);
-    frmClosePos &closePane = m_terminal.frmClosePos();
-    const auto held = closePane.PendingCloseTickets.constFind(number(OrderID));
-    if (held == closePane.PendingCloseTickets.cend())
-        return; // the refused order opened a position
-    const qint32 ticket = *held;
-    closePane.PendingCloseTickets.erase(held);
-    closePane.searchpos(ticket, QStringLiteral("Closing has been rejected"));
-    closePane.CloseSymbols.setEnabled(true);
+    news.pendingOrderGone(OrderID);
+    news.marketOrderAnswered();
+    news.orderRejected(OrderID);
 }
 
 void CClientAPIManager::NewLimitOrderResult(NewOrderResultEnum Result, qint32 OrderID, const QString &,
                                             const QString &)
 {
     if (Result == 1) {
-        m_terminal.frmPending().Removeorder(OrderID);
+        m_terminal.news().pendingOrderGone(OrderID);
         PlaySound(m_terminal, OrderOkSound);
         return;
     }
@@ -286,7 +267,7 @@ void CClientAPIManager::NewLimitOrderResult(NewOrderResultEnum Result, qint32 Or
     }
     journal(text);
     if (note)
-        m_terminal.frmlimitorder().addNote(Result == 5 ? QStringLiteral("Unable Bad Connection") : text, m_lAccount);
+        m_terminal.news().entryOrderNoted(m_lAccount, Result == 5 ? QStringLiteral("Unable Bad Connection") : text);
     if (!sound.isEmpty())
         PlaySound(m_terminal, sound);
 }
@@ -295,10 +276,8 @@ void CClientAPIManager::rebuildPendingRow(qint32 OrderID)
 {
     for (qint32 i = 1; i <= m_api->OrdersCount(); ++i) {
         const auto order = m_api->OrderByIndex(i);
-        if (order && order->OrderID() == OrderID) {
-            m_terminal.frmPending().Remove(OrderID);
-            m_terminal.frmPending().AddOrder(*order, m_lAccount);
-        }
+        if (order && order->OrderID() == OrderID)
+            m_terminal.news().pendingOrderChanged(*order, m_lAccount);
     }
 }
 
@@ -325,7 +304,7 @@ void CClientAPIManager::UpdateLimitOrderResult(NewOrderResultEnum Result, qint32
     case 100: note = QStringLiteral(" Failed Result "); break;
     default: return;
     }
-    m_terminal.frmlimitorder().addNote(note, m_lAccount);
+    m_terminal.news().entryOrderNoted(m_lAccount, note);
 }
 
 void CClientAPIManager::DeleteLimitOrderResult(NewOrderResultEnum Result, const QString &OrderIDs,
@@ -334,7 +313,7 @@ void CClientAPIManager::DeleteLimitOrderResult(NewOrderResultEnum Result, const 
     const QString head = QStringLiteral("Order number #") + OrderIDs;
     if (Result == 1) {
         for (qint32 id : orderIdsIn(OrderIDs))
-            m_terminal.frmPending().Removeorder(id);
+            m_terminal.news().pendingOrderGone(id);
         journal(head + QStringLiteral(" Canceled successfully"));
         return;
     }
@@ -399,7 +378,7 @@ void CClientAPIManager::DeleteSLTPOrderResult(NewOrderResultEnum Result, const Q
 {
     if (Result == 1) {
         for (qint32 id : orderIdsIn(OrderIDs))
-            m_terminal.frmPending().Removeorder(id);
+            m_terminal.news().pendingOrderGone(id);
     }
     journal(QStringLiteral("Delete SLTP Order #") + OrderIDs + QLatin1Char(' ') + ResultDescription(Result));
 }
@@ -407,7 +386,7 @@ void CClientAPIManager::DeleteSLTPOrderResult(NewOrderResultEnum Result, const Q
 void CClientAPIManager::LimitOrderAccepted(qint32 AccountID, qint32 OrderID, qint32,
                                            OperationTypeEnum BuySell, double Lots, const COSymbol &Symbol)
 {
-    m_terminal.frmPending().Removeorder(OrderID);
+    m_terminal.news().pendingOrderGone(OrderID);
     journal(QStringLiteral("Entry Order ") + number(OrderID) + QStringLiteral(" [") + BuySellDesc(BuySell)
                 + QLatin1Char(' ') + number(Lots) + QLatin1Char(' ') + Symbol.Name() + QStringLiteral("] ")
                 + QStringLiteral("has been executed"),
@@ -420,7 +399,7 @@ void CClientAPIManager::LimitOrderCanceledNoMoney(qint32 AccountID, qint32 Order
     ShowMessage(QStringLiteral("Limit Order:") + number(OrderID)
                     + QStringLiteral(" cancelled because there is no money for account number #") + number(AccountID),
                 DefaultMessageTitle);
-    m_terminal.frmPending().Removeorder(OrderID);
+    m_terminal.news().pendingOrderGone(OrderID);
 }
 
 void CClientAPIManager::LimitOrderCanceledCannotHdg(qint32 AccountID, qint32 OrderID, qint32,
@@ -429,18 +408,18 @@ void CClientAPIManager::LimitOrderCanceledCannotHdg(qint32 AccountID, qint32 Ord
     ShowMessage(QStringLiteral("Limit Order:") + number(OrderID)
                     + QStringLiteral(" cancelled because cannot handge for account number #") + number(AccountID),
                 DefaultMessageTitle);
-    m_terminal.frmPending().Removeorder(OrderID);
+    m_terminal.news().pendingOrderGone(OrderID);
 }
 
 void CClientAPIManager::SlTpOrderAccepted(qint32 AccountID, qint32 OrderID, qint32)
 {
-    m_terminal.frmPending().Removeorder(OrderID);
+    m_terminal.news().pendingOrderGone(OrderID);
     journal(QStringLiteral("SL/TP request #") + number(OrderID) + QStringLiteral(" is accepted"), AccountID);
 }
 
 void CClientAPIManager::SlTpOrderCanceledNoMoney(qint32 AccountID, qint32 OrderID, qint32)
 {
-    m_terminal.frmPending().Removeorder(OrderID);
+    m_terminal.news().pendingOrderGone(OrderID);
     journal(QStringLiteral("SL/TP request #") + number(OrderID) + QStringLiteral(" is canceled - no money"), AccountID);
 }
 

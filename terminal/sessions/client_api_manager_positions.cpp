@@ -4,6 +4,7 @@
 #include "terminal/app/terminal.h"
 #include "terminal/panes/frm_close_pos.h"
 #include "terminal/panes/frm_pending.h"
+#include "terminal/panes/frm_net_trade.h"
 #include "terminal/panes/frm_trade.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/shell/row_keys.h"
@@ -13,23 +14,17 @@ namespace marvane {
 
 void CClientAPIManager::NewOpenPosition(const COOpenPosition &pos)
 {
-    m_terminal.frmTrade().AddPosition(pos, m_lAccount);
-    m_terminal.frmClosePos().RebuildLater();
+    m_terminal.news().positionOpened(pos, m_lAccount);
 }
 
 void CClientAPIManager::UpdateOpenPosition(const COOpenPosition &pos)
 {
-    frmTrade &trade = m_terminal.frmTrade();
-    trade.RemovePosition(pos.Ticket(), m_lAccount);
-    trade.AddPosition(pos, m_lAccount);
+    m_terminal.news().positionUpdated(pos, m_lAccount);
 }
 
 void CClientAPIManager::DeleteOpenPosition(const COOpenPosition &pos)
 {
-    m_terminal.frmTrade().RemovePosition(pos.Ticket(), m_lAccount);
-    frmClosePos &closePane = m_terminal.frmClosePos();
-    closePane.Remove();
-    closePane.CloseSymbols.setEnabled(true);
+    m_terminal.news().positionDeleted(pos, m_lAccount);
 }
 
 void CClientAPIManager::OpenPositionsLoaded()
@@ -40,32 +35,28 @@ void CClientAPIManager::OpenPositionsLoaded()
         if (auto pos = m_api->OpenPositionByIndex(i))
             book.push_back(std::move(*pos));
     }
-    m_terminal.news().OpenPositionsLoaded(m_lAccount, book);
+    m_terminal.news().accountBookLoaded(m_lAccount, book);
 }
 
 void CClientAPIManager::NewPendingOrder(const COOrder &Order)
 {
-    m_terminal.frmPending().AddOrder(Order, m_lAccount);
+    m_terminal.news().pendingOrderAdded(Order, m_lAccount);
 }
 
 void CClientAPIManager::DeletePendingOrder(const COOrder &Order)
 {
-    m_terminal.frmPending().Removeorder(Order.OrderID());
+    m_terminal.news().pendingOrderGone(Order.OrderID());
 }
 
 void CClientAPIManager::PendingOrdersLoaded()
 {
-    frmPending &pending = m_terminal.frmPending();
-    {
-        const ReportModel::BulkLoad load(pending.lvwPending);
-        // The book replaces the account's rows: an order gone while the session was away goes.
-        pending.removeClientinfo(m_lAccount);
-        for (qint32 i = 1; i <= m_api->OrdersCount(); ++i) {
-            if (const auto order = m_api->OrderByIndex(i))
-                pending.AddOrder(*order, m_lAccount);
-        }
+    // The book replaces the account's rows: an order gone while the session was away goes.
+    QList<orbiton::COOrder> orders;
+    for (qint32 i = 1; i <= m_api->OrdersCount(); ++i) {
+        if (auto order = m_api->OrderByIndex(i))
+            orders << std::move(*order);
     }
-    pending.Updateaccount();
+    m_terminal.news().pendingOrdersLoaded(orders, m_lAccount);
 }
 
 void CClientAPIManager::PosFloatingPLChanged(const COOpenPosition &pos)

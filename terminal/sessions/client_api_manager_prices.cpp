@@ -3,10 +3,6 @@
 
 #include "platform/numbers.h"
 #include "terminal/app/terminal.h"
-#include "terminal/panes/frm_close_pos.h"
-#include "terminal/panes/frm_limit_order.h"
-#include "terminal/panes/frm_mw.h"
-#include "terminal/panes/frm_order.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
@@ -16,34 +12,12 @@
 
 namespace marvane {
 
-namespace {
-
-enum WatchColumn { BidColumn = 1, AskColumn = 2, HighColumn = 3, LowColumn = 4, TimeColumn = 5 };
-
-void writeWatchRow(Terminal &terminal, ReportModel &rows, const orbiton::COSymbol &symbol)
-{
-    const int row = rows.add(rowkeys::marketWatch(symbol.ID()), symbol.Name());
-    if (row == 0)
-        return;
-    const NumberShape price = NumberShape::price(symbol.PipLoc());
-    rows.setNumber(row, BidColumn, symbol.Bid(), price);
-    rows.setNumber(row, AskColumn, symbol.Ask(), price);
-    rows.setNumber(row, HighColumn, symbol.High(), price);
-    rows.setNumber(row, LowColumn, symbol.Low(), price);
-    rows.setText(row, TimeColumn, FormatServerTime(terminal, symbol.LastQuteTime()));
-}
-
-} // namespace
-
 void CClientAPIManager::SymbolsLoaded()
 {
     auto &all = m_terminal.state().TerminalSymbols;
     if (!all)
         all.emplace();
-    ReportModel &watch = m_terminal.frmMW().lvmw;
-    QComboBox &orderBox = m_terminal.frmorder().cbsymbols;
-    QComboBox &entryBox = m_terminal.frmlimitorder().cblimitordersymbols;
-    QComboBox &closeBox = m_terminal.frmClosePos().CloseSymbols;
+    TradingNews &news = m_terminal.news();
     for (qint32 i = 0; i <= m_api->SymbolsCount(); ++i) {
         const auto symbol = m_api->SymbolByIndex(i);
         if (!symbol)
@@ -53,29 +27,9 @@ void CClientAPIManager::SymbolsLoaded()
         if (known)
             all->Remove(key);
         all->Add(key, *symbol, this);
-        if (IsInMarketWatch(m_terminal, symbol->ID())) {
-            if (known) {
-                // Rebuilt with this session's values, at the end.
-                watch.remove(rowkeys::marketWatch(symbol->ID()));
-                writeWatchRow(m_terminal, watch, *symbol);
-            }
-            continue;
-        }
-        writeWatchRow(m_terminal, watch, *symbol);
-        orderBox.addItem(symbol->Name());
-        if (!known)
-            closeBox.addItem(symbol->Name());
-        entryBox.addItem(symbol->Name());
+        news.symbolLoaded(*symbol, known);
     }
-    // Both boxes show their first item, as if it had been chosen.
-    if (orderBox.count() > 0) {
-        orderBox.setCurrentIndex(0);
-        emit orderBox.activated(0);
-    }
-    if (entryBox.count() > 0) {
-        entryBox.setCurrentIndex(0);
-        m_terminal.frmlimitorder().SymbolShownByLoad();
-    }
+    news.symbolsLoaded();
 }
 
 void CClientAPIManager::SymbolPricesChanged(const COSymbol &Symbol)
@@ -131,13 +85,8 @@ void CClientAPIManager::ReleaseSymbols()
 
 void CClientAPIManager::LoadMWPprices()
 {
-    ReportModel &watch = m_terminal.frmMW().lvmw;
-    watch.clear();
     const auto &all = m_terminal.state().TerminalSymbols;
-    if (!all)
-        return;
-    for (const orbiton::COSymbol &symbol : all->Items())
-        writeWatchRow(m_terminal, watch, symbol);
+    m_terminal.news().marketWatchRelisted(all ? all->Items() : std::vector<orbiton::COSymbol>());
 }
 
 } // namespace marvane

@@ -5,7 +5,6 @@
 #include "terminal/app/frm_mdi_new.h"
 #include "terminal/app/shell_status_bar.h"
 #include "terminal/app/terminal.h"
-#include "terminal/panes/frm_order.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/file_problems.h"
 #include "terminal/sessions/frm_main.h"
@@ -23,7 +22,7 @@ void CClientAPIManager::OrderTimer(qint32 OrderID, qint32 AccountID, OperationTy
 {
     PriceChanged().SetData(*this, OrderID, AccountID, BuySell, Lots, Symbol, OldPrice, NewPrice, OpenTicket,
                            CurrentTimer, AllTimer);
-    m_terminal.frmorder().Enableds(true);
+    m_terminal.news().marketOrderAnswered();
 }
 
 void CClientAPIManager::ServerRouted(const QString &OldIP, const QString &NewIP)

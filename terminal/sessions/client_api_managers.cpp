@@ -3,8 +3,6 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "terminal/app/terminal.h"
-#include "terminal/panes/frm_limit_order.h"
-#include "terminal/panes/frm_order.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_messages.h"
@@ -13,8 +11,6 @@
 #include "terminal/shell/frm_msg_box.h"
 #include "terminal/shell/journal_lines.h"
 #include "terminal/shell/row_keys.h"
-
-#include <QColor>
 
 #include <algorithm>
 #include <cmath>
@@ -25,8 +21,6 @@ namespace {
 
 // Columns of the accounts list that the collection reads and carries over.
 enum AccountsColumn { UserColumn = 1, AccountColumn = 3, NotesColumn = 4, BalanceColumn = 5 };
-// Columns of the market-order pane's account list.
-enum OrderColumn { AmountColumn = 1, ResultColumn = 2 };
 
 // The session number in a key "C" & k; 0 when the text is no such key.
 qint32 keyNumber(const QString &key)
@@ -34,15 +28,6 @@ qint32 keyNumber(const QString &key)
     if (key.size() < 2 || key.at(0).toLower() != QLatin1Char('c'))
         return 0;
     return platform::roundToInt32(platform::leadingNumber(QStringView(key).mid(1)));
-}
-
-// Re-keys a row in place, dropping a stale row that still holds the new key.
-void rekeyRow(ReportModel &list, const QString &from, const QString &to)
-{
-    if (list.position(from) == 0)
-        return;
-    list.remove(to);
-    list.setKey(list.position(from), to);
 }
 
 } // namespace
@@ -210,7 +195,6 @@ bool CClientAPIManagers::keysFollowRemovalAt(qint32 number) const
 void CClientAPIManagers::ReArrangeList(qint16 from)
 {
     ReportModel &list = m_terminal.frmMain().lvwClients;
-    ReportModel &entryRows = m_terminal.frmlimitorder().lvwConClients;
     const qint32 n = Count();
     const qint32 first = std::max<qint32>(from, 1);
     // Each renumbered row goes to the top of the accounts list, the highest number first. As
@@ -246,7 +230,7 @@ void CClientAPIManagers::ReArrangeList(qint16 from)
         m_keys[size_t(entry)] = newKey;
         session->setKey(qint16(i));
         // The entry-order pane keys its rows by session number too.
-        rekeyRow(entryRows, oldKey, newKey);
+        m_terminal.news().sessionRenumbered(qint16(i + 1), qint16(i));
     }
     m_keysInStep = keysMatchPositions();
 }
@@ -309,9 +293,7 @@ CClientAPIManagers::EntryOffsets CClientAPIManagers::Entry_Offsets(qint32 symbol
     // symbol, in pips of the session's own symbol.
     double largestLimit = -1;
     double largestStop = -1;
-    const ReportModel &rows = m_terminal.frmlimitorder().lvwConClients;
-    for (int position = 1; position <= rows.count(); ++position) {
-        const QString account = rows.text(position);
+    for (const QString &account : m_terminal.news().entryOrderAccounts()) {
         const std::optional<qint32> plain = plainAccountNumber(account);
         const qint32 number = plain ? *plain : platform::roundToInt32(platform::leadingNumber(account));
         std::optional<bool> visible; // asked once per row, and only of a logged-on session
@@ -350,23 +332,22 @@ double CClientAPIManagers::Stop_Offset(qint32 symbolID) const { return Entry_Off
 
 void CClientAPIManagers::placeOrders(kestro::OperationTypeEnum side)
 {
-    frmorder &pane = m_terminal.frmorder();
-    const ReportModel &rows = pane.lvwConClients;
-    const QString symbolName = pane.cbsymbols.currentText();
+    TradingNews &news = m_terminal.news();
+    const QString symbolName = news.marketOrderSymbol();
     int count = 0;
     for (const Session &session : std::vector<Session>(m_sessions)) {
         ClientApi &api = session->ClientAPIF();
         if (!api.LogedOn())
             continue;
         // An account whose row is not there yet (its data still loading) counts as unchecked.
-        const int row = rows.position(rowkeys::marketOrderAccount(session->m_lAccount));
-        if (row == 0 || !rows.checked(row))
+        const auto amount = news.checkedMarketOrderAmount(session->m_lAccount);
+        if (!amount)
             continue;
         // The session's own id of the symbol (0 when it has none), found without a view of
         // every symbol it lists.
         const auto symbol = api.SymbolByName(symbolName);
         const qint32 symbolID = symbol ? symbol->ID() : 0;
-        const double lots = platform::leadingNumber(rows.text(row, AmountColumn));
+        const double lots = platform::leadingNumber(*amount);
         const auto code = api.NewMarketOrder(side, symbolID, lots, QString(), QString());
         Result(code, session->m_lAccount, rowkeys::session(session->key()));
         PlaySound(m_terminal, QStringLiteral("\\sounds\\OrderOk.wav"));
@@ -376,7 +357,7 @@ void CClientAPIManagers::placeOrders(kestro::OperationTypeEnum side)
         auto *note = new frmMsgBox; // deletes itself when closed
         note->setAttribute(Qt::WA_DeleteOnClose);
         note->GeneralNoteMsg(QStringLiteral("No account selected"));
-        pane.setEnabled(true);
+        news.marketOrdersNonePlaced();
     }
 }
 
@@ -385,15 +366,14 @@ void CClientAPIManagers::BuyFunction() { placeOrders(kestro::BuyType); }
 
 void CClientAPIManagers::Result(orbiton::CallingResultsEnum code, qint32 account, const QString &rowKey)
 {
-    ReportModel &rows = m_terminal.frmorder().lvwConClients;
-    const int row = rows.position(rowkeys::marketOrderAccount(account));
-    if (row != 0) {
-        rows.setTextColor(row, ResultColumn, QColor(255, 0, 0));
+    TradingNews &news = m_terminal.news();
+    if (const auto checked = news.marketOrderRowChecked(account)) {
+        news.marketOrderCalled(account);
         const ReportModel &accounts = m_terminal.frmMain().lvwClients;
         const int accountRow = accounts.position(rowKey);
         const bool invalidId =
             accountRow != 0 && accounts.text(accountRow, NotesColumn) == QLatin1String("Invalid account ID");
-        if (rows.checked(row) && !invalidId) {
+        if (*checked && !invalidId) {
             QString journal;
             QString cell;
             switch (int(code)) {
@@ -411,11 +391,11 @@ void CClientAPIManagers::Result(orbiton::CallingResultsEnum code, qint32 account
             if (!journal.isEmpty())
                 m_terminal.journalLines().Add(journal, account, true);
             if (!cell.isEmpty())
-                rows.setText(row, ResultColumn, cell);
+                news.marketOrderResult(account, cell);
         }
     }
     if (code != orbiton::SuccessResult)
-        m_terminal.frmorder().Enableds(true);
+        news.marketOrderAnswered();
 }
 
 } // namespace marvane

@@ -3,9 +3,6 @@
 #include "platform/fault.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
-#include "terminal/panes/frm_close_pos.h"
-#include "terminal/panes/frm_limit_order.h"
-#include "terminal/panes/frm_order.h"
 #include "terminal/shell/row_keys.h"
 #include "terminal/sessions/account_list_file.h"
 #include "terminal/shell/accounts_list_columns.h"
@@ -114,8 +111,7 @@ void frmMain::Form_Load()
     m_loginOptions = std::make_unique<CLoginOptions>(m_terminal, m_terminal.FileProcess(), m_terminal.StringValues(),
                                                      m_terminal.state().SavedAccountsPath);
     FillServers();
-    m_terminal.frmorder().CBdis.setCurrentIndex(0);
-    m_terminal.frmlimitorder().CBlimitorderdis.setCurrentIndex(0);
+    m_terminal.news().accountsWindowLoaded();
     Form_Resize();
     m_columnWidths = ListColumnWidths;
     Form_Resize();
@@ -242,7 +238,7 @@ void frmMain::writeSummary(int row, CClientAPIManager *session)
 void frmMain::lvwClients_MouseDown(Qt::MouseButton button)
 {
     m_rightClick = button == Qt::RightButton;
-    m_terminal.frmorder().txtammount.clear();
+    m_terminal.news().marketOrderAmountCleared();
 }
 
 std::optional<AccountsPopup> frmMain::popupItems() const
@@ -323,19 +319,16 @@ void frmMain::FillServers()
 
 void frmMain::loadmainsymbols()
 {
-    m_terminal.frmlimitorder().cblimitordersymbols.clear();
     // mainClientListItem names no session, so nothing is added.
-    const auto session = Clients().Item(mainClientListItem());
-    if (!session)
-        return;
-    ClientApi &api = session->ClientAPIF();
-    for (qint32 i = 1; i <= api.SymbolsCount(); ++i) {
-        if (const auto symbol = api.SymbolByIndex(i)) {
-            m_terminal.frmorder().cbsymbols.addItem(symbol->Name());
-            m_terminal.frmClosePos().CloseSymbols.addItem(symbol->Name());
-            m_terminal.frmlimitorder().cblimitordersymbols.addItem(symbol->Name());
+    QStringList names;
+    if (const auto session = Clients().Item(mainClientListItem())) {
+        ClientApi &api = session->ClientAPIF();
+        for (qint32 i = 1; i <= api.SymbolsCount(); ++i) {
+            if (const auto symbol = api.SymbolByIndex(i))
+                names << symbol->Name();
         }
     }
+    m_terminal.news().mainSymbolsListed(names);
 }
 
 void frmMain::txteditLoCommit()
@@ -368,7 +361,7 @@ void frmMain::MnuConnecte_Click()
     }
 }
 
-void frmMain::showClosePositions() { m_terminal.frmClosePos().setDisplayed(true); }
+void frmMain::showClosePositions() { m_terminal.news().closePositionsAsked(); }
 
 void frmMain::endProgram() { m_terminal.services().terminator->terminate(); }
 

@@ -7,9 +7,6 @@
 #include "platform/fault.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
-#include "terminal/panes/frm_close_pos.h"
-#include "terminal/panes/frm_order.h"
-#include "terminal/panes/frm_pending.h"
 #include "terminal/shell/row_keys.h"
 #include "terminal/sessions/account_list_file.h"
 #include "terminal/shell/accounts_list_columns.h"
@@ -21,7 +18,7 @@
 #include "terminal/sessions/general_messages.h"
 #include "terminal/sessions/login_progress.h"
 #include "terminal/sessions/login_options.h"
-#include "terminal/sessions/pane_edits.h"
+#include "terminal/app/pane_edits.h"
 #include "terminal/sessions/password_requests.h"
 #include "terminal/sessions/remove_account_positions.h"
 #include "terminal/sessions/server_file_edits.h"
@@ -212,7 +209,7 @@ void frmMain::LogoutClient(const QString &rowKey)
     if (row == 0)
         return;
     const qint32 account = leadingInt32(lvwClients.text(row, AccountColumn));
-    m_terminal.news().OrdersOfAccountGone(account);
+    m_terminal.news().accountOrdersDropped(account);
     RemoveAccountPositions(m_terminal, false, account);
     // Held until the end: what the disconnect raises may remove the session.
     const auto session = Clients().Item(rowKey);
@@ -232,8 +229,7 @@ void frmMain::LogoutClient(const QString &rowKey)
         for (int column = NotesColumn; column <= LastFigure; ++column)
             lvwClients.setText(now, column, QString());
     }
-    m_terminal.frmorder().Remove(account);
-    m_terminal.frmClosePos().CloseSymbols_Click();
+    m_terminal.news().accountTradingEnded(account);
     const auto reference = m_terminal.state().ReferenceSession.lock();
     if (reference && session && reference->m_lAccount == session->m_lAccount)
         m_terminal.state().ReferenceSession = GetFirstLoggedOnSession(m_terminal);
@@ -257,7 +253,7 @@ void frmMain::MnuDisconnecte_Click()
         ClearOrderEntryForms(m_terminal);
         m_terminal.state().TerminalSymbols.reset();
     } else {
-        PruneMarketWatch(m_terminal);
+        m_terminal.news().symbolsWithdrawn();
     }
 }
 
@@ -267,13 +263,13 @@ void frmMain::mnuRemove_Click()
     if (lvwClients.count() == 0 || selected == 0)
         return;
     const QString key = lvwClients.key(selected);
-    m_terminal.news().OrdersOfAccountGone(leadingInt32(lvwClients.text(selected, AccountColumn)));
+    m_terminal.news().accountOrdersDropped(leadingInt32(lvwClients.text(selected, AccountColumn)));
     MnuDisconnecte_Click();
     RemoveSavedAccountLine(m_terminal, key);
     Clients().Remove(key);
-    m_terminal.frmClosePos().CloseSymbols_Click();
+    m_terminal.news().accountRemoved();
     if (lvwClients.count() > 0)
-        PruneMarketWatch(m_terminal);
+        m_terminal.news().symbolsWithdrawn();
     else
         ClearOrderEntryForms(m_terminal);
 }

@@ -2,9 +2,6 @@
 
 #include "platform/numbers.h"
 #include "terminal/app/terminal.h"
-#include "terminal/panes/frm_close_pos.h"
-#include "terminal/panes/frm_order.h"
-#include "terminal/panes/frm_pending.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_messages.h"
@@ -20,9 +17,6 @@
 namespace marvane {
 
 namespace {
-
-constexpr int PendingTypeColumn = 2;
-constexpr int MarketResultColumn = 2;
 
 QString orderNumber(qint32 orderId) { return QStringLiteral("Order number ") + platform::numberText(orderId); }
 
@@ -109,31 +103,14 @@ void frmPriceChanged::SetData(CClientAPIManager &session, qint32 OrderID, qint32
     if (m_session)
         m_session->ClientAPIF().RejectOrder(m_orderId);
     hide();
-    m_terminal.frmClosePos().CloseSymbols.setEnabled(true);
+    m_terminal.news().requoteEnded();
     const QString text = QStringLiteral("Timer Expired - ") + orderNumber(m_orderId) + QStringLiteral(" rejected");
     ShowMessage(text, DefaultMessageTitle, false);
     m_terminal.journalLines().Add(text, AccountID, true);
     outcome(text);
 }
 
-void frmPriceChanged::outcome(const QString &text)
-{
-    ReportModel &pending = m_terminal.frmPending().lvwPending;
-    int row = 1;
-    while (row <= pending.count() && platform::leadingNumber(pending.text(row)) != m_orderId)
-        ++row;
-    if (row > pending.count())
-        return;
-    const QString type = pending.text(row, PendingTypeColumn);
-    if (type == QLatin1String("Buy") || type == QLatin1String("Sell")) {
-        ReportModel &accounts = m_terminal.frmorder().lvwConClients;
-        for (int account = 1; account <= accounts.count(); ++account) {
-            if (accounts.checked(account) && platform::leadingNumber(accounts.text(account)) == m_accountId)
-                accounts.setText(account, MarketResultColumn, text);
-        }
-    }
-    pending.remove(row);
-}
+void frmPriceChanged::outcome(const QString &text) { m_terminal.news().requoteOutcome(m_orderId, m_accountId, text); }
 
 void frmPriceChanged::cmdAccept_Click()
 {
@@ -146,7 +123,7 @@ void frmPriceChanged::cmdAccept_Click()
 void frmPriceChanged::cmdReject_Click()
 {
     hide();
-    m_terminal.frmClosePos().CloseSymbols.setEnabled(true);
+    m_terminal.news().requoteEnded();
     if (m_session)
         m_session->ClientAPIF().RejectOrder(m_orderId);
     outcome(orderNumber(m_orderId) + QStringLiteral(" rejected"));
@@ -157,7 +134,7 @@ void frmPriceChanged::Form_Unload()
     if (m_session)
         m_session->ClientAPIF().RejectOrder(m_orderId);
     hide();
-    m_terminal.frmClosePos().CloseSymbols.setEnabled(true);
+    m_terminal.news().requoteEnded();
     outcome(orderNumber(m_orderId) + QStringLiteral(" rejected"));
     m_orderId = 0; // as a window loaded again
 }
@@ -171,13 +148,13 @@ void frmPriceChanged::closeEvent(QCloseEvent *event)
 void frmPriceChanged::MarketOrderAccepted(qint32, qint32 OrderID, qint32, kestro::OperationTypeEnum, double,
                                           const orbiton::COSymbol &, double, kestro::NewOrLiquidateEnum, double)
 {
-    m_terminal.frmPending().Removeorder(OrderID);
+    m_terminal.news().pendingOrderGone(OrderID);
 }
 
 void frmPriceChanged::MarketOrderRejected(qint32 OrderID, kestro::OperationTypeEnum, double, const orbiton::COSymbol &,
                                           double, kestro::NewOrLiquidateEnum, const QString &)
 {
-    m_terminal.frmPending().Removeorder(OrderID);
+    m_terminal.news().pendingOrderGone(OrderID);
 }
 
 } // namespace marvane

@@ -2,7 +2,6 @@
 
 #include "platform/numbers.h"
 #include "terminal/app/terminal.h"
-#include "terminal/panes/frm_mw.h"
 #include "terminal/shell/accounts_list_columns.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
@@ -39,12 +38,12 @@ std::optional<orbiton::COSymbol> GetSymbolByName(Terminal &terminal, const QStri
 
 int GetMarketWatchItem(Terminal &terminal, const orbiton::COSymbol &symbol)
 {
-    return terminal.frmMW().lvmw.handlePosition(symbol.ID());
+    return terminal.news().marketWatchRow(symbol.ID());
 }
 
 bool IsInMarketWatch(Terminal &terminal, qint32 symbolId)
 {
-    return terminal.frmMW().lvmw.handlePosition(symbolId) != 0;
+    return terminal.news().marketWatchRow(symbolId) != 0;
 }
 
 QString GetClientItemKey(Terminal &terminal, qint32 account)

@@ -8,7 +8,7 @@ namespace marvane {
 void RemoveAccountPositions(Terminal &terminal, bool skip, qint32 account)
 {
     if (!skip)
-        terminal.news().PositionsOfAccountGone(account);
+        terminal.news().accountPositionsDropped(account);
 }
 
 } // namespace marvane

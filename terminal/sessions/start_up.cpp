@@ -1,12 +1,5 @@
 #include "terminal/sessions/start_up.h"
 
-#include "terminal/panes/frm_close_pos.h"
-#include "terminal/panes/frm_limit_order.h"
-#include "terminal/panes/frm_mw.h"
-#include "terminal/panes/frm_net_trade.h"
-#include "terminal/panes/frm_order.h"
-#include "terminal/panes/frm_pending.h"
-#include "terminal/panes/frm_trade.h"
 #include "platform/fault.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
@@ -122,30 +115,10 @@ void ResetTradingViews(Terminal &terminal)
     for (const auto &session : terminal.frmMain().Clients().Children())
         session->dropShare();
     terminal.frmMain().Clients().Totals().clear();
-    terminal.frmPending().lvwPending.clear();
-    terminal.frmTrade().lvwOpenPos.clear();
-    terminal.frmNetTrade().lvwNetPos.clear();
-    terminal.frmClosePos().clearGrid();
-    frmlimitorder &entry = terminal.frmlimitorder();
-    entry.lvwConClients.clear();
-    entry.cmdcancel_Click();
+    terminal.news().tradingViewsEmptied();
     SetStatusText(terminal, shellid::ConnectionStatus, QStringLiteral("Disconnected"));
 }
 
-void ClearOrderEntryForms(Terminal &terminal)
-{
-    terminal.frmMW().lvmw.clear();
-    frmorder &market = terminal.frmorder();
-    market.cbsymbols.clear();
-    market.txtammount.clear();
-    frmlimitorder &entry = terminal.frmlimitorder();
-    entry.cblimitordersymbols.clear();
-    for (QLineEdit *box : {&entry.txtlimitorderammount, &entry.txtatprice, &entry.txtsl, &entry.txttp})
-        box->clear();
-    for (QLabel *label : {&entry.lblcondition, &entry.lblpricecondition, &entry.lblslchanged, &entry.lblslcondition,
-                          &entry.lbltpchanged, &entry.lbltpcondition})
-        label->clear();
-    terminal.frmClosePos().CloseSymbols.clear();
-}
+void ClearOrderEntryForms(Terminal &terminal) { terminal.news().orderEntryFormsEmptied(); }
 
 } // namespace marvane

@@ -1,7 +1,6 @@
 #include "terminal/sessions/totals_line.h"
 
 #include "terminal/app/terminal.h"
-#include "terminal/panes/frm_trade.h"
 #include "trading/infrastructure/string_values.h"
 
 namespace marvane {
@@ -30,7 +29,7 @@ void TotalsLine::clear()
         m_requested = false;
         m_terminal.refresh().withdraw(this);
     }
-    m_terminal.frmTrade().lbmSummaries.setText(QString());
+    m_terminal.news().totalsLineChanged(QString());
 }
 
 QString TotalsLine::text(int gap, int creditGap) const
@@ -49,7 +48,7 @@ QString TotalsLine::text(int gap, int creditGap) const
 void TotalsLine::flushChanges()
 {
     m_requested = false;
-    m_terminal.frmTrade().lbmSummaries.setText(text(m_gap, m_creditGap));
+    m_terminal.news().totalsLineChanged(text(m_gap, m_creditGap));
 }
 
 } // namespace marvane

@@ -1,4 +1,4 @@
-#include "terminal/sessions/pane_edits.h"
+#include "terminal/app/pane_edits.h"
 
 #include "terminal/app/terminal.h"
 #include "terminal/panes/frm_limit_order.h"
