@@ -2,10 +2,6 @@
 // Pending Order and close-positions panes.
 
 #include "terminal/app/terminal.h"
-#include "terminal/panes/frm_close_pos.h"
-#include "terminal/panes/frm_pending.h"
-#include "terminal/panes/frm_net_trade.h"
-#include "terminal/panes/frm_trade.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/shell/row_keys.h"
 #include "terminal/shell/trading_news.h"
