@@ -348,6 +348,66 @@ CClientAPIManagers::EntryOffsets CClientAPIManagers::Entry_Offsets(qint32 symbol
 double CClientAPIManagers::Limit_Offset(qint32 symbolID) const { return Entry_Offsets(symbolID).limit; }
 double CClientAPIManagers::Stop_Offset(qint32 symbolID) const { return Entry_Offsets(symbolID).stop; }
 
+namespace {
+
+// What a refused market order writes: the journal line and the Result cell (either may be
+// empty); both empty for an accepted order and for answers that tell nothing.
+struct RefusalTexts
+{
+    QString journal;
+    QString cell;
+};
+RefusalTexts refusalTexts(orbiton::CallingResultsEnum code)
+{
+    RefusalTexts texts;
+    QString &journal = texts.journal;
+    QString &cell = texts.cell;
+    switch (int(code)) {
+    case orbiton::NoPrivilegeResult: journal = cell = QStringLiteral("No Privilege "); break;
+    case orbiton::InvalidAccountResult: journal = QStringLiteral("Invalid Account "); break;
+    case orbiton::CannotChangePriceResult: journal = cell = QStringLiteral("Cannot Change Price "); break;
+    case orbiton::TimerExpiredResult: journal = cell = QStringLiteral("Timer Expired"); break;
+    case orbiton::InvalidTicketResult: journal = cell = QStringLiteral("Invalid Ticket"); break;
+    case orbiton::InvalidAmountResult: journal = cell = QStringLiteral("Invalid Lots"); break;
+    case orbiton::InvalidPriceResult:
+    case 21: journal = cell = QStringLiteral("Invalid Price"); break;
+    case orbiton::InvalidIDResult: journal = cell = QStringLiteral("Invalid Order ID"); break;
+    default: break;
+    }
+    return texts;
+}
+
+// A market order's answer: red in the order's row, and for a checked row whose account is not
+// known to be invalid, the refusal's journal line and Result cell. The accounts-list row key is
+// made only for an answer that has something to tell, which accepted orders never have.
+template <typename AccountRowKey>
+void writeResult(Terminal &terminal, orbiton::CallingResultsEnum code, qint32 account, const QString &orderRowKey,
+                 AccountRowKey accountRowKey)
+{
+    ReportModel &rows = terminal.frmorder().lvwConClients;
+    const int row = rows.position(orderRowKey);
+    if (row != 0) {
+        rows.setTextColor(row, ResultColumn, QColor(255, 0, 0));
+        const RefusalTexts texts = refusalTexts(code);
+        if ((!texts.journal.isEmpty() || !texts.cell.isEmpty()) && rows.checked(row)) {
+            const ReportModel &accounts = terminal.frmMain().lvwClients;
+            const int accountRow = accounts.position(accountRowKey());
+            const bool invalidId =
+                accountRow != 0 && accounts.text(accountRow, NotesColumn) == QLatin1String("Invalid account ID");
+            if (!invalidId) {
+                if (!texts.journal.isEmpty())
+                    terminal.journalLines().Add(texts.journal, account, true);
+                if (!texts.cell.isEmpty())
+                    rows.setText(row, ResultColumn, texts.cell);
+            }
+        }
+    }
+    if (code != orbiton::SuccessResult)
+        terminal.frmorder().Enableds(true);
+}
+
+} // namespace
+
 void CClientAPIManagers::placeOrders(kestro::OperationTypeEnum side)
 {
     frmorder &pane = m_terminal.frmorder();
@@ -359,7 +419,8 @@ void CClientAPIManagers::placeOrders(kestro::OperationTypeEnum side)
         if (!api.LogedOn())
             continue;
         // An account whose row is not there yet (its data still loading) counts as unchecked.
-        const int row = rows.position(rowkeys::marketOrderAccount(session->m_lAccount));
+        const QString rowKey = rowkeys::marketOrderAccount(session->m_lAccount);
+        const int row = rows.position(rowKey);
         if (row == 0 || !rows.checked(row))
             continue;
         // The session's own id of the symbol (0 when it has none), found without a view of
@@ -368,7 +429,9 @@ void CClientAPIManagers::placeOrders(kestro::OperationTypeEnum side)
         const qint32 symbolID = symbol ? symbol->ID() : 0;
         const double lots = platform::leadingNumber(rows.text(row, AmountColumn));
         const auto code = api.NewMarketOrder(side, symbolID, lots, QString(), QString());
-        Result(code, session->m_lAccount, rowkeys::session(session->key()));
+        // The row is looked up again there: the order's own events may have changed the list.
+        writeResult(m_terminal, code, session->m_lAccount, rowKey,
+                    [&session] { return rowkeys::session(session->key()); });
         PlaySound(m_terminal, QStringLiteral("\\sounds\\OrderOk.wav"));
         ++count;
     }
@@ -385,37 +448,7 @@ void CClientAPIManagers::BuyFunction() { placeOrders(kestro::BuyType); }
 
 void CClientAPIManagers::Result(orbiton::CallingResultsEnum code, qint32 account, const QString &rowKey)
 {
-    ReportModel &rows = m_terminal.frmorder().lvwConClients;
-    const int row = rows.position(rowkeys::marketOrderAccount(account));
-    if (row != 0) {
-        rows.setTextColor(row, ResultColumn, QColor(255, 0, 0));
-        const ReportModel &accounts = m_terminal.frmMain().lvwClients;
-        const int accountRow = accounts.position(rowKey);
-        const bool invalidId =
-            accountRow != 0 && accounts.text(accountRow, NotesColumn) == QLatin1String("Invalid account ID");
-        if (rows.checked(row) && !invalidId) {
-            QString journal;
-            QString cell;
-            switch (int(code)) {
-            case orbiton::NoPrivilegeResult: journal = cell = QStringLiteral("No Privilege "); break;
-            case orbiton::InvalidAccountResult: journal = QStringLiteral("Invalid Account "); break;
-            case orbiton::CannotChangePriceResult: journal = cell = QStringLiteral("Cannot Change Price "); break;
-            case orbiton::TimerExpiredResult: journal = cell = QStringLiteral("Timer Expired"); break;
-            case orbiton::InvalidTicketResult: journal = cell = QStringLiteral("Invalid Ticket"); break;
-            case orbiton::InvalidAmountResult: journal = cell = QStringLiteral("Invalid Lots"); break;
-            case orbiton::InvalidPriceResult:
-            case 21: journal = cell = QStringLiteral("Invalid Price"); break;
-            case orbiton::InvalidIDResult: journal = cell = QStringLiteral("Invalid Order ID"); break;
-            default: break;
-            }
-            if (!journal.isEmpty())
-                m_terminal.journalLines().Add(journal, account, true);
-            if (!cell.isEmpty())
-                rows.setText(row, ResultColumn, cell);
-        }
-    }
-    if (code != orbiton::SuccessResult)
-        m_terminal.frmorder().Enableds(true);
+    writeResult(m_terminal, code, account, rowkeys::marketOrderAccount(account), [&rowKey] { return rowKey; });
 }
 
 } // namespace marvane
