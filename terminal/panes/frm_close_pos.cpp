@@ -44,7 +44,7 @@ GridRow headerRow()
     return row;
 }
 
-qint32 wholeNumber(const QString &text)
+qint32 wholeNumber(QStringView text)
 {
     const double number = platform::leadingNumber(text);
     return number >= -2147483648.0 && number <= 2147483647.0 ? platform::roundToInt32(number) : 0;
@@ -240,8 +240,19 @@ int frmClosePos::get_index(qint32 account) const { return indexOfAccount(MSH.row
 
 qint32 frmClosePos::ticketOf(const QString &description)
 {
-    const QStringList pieces = description.split(QLatin1Char(' '));
-    return pieces.size() > 12 ? wholeNumber(pieces[12].mid(1)) : 0;
+    // The thirteenth blank-separated piece (runs of blanks leave empty pieces), without its
+    // first character; read in place, as the close walks every ticked row.
+    const QStringView text(description);
+    qsizetype start = 0;
+    for (int piece = 0; piece < 12; ++piece) {
+        const qsizetype blank = text.indexOf(QLatin1Char(' '), start);
+        if (blank < 0)
+            return 0;
+        start = blank + 1;
+    }
+    const qsizetype end = text.indexOf(QLatin1Char(' '), start);
+    const QStringView piece = text.sliced(start, (end < 0 ? text.size() : end) - start);
+    return wholeNumber(piece.isEmpty() ? piece : piece.sliced(1));
 }
 
 // --- ticks

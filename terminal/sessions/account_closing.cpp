@@ -32,9 +32,12 @@ void CloseManagedPosition(Terminal &terminal, qint32 ticket, double amount, qint
     const auto &sessions = terminal.frmMain().Clients().SessionsOf(account);
     if (sessions.empty())
         return;
-    const orbiton::CallingResultsEnum code = sessions.front()->ClientAPIF().CloseMarketOrder(
-        platform::numberText(ticket), platform::numberText(amount), QString());
-    const QString position = QStringLiteral("Unable to close position #") + platform::numberText(ticket);
+    const QString ticketText = platform::numberText(ticket);
+    const orbiton::CallingResultsEnum code =
+        sessions.front()->ClientAPIF().CloseMarketOrder(ticketText, platform::numberText(amount), QString());
+    if (code != orbiton::NoPrivilegeResult && code != orbiton::InvalidAmountResult)
+        return; // the usual case: nothing to tell, so no text is made
+    const QString position = QStringLiteral("Unable to close position #") + ticketText;
     if (code == orbiton::NoPrivilegeResult)
         tellRefusal(terminal,
                     position + QStringLiteral(", account ") + platform::numberText(account) +

@@ -369,29 +369,34 @@ void CClientAPIManagers::Result(orbiton::CallingResultsEnum code, qint32 account
     TradingNews &news = m_terminal.news();
     if (const auto checked = news.marketOrderRowChecked(account)) {
         news.marketOrderCalled(account);
-        const ReportModel &accounts = m_terminal.frmMain().lvwClients;
-        const int accountRow = accounts.position(rowKey);
-        const bool invalidId =
-            accountRow != 0 && accounts.text(accountRow, NotesColumn) == QLatin1String("Invalid account ID");
-        if (*checked && !invalidId) {
-            QString journal;
-            QString cell;
-            switch (int(code)) {
-            case orbiton::NoPrivilegeResult: journal = cell = QStringLiteral("No Privilege "); break;
-            case orbiton::InvalidAccountResult: journal = QStringLiteral("Invalid Account "); break;
-            case orbiton::CannotChangePriceResult: journal = cell = QStringLiteral("Cannot Change Price "); break;
-            case orbiton::TimerExpiredResult: journal = cell = QStringLiteral("Timer Expired"); break;
-            case orbiton::InvalidTicketResult: journal = cell = QStringLiteral("Invalid Ticket"); break;
-            case orbiton::InvalidAmountResult: journal = cell = QStringLiteral("Invalid Lots"); break;
-            case orbiton::InvalidPriceResult:
-            case 21: journal = cell = QStringLiteral("Invalid Price"); break;
-            case orbiton::InvalidIDResult: journal = cell = QStringLiteral("Invalid Order ID"); break;
-            default: break;
+        QString journal;
+        QString cell;
+        switch (int(code)) {
+        case orbiton::NoPrivilegeResult: journal = cell = QStringLiteral("No Privilege "); break;
+        case orbiton::InvalidAccountResult: journal = QStringLiteral("Invalid Account "); break;
+        case orbiton::CannotChangePriceResult: journal = cell = QStringLiteral("Cannot Change Price "); break;
+        case orbiton::TimerExpiredResult: journal = cell = QStringLiteral("Timer Expired"); break;
+        case orbiton::InvalidTicketResult: journal = cell = QStringLiteral("Invalid Ticket"); break;
+        case orbiton::InvalidAmountResult: journal = cell = QStringLiteral("Invalid Lots"); break;
+        case orbiton::InvalidPriceResult:
+        case 21: journal = cell = QStringLiteral("Invalid Price"); break;
+        case orbiton::InvalidIDResult: journal = cell = QStringLiteral("Invalid Order ID"); break;
+        default: break;
+        }
+        // An accepted order (every order of a fan-out, as a rule) has nothing to tell: the
+        // accounts list is read only for a refusal.
+        const bool tells = *checked && (!journal.isEmpty() || !cell.isEmpty());
+        if (tells) {
+            const ReportModel &accounts = m_terminal.frmMain().lvwClients;
+            const int accountRow = accounts.position(rowKey);
+            const bool invalidId =
+                accountRow != 0 && accounts.text(accountRow, NotesColumn) == QLatin1String("Invalid account ID");
+            if (!invalidId) {
+                if (!journal.isEmpty())
+                    m_terminal.journalLines().Add(journal, account, true);
+                if (!cell.isEmpty())
+                    news.marketOrderResult(account, cell);
             }
-            if (!journal.isEmpty())
-                m_terminal.journalLines().Add(journal, account, true);
-            if (!cell.isEmpty())
-                news.marketOrderResult(account, cell);
         }
     }
     if (code != orbiton::SuccessResult)

@@ -203,7 +203,9 @@ TEST(ClosePositions, TicketsReadBackFromTheDescription)
     };
     for (const Case &c : {Case{"            #70 Buy 1.5 EURUSD at 1.2000", 70},
                           Case{"            #12345 Sell 2 EUR USD at 1.1", 12345}, Case{"#70 Buy", 0},
-                          Case{"", 0}})
+                          Case{"", 0}, Case{"            #7", 7}, Case{"             #70 Buy", 0},
+                          Case{"            # Buy", 0}, Case{"            x-5 Buy", -5},
+                          Case{"           ", 0}, Case{"a b c d e f g h i j k l #9 m", 9}})
         EXPECT_EQ(frmClosePos::ticketOf(c.description), c.ticket) << c.description.toStdString();
 }
 
