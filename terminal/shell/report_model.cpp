@@ -417,6 +417,15 @@ QString ReportModel::text(int position, int column) const
     return c ? c->shownText() : QString();
 }
 
+void ReportModel::cellWritten(int position, int column)
+{
+    markChanged(position - 1, column);
+    if (column == m_accountColumn)
+        fileAccount(row(position));
+    if (m_rowTest && m_countedColumns.contains(column))
+        recount(row(position), position);
+}
+
 void ReportModel::setText(int position, int column, const QString &text)
 {
     Cell &c = cell(position, column);
@@ -425,11 +434,7 @@ void ReportModel::setText(int position, int column, const QString &text)
     c.text = text;
     c.figure = false;
     c.sortKind = Cell::SortKind::Unknown;
-    markChanged(position - 1, column);
-    if (column == m_accountColumn)
-        fileAccount(row(position));
-    if (m_rowTest && m_countedColumns.contains(column))
-        recount(row(position), position);
+    cellWritten(position, column);
 }
 
 void ReportModel::setNumber(int position, int column, double value, NumberShape shape)
@@ -443,11 +448,7 @@ void ReportModel::setNumber(int position, int column, double value, NumberShape 
     c.value = value;
     c.text = QString();
     c.sortKind = Cell::SortKind::Unknown;
-    markChanged(position - 1, column);
-    if (column == m_accountColumn)
-        fileAccount(row(position));
-    if (m_rowTest && m_countedColumns.contains(column))
-        recount(row(position), position);
+    cellWritten(position, column);
 }
 
 std::optional<double> ReportModel::number(int position, int column) const

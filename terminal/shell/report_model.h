@@ -214,6 +214,8 @@ private:
     const Cell *cellOrNull(int index, int column) const;
     void checkColumn(int column) const;
     void markChanged(int index, int column);
+    // What follows a cell's new content: the announcement, the account index, the row counts.
+    void cellWritten(int position, int column);
     void beginBulk();
     void endBulk();
     void flushChanges() override;
