@@ -323,16 +323,6 @@ void PaneNews::marketOrderCalled(qint32 account)
         rows.setTextColor(row, MarketResultColumn, QColor(255, 0, 0));
 }
 
-QStringList PaneNews::entryOrderAccounts() const
-{
-    const ReportModel &rows = m_terminal.frmlimitorder().lvwConClients;
-    QStringList accounts;
-    accounts.reserve(rows.count());
-    for (int position = 1; position <= rows.count(); ++position)
-        accounts << rows.text(position);
-    return accounts;
-}
-
 void PaneNews::totalsLineChanged(const QString &text) { m_terminal.frmTrade().lbmSummaries.setText(text); }
 
 void PaneNews::symbolsWithdrawn() { PruneMarketWatch(m_terminal); }
@@ -385,5 +375,35 @@ void PaneNews::mainSymbolsListed(const QStringList &names)
 }
 
 void PaneNews::closePositionsAsked() { m_terminal.frmClosePos().setDisplayed(true); }
+
+// --- the order panes' own routines and rows, as the accounts window asks for them
+
+const ReportModel *PaneNews::orderPaneAccounts(qint16 paneCode) const
+{
+    switch (paneCode) {
+    case MarketOrderPaneCode: return &m_terminal.frmorder().lvwConClients;
+    case EntryOrderPaneCode: return &m_terminal.frmlimitorder().lvwConClients;
+    default: return nullptr;
+    }
+}
+
+void PaneNews::checkEntryOrderFields() { m_terminal.frmlimitorder().textchanged(); }
+
+void PaneNews::checkMarketOrderFields() { m_terminal.frmorder().ValidateData(); }
+
+void PaneNews::showEntryOrderResult(orbiton::CallingResultsEnum code, const QString &rowKey, qint32 account)
+{
+    m_terminal.frmlimitorder().Result(code, rowKey, account);
+}
+
+void PaneNews::distributeMarketAmount(double amount, qint16 type, const std::optional<orbiton::COSymbol> &symbol)
+{
+    m_terminal.frmorder().Distribute(amount, type, symbol);
+}
+
+void PaneNews::setEntryPriceCondition(double price)
+{
+    m_terminal.frmlimitorder().lblpricecondition.setText(platform::numberText(price));
+}
 
 } // namespace marvane

@@ -64,7 +64,6 @@ public:
     void marketOrdersNonePlaced() override;
     std::optional<bool> marketOrderRowChecked(qint32 account) const override;
     void marketOrderCalled(qint32 account) override;
-    QStringList entryOrderAccounts() const override;
     void totalsLineChanged(const QString &text) override;
     void symbolsWithdrawn() override;
     int marketWatchRow(qint32 symbolId) const override;
@@ -74,6 +73,14 @@ public:
     void accountsWindowLoaded() override;
     void mainSymbolsListed(const QStringList &names) override;
     void closePositionsAsked() override;
+
+    // --- the order panes' own routines and rows, as the accounts window asks for them
+    const ReportModel *orderPaneAccounts(qint16 paneCode) const override;
+    void checkEntryOrderFields() override;
+    void checkMarketOrderFields() override;
+    void showEntryOrderResult(orbiton::CallingResultsEnum code, const QString &rowKey, qint32 account) override;
+    void distributeMarketAmount(double amount, qint16 type, const std::optional<orbiton::COSymbol> &symbol) override;
+    void setEntryPriceCondition(double price) override;
 
 private:
     Terminal &m_terminal;

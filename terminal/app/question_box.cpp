@@ -2,8 +2,8 @@
 
 #include "terminal/app/terminal.h"
 #include "terminal/panes/frm_close_pos.h"
+#include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_trade.h"
-#include "terminal/sessions/account_closing.h"
 
 namespace marvane {
 
@@ -12,7 +12,7 @@ CQuestionBox::CQuestionBox(Terminal &terminal) : m_terminal(terminal)
     actions.closeSelectedTrades = [&terminal] { terminal.frmTrade().closeAllse(); };
     actions.closeSelectedPositions = [&terminal] { terminal.frmClosePos().closepos(); };
     actions.cancelOrder = [&terminal](qint32 account, qint32 order) {
-        DeletePendingForAccount(terminal, account, order);
+        terminal.frmlimitorder().DeletePendingForAccount(account, order);
     };
     actions.closeSinglePosition = [&terminal] { terminal.frmClosePos().close_single(); };
     QObject::connect(&m_oMsgBox, &frmMsgBox::ButtonPessed, &m_oMsgBox,

@@ -8,6 +8,7 @@
 #include "terminal/panes/entry_conditions.h"
 #include "terminal/shell/box_helpers.h"
 #include "terminal/shell/column_widths.h"
+#include "terminal/shell/entry_order_rules.h"
 #include "terminal/shell/key_filter.h"
 #include "terminal/shell/label_button.h"
 #include "terminal/shell/row_keys.h"
@@ -30,7 +31,7 @@ const QColor Red(255, 0, 0);
 const QStringList frmlimitorder::ListCaptions = {"Account", "Amount", "Result"};
 const QStringList frmlimitorder::OrderTypes = {"Buy Limit", "Sell Limit", "Buy Stop", "Sell Stop"};
 const QString frmlimitorder::LimitOrdersMode = QStringLiteral("Limit Orders");
-const QString frmlimitorder::SltpMode = QStringLiteral("SLTP ");
+const QString frmlimitorder::SltpMode = sltpEntryMode();
 
 frmlimitorder::frmlimitorder(Terminal &terminal, QWidget *parent)
     : QWidget(parent)
@@ -150,7 +151,7 @@ void frmlimitorder::installKeyFilters()
             if (recompute)
                 refreshConditions();
             if (check)
-                m_terminal.desk().entryFieldsChanged();
+                textchanged();
             return int(kept);
         });
         box.installEventFilter(this);
@@ -174,6 +175,11 @@ void frmlimitorder::setDisplayed(bool value)
 {
     m_displayed = value;
     m_terminal.mainWindow().shell().ApplyDisplayed(shellid::EntryOrderPane, value);
+}
+
+bool frmlimitorder::symbolSeen(const QString &symbolName) const
+{
+    return m_terminal.desk().anyAccountSees(lvwConClients, symbolName);
 }
 
 // --- rows
@@ -264,9 +270,9 @@ void frmlimitorder::refreshConditions()
     if (!CurrentSymbol)
         return;
     const QString name = CurrentSymbol->Name();
-    AccountsDesk &desk = m_terminal.desk();
-    if (!desk.visibleInPane(2, name))
+    if (!symbolSeen(name))
         return;
+    AccountsDesk &desk = m_terminal.desk();
     EntryPrices prices;
     prices.bid = CurrentSymbol->Bid();
     prices.ask = CurrentSymbol->Ask();
@@ -337,7 +343,7 @@ void frmlimitorder::cblimiordertype_Click()
     txttp.clear();
     cmdsubmitlimiorder.setEnabled(false);
     refreshConditions();
-    m_terminal.desk().entryFieldsChanged();
+    textchanged();
 }
 
 void frmlimitorder::cblimitordersymbols_Click() { symbolChosen(true); }
@@ -356,7 +362,7 @@ void frmlimitorder::symbolChosen(bool conditionsNow)
     lvwConClients.setColumnText(AmountColumn, QString());
     lvwConClients.setColumnText(ResultColumn, QString());
     lvwConClients.setAllChecked(false);
-    if (CurrentSymbol && m_terminal.desk().visibleInPane(2, CurrentSymbol->Name())) {
+    if (CurrentSymbol && symbolSeen(CurrentSymbol->Name())) {
         if (conditionsNow)
             refreshConditions();
         else
@@ -374,19 +380,37 @@ void frmlimitorder::txtatprice_Change()
 {
     cmdsubmitlimiorder.setEnabled(false);
     refreshConditions();
-    m_terminal.desk().entryFieldsChanged();
+    textchanged();
 }
 
 void frmlimitorder::txtlimitorderammount_Change()
 {
     cmdsubmitlimiorder.setEnabled(false);
     refreshConditions();
-    m_terminal.desk().entryFieldsChanged();
+    textchanged();
 }
 
-void frmlimitorder::txtsl_Change() { m_terminal.desk().entryFieldsChanged(); }
+void frmlimitorder::textchanged()
+{
+    cmdsubmitlimiorder.setEnabled(false);
+    const EntryOrderFields fields{EntryMode,
+                                  cblimiordertype.currentIndex(),
+                                  txtatprice.text(),
+                                  lblpricecondition.text(),
+                                  txtsl.text(),
+                                  lblslchanged.text(),
+                                  txttp.text(),
+                                  lbltpchanged.text(),
+                                  PositionSide,
+                                  txtlimitorderammount.text(),
+                                  EditedAmount};
+    if (entryOrderConsistent(fields))
+        cmdsubmitlimiorder.setEnabled(true);
+}
 
-void frmlimitorder::txttp_Change() { m_terminal.desk().entryFieldsChanged(); }
+void frmlimitorder::txtsl_Change() { textchanged(); }
+
+void frmlimitorder::txttp_Change() { textchanged(); }
 
 void frmlimitorder::chkAllClients_Click()
 {

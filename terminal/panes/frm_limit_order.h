@@ -3,10 +3,12 @@
 // orders and stop-loss/take-profit orders of an open position. Rows are keyed "C" & the
 // session number of the account's session.
 //
-// The pane's members live in four files: this window with its controls and handlers
+// The pane's members live in five files: this window with its controls and handlers
 // (frm_limit_order.cpp), the spreading of the amount (entry_distribution.cpp), the two locked
-// modes (entry_modes.cpp) and Submit (entry_submission.cpp).
+// modes (entry_modes.cpp), Submit (entry_submission.cpp) and the answers to its requests
+// (entry_results.cpp).
 
+#include "client_api/facade/api_enums.h"
 #include "client_api/facade/o_symbol.h"
 #include "terminal/shell/refresh_scheduler.h"
 #include "terminal/shell/report_model.h"
@@ -102,6 +104,18 @@ public:
     void clearFrmlimit();
     bool Displayed() const { return m_displayed; }
     void setDisplayed(bool value);
+    // Whether a logged-on session of any account listed here sees the symbol.
+    bool symbolSeen(const QString &symbolName) const;
+
+    // --- the immediate answers to the pane's requests, and the cancel of a pending order
+    // The code's text in the Result cell of the row `rowKey` (coloured even while the row is
+    // unchecked or belongs to another account), its journal line, and the order sound for a
+    // success; nothing when the row's account is not connected in the accounts list.
+    void Result(orbiton::CallingResultsEnum result, const QString &rowKey, qint32 account);
+    // Cancels one pending order of the account through its first session, with the kind of
+    // order held in CancelOrderType when the operator was asked; the result shows in the
+    // account's row, checked for the while. Nothing for an account without a session or row.
+    void DeletePendingForAccount(qint32 account, qint32 orderNumber);
 
     // --- amount distribution
     void cmdlimiorderdis_Click();
@@ -117,6 +131,8 @@ public:
 
     // --- submission
     void cmdsubmitlimiorder_Click();
+    // The live check of the fields: Submit is enabled only while they are consistent.
+    void textchanged();
 
     // --- the handlers of the controls
     void cblimiordertype_Click();

@@ -27,8 +27,6 @@ namespace marvane {
 
 namespace {
 
-constexpr int AmountColumn = 1;
-constexpr int ResultColumn = 2;
 // The in-place editor's column, counted from 1 as the operator sees them: Amount.
 constexpr qint16 EditableColumn = 2;
 using accountslist::NotesColumn;
@@ -278,7 +276,7 @@ void frmorder::cbsymbols_Click()
     txtammount.clear();
     setDistributeMode();
     txtammount.show();
-    m_terminal.desk().marketFieldsChanged();
+    ValidateData();
 }
 
 void frmorder::SymbolWithdrawn()
@@ -289,9 +287,25 @@ void frmorder::SymbolWithdrawn()
 
 void frmorder::CBdis_Click() { setDistributeMode(); }
 
+void frmorder::ValidateData()
+{
+    if (platform::leadingNumber(txtammount.text()) > 0 && cbsymbols.currentIndex() >= 0) {
+        cmddis.setEnabled(true);
+        return;
+    }
+    cmdsell.setEnabled(false);
+    cmdbuy.setEnabled(false);
+    cmddis.setEnabled(false);
+}
+
+bool frmorder::symbolSeen(const QString &symbolName) const
+{
+    return m_terminal.desk().anyAccountSees(lvwConClients, symbolName);
+}
+
 void frmorder::txtammount_Change()
 {
-    m_terminal.desk().marketFieldsChanged();
+    ValidateData();
     setDistributeMode();
 }
 
@@ -319,8 +333,7 @@ void frmorder::cmddis_Click()
         return;
     for (int row = 1; row <= lvwConClients.count(); ++row)
         lvwConClients.setText(row, ResultColumn, QString());
-    m_terminal.desk().distributeMarketAmount(platform::leadingNumber(txtammount.text()),
-                                             qint16(CBdis.currentIndex()), m_paneSymbol);
+    Distribute(platform::leadingNumber(txtammount.text()), qint16(CBdis.currentIndex()), m_paneSymbol);
 }
 
 void frmorder::sendOrders(bool buy)

@@ -36,6 +36,8 @@ class frmorder : public QWidget
     Q_OBJECT
 public:
     static const QStringList ListCaptions;
+    // Columns of the account list.
+    enum Column { AccountColumn = 0, AmountColumn = 1, ResultColumn = 2 };
 
     explicit frmorder(Terminal &terminal, QWidget *parent = nullptr);
     ~frmorder() override;
@@ -87,6 +89,15 @@ public:
     // Enter and Esc; other keys pass (0 swallows the key).
     qint16 txtLvw_KeyPress(qint16 keyAscii);
     void txtLvw_LostFocus();
+
+    // Distribute is enabled while an amount above 0 and a symbol are chosen; otherwise Buy,
+    // Sell and Distribute are disabled.
+    void ValidateData();
+    // Spreads the amount over the checked accounts that see the symbol and have the figures the
+    // distribution type needs (the others are unchecked with the reason); order mode after.
+    void Distribute(double amount, qint16 type, const std::optional<orbiton::COSymbol> &symbol);
+    // Whether a logged-on session of any account listed here sees the symbol.
+    bool symbolSeen(const QString &symbolName) const;
 
     // Distribute mode shows Distribute over the places of Sell and Buy; order mode the reverse.
     void setDistributeMode();

@@ -293,7 +293,10 @@ CClientAPIManagers::EntryOffsets CClientAPIManagers::Entry_Offsets(qint32 symbol
     // symbol, in pips of the session's own symbol.
     double largestLimit = -1;
     double largestStop = -1;
-    for (const QString &account : m_terminal.news().entryOrderAccounts()) {
+    const ReportModel *rows = m_terminal.news().orderPaneAccounts(TradingNews::EntryOrderPaneCode);
+    const int count = rows ? rows->count() : 0;
+    for (int row = 1; row <= count; ++row) {
+        const QString account = rows->text(row);
         const std::optional<qint32> plain = plainAccountNumber(account);
         const qint32 number = plain ? *plain : platform::roundToInt32(platform::leadingNumber(account));
         std::optional<bool> visible; // asked once per row, and only of a logged-on session

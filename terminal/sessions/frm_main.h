@@ -131,7 +131,11 @@ public:
     // The position of the row whose Account cell is that number; 0 when there is none.
     int ReturnList(const QString &account) const;
     void ValidateData();
+    // Whether any account of the market-order pane (1) or the entry-order pane (2) sees the symbol.
     bool VisibilityFlag(qint16 paneCode, const QString &symbolName) const;
+    // Whether a logged-on session of any account of the rows (column 0: the account) lists the
+    // symbol; false while no session was ever made.
+    bool anyAccountSees(const ReportModel &accounts, const QString &symbolName) const;
     void Distribute(double amount, qint16 type, const std::optional<orbiton::COSymbol> &symbol);
     // The key to pass on: keyAscii for digits, Backspace and a first "."; 0 otherwise. A second
     // "." also clears keyAscii.

@@ -1,11 +1,13 @@
 #include "terminal/sessions/sessions_desk.h"
 
+#include "platform/numbers.h"
 #include "terminal/app/terminal.h"
 #include "terminal/sessions/account_closing.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_lookups.h"
+#include "terminal/sessions/general_messages.h"
 #include "terminal/sessions/server_times.h"
 #include "terminal/shell/accounts_list_columns.h"
 
@@ -75,20 +77,15 @@ bool SessionsDesk::symbolVisible(const QString &symbolName, const QString &accou
     return m_terminal.frmMain().Clients().Check_Visibility(symbolName, account);
 }
 
-bool SessionsDesk::visibleInPane(qint16 paneCode, const QString &symbolName) const
+bool SessionsDesk::anyAccountSees(const ReportModel &accounts, const QString &symbolName) const
 {
-    return m_terminal.frmMain().VisibilityFlag(paneCode, symbolName);
+    return m_terminal.frmMain().anyAccountSees(accounts, symbolName);
 }
 
 AccountsDesk::EntryOffsets SessionsDesk::entryOffsets(qint32 symbolId) const
 {
     const CClientAPIManagers::EntryOffsets offsets = m_terminal.frmMain().Clients().Entry_Offsets(symbolId);
     return EntryOffsets{offsets.limit, offsets.stop};
-}
-
-void SessionsDesk::distributeMarketAmount(double amount, qint16 type, const std::optional<orbiton::COSymbol> &symbol)
-{
-    m_terminal.frmMain().Distribute(amount, type, symbol);
 }
 
 void SessionsDesk::sendMarketOrders(kestro::OperationTypeEnum side)
@@ -145,8 +142,37 @@ void SessionsDesk::closePosition(qint32 ticket, double amount, qint32 account)
     CloseManagedPosition(m_terminal, ticket, amount, account);
 }
 
-void SessionsDesk::entryFieldsChanged() { m_terminal.frmMain().textchanged(); }
+bool SessionsDesk::accountConnected(qint32 account) const
+{
+    const frmMain &main = m_terminal.frmMain();
+    const int row = main.ReturnList(platform::numberText(account));
+    return row != 0 && main.lvwClients.text(row, accountslist::NotesColumn) != QLatin1String("Invalid account") &&
+           main.lvwClients.text(row, accountslist::StatusColumn) == QLatin1String("Connected");
+}
 
-void SessionsDesk::marketFieldsChanged() { m_terminal.frmMain().ValidateData(); }
+std::optional<QString> SessionsDesk::accountSessionRow(qint32 account) const
+{
+    const QString sessionKey = GetSessionKey(m_terminal, account);
+    if (sessionKey.isEmpty())
+        return std::nullopt;
+    QString rowKey = QStringLiteral("C") + sessionKey;
+    if (!m_terminal.frmMain().Clients().Item(rowKey))
+        return std::nullopt;
+    return rowKey;
+}
+
+void SessionsDesk::deletePendingOrder(const QString &rowKey, qint32 account, qint32 orderNumber, bool slTp)
+{
+    frmMain &accounts = m_terminal.frmMain();
+    const auto session = accounts.Clients().Item(rowKey);
+    if (!session)
+        return;
+    const QString orders = platform::numberText(orderNumber);
+    const auto result = slTp ? session->ClientAPIF().DeleteSLTPOrder(orders, QString())
+                             : session->ClientAPIF().DeleteLimitOrder(orders, QString());
+    accounts.Result(result, rowKey, account);
+}
+
+void SessionsDesk::playSound(const QString &file) { PlaySound(m_terminal, file); }
 
 } // namespace marvane

@@ -22,10 +22,9 @@ public:
     std::optional<orbiton::COSymbol> sessionSymbol(const QString &name) const override;
     AccountFigures accountFigures(qint32 account) const override;
     bool symbolVisible(const QString &symbolName, const QString &account) const override;
-    bool visibleInPane(qint16 paneCode, const QString &symbolName) const override;
+    bool anyAccountSees(const ReportModel &accounts, const QString &symbolName) const override;
     EntryOffsets entryOffsets(qint32 symbolId) const override;
 
-    void distributeMarketAmount(double amount, qint16 type, const std::optional<orbiton::COSymbol> &symbol) override;
     void sendMarketOrders(kestro::OperationTypeEnum side) override;
     void newEntryOrder(const QString &rowKey, qint32 account, kestro::OperationTypeEnum type,
                        const QString &symbolName, const EntryOrder &order) override;
@@ -34,8 +33,10 @@ public:
                    const EntryOrder &order) override;
     void closePosition(qint32 ticket, double amount, qint32 account) override;
 
-    void entryFieldsChanged() override;
-    void marketFieldsChanged() override;
+    bool accountConnected(qint32 account) const override;
+    std::optional<QString> accountSessionRow(qint32 account) const override;
+    void deletePendingOrder(const QString &rowKey, qint32 account, qint32 orderNumber, bool slTp) override;
+    void playSound(const QString &file) override;
 
 private:
     Terminal &m_terminal;

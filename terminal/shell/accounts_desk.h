@@ -43,8 +43,9 @@ public:
     virtual AccountFigures accountFigures(qint32 account) const = 0;
     // Whether a logged-on session of the account (given as its text) lists the symbol.
     virtual bool symbolVisible(const QString &symbolName, const QString &account) const = 0;
-    // Whether any account of the market-order pane (1) or the entry-order pane (2) sees it.
-    virtual bool visibleInPane(qint16 paneCode, const QString &symbolName) const = 0;
+    // Whether a logged-on session of any account of the rows (column 0: the account) lists the
+    // symbol; false while no session was ever made.
+    virtual bool anyAccountSees(const ReportModel &accounts, const QString &symbolName) const = 0;
     // The largest limit and stop distances of the listed accounts that see the symbol, in
     // pips; -1 when none does.
     struct EntryOffsets
@@ -55,9 +56,6 @@ public:
     virtual EntryOffsets entryOffsets(qint32 symbolId) const = 0;
 
     // --- orders on the accounts; each answer shows in the account's row of the order pane
-    // Spreads the market-order pane's amount over its checked accounts.
-    virtual void distributeMarketAmount(double amount, qint16 type,
-                                        const std::optional<orbiton::COSymbol> &symbol) = 0;
     // One market order for every checked account of the market-order pane.
     virtual void sendMarketOrders(kestro::OperationTypeEnum side) = 0;
     struct EntryOrder
@@ -80,9 +78,18 @@ public:
     // Closes one open position at market through the account's first session.
     virtual void closePosition(qint32 ticket, double amount, qint32 account) = 0;
 
-    // --- the order panes' live checks of their fields
-    virtual void entryFieldsChanged() = 0;
-    virtual void marketFieldsChanged() = 0;
+    // --- the entry-order pane's answers and cancels, and the accounts window's sound
+    // Whether the account's first accounts-list row reads "Connected" without the note
+    // "Invalid account"; false when the list has no row of the account.
+    virtual bool accountConnected(qint32 account) const = 0;
+    // The key ("C" & session number) of the account's first session, which is also its
+    // entry-order row's; none when the session collection holds no session under it.
+    virtual std::optional<QString> accountSessionRow(qint32 account) const = 0;
+    // Cancels a pending order through the session of that key: its stop-loss/take-profit order
+    // when slTp is set, else its limit or stop order.
+    virtual void deletePendingOrder(const QString &rowKey, qint32 account, qint32 orderNumber, bool slTp) = 0;
+    // Plays the wave file, at most one sound per tick of the accounts window's timer.
+    virtual void playSound(const QString &file) = 0;
 
 protected:
     AccountsDesk() = default;

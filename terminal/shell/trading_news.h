@@ -20,6 +20,8 @@
 
 namespace marvane {
 
+class ReportModel;
+
 class TradingNews
 {
 public:
@@ -107,8 +109,6 @@ public:
     virtual void marketOrdersNonePlaced() {}
     virtual std::optional<bool> marketOrderRowChecked(qint32 /*account*/) const { return std::nullopt; }
     virtual void marketOrderCalled(qint32 /*account*/) {}
-    // The accounts listed in the entry-order pane, as its rows read.
-    virtual QStringList entryOrderAccounts() const { return {}; }
     // The all-accounts totals line reads anew (empty when the totals went).
     virtual void totalsLineChanged(const QString & /*text*/) {}
     // Symbols no listed account sees any more leave the market watch and the symbol boxes.
@@ -128,6 +128,25 @@ public:
     virtual void mainSymbolsListed(const QStringList & /*names*/) {}
     // The operator asked for the close-positions pane.
     virtual void closePositionsAsked() {}
+
+    // --- the order panes' own routines and rows, as the accounts window asks for them
+    // The account rows of the market-order pane or the entry-order pane, by the pane's code,
+    // read in place (column 0: the account); none for another code.
+    static constexpr qint16 MarketOrderPaneCode = 1;
+    static constexpr qint16 EntryOrderPaneCode = 2;
+    virtual const ReportModel *orderPaneAccounts(qint16 /*paneCode*/) const { return nullptr; }
+    // The entry-order pane's live check of its fields; the market-order pane's of its buttons.
+    virtual void checkEntryOrderFields() {}
+    virtual void checkMarketOrderFields() {}
+    // The immediate answer to an entry-order pane's request for the account of its row `rowKey`.
+    virtual void showEntryOrderResult(orbiton::CallingResultsEnum, const QString & /*rowKey*/, qint32 /*account*/) {}
+    // Spreads the amount over the market-order pane's checked accounts.
+    virtual void distributeMarketAmount(double /*amount*/, qint16 /*type*/,
+                                        const std::optional<orbiton::COSymbol> & /*symbol*/)
+    {
+    }
+    // The entry-order pane's price condition reads this price.
+    virtual void setEntryPriceCondition(double /*price*/) {}
 
 protected:
     TradingNews() = default;

@@ -114,7 +114,7 @@ TEST(DeletePendingForAccount, ChoosesTheCancelByTheHeldKind)
         ASSERT_NE(pane, nullptr);
         pane->Close();
         f.t->state().CancelOrderType = c.type;
-        DeletePendingForAccount(f.t.terminal(), 1001, 555);
+        f.t->frmlimitorder().DeletePendingForAccount(1001, 555);
         EXPECT_EQ(f.calls().members(), (QStringList{"SetLoginInfo", c.member})) << c.type.toStdString();
         EXPECT_EQ(f.calls().entries.back().call.arguments, (QVariantList{"555", ""}));
         // The row was checked while the result was written, and unchecked afterwards.
@@ -145,9 +145,9 @@ TEST(DeletePendingForAccount, TheAnswerUsesTheKindAskedAboutNotTheSelectedRow)
 TEST(DeletePendingForAccount, NothingWithoutSessionOrRow)
 {
     CancelFixture f;
-    DeletePendingForAccount(f.t.terminal(), 4242, 555); // no session
+    f.t->frmlimitorder().DeletePendingForAccount(4242, 555); // no session
     f.entry().remove(1);
-    DeletePendingForAccount(f.t.terminal(), 1001, 555); // no entry-order row
+    f.t->frmlimitorder().DeletePendingForAccount(1001, 555); // no entry-order row
     EXPECT_EQ(f.calls().count("DeleteLimitOrder") + f.calls().count("DeleteSLTPOrder"), 0);
 }
 

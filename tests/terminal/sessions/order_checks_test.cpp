@@ -4,8 +4,8 @@
 #include "terminal/panes/frm_journal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
-#include "terminal/sessions/account_order_checks.h"
 #include "terminal/sessions/frm_main.h"
+#include "terminal/shell/entry_order_rules.h"
 #include "tests/support/terminal/test_terminal.h"
 
 #include <gtest/gtest.h>

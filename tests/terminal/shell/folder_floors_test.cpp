@@ -1,5 +1,5 @@
 // The terminal's folders have floors: shell/ is the ground and includes nothing of the terminal
-// above it, and the panes reach the sessions only through what shell/ declares.
+// above it, and the panes and the sessions reach each other only through what shell/ declares.
 
 #include <QDir>
 #include <QFile>
@@ -40,5 +40,11 @@ TEST(FolderFloors, ShellIncludesNothingAboveIt)
 TEST(FolderFloors, PanesIncludeNoSessionFile)
 {
     const QStringList found = includesOf(QStringLiteral("panes"), {"sessions"});
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(FolderFloors, SessionsIncludeNoPaneFile)
+{
+    const QStringList found = includesOf(QStringLiteral("sessions"), {"panes"});
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
