@@ -10,6 +10,10 @@
 //                 between is the terminal's sending and the broker's reading of the orders;
 //   *_click_ms    to the click's return (the terminal sends in the click), and *_click_cpu_ms,
 //                 the main thread's CPU time in it;
+//   *_sent_ms     to the handling of an event posted at the click's return: by then the
+//                 terminal has handed every order's bytes to the kernel (writes queued in the
+//                 click are flushed by an event posted ahead of it), so *_wire_ms minus this
+//                 is the broker's reading of what was already in its sockets;
 //   *_result_ms   to the last result written after the broker's answers: every Result cell of
 //                 the market-order pane reads "Market Order Accepted"; for the close, every
 //                 closed position has left the Trade list and the close grid is rebuilt.
@@ -28,6 +32,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QString>
 
@@ -49,6 +54,7 @@ struct FanOutTimes
     int orders = 0;
     double clickMs = 0;
     double clickCpuMs = 0; // the main thread's CPU time in the click: steadier on a busy machine
+    double sentMs = 0;
     double wireMs = 0;
     double firstWireMs = 0;
     double resultMs = 0;
@@ -86,9 +92,20 @@ inline void settle(marvane::Terminal &terminal)
     }
 }
 
+// The click's return: its times, and an event posted to note when the loop has handled what
+// the click queued before it.
+inline void clicked(FanOutTimes &times, qint64 clickNs, qint64 clickCpuNs, qint64 &sentNs)
+{
+    times.clickMs = msBetween(clickNs, monotonicNs());
+    times.clickCpuMs = msBetween(clickCpuNs, threadCpuNs());
+    sentNs = 0;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&sentNs] { sentNs = monotonicNs(); }, Qt::QueuedConnection);
+}
+
 // Waits for done() and for the broker's record of `token` from the click on; fills the times.
 template <typename Done>
-void finish(FanOutTimes &times, BrokerProcess &broker, qint16 token, int expected, qint64 clickNs, Done done)
+void finish(FanOutTimes &times, BrokerProcess &broker, qint16 token, int expected, qint64 clickNs,
+            const qint64 &sentNs, Done done)
 {
     qint64 resultNs = 0;
     const bool resulted = waitUntil(
@@ -112,6 +129,7 @@ void finish(FanOutTimes &times, BrokerProcess &broker, qint16 token, int expecte
         return;
     }
     times.resultMs = msBetween(clickNs, resultNs);
+    times.sentMs = msBetween(clickNs, sentNs);
     times.wireMs = msBetween(clickNs, record.lastNs);
     times.firstWireMs = msBetween(clickNs, record.firstNs);
     times.orders = expected;
@@ -152,10 +170,10 @@ inline FanOutTimes measureBuyFanOut(marvane::Terminal &terminal, BrokerProcess &
 
     const qint64 clickNs = monotonicNs();
     const qint64 clickCpuNs = fanout::threadCpuNs();
+    qint64 sentNs = 0;
     pane.cmdbuy_Click();
-    times.clickMs = fanout::msBetween(clickNs, monotonicNs());
-    times.clickCpuMs = fanout::msBetween(clickCpuNs, fanout::threadCpuNs());
-    fanout::finish(times, broker, kestro::NEW_ORDER_TOKEN, accounts, clickNs, [&] {
+    fanout::clicked(times, clickNs, clickCpuNs, sentNs);
+    fanout::finish(times, broker, kestro::NEW_ORDER_TOKEN, accounts, clickNs, sentNs, [&] {
         for (int row = 1; row <= rows.count(); ++row)
             if (rows.text(row, 2) != fanout::accepted())
                 return false;
@@ -213,10 +231,10 @@ inline FanOutTimes measureCloseFanOut(marvane::Terminal &terminal, BrokerProcess
     const int tradesBefore = trades.count();
     const qint64 clickNs = monotonicNs();
     const qint64 clickCpuNs = fanout::threadCpuNs();
+    qint64 sentNs = 0;
     terminal.QuestionBox().m_oMsgBox_ButtonPessed(1);
-    times.clickMs = fanout::msBetween(clickNs, monotonicNs());
-    times.clickCpuMs = fanout::msBetween(clickCpuNs, fanout::threadCpuNs());
-    fanout::finish(times, broker, kestro::CLOSE_POS_ORDER_TOKEN, ticked, clickNs,
+    fanout::clicked(times, clickNs, clickCpuNs, sentNs);
+    fanout::finish(times, broker, kestro::CLOSE_POS_ORDER_TOKEN, ticked, clickNs, sentNs,
                    [&] { return trades.count() <= tradesBefore - ticked && !grid.stale(); });
     SelectComboItem(pane.CloseSymbols, shown);
     pane.CloseSymbols_Click();
@@ -239,12 +257,14 @@ inline std::string reportFanOuts(benchmark::State &state, marvane::Terminal &ter
         state.counters[prefix + "_orders"] = times.orders;
         state.counters[prefix + "_click_ms"] = times.clickMs;
         state.counters[prefix + "_click_cpu_ms"] = times.clickCpuMs;
+        state.counters[prefix + "_sent_ms"] = times.sentMs;
         state.counters[prefix + "_wire_ms"] = times.wireMs;
         state.counters[prefix + "_first_wire_ms"] = times.firstWireMs;
         state.counters[prefix + "_result_ms"] = times.resultMs;
-        std::printf("terminal_fanout: %s orders=%d click_ms=%.2f click_cpu_ms=%.2f first_wire_ms=%.2f wire_ms=%.2f "
-                    "result_ms=%.2f%s%s\n",
-                    name, times.orders, times.clickMs, times.clickCpuMs, times.firstWireMs, times.wireMs, times.resultMs,
+        std::printf("terminal_fanout: %s orders=%d click_ms=%.2f click_cpu_ms=%.2f sent_ms=%.2f first_wire_ms=%.2f "
+                    "wire_ms=%.2f result_ms=%.2f%s%s\n",
+                    name, times.orders, times.clickMs, times.clickCpuMs, times.sentMs, times.firstWireMs, times.wireMs,
+                    times.resultMs,
                     times.error.isEmpty() ? "" : " error: ", qPrintable(times.error));
         char text[160];
         std::snprintf(text, sizeof text, " %s_wire_ms=%.2f %s_result_ms=%.2f", name, times.wireMs, name, times.resultMs);

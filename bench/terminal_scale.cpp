@@ -366,7 +366,7 @@ OperationTimes timeOperations(Terminal &terminal)
     return {median(logout), median(remove), median(grid)};
 }
 
-void terminalScale(benchmark::State &state, int accountCount, bool timeStages)
+void terminalScale(benchmark::State &state, int accountCount, bool timeStages, int fanOutOnly)
 {
     app().timeStages(false);
     QTemporaryDir home;
@@ -495,6 +495,12 @@ void terminalScale(benchmark::State &state, int accountCount, bool timeStages)
             const double idleCpu = cpuMs();
             spinFor(500);
             std::printf("terminal_idle: cpu_ms_per_500ms=%.1f\n", cpuMs() - idleCpu);
+        }
+        // Only the order fan-out, that many times over (its counters are the last run's).
+        if (fanOutOnly > 0) {
+            for (int run = 0; run < fanOutOnly; ++run)
+                reportFanOuts(state, terminal, broker, accountCount);
+            continue;
         }
 
         // --- the waves
@@ -715,9 +721,11 @@ struct Options
 {
     int accounts = 500;
     bool stages = false;
+    int fanOutOnly = 0;
 };
 
-// Takes --accounts=N (500 without it) and --stages out of the arguments.
+// Takes --accounts=N (500 without it), --stages and --fanout-only=R (after the logins, only the
+// order fan-out, R times: no waves, no operations) out of the arguments.
 Options takeOptions(int &argc, char **argv)
 {
     Options options;
@@ -727,6 +735,8 @@ Options takeOptions(int &argc, char **argv)
             options.accounts = std::max(1, std::atoi(argv[i] + 11));
         else if (std::strcmp(argv[i], "--stages") == 0)
             options.stages = true;
+        else if (std::strncmp(argv[i], "--fanout-only=", 14) == 0)
+            options.fanOutOnly = std::max(1, std::atoi(argv[i] + 14));
         else
             argv[kept++] = argv[i];
     }
@@ -744,7 +754,8 @@ int main(int argc, char **argv)
     marvanebench::offscreenWithoutDisplay();
     PaintTimingApplication application(argc, argv);
     applyDarkTheme(application);
-    benchmark::RegisterBenchmark("terminal_scale", terminalScale, options.accounts, options.stages)
+    benchmark::RegisterBenchmark("terminal_scale", terminalScale, options.accounts, options.stages,
+                                 options.fanOutOnly)
         ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kSecond);

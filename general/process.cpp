@@ -94,20 +94,24 @@ void CProcess::DefineMessage(std::optional<qint32> requestSid, qint16 processLog
     const qsizetype count = framing::checkedParameterCount(params, MaxParameters);
     if (requestSid)
         m_protocol.SetSID(*requestSid);
-    QString text = requestSid ? m_protocol.Request(token, params) : m_protocol.Response(token, params);
+    QString text = m_protocol.MessageOfChecked(token, requestSid.has_value(), params, count);
     m_tokenId = token;
     m_processLogLevel = processLogLevel;
-    StoreParameters(params, count);
+    // The values are kept as spans of the message text, which holds them in order just before
+    // its end marker: written once, not copied again.
+    ClearParameters();
+    qsizetype start = text.size() - framing::MessageEnd.size();
+    for (qsizetype i = 0; i < count; ++i)
+        start -= framing::ParameterMark.size() + params[i].size();
+    for (qsizetype i = 0; i < count; ++i) {
+        start += framing::ParameterMark.size();
+        AddParameterSpan(start, params[i].size());
+        start += params[i].size();
+    }
+    m_paramText = text;
     if (MustLog())
         DescribeProcess();
     m_messageText = std::move(text);
-}
-
-void CProcess::StoreParameters(const QStringList &params, qsizetype count)
-{
-    ClearParameters();
-    for (qsizetype i = 0; i < count; ++i)
-        AddParameter(params[i]);
 }
 
 void CProcess::ClearParameters()

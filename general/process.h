@@ -110,7 +110,6 @@ private:
     bool MustLog() const { return m_systemLogLevel >= m_processLogLevel; }
     // A request when requestSid is given, else a response.
     void DefineMessage(std::optional<qint32> requestSid, qint16 processLogLevel, qint16 token, const QStringList &params);
-    void StoreParameters(const QStringList &params, qsizetype count);
     // Parsing a received command: begin with its text, take each "G)_" position in order,
     // finish with the marks of the message.
     void BeginReceived(qint16 processLogLevel, QStringView text);
@@ -143,7 +142,7 @@ private:
     static QString RandomText();
 
     // Parameter values are kept as spans of one text: the received command itself when parsing
-    // (no copy per value), the values joined in m_paramText when building.
+    // (no copy per value), the built message text (in m_paramText) when building.
     struct Span
     {
         qsizetype start;

@@ -41,7 +41,11 @@ CDataProtocol::CDataProtocol() = default;
 void CDataProtocol::SetTokens(std::shared_ptr<const ITokens> tokens)
 {
     m_tokens = std::move(tokens);
-    m_tokenCache = {};
+    // Only the slots in use are emptied: a new object (every queued request has one) has none.
+    for (CachedToken &slot : m_tokenCache) {
+        if (!slot.text.isNull())
+            slot = CachedToken{};
+    }
 }
 
 qint32 CDataProtocol::SplitBuffer(const QString &recievedBuffer, QStringList &rows)
@@ -127,11 +131,22 @@ QString CDataProtocol::TokenStringOfId(qint16 id) const
 
 QString CDataProtocol::Message(qint16 tkn, bool withSid, const QStringList &params) const
 {
-    const qsizetype count = framing::checkedParameterCount(params, MaxParameters);
+    return MessageOfChecked(tkn, withSid, params, framing::checkedParameterCount(params, MaxParameters));
+}
+
+QString CDataProtocol::MessageOfChecked(qint16 tkn, bool withSid, const QStringList &params, qsizetype count) const
+{
     QString out = TokenStringOfId(tkn);
+    const QString sid = withSid ? QString::number(m_sid) : QString();
+    qsizetype size = out.size() + framing::TokenEnd.size() + framing::MessageEnd.size();
+    if (withSid)
+        size += sid.size() + framing::SessionIdEnd.size();
+    for (qsizetype i = 0; i < count; ++i)
+        size += framing::ParameterMark.size() + params[i].size();
+    out.reserve(size);
     out += framing::TokenEnd;
     if (withSid) {
-        out += QString::number(m_sid);
+        out += sid;
         out += framing::SessionIdEnd;
     }
     framing::appendParameters(out, params, count);

@@ -98,6 +98,11 @@ public:
     // more; the UNDEFINED string for negative ids, a failing table or no table.
     QString TokenStringOfId(qint16 id) const;
 
+    // The text of a request (withSid, the current SID()) or a response of the first `count`
+    // parameters, where count is what framing::checkedParameterCount gave for them; built in
+    // one allocation.
+    QString MessageOfChecked(qint16 tkn, bool withSid, const QStringList &params, qsizetype count) const;
+
 private:
     // token (the text before "s?<", a null view when there is none) when it is a built-in string
     // or one the table knows (tableId then holds the table's id), else the UNDEFINED string.

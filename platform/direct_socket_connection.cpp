@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -60,6 +61,14 @@ int localPortOf(int fd)
     return 0;
 }
 
+// Requests are small and each waits for an answer: sent at once, not held back until the peer
+// acknowledges the last one (which it may delay).
+void sendWithoutDelay(int fd)
+{
+    const int on = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+}
+
 } // namespace
 
 DirectSocketConnection::DirectSocketConnection(std::shared_ptr<SocketHub> hub) : m_hub(std::move(hub)) {}
@@ -94,6 +103,34 @@ void DirectSocketConnection::connectTo(const QString &host, int port)
     noticeLater();
 }
 
+bool DirectSocketConnection::adoptConnected(int fd)
+{
+    drop();
+    m_state = StateClosed;
+    m_addresses.clear();
+    m_nextAddress = 0;
+    sockaddr_storage peer{};
+    socklen_t length = sizeof(peer);
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0 || fcntl(fd, F_SETFD, FD_CLOEXEC) != 0 ||
+        getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &length) != 0) {
+        ::close(fd);
+        return false;
+    }
+    sendWithoutDelay(fd);
+    m_fd = fd;
+    m_key = m_hub->add(fd, EPOLLIN, this);
+    if (m_key == 0) {
+        ::close(std::exchange(m_fd, -1));
+        return false;
+    }
+    m_watched = EPOLLIN;
+    m_peer = QHostAddress(reinterpret_cast<const sockaddr *>(&peer));
+    m_localPort = localPortOf(fd);
+    m_state = StateConnected;
+    return true;
+}
+
 void DirectSocketConnection::onLookup(const QHostInfo &info)
 {
     m_addresses = info.error() == QHostInfo::NoError ? info.addresses() : QList<QHostAddress>();
@@ -113,10 +150,7 @@ bool DirectSocketConnection::connectNext()
         const int fd = ::socket(target.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (fd < 0)
             continue;
-        // Requests are small and each waits for an answer: sent at once, not held back until
-        // the peer acknowledges the last one (which it may delay).
-        const int on = 1;
-        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+        sendWithoutDelay(fd);
         const int result = ::connect(fd, reinterpret_cast<const sockaddr *>(&target), length);
         if (result != 0 && errno != EINPROGRESS && errno != EINTR) {
             ::close(fd);

@@ -35,6 +35,10 @@ public:
 
     // A host name is looked up without blocking; each of its addresses is tried in turn.
     void connectTo(const QString &host, int port) override;
+    // Takes over a connected socket (one a listening socket accepted): connected from the
+    // start, with no state change reported for it. False, the descriptor closed, when the hub
+    // cannot watch it.
+    bool adoptConnected(int fd);
     int state() const override { return m_state; }
     bool blocked() const override { return m_state == StateConnecting || m_state == StateClosing; }
     QString receive() override;

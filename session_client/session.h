@@ -90,7 +90,7 @@ public:
     void SetClientTimeoutTimer(qint32 seconds) { m_clientTimeoutTimer = seconds; }
     // Comma-separated token numbers that wait ten times as long for their reply.
     QString ExceptionTokens() const { return m_exceptionTokens; }
-    void SetExceptionTokens(const QString &tokens) { m_exceptionTokens = tokens; }
+    void SetExceptionTokens(const QString &tokens);
     // Runs the reply time-out for interval ms (none when interval is 0 or less).
     void StartTimeout(qint32 interval);
     void StopTimeout();
@@ -204,6 +204,9 @@ private:
     std::shared_ptr<qdg::CProcess> m_oCurrentRequest;
     qint32 m_clientTimeoutTimer = 300;
     QString m_exceptionTokens;
+    // The tokens of m_exceptionTokens whose entry is the token's own number text, read once
+    // there rather than for every request.
+    std::vector<qint16> m_tenfoldTokens;
     qint32 m_lSID = 0;
     std::unique_ptr<platform::ITimer> m_oSendTimer;
     std::unique_ptr<platform::ITimer> m_oTimeOutTimer;

@@ -8,6 +8,7 @@
 #include "general/queue.h"
 #include "session_client/tcp_client.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -195,12 +196,25 @@ qint16 CQDClient::WaitingToken() const
     return request ? request->TokenID() : 0;
 }
 
+void CQDClient::SetExceptionTokens(const QString &tokens)
+{
+    m_exceptionTokens = tokens;
+    m_tenfoldTokens.clear();
+    for (const QString &entry : tokens.split(u',')) {
+        bool number = false;
+        const qint16 token = entry.toShort(&number);
+        // " 5" or "05" names no token: only the number's own text does.
+        if (number && QString::number(token) == entry)
+            m_tenfoldTokens.push_back(token);
+    }
+}
+
 void CQDClient::StartReplyTimeout(qint16 token)
 {
     if (token == MARKET_ORDER_RECIEVED_TOKEN || token == qdg::RESULT_OK_TOKEN)
         return;
     const bool tenfold = token != GET_VARIABLES_TOKEN && token != GET_PRIVS_TOKEN
-        && m_exceptionTokens.split(u',').contains(QString::number(token));
+        && std::find(m_tenfoldTokens.begin(), m_tenfoldTokens.end(), token) != m_tenfoldTokens.end();
     StartTimeout(timeoutMsecs(m_clientTimeoutTimer, tenfold ? 10000 : 1000));
 }
 

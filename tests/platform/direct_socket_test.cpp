@@ -422,3 +422,60 @@ TEST(SystemSocketConnection, TakesAProxyAtTheNextConnect)
     EXPECT_THROW(platform::DirectSocketConnection().setProxy({platform::ProxyType::Http, QStringLiteral("p"), {}, {}, 1}),
                  platform::Fault);
 }
+
+namespace {
+
+// A listener that keeps each accepted connection's descriptor for the test to hand on.
+struct DescriptorServer : QTcpServer
+{
+    QList<qintptr> accepted;
+    void incomingConnection(qintptr descriptor) override { accepted << descriptor; }
+};
+
+} // namespace
+
+TEST(DirectSocketConnection, TakesOverAnAcceptedSocketOnEitherPath)
+{
+    for (const SocketHub::Path path : {SocketHub::Path::Plain, SocketHub::Path::Ring}) {
+        SCOPED_TRACE(path == SocketHub::Path::Plain ? "plain" : "ring");
+        DescriptorServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+        ASSERT_TRUE(spinUntil([&] { return !server.accepted.isEmpty() && client.state() == QAbstractSocket::ConnectedState; }));
+
+        platform::DirectSocketConnection adopted(SocketHub::forThisThread(path));
+        Log log;
+        log.listen(adopted);
+        ASSERT_TRUE(adopted.adoptConnected(int(server.accepted.takeFirst())));
+        EXPECT_EQ(adopted.state(), StateConnected);
+        EXPECT_EQ(adopted.localPort(), server.serverPort());
+        EXPECT_EQ(adopted.peerAddress(), QStringLiteral("127.0.0.1"));
+
+        // Both ways, the client's bytes read as the loop finds them.
+        client.write("to the server\xe9");
+        ASSERT_TRUE(spinUntil([&] { return log.text.size() == 14; }));
+        EXPECT_EQ(log.text, QStringLiteral("to the server\u00e9"));
+        adopted.send(QStringLiteral("back"));
+        QByteArray back;
+        ASSERT_TRUE(spinUntil([&] {
+            back += client.readAll();
+            return back == "back";
+        }));
+        // Connected from the start: the only state reported is the client's close.
+        client.disconnectFromHost();
+        ASSERT_TRUE(spinUntil([&] { return log.closed(); }));
+        EXPECT_EQ(log.states, QList<int>{StateClosed});
+    }
+}
+
+TEST(DirectSocketConnection, RefusesADescriptorThatIsNoConnectedSocket)
+{
+    platform::DirectSocketConnection adopted;
+    const int unconnected = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(unconnected, 0);
+    EXPECT_FALSE(adopted.adoptConnected(unconnected));
+    EXPECT_EQ(adopted.state(), StateClosed);
+    EXPECT_EQ(adopted.peerAddress(), QString());
+    adopted.send(QStringLiteral("nowhere")); // dropped: nothing to write to
+}

@@ -1,7 +1,7 @@
 #include "tests/support/broker/simulated_broker.h"
 
 #include "platform/numbers.h"
-#include "platform/qt_socket_connection.h"
+#include "platform/direct_socket_connection.h"
 #include "tests/support/broker/broker_answers.h"
 #include "tests/support/broker/broker_words.h"
 #include "tests/support/token_names.h"
@@ -12,8 +12,6 @@
 #include "trading/model/session.h"
 
 #include <QHostAddress>
-#include <QPointer>
-#include <QTcpSocket>
 #include <QDateTime>
 #include <QTimer>
 
@@ -58,7 +56,6 @@ struct SimulatedBroker::Connection
     std::unique_ptr<kestro::CResponse> lastRows; // for rows the client reports lost
     std::unique_ptr<QTimer> handshake;
     std::unique_ptr<QObject> marketFeed; // owns the pending tick pushes
-    QPointer<QTcpSocket> socket;         // the connection's own, for writing a push out at once
     std::optional<HostileKind> hostile;  // the treatment of this connection's load
 };
 
@@ -71,7 +68,7 @@ SimulatedBroker::SimulatedBroker(BrokerData data)
       m_context(std::make_unique<QObject>())
 {
     m_listener.setListenBacklogSize(ListenBacklog);
-    QObject::connect(&m_listener, &QTcpServer::newConnection, m_context.get(), [this] { OnNewConnection(); });
+    m_listener.accepted = [this](qintptr descriptor) { OnNewConnection(descriptor); };
 }
 
 SimulatedBroker::~SimulatedBroker()
@@ -162,22 +159,23 @@ ReceivedTimes SimulatedBroker::receivedSince(qint16 token, qint64 sinceNs) const
     return times;
 }
 
-void SimulatedBroker::OnNewConnection()
+void SimulatedBroker::OnNewConnection(qintptr descriptor)
 {
-    while (QTcpSocket *accepted = m_listener.nextPendingConnection()) {
-        accepted->setParent(nullptr);
-        auto c = std::make_unique<Connection>();
-        c->index = connectionCount();
-        c->socket = accepted;
-        auto socket = std::make_shared<platform::QtSocketConnection>(std::unique_ptr<QTcpSocket>(accepted));
-        socket->setTag(sessionTag(-1));
-        Connection *raw = c.get();
-        socket->received.connect([this, raw] { OnReceived(*raw); });
-        socket->stateChanged.connect([this, raw] { OnStateChanged(*raw); });
-        c->session.setChild(std::move(socket));
-        c->session.setIP(c->session.Child()->peerAddress());
-        m_connections.push_back(std::move(c));
-    }
+    // Every connection's readiness through one epoll descriptor, each receipt read as the loop
+    // finds it (so its time is noted when it is read), and each write sent at once.
+    auto socket = std::make_shared<platform::DirectSocketConnection>(
+        platform::SocketHub::forThisThread(platform::SocketHub::Path::Plain));
+    if (!socket->adoptConnected(int(descriptor)))
+        return;
+    auto c = std::make_unique<Connection>();
+    c->index = connectionCount();
+    socket->setTag(sessionTag(-1));
+    Connection *raw = c.get();
+    socket->received.connect([this, raw] { OnReceived(*raw); });
+    socket->stateChanged.connect([this, raw] { OnStateChanged(*raw); });
+    c->session.setChild(std::move(socket));
+    c->session.setIP(c->session.Child()->peerAddress());
+    m_connections.push_back(std::move(c));
 }
 
 void SimulatedBroker::OnReceived(Connection &c)
@@ -314,8 +312,6 @@ void SimulatedBroker::OnLogin(Connection &c)
     if (--hostile->logins <= 0)
         m_hostile.erase(hostile);
     if (c.hostile == HostileKind::DropAfterLogin) {
-        if (c.socket)
-            c.socket->flush();
         Close(c, QStringLiteral("hostile: drop after the login"));
     }
 }
@@ -503,14 +499,9 @@ int SimulatedBroker::push(const QString &user, qint16 token, const QStringList &
         Note(QStringLiteral(">> cannot push %1: %2").arg(Describe(token, params), QString::fromLocal8Bit(e.what())));
         return 0;
     }
-    // Each connection's copy is written out before the next one is queued: a socket would write
-    // it only at the loop's next turn, after all of them, and the first client would see a
-    // push to hundreds of clients only once the broker has queued the last.
-    const int reached = ForUser(user, [this](Connection &c) {
-        m_writer->Send(c.session.Child().get());
-        if (c.socket)
-            c.socket->flush();
-    });
+    // Each connection's copy is written out as it is sent (the connections do not batch their
+    // writes), so the first client does not wait for the broker to reach the last.
+    const int reached = ForUser(user, [this](Connection &c) { m_writer->Send(c.session.Child().get()); });
     Note(QStringLiteral(">> push to %1 (%2): %3")
              .arg(user.isEmpty() ? QStringLiteral("all") : user)
              .arg(reached)

@@ -20,6 +20,7 @@
 #include <QTcpServer>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -121,7 +122,7 @@ public:
 private:
     struct Connection;
 
-    void OnNewConnection();
+    void OnNewConnection(qintptr descriptor);
     // Reads and splits what came, noting the time, and leaves the messages to HandleInbox.
     void OnReceived(Connection &c);
     // Handles the messages read, in the order they came, for at most InboxSliceNs of a loop
@@ -199,7 +200,16 @@ private:
     qint32 m_nextSid = 1000;
     BrokerTrading m_trading;
     std::mt19937 m_walkRandom;
-    QTcpServer m_listener;
+    // Hands each accepted connection on as its descriptor, with no QTcpSocket made for it.
+    class DescriptorListener final : public QTcpServer
+    {
+    public:
+        std::function<void(qintptr)> accepted;
+
+    protected:
+        void incomingConnection(qintptr descriptor) override { accepted(descriptor); }
+    };
+    DescriptorListener m_listener;
     std::unique_ptr<QObject> m_context; // owns the deferred work; goes first
 };
 
