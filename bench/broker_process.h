@@ -24,7 +24,7 @@ namespace marvanebench {
 constexpr int kAccountBase = 100000;
 constexpr int kWaveSymbol = 2;
 // Added to every generated deposit (10,000 to 100,000).
-constexpr int kDepositAdded = 1000000;
+constexpr int kDepositAdded = 10000000;
 // The token of a pushed price text.
 constexpr int kMarketDataToken = 243;
 

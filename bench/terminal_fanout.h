@@ -165,6 +165,12 @@ inline FanOutTimes measureBuyFanOut(marvane::Terminal &terminal, BrokerProcess &
         checked += rows.checked(row);
     if (checked != accounts) {
         times.error = QStringLiteral("%1 of %2 accounts are checked").arg(checked).arg(accounts);
+        // Why the others are not: each left-out row's account, result note and equity.
+        for (int row = 1; row <= rows.count(); ++row)
+            if (!rows.checked(row))
+                times.error += QStringLiteral("; %1 \"%2\" equity %3")
+                                   .arg(rows.text(row), rows.text(row, 2))
+                                   .arg(terminal.desk().accountFigures(rows.text(row).toInt()).equity, 0, 'f', 2);
         return times;
     }
 

@@ -31,6 +31,8 @@
 //   terminal_scale: accounts=N login_s=.. peak_rss_mb=.. push_to_repaint_ms=.. push_to_repaint_max_ms=..
 //                   paints_per_view=.. announcements_per_model=.. buy_wire_ms=.. buy_result_ms=..
 //                   close_wire_ms=.. close_result_ms=..
+// Under callgrind (--instr-atstart=no), or with MARVANE_PERF_CONTROL naming a profiler's
+// control fifo, the profile covers the waves only (see profilerControl).
 // A picture of the main window half-way through the logins goes to the gallery as login-N.
 
 #include "bench/broker_process.h"
@@ -64,6 +66,10 @@
 #endif
 
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define MARVANE_CALLGRIND 1
+#endif
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -236,6 +242,26 @@ void spinFor(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// The profile takes in the waves only: under callgrind started with --instr-atstart=no, and
+// with MARVANE_PERF_CONTROL naming the control fifo of a profiler started disabled
+// (perf record -D -1 --control=fifo:NAME). `command` is "enable" or "disable".
+void profilerControl(const char *command)
+{
+#ifdef MARVANE_CALLGRIND
+    if (std::strcmp(command, "enable") == 0)
+        CALLGRIND_START_INSTRUMENTATION;
+    else
+        CALLGRIND_STOP_INSTRUMENTATION;
+#endif
+    const QByteArray fifo = qgetenv("MARVANE_PERF_CONTROL");
+    if (fifo.isEmpty())
+        return;
+    if (FILE *control = std::fopen(fifo.constData(), "w")) {
+        std::fprintf(control, "%s\n", command);
+        std::fclose(control);
+    }
 }
 
 double median(std::vector<double> values)
@@ -561,6 +587,7 @@ void terminalScale(benchmark::State &state, int accountCount, bool timeStages, i
         int mostAnnouncements = 0;
         int missed = 0;
         QString waveDetail;
+        profilerControl("enable");
         for (int wave = 0; wave < kWaves; ++wave) {
             seen = 0;
             app().resetCounts();
@@ -647,6 +674,7 @@ void terminalScale(benchmark::State &state, int accountCount, bool timeStages, i
             mostPaints = std::max(mostPaints, paints);
             mostAnnouncements = std::max(mostAnnouncements, announcements);
         }
+        profilerControl("disable");
         hooks.clear();
         app().timeStages(false);
         metering.reset();

@@ -461,13 +461,20 @@ void frmClosePos::searchpos(qint32 ticket, const QString &status)
 
 void frmClosePos::RefreshPrice(double ask, double bid)
 {
-    for (int row = 1; row < MSH.Rows(); ++row) {
-        if (!MSH.TextMatrix(row, AccountColumn).isEmpty())
+    // Every wave of the shown symbol comes here: the cells are read in place, without a copy
+    // of their texts (none of these two columns holds a "Close At" price).
+    const auto shows = [](const GridCell &cell, QLatin1String word) {
+        return cell.closeAt ? cell.shown().contains(word) : cell.text.contains(word);
+    };
+    const int rows = MSH.Rows();
+    for (int row = 1; row < rows; ++row) {
+        const GridCell &account = MSH.cell(row, AccountColumn);
+        if (account.closeAt || !account.text.isEmpty())
             continue;
-        const QString description = MSH.TextMatrix(row, StatusColumn);
-        if (!description.contains(QLatin1String("Sell")))
+        const GridCell &description = MSH.cell(row, StatusColumn);
+        if (!shows(description, QLatin1String("Sell")))
             MSH.setCloseAt(row, ActionColumn, bid);
-        else if (!description.contains(QLatin1String("Buy")))
+        else if (!shows(description, QLatin1String("Buy")))
             MSH.setCloseAt(row, ActionColumn, ask);
     }
 }

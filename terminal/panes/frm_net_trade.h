@@ -158,12 +158,22 @@ private:
         double profit = 0;   // its Profit/Loss, as the running sum holds it
     };
 
-    int find(const RowId &id) const;
-    // The row's entry; none when the row is gone (the entry then leaves the running sum).
-    const NetRow *entry(const RowId &id) const;
+    // A row's entry with its position in the list, both from one look-up of each (a price
+    // wave finds two rows per position); none when the row is gone (the entry then leaves the
+    // running sum).
+    struct Located
+    {
+        NetRow *row = nullptr;
+        int item = 0;
+    };
+    Located locate(const RowId &id) const;
+    int find(const RowId &id) const { return locate(id).item; }
+    const NetRow *entry(const RowId &id) const { return locate(id).row; }
     void forget(const RowId &id) const;
     // Writes an account row's Profit/Loss and moves its group's running sum by the change.
     void writeAccountProfit(int item, NetRow &row, double value, NumberShape shape);
+    // AddAccountProfit on a row already found (nothing for a total row).
+    void addProfit(int item, NetRow &row, double oldPL, double newPL);
     int groupOf(const QString &symbolName, qint32 side);
     void forgetAll() const;
     void addFigures(const NetSymbol &symbol, qint32 side, double lots, double price, double comm, double interest,

@@ -94,23 +94,18 @@ std::optional<CNetPos::NetSymbol> CNetPos::netSymbol(const std::optional<COSymbo
     return NetSymbol{symbol->ID(), symbol->Name(), symbol};
 }
 
-int CNetPos::find(const RowId &id) const
+CNetPos::Located CNetPos::locate(const RowId &id) const
 {
-    const NetRow *row = entry(id);
-    return row ? list().handlePosition(row->handle) : 0;
-}
-
-const CNetPos::NetRow *CNetPos::entry(const RowId &id) const
-{
-    if (!m_rows.isEmpty() && list().count() == 0)
+    const ReportModel &rows = list();
+    if (!m_rows.isEmpty() && rows.count() == 0)
         forgetAll(); // the views' reset emptied the list
-    const auto found = m_rows.constFind(id);
-    if (found == m_rows.cend())
-        return nullptr;
-    if (list().handlePosition(found->handle) != 0)
-        return &found.value();
+    const auto found = m_rows.find(id);
+    if (found == m_rows.end())
+        return {};
+    if (const int item = rows.handlePosition(found->handle))
+        return {&found.value(), item};
     forget(id); // the row went another way
-    return nullptr;
+    return {};
 }
 
 void CNetPos::forget(const RowId &id) const
@@ -242,7 +237,11 @@ void CNetPos::AddAccountProfit(int item, double oldPL, double newPL)
     const auto id = handle ? m_ids.constFind(*handle) : m_ids.cend();
     if (id == m_ids.cend())
         return;
-    NetRow &row = m_rows[*id];
+    addProfit(item, m_rows[*id], oldPL, newPL);
+}
+
+void CNetPos::addProfit(int item, NetRow &row, double oldPL, double newPL)
+{
     if (row.group < 0)
         return;
     const double previous = list().number(item, Column::ProfitColumn).value_or(0);
@@ -253,22 +252,23 @@ void CNetPos::PositionProfitChanged(qint32 account, const orbiton::COOpenPositio
 {
     using pricecells::writeCurrentPrice;
     // Net rows are found through the index only: a joined key text can name two rows.
+    const qint32 symbolId = pos.SymbolID();
     const qint32 side = qint32(pos.BuySell());
-    const int accountRow = NetPositionListItem(pos.SymbolID(), side, account);
-    if (accountRow == 0)
+    const Located accountRow = locate({symbolId, side, account});
+    if (accountRow.item == 0)
         return;
     ReportModel &net = list();
     const double price = pos.ClosePrice();
     const NumberShape priceShape = NumberShape::price(pos.PipLoc());
-    writeCurrentPrice(net, accountRow, Column::CurrentPriceColumn, price, priceShape);
-    AddAccountProfit(accountRow, oldPL, newPL);
+    const double shownPrice = writeCurrentPrice(net, accountRow.item, Column::CurrentPriceColumn, price, priceShape);
+    addProfit(accountRow.item, *accountRow.row, oldPL, newPL);
 
-    const int totalRow = NetPositionListItem(pos.SymbolID(), side, TotalRow);
+    const int totalRow = find({symbolId, side, TotalRow});
     if (totalRow == 0)
         return;
-    if (net.number(totalRow, Column::CurrentPriceColumn) != priceShape.shown(price))
+    if (net.number(totalRow, Column::CurrentPriceColumn) != shownPrice)
         writeCurrentPrice(net, totalRow, Column::CurrentPriceColumn, price, priceShape);
-    TotalProfitStale(pos.SymbolID(), side, pos.SymbolName());
+    TotalProfitStale(symbolId, side, pos.SymbolName());
 }
 
 void CNetPos::PositionAdded(const std::optional<COSymbol> &symbol, qint32 side, double lots, double price, double comm,

@@ -23,12 +23,14 @@ inline void writeMovingPrice(ReportModel &rows, int row, int column, double pric
 }
 
 // A position's current price: red when it fell, green otherwise, comparing the prices as their
-// texts show them.
-inline void writeCurrentPrice(ReportModel &rows, int row, int column, double price, NumberShape shape)
+// texts show them. Returns the new price as its text shows it.
+inline double writeCurrentPrice(ReportModel &rows, int row, int column, double price, NumberShape shape)
 {
-    const bool fell = rows.number(row, column).value_or(0) > shape.shown(price);
+    const double shown = shape.shown(price);
+    const bool fell = rows.number(row, column).value_or(0) > shown;
     rows.setNumber(row, column, price, shape);
     rows.setTextColor(row, column, fell ? Fell : Rose);
+    return shown;
 }
 
 } // namespace marvane::pricecells

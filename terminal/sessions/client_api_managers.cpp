@@ -299,21 +299,27 @@ CClientAPIManagers::EntryOffsets CClientAPIManagers::Entry_Offsets(qint32 symbol
         const QString account = rows->text(row);
         const std::optional<qint32> plain = plainAccountNumber(account);
         const qint32 number = plain ? *plain : platform::roundToInt32(platform::leadingNumber(account));
-        std::optional<bool> visible; // asked once per row, and only of a logged-on session
+        // Asked once per row, of its first logged-on session, and only when that session's
+        // offsets would raise the largest: the look-up by name is the costliest question here,
+        // and a row whose offsets change nothing needs no answer.
+        std::optional<bool> visible;
+        ClientApi *firstLoggedOn = nullptr;
         for (CClientAPIManager *session : SessionsOf(number)) {
             ClientApi &api = session->ClientAPIF();
             if (!api.LogedOn())
                 continue;
-            // Plain digits name this very session as the account's first logged-on one: its
-            // own symbol list answers without reading the text again (once per row each wave).
-            if (!visible)
-                visible = plain ? api.SymbolByName(name).has_value() : Check_Visibility(name, account);
-            if (!*visible)
-                break;
+            if (!firstLoggedOn)
+                firstLoggedOn = &api;
             const double limit = api.LimitOffset(symbolID);
             const double stop = api.StopOffset(symbolID);
             if (limit <= largestLimit && stop <= largestStop)
                 continue;
+            // Plain digits name the account's first logged-on session, met above: its own
+            // symbol list answers without reading the text again.
+            if (!visible)
+                visible = plain ? firstLoggedOn->SymbolByName(name).has_value() : Check_Visibility(name, account);
+            if (!*visible)
+                break;
             const auto own = api.SymbolByID(symbolID);
             if (!own)
                 continue;

@@ -457,7 +457,13 @@ std::optional<double> ReportModel::number(int position, int column) const
     const Cell *c = cellOrNull(checkedIndex(position), column);
     if (!c || !c->figure)
         return std::nullopt;
-    return c->shape.shown(c->value);
+    // A figure's sort key is the number it shows: worked out once after each write (a price
+    // wave reads a net total row's price once per position of its symbol).
+    if (c->sortKind != Cell::SortKind::Number) {
+        c->number = c->shape.shown(c->value);
+        c->sortKind = Cell::SortKind::Number;
+    }
+    return c->number;
 }
 
 void ReportModel::setColumnText(int column, const QString &text)
@@ -620,7 +626,7 @@ int ReportModel::rowCount(const QModelIndex &parent) const
 
 int ReportModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : std::max(1, int(m_headers.size()));
+    return parent.isValid() ? 0 : columns();
 }
 
 QVariant ReportModel::data(const QModelIndex &index, int role) const
@@ -731,7 +737,8 @@ int ReportModel::indexOf(const Row &r) const
 
 void ReportModel::checkColumn(int column) const
 {
-    if (column < 0 || column >= columnCount())
+    // Without the virtual columnCount(): every cell read and write passes here.
+    if (column < 0 || column >= columns())
         throw platform::Fault(platform::FaultKind::Subscript,
                               QStringLiteral("No list column %1").arg(column));
 }

@@ -25,6 +25,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -173,7 +174,8 @@ private:
         bool figure = false; // holds value and shape rather than a text
         NumberShape shape = NumberShape::plain();
         double value = 0;
-        // The sort key, worked out on first use after a write.
+        // The sort key (for a figure, the number it shows), worked out on first use after a
+        // write.
         enum class SortKind : char { Unknown, Number, Text };
         mutable SortKind sortKind = SortKind::Unknown;
         mutable double number = 0;
@@ -213,6 +215,7 @@ private:
     Cell &cell(int position, int column);
     const Cell *cellOrNull(int index, int column) const;
     void checkColumn(int column) const;
+    int columns() const { return std::max(1, int(m_headers.size())); }
     void markChanged(int index, int column);
     // What follows a cell's new content: the announcement, the account index, the row counts.
     void cellWritten(int position, int column);

@@ -283,6 +283,42 @@ TEST(SessionCollection, DistanceCountsOnlyAccountsThatSeeTheSymbol)
     }
 }
 
+// An account with two logged-on sessions sees the symbol as its first one does, also when only
+// its second session's distance is large enough to count.
+TEST(SessionCollection, DistanceOfALaterSessionCountsByTheFirstSessionsSight)
+{
+    struct Case
+    {
+        const char *text;
+        bool firstSees;
+        double limit;
+    };
+    for (const Case &c : {Case{"14", false, 0.0050}, Case{"14", true, 0.0090}, Case{" 14", false, 0.0050},
+                          Case{" 14", true, 0.0090}}) {
+        SCOPED_TRACE(testing::Message() << c.text << " first sees: " << c.firstSees);
+        Fixture f;
+        f.add({11, 14, 14}, true);
+        auto symbol = fakeOf(f.clients().Item("C1")).addSymbol(7, "GBPUSD", 1.25, 1.2502, 4);
+        f.t->state().TerminalSymbols.emplace();
+        f.t->state().TerminalSymbols->Add("7", symbol);
+        // Account 11 sets the largest distance to 50; of account 14 the first session's 10
+        // changes nothing, the second session's 90 would.
+        const double distances[] = {50, 10, 90};
+        for (int i = 0; i < 3; ++i) {
+            FakeClientApi &api = fakeOf(f.clients().Item(i + 1));
+            const bool sees = i != 1 || c.firstSees;
+            api.addSymbol(7, sees ? "GBPUSD" : "GBPUSDX", 1.25, 1.2502, 4);
+            api.limitOffsets[7] = api.stopOffsets[7] = distances[i];
+        }
+        ReportModel &entry = f.t->frmlimitorder().lvwConClients;
+        entry.add("C1", "11");
+        entry.add("C2", c.text);
+        const auto offsets = f.clients().Entry_Offsets(7);
+        EXPECT_NEAR(offsets.limit, c.limit, 1e-12);
+        EXPECT_NEAR(offsets.stop, c.limit, 1e-12);
+    }
+}
+
 // The message windows open now, closed again so they do not outlive the test.
 QStringList takeMessageWindows()
 {
