@@ -76,7 +76,7 @@ struct Log
     bool closed() const { return !states.isEmpty() && states.last() == StateClosed; }
 };
 
-// The direct connection on each of its hub's paths: the same contract holds on both.
+// The direct connection on each of its hub's paths: the same contract holds on all.
 template <SocketHub::Path path>
 struct DirectOn : platform::DirectSocketConnection
 {
@@ -85,6 +85,7 @@ struct DirectOn : platform::DirectSocketConnection
 };
 using PlainDirect = DirectOn<SocketHub::Path::Plain>;
 using RingDirect = DirectOn<SocketHub::Path::Ring>;
+using ThreadDirect = DirectOn<SocketHub::Path::Thread>;
 
 template <typename T>
 class DirectSocket : public ::testing::Test
@@ -107,11 +108,13 @@ struct ConnectionNames
             return "plain";
         else if constexpr (std::is_same_v<T, RingDirect>)
             return "ring";
+        else if constexpr (std::is_same_v<T, ThreadDirect>)
+            return "thread";
         else
             return "system";
     }
 };
-using Connections = ::testing::Types<PlainDirect, RingDirect, platform::SystemSocketConnection>;
+using Connections = ::testing::Types<PlainDirect, RingDirect, ThreadDirect, platform::SystemSocketConnection>;
 TYPED_TEST_SUITE(DirectSocket, Connections, ConnectionNames);
 
 } // namespace
