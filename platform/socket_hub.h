@@ -108,6 +108,7 @@ public:
     static constexpr qsizetype kRingRoomSize = 16 * 1024;
 
 private:
+    friend struct SocketHubProbe; // tests
     struct Token
     {
     };

@@ -363,6 +363,42 @@ TYPED_TEST(DirectSocket, ConnectionsReadyTogetherKeepTheirOwnBytesAndOrder)
     EXPECT_TRUE(logs[0].closed());
 }
 
+TYPED_TEST(DirectSocket, LongStreamsOnManyConnectionsArriveWholeAndInOrderBeforeTheirEnd)
+{
+    // Each stream spans many read rooms and reads, and each of its pieces tells where it belongs.
+    constexpr int kCount = 8;
+    const auto stream = [](int connection) {
+        QByteArray bytes;
+        for (int piece = 0; bytes.size() < 2 * platform::SocketHub::kReadRoomSize; ++piece)
+            bytes += QByteArray::number(connection) + ':' + QByteArray::number(piece) + ';';
+        return bytes;
+    };
+    Server server;
+    std::vector<std::unique_ptr<TypeParam>> clients;
+    std::vector<Log> logs(kCount);
+    std::vector<std::unique_ptr<QTcpSocket>> peers;
+    for (int i = 0; i < kCount; ++i) {
+        clients.push_back(std::make_unique<TypeParam>());
+        logs[std::size_t(i)].listen(*clients.back());
+        ASSERT_TRUE(server.connect(*clients.back()));
+        peers.push_back(std::move(server.peer));
+    }
+    ASSERT_TRUE(spinUntil([&] {
+        return std::all_of(logs.begin(), logs.end(), [](const Log &log) { return log.states.contains(StateConnected); });
+    }));
+    for (int i = 0; i < kCount; ++i) {
+        peers[std::size_t(i)]->write(stream(i));
+        peers[std::size_t(i)]->disconnectFromHost(); // once everything written has gone
+    }
+    ASSERT_TRUE(spinUntil([&] { return std::all_of(logs.begin(), logs.end(), [](const Log &log) { return log.closed(); }); }, 30000));
+    for (int i = 0; i < kCount; ++i) {
+        SCOPED_TRACE(i);
+        const Log &log = logs[std::size_t(i)];
+        EXPECT_TRUE(log.text == QString::fromLatin1(stream(i))) << "got " << log.text.size() << " characters";
+        EXPECT_EQ(log.stateAtReceipt.count(StateConnected), log.stateAtReceipt.size());
+    }
+}
+
 TYPED_TEST(DirectSocket, AWriteOfTheLastMomentStillGoesAndAFailedOneCloses)
 {
     // Sent, then the connection destroyed in the same turn: the bytes still go.
