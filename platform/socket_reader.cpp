@@ -10,6 +10,7 @@
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 
@@ -53,7 +54,11 @@ SocketReader::SocketReader(Token, std::unique_ptr<SocketRing> ring)
     stop.data.u64 = kStopKey;
     if (epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_stop, &stop) != 0)
         return;
-    m_thread = std::thread([this] { run(); });
+    try {
+        m_thread = std::thread([this] { run(); });
+    } catch (const std::system_error &error) {
+        qWarning("Cannot start the socket reading thread: %s", error.what());
+    }
 }
 
 SocketReader::~SocketReader()
