@@ -58,7 +58,7 @@ bool ringWanted(SocketHub::Path path)
 bool threadWanted(SocketHub::Path path)
 {
     return path == SocketHub::Path::Thread ||
-           (path == SocketHub::Path::Default && qEnvironmentVariable("MARVANE_READ_THREAD") != QLatin1String("0"));
+           (path == SocketHub::Path::Default && qEnvironmentVariable("MARVANE_READ_THREAD") == QLatin1String("1"));
 }
 
 bool control(int epoll, int operation, int fd, std::uint32_t events, quint64 key)

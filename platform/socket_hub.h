@@ -10,14 +10,16 @@
 // writes for itself as it is told of readiness: the watchers see the same bytes and the same
 // events either way.
 //
-// By default the reads happen on a thread of the hub's (SocketReader): the hub's own thread only
+// With MARVANE_READ_THREAD=1 in the environment (or Path::Thread) the reads happen on a thread of
+// the hub's (SocketReader), which takes the kernel's copies off the hub's thread: that thread only
 // takes the bytes already read, all of a round at once on one wake-up, and hands them to the
 // watchers in the order they were read, through socketRead as above. Connecting, writing and
 // closing stay on the hub's thread, which watches a socket itself only while it waits to write
 // or to connect. The reading thread is the program's one departure from a single thread: it
 // touches nothing but its sockets and its queue, and the watchers never learn it exists beyond
-// not reading for themselves (readsOnThread()). MARVANE_READ_THREAD=0 in the environment keeps
-// the reads on the hub's thread.
+// not reading for themselves (readsOnThread()). It is not the default yet: a hub's thread freed
+// of its reads catches up with a price wave while it is still arriving, and the terminal's
+// refresh batches take that pause for the end of the input and split the wave.
 //
 // One hub serves a thread: forThisThread() hands out the thread's hub, created with its first
 // user and gone with its last. Watchers are told of readiness from the event loop, never from
@@ -70,7 +72,8 @@ public:
     };
 
     enum class Path {
-        Default, // the ring where the kernel offers it and the environment does not say no
+        Default, // the ring where the kernel offers it and the environment does not say no; the
+                 // reading thread where the environment asks for it
         Plain,   // every watcher reads and writes for itself
         Ring,    // the ring where the kernel offers it
         Thread,  // reads on the hub's reading thread, writes as by default
