@@ -76,7 +76,7 @@ struct Log
     bool closed() const { return !states.isEmpty() && states.last() == StateClosed; }
 };
 
-// The direct connection on each of its hub's paths: the same contract holds on both.
+// The direct connection on each of its hub's paths: the same contract holds on all.
 template <SocketHub::Path path>
 struct DirectOn : platform::DirectSocketConnection
 {
@@ -85,6 +85,7 @@ struct DirectOn : platform::DirectSocketConnection
 };
 using PlainDirect = DirectOn<SocketHub::Path::Plain>;
 using RingDirect = DirectOn<SocketHub::Path::Ring>;
+using ThreadDirect = DirectOn<SocketHub::Path::Thread>;
 
 template <typename T>
 class DirectSocket : public ::testing::Test
@@ -107,11 +108,13 @@ struct ConnectionNames
             return "plain";
         else if constexpr (std::is_same_v<T, RingDirect>)
             return "ring";
+        else if constexpr (std::is_same_v<T, ThreadDirect>)
+            return "thread";
         else
             return "system";
     }
 };
-using Connections = ::testing::Types<PlainDirect, RingDirect, platform::SystemSocketConnection>;
+using Connections = ::testing::Types<PlainDirect, RingDirect, ThreadDirect, platform::SystemSocketConnection>;
 TYPED_TEST_SUITE(DirectSocket, Connections, ConnectionNames);
 
 } // namespace
@@ -358,6 +361,42 @@ TYPED_TEST(DirectSocket, ConnectionsReadyTogetherKeepTheirOwnBytesAndOrder)
     }));
     EXPECT_EQ(last, "bye");
     EXPECT_TRUE(logs[0].closed());
+}
+
+TYPED_TEST(DirectSocket, LongStreamsOnManyConnectionsArriveWholeAndInOrderBeforeTheirEnd)
+{
+    // Each stream spans many read rooms and reads, and each of its pieces tells where it belongs.
+    constexpr int kCount = 8;
+    const auto stream = [](int connection) {
+        QByteArray bytes;
+        for (int piece = 0; bytes.size() < 2 * platform::SocketHub::kReadRoomSize; ++piece)
+            bytes += QByteArray::number(connection) + ':' + QByteArray::number(piece) + ';';
+        return bytes;
+    };
+    Server server;
+    std::vector<std::unique_ptr<TypeParam>> clients;
+    std::vector<Log> logs(kCount);
+    std::vector<std::unique_ptr<QTcpSocket>> peers;
+    for (int i = 0; i < kCount; ++i) {
+        clients.push_back(std::make_unique<TypeParam>());
+        logs[std::size_t(i)].listen(*clients.back());
+        ASSERT_TRUE(server.connect(*clients.back()));
+        peers.push_back(std::move(server.peer));
+    }
+    ASSERT_TRUE(spinUntil([&] {
+        return std::all_of(logs.begin(), logs.end(), [](const Log &log) { return log.states.contains(StateConnected); });
+    }));
+    for (int i = 0; i < kCount; ++i) {
+        peers[std::size_t(i)]->write(stream(i));
+        peers[std::size_t(i)]->disconnectFromHost(); // once everything written has gone
+    }
+    ASSERT_TRUE(spinUntil([&] { return std::all_of(logs.begin(), logs.end(), [](const Log &log) { return log.closed(); }); }, 30000));
+    for (int i = 0; i < kCount; ++i) {
+        SCOPED_TRACE(i);
+        const Log &log = logs[std::size_t(i)];
+        EXPECT_TRUE(log.text == QString::fromLatin1(stream(i))) << "got " << log.text.size() << " characters";
+        EXPECT_EQ(log.stateAtReceipt.count(StateConnected), log.stateAtReceipt.size());
+    }
 }
 
 TYPED_TEST(DirectSocket, AWriteOfTheLastMomentStillGoesAndAFailedOneCloses)
