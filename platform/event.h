@@ -8,7 +8,9 @@
 // count: while any raise runs the array neither grows nor shrinks, so the slot being called
 // never moves. A slot connected meanwhile waits in a list of its own, and a slot disconnected
 // meanwhile is only marked; both settle when the outermost raise ends. An event destroyed by
-// one of its slots hands its state to that raise, which frees it on the way out.
+// one of its slots hands its state to that raise, which frees it on the way out. The count of
+// connected slots lives in the event itself: asking for slots, or raising an event without
+// any, reads no memory beyond the event.
 
 #include <algorithm>
 #include <cstdint>
@@ -38,7 +40,8 @@ private:
         int depth = 0;              // raises running
         bool alive = true;          // false once the event is destroyed
         bool marked = false;        // an entry was disconnected while raises ran
-        int live = 0;               // connected slots, those still joining included
+        int ownLive = 0;
+        int *live = &ownLive; // connected slots, those still joining included: the event's own count
         std::uint64_t nextId = 1;
         std::vector<Entry> joining;  // connected while raises ran
         std::shared_ptr<State> self; // an event destroyed during a raise: freed when it ends
@@ -64,7 +67,7 @@ private:
                     return;
                 const Slot gone = std::move(it->fn);
                 entries.erase(it);
-                --live;
+                --*live;
                 return;
             }
             // The joining ones are never being called: they can go at once.
@@ -72,14 +75,14 @@ private:
             if (joined != joining.end()) {
                 const Slot gone = std::move(joined->fn);
                 joining.erase(joined);
-                --live;
+                --*live;
                 return;
             }
             for (Entry &e : entries) {
                 if (e.id == id && e.connected) {
                     e.connected = false;
                     marked = true;
-                    --live;
+                    --*live;
                 }
             }
         }
@@ -105,7 +108,7 @@ private:
         // Ends every connection; the function objects go when the caller's copy does.
         std::vector<Entry> takeAll()
         {
-            live = 0;
+            *live = 0;
             std::vector<Entry> gone = std::move(joining);
             joining.clear();
             if (depth == 0) {
@@ -197,11 +200,12 @@ public:
         Connection m_c;
     };
 
-    Event() : m_state(std::make_shared<State>()) {}
+    Event() : m_state(std::make_shared<State>()) { m_state->live = &m_live; }
     ~Event()
     {
         State &s = *m_state;
         s.alive = false;
+        s.live = &s.ownLive;
         const std::vector<Entry> gone = s.takeAll();
         if (s.depth != 0)
             s.self = std::move(m_state);
@@ -214,21 +218,22 @@ public:
         State &s = *m_state;
         const std::uint64_t id = s.nextId++;
         (s.depth == 0 ? s.entries : s.joining).push_back(Entry{std::move(fn), id, true});
-        ++s.live;
+        ++m_live;
         return Connection(m_state, id);
     }
 
     void disconnectAll() { const std::vector<Entry> gone = m_state->takeAll(); }
 
-    bool hasSlots() const { return m_state->live > 0; }
+    bool hasSlots() const { return m_live > 0; }
 
     // Slots connected during the call are not called by it (nor by a raise nested in it);
     // slots disconnected during it are skipped.
     void raise(Args... args) const
     {
-        State &s = *m_state;
-        if (s.entries.empty())
+        // An event nobody listens to is answered from its own count, without reaching its state.
+        if (m_live == 0)
             return;
+        State &s = *m_state;
         const Walk walk(s);
         const std::size_t count = s.entries.size();
         for (std::size_t i = 0; i < count && s.alive; ++i) {
@@ -242,6 +247,7 @@ public:
 
 private:
     std::shared_ptr<State> m_state;
+    int m_live = 0; // kept by the state, which holds its address while the event lives
 };
 
 } // namespace platform
