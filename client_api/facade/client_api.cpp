@@ -41,6 +41,7 @@ COrbitonClientAPI::~COrbitonClientAPI()
 {
     // Nothing the owned objects do while they go may reach this object's handlers or its user.
     m_connections.clear();
+    m_oClient->setPriceTextOwner(nullptr);
     m_oAccountsManager->setPriceRoadOwner(nullptr);
     m_oSymbolsManager->setPriceRoadOwner(nullptr);
     m_loadTimeout.reset();

@@ -14,6 +14,7 @@
 #include "client_api/facade/accounts_manager.h"
 #include "client_api/facade/api_enums.h"
 #include "client_api/facade/value_objects.h"
+#include "client_api/protocol/price_text_owner.h"
 #include "platform/event.h"
 #include "platform/runtime.h"
 #include "session_client/client_server.h"
@@ -227,11 +228,12 @@ private:
     // Recomputes the accounts that hold the symbol, once all data are loaded.
     void ApplyChangedSymbolPrices(const std::shared_ptr<kestro::CSymbol> &Symbol);
 
-    // The managers' price road, told directly (client_api_events.cpp).
-    class PriceRoad final : public PriceRoadOwner
+    // The price road of the data client and the managers, told directly (client_api_events.cpp).
+    class PriceRoad final : public PriceTextOwner, public PriceRoadOwner
     {
     public:
         explicit PriceRoad(COrbitonClientAPI &api) : m_api(api) {}
+        void ownPriceText(const QString &PriceS) override;
         void ownChangedSymbolPrices(std::shared_ptr<kestro::CSymbol> &Symbol) override;
         void ownSymbolPricesChanged(COSymbol &Symbol) override;
         void ownSummariesChanged(double &Balance, double &FltPL, double &Credit, double &Equity, double &marginReq,

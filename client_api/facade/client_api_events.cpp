@@ -41,7 +41,7 @@ void COrbitonClientAPI::connectPublicEvents()
     follow(dc.RejectOrderResultRecieved, [this](qint32 OrderID) { RejectOrderResultRecieved.raise(OrderID); });
 
     // --- the data client: prices, pushes and answers
-    follow(dc.ReceivePrices, [this](const QString &PriceS) { m_oSymbolsManager->MarketDataReceived(PriceS); });
+    dc.setPriceTextOwner(&m_priceRoad);
     follow(dc.ReceiveHighLowPrices, [this](const QString &PriceS) { ApplyHighLowPrices(PriceS); });
     follow(dc.SummariesMsg, [this](qint32 vClient, qint32 vAccount, double TotComm, double TotInt, double marginReq,
                                    double NetProfit, double TotDep, double TotCr, double PrvMargin,
@@ -183,6 +183,11 @@ void COrbitonClientAPI::connectPublicEvents()
     follow(sm.SymbolHighLowChanged,
            [this](std::shared_ptr<kestro::CSymbol> &Symbol) { m_oSymbolsManager_SymbolHighLowChanged(Symbol); });
     sm.setPriceRoadOwner(&m_priceRoad);
+}
+
+void COrbitonClientAPI::PriceRoad::ownPriceText(const QString &PriceS)
+{
+    m_api.m_oSymbolsManager->MarketDataReceived(PriceS);
 }
 
 void COrbitonClientAPI::PriceRoad::ownChangedSymbolPrices(std::shared_ptr<kestro::CSymbol> &Symbol)

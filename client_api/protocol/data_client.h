@@ -9,6 +9,7 @@
 // is the pushed session-logged-on message, whose failures end its handling silently.
 
 #include "client_api/protocol/client_server.h"
+#include "client_api/protocol/price_text_owner.h"
 #include "platform/event.h"
 #include "platform/runtime.h"
 #include "session_client/session.h"
@@ -97,6 +98,7 @@ public:
     using SessionEvent = platform::Event<const std::shared_ptr<COnlineSession> &>;
 
     platform::Event<qint32 /*Ret*/> TransferResultRecieved;
+    // Raised after the price text owner, if any, has had the text.
     platform::Event<const QString & /*PriceS*/> ReceivePrices;
     platform::Event<qint32 /*OrderID*/> KillOrder;
     RowsEvent DealersRecieved;
@@ -220,6 +222,9 @@ public:
     platform::Event<const QString & /*OldIP*/, const QString & /*NewIP*/> ServerRouted;
     RowsEvent DeliveryItemsRecieved;
 
+    // Told of every pushed price text ahead of ReceivePrices' slots; none unsets it.
+    void setPriceTextOwner(PriceTextOwner *owner) { m_priceTextOwner = owner; }
+
 private:
     friend class DataClientProbe; // test access to the session
 
@@ -233,6 +238,8 @@ private:
                             const QString &Price, const QString &SymbolID, const QString &TransTag);
     // pushes (data_client_pushes.cpp)
     void OnPush(qint16 vToken, const QStringList &ParameterValues);
+    // A price text to the owner, then to ReceivePrices' slots.
+    void HandOutPrices(const QString &PriceS);
     void OnSessionLoggedOff(const QStringList &p);
     void OnSessionLoggedOn(const QStringList &p);
     void OnRouteServer(const QStringList &p);
@@ -261,6 +268,9 @@ private:
     qint32 m_clientTimeoutTimer = 0;
     QString m_exceptionTokens;
     std::vector<std::function<void()>> m_disconnects;
+    PriceTextOwner *m_priceTextOwner = nullptr; // not owned
+    // Expires with the data client, so a push notices an owner that destroyed it.
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };
 
 } // namespace orbiton

@@ -50,7 +50,7 @@ void CDataClient::OnPush(qint16 vToken, const QStringList &ParameterValues)
     const ResultValues v = ResultValues::exact(ParameterValues);
     switch (vToken) {
     case kestro::MARKET_DATA_TOKEN:
-        ReceivePrices.raise(v.text(1));
+        HandOutPrices(v.text(1));
         break;
     case kestro::NEW_HIGH_LOW_TOKEN:
         ReceiveHighLowPrices.raise(v.text(1));
@@ -120,6 +120,22 @@ void CDataClient::OnPush(qint16 vToken, const QStringList &ParameterValues)
     default: // no decoder: dropped
         break;
     }
+}
+
+void CDataClient::HandOutPrices(const QString &PriceS)
+{
+    if (m_priceTextOwner) {
+        // Without other slots (as under an API object) the owner's call is the whole delivery.
+        if (!ReceivePrices.hasSlots()) {
+            m_priceTextOwner->ownPriceText(PriceS);
+            return;
+        }
+        const std::weak_ptr<int> alive = m_lifetime;
+        m_priceTextOwner->ownPriceText(PriceS);
+        if (alive.expired())
+            return;
+    }
+    ReceivePrices.raise(PriceS);
 }
 
 void CDataClient::OnSessionLoggedOff(const QStringList &p)

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 
+#include <functional>
 #include <stdexcept>
 
 using apitest::DataClientTest;
@@ -102,6 +103,29 @@ TEST_F(PushTest, EveryTokenWithItsArguments)
         EXPECT_EQ(push(c.token, c.params), c.faults) << c.token << " " << c.expected.toStdString();
         EXPECT_EQ(log.entries, c.expected.isEmpty() ? QStringList() : QStringList{c.expected}) << c.token;
     }
+}
+
+// A price text goes to its owner first, then to the event's slots; an owner that destroys the
+// data client ends the delivery there.
+TEST_F(PushTest, PriceTextReachesItsOwnerBeforeTheSlots)
+{
+    struct Owner : orbiton::PriceTextOwner
+    {
+        std::function<void(const QString &)> take;
+        void ownPriceText(const QString &text) override { take(text); }
+    } owner;
+    QStringList seen;
+    owner.take = [&](const QString &text) { seen << "owner " + text << log.entries; };
+    dc->setPriceTextOwner(&owner);
+    EXPECT_FALSE(push(MARKET_DATA_TOKEN, {"1_2,1.1,1.2"}));
+    EXPECT_EQ(seen, QStringList{"owner 1_2,1.1,1.2"});
+    EXPECT_EQ(log.entries, QStringList{"2 ReceivePrices(1_2,1.1,1.2)"});
+
+    log.entries.clear();
+    owner.take = [&](const QString &) { dc.reset(); };
+    EXPECT_FALSE(push(MARKET_DATA_TOKEN, {"1_2,1.1,1.3"}));
+    EXPECT_EQ(dc, nullptr);
+    EXPECT_TRUE(log.entries.isEmpty());
 }
 
 // Parameters: SID, login time, user name, name, IP, user type, user id, -, API login, dealer priv.

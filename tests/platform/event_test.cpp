@@ -129,3 +129,57 @@ TEST(Event, ShortAndLongSlotListsFollowTheSameRules)
         EXPECT_EQ(late, 0);
     }
 }
+
+// The slots are held in place and walked without a copy: a slot that connects enough slots to
+// outgrow the list's storage keeps running on its own captures, raises nested in it see the list
+// as the outer raise does, and what the raise left waiting settles even when a slot throws.
+TEST(Event, SlotListChangesDuringARaiseSettleWhenItEnds)
+{
+    Event<int> ev;
+    QStringList calls;
+    Event<int>::Connection self;
+    const QString name = QStringLiteral("grower, with a name long enough to live on the heap");
+    self = ev.connect([&, name](int depth) {
+        for (int i = 0; i < 40; ++i)
+            ev.connect([&](int) { calls << QStringLiteral("late"); });
+        calls << name; // its captures have not moved
+        if (depth == 0)
+            ev.raise(1); // the slots joined above are not called yet
+        self.disconnect();
+        if (depth == 0)
+            throw platform::Fault(platform::FaultKind::Overflow, QStringLiteral("after the changes"));
+    });
+    ev.connect([&](int depth) { calls << QStringLiteral("second %1").arg(depth); });
+    EXPECT_THROW(ev.raise(0), platform::Fault);
+    EXPECT_EQ(calls, (QStringList{name, name, "second 1"}));
+    EXPECT_FALSE(self.connected());
+
+    calls.clear();
+    ev.raise(0);
+    ASSERT_EQ(calls.size(), 81) << "the grower is gone, the 80 joined slots run after the second";
+    EXPECT_EQ(calls.first(), "second 0");
+
+    ev.disconnectAll();
+    EXPECT_FALSE(ev.hasSlots());
+}
+
+// A raise nested in another may destroy the raiser: both walks stop, and the state goes with
+// the outer one.
+TEST(Event, NestedRaiseMayDestroyTheRaiser)
+{
+    struct Raiser { Event<int> ev; };
+    auto raiser = std::make_unique<Raiser>();
+    std::vector<int> after;
+    Event<int>::Connection first = raiser->ev.connect([&](int depth) {
+        if (depth == 0)
+            raiser->ev.raise(1);
+        else
+            raiser.reset();
+    });
+    raiser->ev.connect([&](int depth) { after.push_back(depth); });
+    raiser->ev.raise(0);
+    EXPECT_EQ(raiser, nullptr);
+    EXPECT_TRUE(after.empty());
+    EXPECT_FALSE(first.connected());
+    first.disconnect(); // harmless after the event is gone
+}
