@@ -369,8 +369,8 @@ TYPED_TEST(DirectSocket, LongStreamsOnManyConnectionsArriveWholeAndInOrderBefore
     constexpr int kCount = 8;
     const auto stream = [](int connection) {
         QByteArray bytes;
-        for (int piece = 0; bytes.size() < 2 * platform::SocketHub::kReadRoomSize; ++piece)
-            bytes += QByteArray::number(connection) + ':' + QByteArray::number(piece) + ';';
+        for (int chunk = 0; bytes.size() < 2 * platform::SocketHub::kReadRoomSize; ++chunk)
+            bytes += QByteArray::number(connection) + ':' + QByteArray::number(chunk) + ';';
         return bytes;
     };
     Server server;
