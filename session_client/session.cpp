@@ -22,13 +22,13 @@ constexpr int WatchdogBeforeLogin = 10000;
 } // namespace
 
 CQDClient::CQDClient(const platform::Runtime &runtime)
-    : m_oReceiveProcess(std::make_unique<qdg::CProcess>()),
+    : m_clock(runtime.clock),
+      m_oReceiveProcess(std::make_unique<qdg::CProcess>()),
       m_oSendProcess(std::make_unique<qdg::CProcess>()),
       m_oQueue(std::make_unique<qdg::CQueue>()),
       m_oSendTimer(runtime.createTimer()),
       m_oTimeOutTimer(runtime.createTimer()),
       m_oLoginTimer(runtime.createTimer()),
-      m_clock(runtime.clock),
       m_oClientServerObjects(std::make_unique<CClientServerManager>()),
       m_oTCPClient(std::make_unique<CTcpClient>(runtime))
 {
