@@ -217,8 +217,7 @@ void DirectSocketConnection::socketReady(std::uint32_t events)
         endNow();
         return;
     }
-    // Where the hub reads, its reads bring the end or failure too, after the bytes before it.
-    if ((events & (EPOLLIN | EPOLLERR | EPOLLHUP)) && !m_hub->readsOnThread())
+    if (events & (EPOLLIN | EPOLLERR | EPOLLHUP))
         readAvailable();
 }
 
@@ -226,8 +225,7 @@ void DirectSocketConnection::socketRead(std::uint32_t events, const SocketHub::R
 {
     // Closing or closed since the hub read: what arrived after close() is not read.
     if (m_state != StateConnected) {
-        if (!m_hub->readsOnThread())
-            socketReady(events);
+        socketReady(events);
         return;
     }
     readAvailable(&read);
@@ -256,8 +254,7 @@ void DirectSocketConnection::readAvailable(const SocketHub::Read *first)
             m_in.append(QLatin1StringView(data, n));
             got += n;
             // A short read took everything there was; anything later makes the socket ready again.
-            // The hub's reading thread reads on by itself.
-            if (n < size || m_hub->readsOnThread())
+            if (n < size)
                 break;
             continue;
         }

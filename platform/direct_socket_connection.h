@@ -1,8 +1,8 @@
 #pragma once
 // Socket connection component over a plain non-blocking TCP socket whose readiness comes from
 // the thread's SocketHub, so that hundreds of connections cost the event loop one descriptor.
-// A receipt is read into the hub's shared room (or one of its batched reads, or comes read by the
-// hub's reading thread) and kept as text until receive() hands it out. A write goes out at once, or, where the hub batches writes, with
+// A receipt is read into the hub's shared room (or one of its batched reads) and kept as text
+// until receive() hands it out. A write goes out at once, or, where the hub batches writes, with
 // the others queued in the same event handling once that is over; what the kernel does not take
 // waits in a buffer until the socket can take it.
 //

@@ -55,12 +55,6 @@ bool ringWanted(SocketHub::Path path)
     return path == SocketHub::Path::Ring || qEnvironmentVariable("MARVANE_SOCKET_RING") != QLatin1String("0");
 }
 
-bool threadWanted(SocketHub::Path path)
-{
-    return path == SocketHub::Path::Thread ||
-           (path == SocketHub::Path::Default && qEnvironmentVariable("MARVANE_READ_THREAD") == QLatin1String("1"));
-}
-
 bool control(int epoll, int operation, int fd, std::uint32_t events, quint64 key)
 {
     epoll_event event{};
@@ -75,7 +69,7 @@ std::shared_ptr<SocketHub> SocketHub::forThisThread(Path path)
 {
     // Per thread because the notifier belongs to the thread's event loop; held weakly so that
     // the hub goes with the last connection and never outlives the application.
-    thread_local std::array<std::weak_ptr<SocketHub>, 4> current;
+    thread_local std::array<std::weak_ptr<SocketHub>, 3> current;
     std::weak_ptr<SocketHub> &slot = current[std::size_t(path)];
     std::shared_ptr<SocketHub> hub = slot.lock();
     if (!hub) {
@@ -95,16 +89,8 @@ SocketHub::SocketHub(Token, Path path) : m_epoll(epoll_create1(EPOLL_CLOEXEC))
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { dispatch(); });
     if (ringWanted(path))
         m_ring = SocketRing::create();
-    if (threadWanted(path))
-        m_reader = SocketReader::create(ringWanted(path));
-    if (m_reader) {
-        m_readNotifier = std::make_unique<QSocketNotifier>(m_reader->wakeDescriptor(), QSocketNotifier::Read);
-        QObject::connect(m_readNotifier.get(), &QSocketNotifier::activated, m_readNotifier.get(),
-                         [this] { drainReads(); });
-    }
     if (m_ring) {
-        if (!m_reader)
-            m_ringRooms = std::make_unique<char[]>(std::size_t(kEventsPerTurn * kRingRoomSize));
+        m_ringRooms = std::make_unique<char[]>(std::size_t(kEventsPerTurn * kRingRoomSize));
         m_context = std::make_unique<FlushReceiver>(*this, &SocketHub::flushQueuedWrites);
     }
 }
@@ -117,25 +103,13 @@ SocketHub::~SocketHub()
         ::close(m_epoll);
 }
 
-std::uint32_t SocketHub::ownEvents(std::uint32_t events) const
-{
-    return m_reader ? events & ~std::uint32_t(EPOLLIN) : events;
-}
-
 quint64 SocketHub::add(int fd, std::uint32_t events, Watcher *watcher)
 {
     if (m_epoll < 0)
         return 0;
     const quint64 key = ++m_lastKey;
-    // Where another thread reads, the own set holds a socket only while it has more to watch.
-    const std::uint32_t own = ownEvents(events);
-    if ((own || !m_reader) && !control(m_epoll, EPOLL_CTL_ADD, fd, own, key))
+    if (!control(m_epoll, EPOLL_CTL_ADD, fd, events, key))
         return 0;
-    if (m_reader && (events & EPOLLIN) && !m_reader->watch(key, fd)) {
-        if (own)
-            epoll_ctl(m_epoll, EPOLL_CTL_DEL, fd, nullptr);
-        return 0;
-    }
     m_watchers.emplace(key, Registration{watcher, fd, events});
     return key;
 }
@@ -145,32 +119,16 @@ bool SocketHub::modify(quint64 key, int fd, std::uint32_t events)
     const auto found = m_watchers.find(key);
     if (found == m_watchers.end())
         return false;
-    const std::uint32_t before = found->second.events;
-    const std::uint32_t ownBefore = ownEvents(before);
-    const std::uint32_t own = ownEvents(events);
-    if (!m_reader || ownBefore != own) {
-        const int operation = !m_reader || (ownBefore && own) ? EPOLL_CTL_MOD : own ? EPOLL_CTL_ADD : EPOLL_CTL_DEL;
-        if (!control(m_epoll, operation, fd, own, key))
-            return false;
-    }
-    if (m_reader && ((before ^ events) & EPOLLIN)) {
-        if (!(events & EPOLLIN))
-            m_reader->unwatch(key, fd);
-        else if (!m_reader->watch(key, fd))
-            return false;
-    }
+    if (!control(m_epoll, EPOLL_CTL_MOD, fd, events, key))
+        return false;
     found->second.events = events;
     return true;
 }
 
 void SocketHub::remove(quint64 key, int fd)
 {
-    if (!m_watchers.erase(key))
-        return;
-    // Before the caller closes the descriptor, whose number the next socket may get at once.
-    if (m_reader)
-        m_reader->unwatch(key, fd);
-    epoll_ctl(m_epoll, EPOLL_CTL_DEL, fd, nullptr);
+    if (m_watchers.erase(key))
+        epoll_ctl(m_epoll, EPOLL_CTL_DEL, fd, nullptr);
 }
 
 bool SocketHub::queueWrite(quint64 key)
@@ -271,35 +229,6 @@ void SocketHub::dispatch()
         } else {
             found->second.watcher->socketReady(events);
         }
-    }
-}
-
-void SocketHub::drainReads()
-{
-    const std::shared_ptr<SocketHub> self = shared_from_this();
-    const StageScope stage(StageMeter::Receive);
-    for (SocketReader::Arrival &arrival : m_reader->take())
-        m_arrived.push_back(std::move(arrival));
-    // A listener's fault leaves the rest for a drain of its own, after the fault has travelled.
-    struct Rest
-    {
-        SocketHub &hub;
-        ~Rest()
-        {
-            if (!hub.m_arrived.empty())
-                QMetaObject::invokeMethod(hub.m_readNotifier.get(), [&hub = hub] { hub.drainReads(); },
-                                          Qt::QueuedConnection);
-        }
-    } const rest{*this};
-    while (!m_arrived.empty()) {
-        const SocketReader::Arrival arrival = std::move(m_arrived.front());
-        m_arrived.pop_front();
-        // Removed since: what was read for it goes with it.
-        const auto found = m_watchers.find(arrival.key);
-        if (found == m_watchers.end())
-            continue;
-        found->second.watcher->socketRead(arrival.events,
-                                          Read{arrival.bytes.constData(), arrival.result, SocketReader::kRoomSize});
     }
 }
 

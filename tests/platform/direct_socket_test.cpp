@@ -85,7 +85,6 @@ struct DirectOn : platform::DirectSocketConnection
 };
 using PlainDirect = DirectOn<SocketHub::Path::Plain>;
 using RingDirect = DirectOn<SocketHub::Path::Ring>;
-using ThreadDirect = DirectOn<SocketHub::Path::Thread>;
 
 template <typename T>
 class DirectSocket : public ::testing::Test
@@ -108,13 +107,11 @@ struct ConnectionNames
             return "plain";
         else if constexpr (std::is_same_v<T, RingDirect>)
             return "ring";
-        else if constexpr (std::is_same_v<T, ThreadDirect>)
-            return "thread";
         else
             return "system";
     }
 };
-using Connections = ::testing::Types<PlainDirect, RingDirect, ThreadDirect, platform::SystemSocketConnection>;
+using Connections = ::testing::Types<PlainDirect, RingDirect, platform::SystemSocketConnection>;
 TYPED_TEST_SUITE(DirectSocket, Connections, ConnectionNames);
 
 } // namespace
