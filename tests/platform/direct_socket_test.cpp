@@ -1,6 +1,7 @@
 #include "platform/direct_socket_connection.h"
 #include "platform/fault.h"
 #include "platform/system_socket_connection.h"
+#include "tests/platform/socket_hub_probe.h"
 #include "tests/support/spin.h"
 
 #include <QTcpServer>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <sys/socket.h>
 #include <type_traits>
@@ -502,6 +504,53 @@ TEST(DirectSocketConnection, TakesOverAnAcceptedSocketOnEitherPath)
         client.disconnectFromHost();
         ASSERT_TRUE(spinUntil([&] { return log.closed(); }));
         EXPECT_EQ(log.states, QList<int>{StateClosed});
+    }
+}
+
+TEST(DirectSocketConnection, AReadTheRingFailsByItselfIsMadeAgainPlainly)
+{
+    const std::shared_ptr<SocketHub> hub = SocketHub::forThisThread(SocketHub::Path::Ring);
+    if (!hub->batched())
+        GTEST_SKIP() << "the kernel offers no io_uring here";
+    platform::SocketRing &ring = *platform::SocketHubProbe::ring(*hub);
+    struct Case
+    {
+        const char *name;
+        int error;
+        bool kept; // whether the error is the ring's own, not the socket's
+    };
+    const Case cases[] = {
+        {"out of memory", -ENOMEM, true},
+        {"out of buffers", -ENOBUFS, true},
+        {"cancelled", -ECANCELED, true},
+        {"the socket's own failure", -ECONNRESET, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Server server;
+        platform::DirectSocketConnection client(hub);
+        Log log;
+        log.listen(client);
+        ASSERT_TRUE(server.connect(client));
+        ASSERT_TRUE(spinUntil([&] { return log.states.contains(StateConnected); }));
+        platform::SocketRingProbe::failReads(ring, c.error);
+        server.peer->write("first;");
+        server.peer->flush();
+        ASSERT_TRUE(spinUntil([&] { return !log.text.isEmpty() || log.closed(); }));
+        const int failed = platform::SocketRingProbe::readsFailed(ring);
+        platform::SocketRingProbe::failReads(ring, 0);
+        EXPECT_GE(failed, 1);
+        if (!c.kept) {
+            EXPECT_EQ(log.text.toStdString(), "");
+            EXPECT_EQ(client.state(), StateClosed);
+            continue;
+        }
+        EXPECT_EQ(log.text.toStdString(), "first;");
+        ASSERT_EQ(client.state(), StateConnected);
+        server.peer->write("second;");
+        ASSERT_TRUE(spinUntil([&] { return log.text.size() > 6; }));
+        EXPECT_EQ(log.text.toStdString(), "first;second;");
+        EXPECT_FALSE(log.states.contains(StateClosed));
     }
 }
 
