@@ -320,12 +320,12 @@ void DirectSocketConnection::written(qsizetype result)
     if (result > 0)
         m_outSent += result;
     else if (result != 0 && result != -EAGAIN && result != -EWOULDBLOCK && result != -EINTR) {
-        endNow();
+        endLater();
         return;
     }
     // The rest, if the kernel took part of it, as an unbatched send would.
     if (!flushWrites()) {
-        endNow();
+        endLater();
         return;
     }
     if (!m_out.isEmpty())
@@ -362,9 +362,7 @@ void DirectSocketConnection::send(const QString &text)
         return;
     }
     if (!flushWrites()) {
-        drop();
-        m_state = StateClosed;
-        noticeLater();
+        endLater();
         return;
     }
     if (!m_out.isEmpty())
@@ -423,6 +421,13 @@ void DirectSocketConnection::endNow()
     drop();
     m_state = StateClosed;
     noticeNow();
+}
+
+void DirectSocketConnection::endLater()
+{
+    drop();
+    m_state = StateClosed;
+    noticeLater();
 }
 
 void DirectSocketConnection::noticeLater()

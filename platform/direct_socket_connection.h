@@ -8,9 +8,10 @@
 //
 // As with every connection: a state change noticed during a call (connect, send, close) is
 // reported by a stateChanged event after the call returns, and the handler reads the live
-// state; the connected state is reported before the first receipt. Readiness found by the
-// event loop (a receipt, a connect that completed or failed, the peer's close) is reported
-// from there. No proxy: see SystemSocketConnection.
+// state; the connected state is reported before the first receipt. A batched write that fails
+// is reported the same way, after the hub's flush. Readiness found by the event loop (a
+// receipt, a connect that completed or failed, the peer's close) is reported from there. No
+// proxy: see SystemSocketConnection.
 
 #include "platform/socket_connection.h"
 #include "platform/socket_hub.h"
@@ -71,6 +72,8 @@ private:
     void drop();
     // The connection ended while the event loop was dispatching: reported at once.
     void endNow();
+    // The connection ended during a call or a flush of the hub's: reported once that is over.
+    void endLater();
     // A state change during a call, reported once the call has returned.
     void noticeLater();
     void noticeNow();

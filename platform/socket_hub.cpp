@@ -89,6 +89,7 @@ SocketHub::SocketHub(Token, Path path) : m_epoll(epoll_create1(EPOLL_CLOEXEC))
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { dispatch(); });
     if (ringWanted(path))
         m_ring = SocketRing::create();
+    m_ready.reserve(kEventsPerTurn);
     if (m_ring) {
         m_ringRooms = std::make_unique<char[]>(std::size_t(kEventsPerTurn * kRingRoomSize));
         m_context = std::make_unique<FlushReceiver>(*this, &SocketHub::flushQueuedWrites);
@@ -180,55 +181,70 @@ void SocketHub::dispatch()
     // key when its turn comes, and the hub stays alive until the round ends.
     const std::shared_ptr<SocketHub> self = shared_from_this();
     const StageScope stage(StageMeter::Receive);
+    handOut();
     std::array<epoll_event, kEventsPerTurn> ready;
     const int count = epoll_wait(m_epoll, ready.data(), int(ready.size()), 0);
     // More than one round's worth leaves the descriptor readable: the next turn goes on.
 
     // The first read of every socket that is only read from, in one submission.
-    std::array<int, kEventsPerTurn> readOf;
-    readOf.fill(-1);
+    std::array<std::size_t, kEventsPerTurn> readyOf;
     std::vector<SocketRing::Operation> reads;
-    const bool ringReads = m_ringRooms && !m_ringRoomsInUse;
-    if (ringReads) {
-        reads.reserve(std::size_t(std::max(count, 0)));
-        for (int i = 0; i < count; ++i) {
-            const auto found = m_watchers.find(ready[std::size_t(i)].data.u64);
-            if (found == m_watchers.end() || found->second.events != EPOLLIN ||
-                !(ready[std::size_t(i)].events & (EPOLLIN | EPOLLERR | EPOLLHUP)))
-                continue;
+    const bool ringReads = m_ringRooms && m_handingOut == 0;
+    for (int i = 0; i < count; ++i) {
+        const epoll_event &event = ready[std::size_t(i)];
+        const auto found = m_watchers.find(event.data.u64);
+        if (found == m_watchers.end())
+            continue;
+        if (ringReads && found->second.events == EPOLLIN && (event.events & (EPOLLIN | EPOLLERR | EPOLLHUP))) {
             SocketRing::Operation op;
             op.fd = found->second.fd;
             op.data = m_ringRooms.get() + reads.size() * std::size_t(kRingRoomSize);
             op.size = kRingRoomSize;
-            readOf[std::size_t(i)] = int(reads.size());
+            readyOf[reads.size()] = m_ready.size();
             reads.push_back(op);
         }
-        m_ring->run(reads);
+        m_ready.push_back(Readiness{event.data.u64, event.events, false, {}});
     }
-    // Free again however the round ends, a listener's fault included.
-    struct RoomsInUse
-    {
-        bool &flag;
-        const bool held;
-        RoomsInUse(bool &f, bool h) : flag(f), held(h) { flag = flag || held; }
-        ~RoomsInUse()
-        {
-            if (held)
-                flag = false;
+    if (!reads.empty()) {
+        m_ring->run(reads);
+        for (std::size_t i = 0; i < reads.size(); ++i) {
+            const SocketRing::Operation &op = reads[i];
+            Readiness &readiness = m_ready[readyOf[i]];
+            readiness.read = op.ran;
+            readiness.made = Read{op.data, op.result, op.size};
         }
-    } const roomsInUse(m_ringRoomsInUse, ringReads);
-    for (int i = 0; i < count; ++i) {
-        const auto found = m_watchers.find(ready[std::size_t(i)].data.u64);
+    }
+    handOut();
+}
+
+void SocketHub::handOut()
+{
+    struct UnderWay
+    {
+        SocketHub &hub;
+        explicit UnderWay(SocketHub &h) : hub(h) { ++hub.m_handingOut; }
+        ~UnderWay()
+        {
+            --hub.m_handingOut;
+            if (hub.m_nextReady < hub.m_ready.size()) {
+                // A listener's fault ended the hand-out: the rest goes in a turn of its own,
+                // once the fault has travelled.
+                QMetaObject::invokeMethod(hub.m_notifier.get(), [&hub = hub] { hub.dispatch(); }, Qt::QueuedConnection);
+            } else {
+                hub.m_ready.clear();
+                hub.m_nextReady = 0;
+            }
+        }
+    } const underWay(*this);
+    while (m_nextReady < m_ready.size()) {
+        const Readiness readiness = m_ready[m_nextReady++];
+        const auto found = m_watchers.find(readiness.key);
         if (found == m_watchers.end())
             continue;
-        const std::uint32_t events = ready[std::size_t(i)].events;
-        const int read = readOf[std::size_t(i)];
-        if (read >= 0 && reads[std::size_t(read)].ran) {
-            const SocketRing::Operation &op = reads[std::size_t(read)];
-            found->second.watcher->socketRead(events, Read{op.data, op.result, op.size});
-        } else {
-            found->second.watcher->socketReady(events);
-        }
+        if (readiness.read)
+            found->second.watcher->socketRead(readiness.events, readiness.made);
+        else
+            found->second.watcher->socketReady(readiness.events);
     }
 }
 

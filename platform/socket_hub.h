@@ -8,7 +8,10 @@
 // call, and so do the writes queued during the handling of an event, once that handling is
 // over. Elsewhere, or with MARVANE_SOCKET_RING=0 in the environment, every watcher reads and
 // writes for itself as it is told of readiness: the watchers see the same bytes and the same
-// events either way.
+// events either way, also when a listener throws or runs an event loop of its own. A fault that
+// leaves a listener ends the handing out of a round; what the round read for the watchers after
+// it is handed out first thing in a turn of its own, as the bytes a plain read left in their
+// sockets would be.
 //
 // One hub serves a thread: forThisThread() hands out the thread's hub, created with its first
 // user and gone with its last. Watchers are told of readiness from the event loop, never from
@@ -49,7 +52,9 @@ public:
         // In place of socketReady for a watcher of EPOLLIN alone that the hub has read for.
         virtual void socketRead(std::uint32_t events, const Read &read) = 0;
         // A queued write's turn: the bytes to write now (none: nothing to do), then what the
-        // kernel made of them (bytes taken, or -errno). Nothing of the watcher's runs between.
+        // kernel made of them (bytes taken, or -errno). Neither runs a listener: every writer of
+        // a flush learns its result before anything else runs, and an end found here is
+        // reported afterwards, as one found by a plain send is.
         virtual QByteArrayView pendingWrite() = 0;
         virtual void written(qsizetype result) = 0;
 
@@ -108,7 +113,18 @@ private:
         std::uint32_t events = 0;
     };
 
+    // What one round found ready for a watcher, with the read the hub made for it, if any.
+    struct Readiness
+    {
+        quint64 key = 0;
+        std::uint32_t events = 0;
+        bool read = false;
+        Read made;
+    };
+
     void dispatch();
+    // Tells the watchers of the readiness still waiting, oldest first.
+    void handOut();
     void flushQueuedWrites();
 
     int m_epoll = -1;
@@ -117,10 +133,18 @@ private:
     quint64 m_lastKey = 0;
     std::unique_ptr<char[]> m_readRoom = std::make_unique<char[]>(kReadRoomSize);
 
+    // The readiness of the rounds, from m_nextReady on not handed out yet. A listener's nested
+    // event loop, or the turn after a listener's fault, hands it out before reading anything
+    // newer: no socket's bytes overtake its older ones, and none read for a watcher are lost.
+    std::vector<Readiness> m_ready;
+    std::size_t m_nextReady = 0;
+    // Hand-outs under way: more than one inside a listener's nested event loop.
+    int m_handingOut = 0;
+
     std::unique_ptr<SocketRing> m_ring;
-    // The rooms of one turn's reads; a nested turn (a listener's own event loop) reads plainly.
+    // The rooms of one round's reads, in use until that round is handed out: a round that
+    // starts meanwhile (a listener's nested event loop) reads plainly.
     std::unique_ptr<char[]> m_ringRooms;
-    bool m_ringRoomsInUse = false;
     std::vector<quint64> m_queuedWrites;
     // Receiver of the posted flush of the queued writes: it goes with the hub.
     std::unique_ptr<QObject> m_context;
