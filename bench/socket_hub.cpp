@@ -1,7 +1,6 @@
 // The sockets' own share of a price wave and of an order fan-out, over 500 direct connections to
 // a peer process on the loopback, on each of the hub's paths (plain: every connection reads and
-// writes for itself; ring: the hub batches them through io_uring; thread: the hub's thread reads
-// them, and the figure is the main thread's share):
+// writes for itself; ring: the hub batches them through io_uring):
 //   socket_receive   one receipt on every connection, all ready before the event loop looks:
 //                    the loop's turns until every connection has handed its receipt out;
 //   socket_send      one order-sized text sent on every connection from one event handling,
@@ -120,13 +119,12 @@ struct Connections
     }
 };
 
-std::vector<double> g_receiveMs[3];
-std::vector<double> g_sendMs[3];
+std::vector<double> g_receiveMs[2];
+std::vector<double> g_sendMs[2];
 
 platform::SocketHub::Path pathOf(const benchmark::State &state)
 {
-    constexpr platform::SocketHub::Path paths[] = {platform::SocketHub::Path::Plain, platform::SocketHub::Path::Ring,
-                                                   platform::SocketHub::Path::Thread};
+    constexpr platform::SocketHub::Path paths[] = {platform::SocketHub::Path::Plain, platform::SocketHub::Path::Ring};
     return paths[state.range(0)];
 }
 
@@ -154,7 +152,7 @@ void BM_SocketReceive(benchmark::State &state)
         g_receiveMs[state.range(0)].push_back(ms);
     }
 }
-BENCHMARK(BM_SocketReceive)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"path"})->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SocketReceive)->Arg(0)->Arg(1)->ArgNames({"path"})->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 void BM_SocketSend(benchmark::State &state)
 {
@@ -181,7 +179,7 @@ void BM_SocketSend(benchmark::State &state)
         g_sendMs[state.range(0)].push_back(ms);
     }
 }
-BENCHMARK(BM_SocketSend)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"path"})->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SocketSend)->Arg(0)->Arg(1)->ArgNames({"path"})->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 double median(std::vector<double> values)
 {
@@ -224,10 +222,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("socket_hub: connections=%d receive_ms plain=%.2f ring=%.2f thread=%.2f send_ms plain=%.2f ring=%.2f "
-                "thread=%.2f\n",
-                kConnections, median(g_receiveMs[0]), median(g_receiveMs[1]), median(g_receiveMs[2]), median(g_sendMs[0]),
-                median(g_sendMs[1]), median(g_sendMs[2]));
+    std::printf("socket_hub: connections=%d receive_ms plain=%.2f ring=%.2f send_ms plain=%.2f ring=%.2f\n", kConnections,
+                median(g_receiveMs[0]), median(g_receiveMs[1]), median(g_sendMs[0]), median(g_sendMs[1]));
     close(g_peer.control);
     kill(g_peer.pid, SIGTERM);
     waitpid(g_peer.pid, nullptr, 0);

@@ -217,8 +217,7 @@ void DirectSocketConnection::socketReady(std::uint32_t events)
         endNow();
         return;
     }
-    // Where the hub reads, its reads bring the end or failure too, after the bytes before it.
-    if ((events & (EPOLLIN | EPOLLERR | EPOLLHUP)) && !m_hub->readsOnThread())
+    if (events & (EPOLLIN | EPOLLERR | EPOLLHUP))
         readAvailable();
 }
 
@@ -226,8 +225,7 @@ void DirectSocketConnection::socketRead(std::uint32_t events, const SocketHub::R
 {
     // Closing or closed since the hub read: what arrived after close() is not read.
     if (m_state != StateConnected) {
-        if (!m_hub->readsOnThread())
-            socketReady(events);
+        socketReady(events);
         return;
     }
     readAvailable(&read);
@@ -256,8 +254,7 @@ void DirectSocketConnection::readAvailable(const SocketHub::Read *first)
             m_in.append(QLatin1StringView(data, n));
             got += n;
             // A short read took everything there was; anything later makes the socket ready again.
-            // The hub's reading thread reads on by itself.
-            if (n < size || m_hub->readsOnThread())
+            if (n < size)
                 break;
             continue;
         }
@@ -323,12 +320,12 @@ void DirectSocketConnection::written(qsizetype result)
     if (result > 0)
         m_outSent += result;
     else if (result != 0 && result != -EAGAIN && result != -EWOULDBLOCK && result != -EINTR) {
-        endNow();
+        endLater();
         return;
     }
     // The rest, if the kernel took part of it, as an unbatched send would.
     if (!flushWrites()) {
-        endNow();
+        endLater();
         return;
     }
     if (!m_out.isEmpty())
@@ -365,9 +362,7 @@ void DirectSocketConnection::send(const QString &text)
         return;
     }
     if (!flushWrites()) {
-        drop();
-        m_state = StateClosed;
-        noticeLater();
+        endLater();
         return;
     }
     if (!m_out.isEmpty())
@@ -426,6 +421,13 @@ void DirectSocketConnection::endNow()
     drop();
     m_state = StateClosed;
     noticeNow();
+}
+
+void DirectSocketConnection::endLater()
+{
+    drop();
+    m_state = StateClosed;
+    noticeLater();
 }
 
 void DirectSocketConnection::noticeLater()

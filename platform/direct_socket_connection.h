@@ -1,16 +1,17 @@
 #pragma once
 // Socket connection component over a plain non-blocking TCP socket whose readiness comes from
 // the thread's SocketHub, so that hundreds of connections cost the event loop one descriptor.
-// A receipt is read into the hub's shared room (or one of its batched reads, or comes read by the
-// hub's reading thread) and kept as text until receive() hands it out. A write goes out at once, or, where the hub batches writes, with
+// A receipt is read into the hub's shared room (or one of its batched reads) and kept as text
+// until receive() hands it out. A write goes out at once, or, where the hub batches writes, with
 // the others queued in the same event handling once that is over; what the kernel does not take
 // waits in a buffer until the socket can take it.
 //
 // As with every connection: a state change noticed during a call (connect, send, close) is
 // reported by a stateChanged event after the call returns, and the handler reads the live
-// state; the connected state is reported before the first receipt. Readiness found by the
-// event loop (a receipt, a connect that completed or failed, the peer's close) is reported
-// from there. No proxy: see SystemSocketConnection.
+// state; the connected state is reported before the first receipt. A batched write that fails
+// is reported the same way, after the hub's flush. Readiness found by the event loop (a
+// receipt, a connect that completed or failed, the peer's close) is reported from there. No
+// proxy: see SystemSocketConnection.
 
 #include "platform/socket_connection.h"
 #include "platform/socket_hub.h"
@@ -71,6 +72,8 @@ private:
     void drop();
     // The connection ended while the event loop was dispatching: reported at once.
     void endNow();
+    // The connection ended during a call or a flush of the hub's: reported once that is over.
+    void endLater();
     // A state change during a call, reported once the call has returned.
     void noticeLater();
     void noticeNow();

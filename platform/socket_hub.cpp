@@ -55,12 +55,6 @@ bool ringWanted(SocketHub::Path path)
     return path == SocketHub::Path::Ring || qEnvironmentVariable("MARVANE_SOCKET_RING") != QLatin1String("0");
 }
 
-bool threadWanted(SocketHub::Path path)
-{
-    return path == SocketHub::Path::Thread ||
-           (path == SocketHub::Path::Default && qEnvironmentVariable("MARVANE_READ_THREAD") == QLatin1String("1"));
-}
-
 bool control(int epoll, int operation, int fd, std::uint32_t events, quint64 key)
 {
     epoll_event event{};
@@ -75,7 +69,7 @@ std::shared_ptr<SocketHub> SocketHub::forThisThread(Path path)
 {
     // Per thread because the notifier belongs to the thread's event loop; held weakly so that
     // the hub goes with the last connection and never outlives the application.
-    thread_local std::array<std::weak_ptr<SocketHub>, 4> current;
+    thread_local std::array<std::weak_ptr<SocketHub>, 3> current;
     std::weak_ptr<SocketHub> &slot = current[std::size_t(path)];
     std::shared_ptr<SocketHub> hub = slot.lock();
     if (!hub) {
@@ -95,16 +89,9 @@ SocketHub::SocketHub(Token, Path path) : m_epoll(epoll_create1(EPOLL_CLOEXEC))
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { dispatch(); });
     if (ringWanted(path))
         m_ring = SocketRing::create();
-    if (threadWanted(path))
-        m_reader = SocketReader::create(ringWanted(path));
-    if (m_reader) {
-        m_readNotifier = std::make_unique<QSocketNotifier>(m_reader->wakeDescriptor(), QSocketNotifier::Read);
-        QObject::connect(m_readNotifier.get(), &QSocketNotifier::activated, m_readNotifier.get(),
-                         [this] { drainReads(); });
-    }
+    m_ready.reserve(kEventsPerTurn);
     if (m_ring) {
-        if (!m_reader)
-            m_ringRooms = std::make_unique<char[]>(std::size_t(kEventsPerTurn * kRingRoomSize));
+        m_ringRooms = std::make_unique<char[]>(std::size_t(kEventsPerTurn * kRingRoomSize));
         m_context = std::make_unique<FlushReceiver>(*this, &SocketHub::flushQueuedWrites);
     }
 }
@@ -117,25 +104,13 @@ SocketHub::~SocketHub()
         ::close(m_epoll);
 }
 
-std::uint32_t SocketHub::ownEvents(std::uint32_t events) const
-{
-    return m_reader ? events & ~std::uint32_t(EPOLLIN) : events;
-}
-
 quint64 SocketHub::add(int fd, std::uint32_t events, Watcher *watcher)
 {
     if (m_epoll < 0)
         return 0;
     const quint64 key = ++m_lastKey;
-    // Where another thread reads, the own set holds a socket only while it has more to watch.
-    const std::uint32_t own = ownEvents(events);
-    if ((own || !m_reader) && !control(m_epoll, EPOLL_CTL_ADD, fd, own, key))
+    if (!control(m_epoll, EPOLL_CTL_ADD, fd, events, key))
         return 0;
-    if (m_reader && (events & EPOLLIN) && !m_reader->watch(key, fd)) {
-        if (own)
-            epoll_ctl(m_epoll, EPOLL_CTL_DEL, fd, nullptr);
-        return 0;
-    }
     m_watchers.emplace(key, Registration{watcher, fd, events});
     return key;
 }
@@ -145,32 +120,16 @@ bool SocketHub::modify(quint64 key, int fd, std::uint32_t events)
     const auto found = m_watchers.find(key);
     if (found == m_watchers.end())
         return false;
-    const std::uint32_t before = found->second.events;
-    const std::uint32_t ownBefore = ownEvents(before);
-    const std::uint32_t own = ownEvents(events);
-    if (!m_reader || ownBefore != own) {
-        const int operation = !m_reader || (ownBefore && own) ? EPOLL_CTL_MOD : own ? EPOLL_CTL_ADD : EPOLL_CTL_DEL;
-        if (!control(m_epoll, operation, fd, own, key))
-            return false;
-    }
-    if (m_reader && ((before ^ events) & EPOLLIN)) {
-        if (!(events & EPOLLIN))
-            m_reader->unwatch(key, fd);
-        else if (!m_reader->watch(key, fd))
-            return false;
-    }
+    if (!control(m_epoll, EPOLL_CTL_MOD, fd, events, key))
+        return false;
     found->second.events = events;
     return true;
 }
 
 void SocketHub::remove(quint64 key, int fd)
 {
-    if (!m_watchers.erase(key))
-        return;
-    // Before the caller closes the descriptor, whose number the next socket may get at once.
-    if (m_reader)
-        m_reader->unwatch(key, fd);
-    epoll_ctl(m_epoll, EPOLL_CTL_DEL, fd, nullptr);
+    if (m_watchers.erase(key))
+        epoll_ctl(m_epoll, EPOLL_CTL_DEL, fd, nullptr);
 }
 
 bool SocketHub::queueWrite(quint64 key)
@@ -222,84 +181,70 @@ void SocketHub::dispatch()
     // key when its turn comes, and the hub stays alive until the round ends.
     const std::shared_ptr<SocketHub> self = shared_from_this();
     const StageScope stage(StageMeter::Receive);
+    handOut();
     std::array<epoll_event, kEventsPerTurn> ready;
     const int count = epoll_wait(m_epoll, ready.data(), int(ready.size()), 0);
     // More than one round's worth leaves the descriptor readable: the next turn goes on.
 
     // The first read of every socket that is only read from, in one submission.
-    std::array<int, kEventsPerTurn> readOf;
-    readOf.fill(-1);
+    std::array<std::size_t, kEventsPerTurn> readyOf;
     std::vector<SocketRing::Operation> reads;
-    const bool ringReads = m_ringRooms && !m_ringRoomsInUse;
-    if (ringReads) {
-        reads.reserve(std::size_t(std::max(count, 0)));
-        for (int i = 0; i < count; ++i) {
-            const auto found = m_watchers.find(ready[std::size_t(i)].data.u64);
-            if (found == m_watchers.end() || found->second.events != EPOLLIN ||
-                !(ready[std::size_t(i)].events & (EPOLLIN | EPOLLERR | EPOLLHUP)))
-                continue;
+    const bool ringReads = m_ringRooms && m_handingOut == 0;
+    for (int i = 0; i < count; ++i) {
+        const epoll_event &event = ready[std::size_t(i)];
+        const auto found = m_watchers.find(event.data.u64);
+        if (found == m_watchers.end())
+            continue;
+        if (ringReads && found->second.events == EPOLLIN && (event.events & (EPOLLIN | EPOLLERR | EPOLLHUP))) {
             SocketRing::Operation op;
             op.fd = found->second.fd;
             op.data = m_ringRooms.get() + reads.size() * std::size_t(kRingRoomSize);
             op.size = kRingRoomSize;
-            readOf[std::size_t(i)] = int(reads.size());
+            readyOf[reads.size()] = m_ready.size();
             reads.push_back(op);
         }
+        m_ready.push_back(Readiness{event.data.u64, event.events, false, {}});
+    }
+    if (!reads.empty()) {
         m_ring->run(reads);
-    }
-    // Free again however the round ends, a listener's fault included.
-    struct RoomsInUse
-    {
-        bool &flag;
-        const bool held;
-        RoomsInUse(bool &f, bool h) : flag(f), held(h) { flag = flag || held; }
-        ~RoomsInUse()
-        {
-            if (held)
-                flag = false;
-        }
-    } const roomsInUse(m_ringRoomsInUse, ringReads);
-    for (int i = 0; i < count; ++i) {
-        const auto found = m_watchers.find(ready[std::size_t(i)].data.u64);
-        if (found == m_watchers.end())
-            continue;
-        const std::uint32_t events = ready[std::size_t(i)].events;
-        const int read = readOf[std::size_t(i)];
-        if (read >= 0 && reads[std::size_t(read)].ran) {
-            const SocketRing::Operation &op = reads[std::size_t(read)];
-            found->second.watcher->socketRead(events, Read{op.data, op.result, op.size});
-        } else {
-            found->second.watcher->socketReady(events);
+        for (std::size_t i = 0; i < reads.size(); ++i) {
+            const SocketRing::Operation &op = reads[i];
+            Readiness &readiness = m_ready[readyOf[i]];
+            readiness.read = op.ran;
+            readiness.made = Read{op.data, op.result, op.size};
         }
     }
+    handOut();
 }
 
-void SocketHub::drainReads()
+void SocketHub::handOut()
 {
-    const std::shared_ptr<SocketHub> self = shared_from_this();
-    const StageScope stage(StageMeter::Receive);
-    for (SocketReader::Arrival &arrival : m_reader->take())
-        m_arrived.push_back(std::move(arrival));
-    // A listener's fault leaves the rest for a drain of its own, after the fault has travelled.
-    struct Rest
+    struct UnderWay
     {
         SocketHub &hub;
-        ~Rest()
+        explicit UnderWay(SocketHub &h) : hub(h) { ++hub.m_handingOut; }
+        ~UnderWay()
         {
-            if (!hub.m_arrived.empty())
-                QMetaObject::invokeMethod(hub.m_readNotifier.get(), [&hub = hub] { hub.drainReads(); },
-                                          Qt::QueuedConnection);
+            --hub.m_handingOut;
+            if (hub.m_nextReady < hub.m_ready.size()) {
+                // A listener's fault ended the hand-out: the rest goes in a turn of its own,
+                // once the fault has travelled.
+                QMetaObject::invokeMethod(hub.m_notifier.get(), [&hub = hub] { hub.dispatch(); }, Qt::QueuedConnection);
+            } else {
+                hub.m_ready.clear();
+                hub.m_nextReady = 0;
+            }
         }
-    } const rest{*this};
-    while (!m_arrived.empty()) {
-        const SocketReader::Arrival arrival = std::move(m_arrived.front());
-        m_arrived.pop_front();
-        // Removed since: what was read for it goes with it.
-        const auto found = m_watchers.find(arrival.key);
+    } const underWay(*this);
+    while (m_nextReady < m_ready.size()) {
+        const Readiness readiness = m_ready[m_nextReady++];
+        const auto found = m_watchers.find(readiness.key);
         if (found == m_watchers.end())
             continue;
-        found->second.watcher->socketRead(arrival.events,
-                                          Read{arrival.bytes.constData(), arrival.result, SocketReader::kRoomSize});
+        if (readiness.read)
+            found->second.watcher->socketRead(readiness.events, readiness.made);
+        else
+            found->second.watcher->socketReady(readiness.events);
     }
 }
 

@@ -8,30 +8,19 @@
 // call, and so do the writes queued during the handling of an event, once that handling is
 // over. Elsewhere, or with MARVANE_SOCKET_RING=0 in the environment, every watcher reads and
 // writes for itself as it is told of readiness: the watchers see the same bytes and the same
-// events either way.
-//
-// With MARVANE_READ_THREAD=1 in the environment (or Path::Thread) the reads happen on a thread of
-// the hub's (SocketReader), which takes the kernel's copies off the hub's thread: that thread only
-// takes the bytes already read, all of a round at once on one wake-up, and hands them to the
-// watchers in the order they were read, through socketRead as above. Connecting, writing and
-// closing stay on the hub's thread, which watches a socket itself only while it waits to write
-// or to connect. The reading thread is the program's one departure from a single thread: it
-// touches nothing but its sockets and its queue, and the watchers never learn it exists beyond
-// not reading for themselves (readsOnThread()). It is not the default yet: a hub's thread freed
-// of its reads catches up with a price wave while it is still arriving, and the terminal's
-// refresh batches take that pause for the end of the input and split the wave.
+// events either way, also when a listener throws or runs an event loop of its own. A fault that
+// leaves a listener ends the handing out of a round; what the round read for the watchers after
+// it is handed out first thing in a turn of its own, as the bytes a plain read left in their
+// sockets would be.
 //
 // One hub serves a thread: forThisThread() hands out the thread's hub, created with its first
 // user and gone with its last. Watchers are told of readiness from the event loop, never from
 // inside a call of theirs.
 
-#include "platform/socket_reader.h"
-
 #include <QByteArrayView>
 #include <QtGlobal>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -63,7 +52,9 @@ public:
         // In place of socketReady for a watcher of EPOLLIN alone that the hub has read for.
         virtual void socketRead(std::uint32_t events, const Read &read) = 0;
         // A queued write's turn: the bytes to write now (none: nothing to do), then what the
-        // kernel made of them (bytes taken, or -errno). Nothing of the watcher's runs between.
+        // kernel made of them (bytes taken, or -errno). Neither runs a listener: every writer of
+        // a flush learns its result before anything else runs, and an end found here is
+        // reported afterwards, as one found by a plain send is.
         virtual QByteArrayView pendingWrite() = 0;
         virtual void written(qsizetype result) = 0;
 
@@ -72,11 +63,9 @@ public:
     };
 
     enum class Path {
-        Default, // the ring where the kernel offers it and the environment does not say no; the
-                 // reading thread where the environment asks for it
+        Default, // the ring where the kernel offers it and the environment does not say no
         Plain,   // every watcher reads and writes for itself
         Ring,    // the ring where the kernel offers it
-        Thread,  // reads on the hub's reading thread, writes as by default
     };
 
     // The hub of the calling thread for that path, which needs a Qt event dispatcher.
@@ -94,11 +83,8 @@ public:
     // Harmless for a key that is no longer registered.
     void remove(quint64 key, int fd);
 
-    // Whether writes (and reads, where the hub's thread reads) go through the ring.
+    // Whether reads and writes go through the ring.
     bool batched() const { return m_ring != nullptr; }
-    // Whether every read is the hub's to make: a watcher of EPOLLIN is told of each through
-    // socketRead and never reads the socket itself.
-    bool readsOnThread() const { return m_reader != nullptr; }
     // Queues the watcher's write for the end of the current event handling, with every other
     // write queued meanwhile. False when the hub does not batch: the watcher writes at once.
     bool queueWrite(quint64 key);
@@ -127,12 +113,19 @@ private:
         std::uint32_t events = 0;
     };
 
+    // What one round found ready for a watcher, with the read the hub made for it, if any.
+    struct Readiness
+    {
+        quint64 key = 0;
+        std::uint32_t events = 0;
+        bool read = false;
+        Read made;
+    };
+
     void dispatch();
+    // Tells the watchers of the readiness still waiting, oldest first.
+    void handOut();
     void flushQueuedWrites();
-    // Hands what the reading thread read to the watchers.
-    void drainReads();
-    // The part of a watcher's events that the hub's own epoll set watches.
-    std::uint32_t ownEvents(std::uint32_t events) const;
 
     int m_epoll = -1;
     std::unique_ptr<QSocketNotifier> m_notifier;
@@ -140,20 +133,21 @@ private:
     quint64 m_lastKey = 0;
     std::unique_ptr<char[]> m_readRoom = std::make_unique<char[]>(kReadRoomSize);
 
+    // The readiness of the rounds, from m_nextReady on not handed out yet. A listener's nested
+    // event loop, or the turn after a listener's fault, hands it out before reading anything
+    // newer: no socket's bytes overtake its older ones, and none read for a watcher are lost.
+    std::vector<Readiness> m_ready;
+    std::size_t m_nextReady = 0;
+    // Hand-outs under way: more than one inside a listener's nested event loop.
+    int m_handingOut = 0;
+
     std::unique_ptr<SocketRing> m_ring;
-    // The rooms of one turn's reads; a nested turn (a listener's own event loop) reads plainly.
+    // The rooms of one round's reads, in use until that round is handed out: a round that
+    // starts meanwhile (a listener's nested event loop) reads plainly.
     std::unique_ptr<char[]> m_ringRooms;
-    bool m_ringRoomsInUse = false;
     std::vector<quint64> m_queuedWrites;
     // Receiver of the posted flush of the queued writes: it goes with the hub.
     std::unique_ptr<QObject> m_context;
-
-    // Declared last: its thread stops first when the hub goes.
-    std::unique_ptr<SocketReader> m_reader;
-    std::unique_ptr<QSocketNotifier> m_readNotifier;
-    // Taken from the reader and not yet handed out; a listener's nested event loop drains on
-    // from here, so the order holds.
-    std::deque<SocketReader::Arrival> m_arrived;
 };
 
 } // namespace platform

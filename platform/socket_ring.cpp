@@ -1,9 +1,41 @@
 #include "platform/socket_ring.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <sys/socket.h>
 
 namespace platform {
+
+namespace {
+
+// Whether a completion carries what the socket itself answered (bytes, its end, nothing to read
+// yet, or its failure) rather than an error of the ring's own, with the socket left as it was.
+bool socketAnswered(int result)
+{
+    if (result >= 0)
+        return true;
+    switch (-result) {
+    case EAGAIN:
+    case EINTR:
+    case ECONNRESET:
+    case ECONNREFUSED:
+    case ECONNABORTED:
+    case ETIMEDOUT:
+    case EPIPE:
+    case ENOTCONN:
+    case EHOSTUNREACH:
+    case EHOSTDOWN:
+    case ENETUNREACH:
+    case ENETDOWN:
+    case ENETRESET:
+    case EPROTO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 std::unique_ptr<SocketRing> SocketRing::create()
 {
@@ -40,6 +72,8 @@ void SocketRing::run(std::span<Operation> operations)
             // -EAGAIN, and the submission's wait below would block the thread.
             if (op.write)
                 io_uring_prep_send(entry, op.fd, op.data, std::size_t(op.size), MSG_NOSIGNAL | MSG_DONTWAIT);
+            else if (m_readFailure)
+                io_uring_prep_nop(entry);
             else
                 io_uring_prep_recv(entry, op.fd, op.data, std::size_t(op.size), MSG_DONTWAIT);
             io_uring_sqe_set_data64(entry, i);
@@ -53,8 +87,14 @@ void SocketRing::run(std::span<Operation> operations)
             ++seen;
             const std::size_t i = std::size_t(io_uring_cqe_get_data64(done));
             if (i >= from && i < from + count) {
-                operations[i].ran = true;
-                operations[i].result = done->res;
+                Operation &op = operations[i];
+                int result = done->res;
+                if (!op.write && m_readFailure) {
+                    result = m_readFailure;
+                    ++m_readsFailed;
+                }
+                op.ran = socketAnswered(result);
+                op.result = result;
             }
         }
         io_uring_cq_advance(&m_ring, seen);

@@ -31,14 +31,16 @@ public:
         bool write = false;
         char *data = nullptr; // the bytes to write, or the room to read into
         qsizetype size = 0;
-        // Filled by run(): whether the kernel took the operation, and what it returned (bytes
-        // moved, 0 at the peer's end of a read, or -errno).
+        // Filled by run(): whether the kernel took the operation, and what the socket answered
+        // (bytes moved, 0 at the peer's end of a read, or -errno).
         bool ran = false;
         qsizetype result = 0;
     };
 
     // Runs the operations, a ring's worth per system call. An operation left with ran false
-    // was not run (the kernel refused the submission): the caller does it the plain way.
+    // was not run, or failed in the ring itself rather than on its socket (the kernel refused
+    // the submission, ran short of memory or buffers, cancelled it): the caller does it the
+    // plain way, which gets the socket's own answer.
     void run(std::span<Operation> operations);
 
     static constexpr unsigned kEntries = 256;
@@ -52,8 +54,14 @@ public:
     explicit SocketRing(Token) {}
 
 private:
+    friend struct SocketRingProbe; // tests
+
     io_uring m_ring{};
     bool m_ready = false;
+    // Tests: the error with which the ring fails every read itself, leaving its socket alone
+    // (0: none), and how many it failed so.
+    int m_readFailure = 0;
+    int m_readsFailed = 0;
 };
 
 } // namespace platform

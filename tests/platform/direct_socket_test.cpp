@@ -1,13 +1,16 @@
 #include "platform/direct_socket_connection.h"
 #include "platform/fault.h"
 #include "platform/system_socket_connection.h"
+#include "tests/platform/socket_hub_probe.h"
 #include "tests/support/spin.h"
 
+#include <QCoreApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <sys/socket.h>
 #include <type_traits>
@@ -76,6 +79,52 @@ struct Log
     bool closed() const { return !states.isEmpty() && states.last() == StateClosed; }
 };
 
+// Connections of one type, each with its log and its peer, all connected.
+template <typename T>
+struct Group
+{
+    Server server;
+    std::vector<std::unique_ptr<T>> clients;
+    std::vector<Log> logs;
+    std::vector<std::unique_ptr<QTcpSocket>> peers;
+
+    explicit Group(int count) : logs(std::size_t(count)) {}
+    bool connect()
+    {
+        for (Log &log : logs) {
+            clients.push_back(std::make_unique<T>());
+            log.listen(*clients.back());
+            if (!server.connect(*clients.back()))
+                return false;
+            peers.push_back(std::move(server.peer));
+        }
+        return spinUntil([&] {
+            return std::all_of(logs.begin(), logs.end(), [](const Log &log) { return log.states.contains(StateConnected); });
+        });
+    }
+};
+
+// A turn of the event loop as the program's trap runs it: a fault that leaves a listener ends
+// what it interrupted, is counted, and the turn goes on. The hub's round starts from here, not
+// from the event dispatcher, so that the fault comes back to this frame.
+int trappedTurn(SocketHub &hub)
+{
+    int faults = 0;
+    try {
+        QCoreApplication::sendPostedEvents();
+    } catch (const platform::Fault &) {
+        ++faults;
+    }
+    try {
+        platform::SocketHubProbe::round(hub);
+    } catch (const platform::Fault &) {
+        ++faults;
+    }
+    return faults;
+}
+
+const platform::Fault kListenersFault(platform::FaultKind::Network, QStringLiteral("a listener's fault"));
+
 // The direct connection on each of its hub's paths: the same contract holds on all.
 template <SocketHub::Path path>
 struct DirectOn : platform::DirectSocketConnection
@@ -85,7 +134,6 @@ struct DirectOn : platform::DirectSocketConnection
 };
 using PlainDirect = DirectOn<SocketHub::Path::Plain>;
 using RingDirect = DirectOn<SocketHub::Path::Ring>;
-using ThreadDirect = DirectOn<SocketHub::Path::Thread>;
 
 template <typename T>
 class DirectSocket : public ::testing::Test
@@ -98,6 +146,14 @@ protected:
                 GTEST_SKIP() << "the kernel offers no io_uring here";
         }
     }
+    // The hub that watches the connections under test.
+    static std::shared_ptr<SocketHub> hub()
+    {
+        if constexpr (std::is_same_v<T, platform::SystemSocketConnection>)
+            return SocketHub::forThisThread();
+        else
+            return SocketHub::forThisThread(T::kPath);
+    }
 };
 struct ConnectionNames
 {
@@ -108,13 +164,11 @@ struct ConnectionNames
             return "plain";
         else if constexpr (std::is_same_v<T, RingDirect>)
             return "ring";
-        else if constexpr (std::is_same_v<T, ThreadDirect>)
-            return "thread";
         else
             return "system";
     }
 };
-using Connections = ::testing::Types<PlainDirect, RingDirect, ThreadDirect, platform::SystemSocketConnection>;
+using Connections = ::testing::Types<PlainDirect, RingDirect, platform::SystemSocketConnection>;
 TYPED_TEST_SUITE(DirectSocket, Connections, ConnectionNames);
 
 } // namespace
@@ -373,19 +427,10 @@ TYPED_TEST(DirectSocket, LongStreamsOnManyConnectionsArriveWholeAndInOrderBefore
             bytes += QByteArray::number(connection) + ':' + QByteArray::number(chunk) + ';';
         return bytes;
     };
-    Server server;
-    std::vector<std::unique_ptr<TypeParam>> clients;
-    std::vector<Log> logs(kCount);
-    std::vector<std::unique_ptr<QTcpSocket>> peers;
-    for (int i = 0; i < kCount; ++i) {
-        clients.push_back(std::make_unique<TypeParam>());
-        logs[std::size_t(i)].listen(*clients.back());
-        ASSERT_TRUE(server.connect(*clients.back()));
-        peers.push_back(std::move(server.peer));
-    }
-    ASSERT_TRUE(spinUntil([&] {
-        return std::all_of(logs.begin(), logs.end(), [](const Log &log) { return log.states.contains(StateConnected); });
-    }));
+    Group<TypeParam> group(kCount);
+    ASSERT_TRUE(group.connect());
+    const std::vector<Log> &logs = group.logs;
+    const std::vector<std::unique_ptr<QTcpSocket>> &peers = group.peers;
     for (int i = 0; i < kCount; ++i) {
         peers[std::size_t(i)]->write(stream(i));
         peers[std::size_t(i)]->disconnectFromHost(); // once everything written has gone
@@ -396,6 +441,113 @@ TYPED_TEST(DirectSocket, LongStreamsOnManyConnectionsArriveWholeAndInOrderBefore
         const Log &log = logs[std::size_t(i)];
         EXPECT_TRUE(log.text == QString::fromLatin1(stream(i))) << "got " << log.text.size() << " characters";
         EXPECT_EQ(log.stateAtReceipt.count(StateConnected), log.stateAtReceipt.size());
+    }
+}
+
+TYPED_TEST(DirectSocket, AFaultOrANestedLoopInAReadRoundCostsTheOtherConnectionsNoBytesAndNoOrder)
+{
+    // Every connection's first piece is ready for the same round of the hub; the second comes
+    // later. Either every listener throws, or the first one handed a receipt runs an event loop
+    // of its own while the others' first pieces may still wait in the round.
+    constexpr int kCount = 4;
+    const auto piece = [](int connection, int number) { return QStringLiteral("%1:%2;").arg(connection).arg(number); };
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "a listener runs a nested event loop" : "every listener throws");
+        Group<TypeParam> group(kCount);
+        ASSERT_TRUE(group.connect());
+        const auto send = [&](int number) {
+            for (int i = 0; i < kCount; ++i) {
+                group.peers[std::size_t(i)]->write(piece(i, number).toLatin1());
+                group.peers[std::size_t(i)]->flush();
+            }
+        };
+        const auto allGot = [&](int number) {
+            for (int i = 0; i < kCount; ++i) {
+                if (!group.logs[std::size_t(i)].text.contains(piece(i, number)))
+                    return false;
+            }
+            return true;
+        };
+        bool throwing = !nested;
+        bool nestedLoopRan = false;
+        for (auto &client : group.clients) {
+            client->received.connect([&] {
+                if (throwing)
+                    throw kListenersFault;
+                if (nested && !std::exchange(nestedLoopRan, true)) {
+                    send(2);
+                    EXPECT_TRUE(spinUntil([&] { return allGot(2); }));
+                }
+            });
+        }
+        const std::shared_ptr<SocketHub> hub = TestFixture::hub();
+        send(1);
+        ASSERT_TRUE(platform::SocketHubProbe::waitForReady(*hub, kCount));
+        int faults = 0;
+        for (int turn = 0; turn < 4 * kCount && !allGot(1); ++turn)
+            faults += trappedTurn(*hub);
+        EXPECT_EQ(faults, nested ? 0 : kCount);
+        throwing = false;
+        if (!nested)
+            send(2);
+        ASSERT_TRUE(spinUntil([&] { return allGot(2); }));
+        for (int i = 0; i < kCount; ++i)
+            EXPECT_EQ(group.logs[std::size_t(i)].text.toStdString(), (piece(i, 1) + piece(i, 2)).toStdString());
+    }
+}
+
+TYPED_TEST(DirectSocket, AFaultOrANestedLoopOnAFailedWriteCostsTheOtherWritesNothing)
+{
+    // Three connections write in the same event handling, the first to a peer that has reset
+    // it. The listener of its close throws, or runs an event loop of its own in which the
+    // others write again and close: each of their peers gets every byte once.
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "the listener runs a nested event loop" : "the listener throws");
+        Group<TypeParam> group(3);
+        ASSERT_TRUE(group.connect());
+        std::vector<QByteArray> got(3);
+        const auto othersDone = [&] {
+            bool done = true;
+            for (std::size_t i = 1; i < 3; ++i) {
+                got[i] += group.peers[i]->readAll();
+                done = done && group.peers[i]->state() == QAbstractSocket::UnconnectedState;
+            }
+            return done;
+        };
+        const auto othersWriteAndClose = [&] {
+            for (std::size_t i = 1; i < 3; ++i) {
+                group.clients[i]->send(QStringLiteral("second;"));
+                group.clients[i]->close();
+            }
+        };
+        TypeParam &failing = *group.clients[0];
+        bool throwing = !nested;
+        failing.stateChanged.connect([&] {
+            if (failing.state() != StateClosed)
+                return;
+            if (throwing)
+                throw kListenersFault;
+            othersWriteAndClose();
+            EXPECT_TRUE(spinUntil(othersDone));
+        });
+        const linger reset{1, 0};
+        ASSERT_EQ(setsockopt(int(group.peers[0]->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset), 0);
+        group.peers[0]->abort();
+        const std::shared_ptr<SocketHub> hub = TestFixture::hub();
+        ASSERT_TRUE(platform::SocketHubProbe::waitForReady(*hub, 1)); // the reset has arrived
+        for (auto &client : group.clients)
+            client->send(QStringLiteral("first;"));
+        int faults = 0;
+        for (int turn = 0; turn < 8 && !group.logs[0].closed(); ++turn)
+            faults += trappedTurn(*hub);
+        EXPECT_TRUE(group.logs[0].closed());
+        EXPECT_EQ(faults, nested ? 0 : 1);
+        throwing = false;
+        if (!nested)
+            othersWriteAndClose();
+        ASSERT_TRUE(spinUntil(othersDone));
+        EXPECT_EQ(got[1].toStdString(), "first;second;");
+        EXPECT_EQ(got[2].toStdString(), "first;second;");
     }
 }
 
@@ -505,6 +657,53 @@ TEST(DirectSocketConnection, TakesOverAnAcceptedSocketOnEitherPath)
         client.disconnectFromHost();
         ASSERT_TRUE(spinUntil([&] { return log.closed(); }));
         EXPECT_EQ(log.states, QList<int>{StateClosed});
+    }
+}
+
+TEST(DirectSocketConnection, AReadTheRingFailsByItselfIsMadeAgainPlainly)
+{
+    const std::shared_ptr<SocketHub> hub = SocketHub::forThisThread(SocketHub::Path::Ring);
+    if (!hub->batched())
+        GTEST_SKIP() << "the kernel offers no io_uring here";
+    platform::SocketRing &ring = *platform::SocketHubProbe::ring(*hub);
+    struct Case
+    {
+        const char *name;
+        int error;
+        bool kept; // whether the error is the ring's own, not the socket's
+    };
+    const Case cases[] = {
+        {"out of memory", -ENOMEM, true},
+        {"out of buffers", -ENOBUFS, true},
+        {"cancelled", -ECANCELED, true},
+        {"the socket's own failure", -ECONNRESET, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Server server;
+        platform::DirectSocketConnection client(hub);
+        Log log;
+        log.listen(client);
+        ASSERT_TRUE(server.connect(client));
+        ASSERT_TRUE(spinUntil([&] { return log.states.contains(StateConnected); }));
+        platform::SocketRingProbe::failReads(ring, c.error);
+        server.peer->write("first;");
+        server.peer->flush();
+        ASSERT_TRUE(spinUntil([&] { return !log.text.isEmpty() || log.closed(); }));
+        const int failed = platform::SocketRingProbe::readsFailed(ring);
+        platform::SocketRingProbe::failReads(ring, 0);
+        EXPECT_GE(failed, 1);
+        if (!c.kept) {
+            EXPECT_EQ(log.text.toStdString(), "");
+            EXPECT_EQ(client.state(), StateClosed);
+            continue;
+        }
+        EXPECT_EQ(log.text.toStdString(), "first;");
+        ASSERT_EQ(client.state(), StateConnected);
+        server.peer->write("second;");
+        ASSERT_TRUE(spinUntil([&] { return log.text.size() > 6; }));
+        EXPECT_EQ(log.text.toStdString(), "first;second;");
+        EXPECT_FALSE(log.states.contains(StateClosed));
     }
 }
 
