@@ -1,8 +1,9 @@
 // Pictures of a short trading day with the demo's own data, for a person to look at: the main
 // window and each pane after logins, a market order for two accounts, an entry order and a
-// requote. Offscreen under CTest; the same program under Xvfb with QT_QPA_PLATFORM=xcb draws
-// through the real X platform into gallery/xcb/. Nothing here waits on window focus or
-// activation: a bare X server has no window manager to grant them.
+// requote, with the main window's layout checked at three screen sizes (a laptop's among them)
+// and its separators dragged with the mouse. Offscreen under CTest; the same program under Xvfb
+// with QT_QPA_PLATFORM=xcb draws through the real X platform into gallery/xcb/. Nothing here
+// waits on window focus or activation: a bare X server has no window manager to grant them.
 
 #include "terminal/app/dockable.h"
 #include "terminal/app/frm_mdi_new.h"
