@@ -326,7 +326,7 @@ TEST_F(TerminalScreenshots, ADayWithTheDemosDataDrawsEveryPane)
     {
         QSize size;
         RowsWanted rows;
-    } screens[] = {{{1600, 1000}, {6, 5}}, {{1366, 768}, {4, 3}}, {{1280, 800}, {6, 5}}};
+    } screens[] = {{{1600, 1000}, {6, 5}}, {{1366, 768}, {4, 3}}, {{1100, 700}, {4, 3}}, {{1280, 800}, {6, 5}}};
     for (const auto &screen : screens) {
         window.resize(screen.size);
         refresh();
