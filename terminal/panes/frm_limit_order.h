@@ -40,9 +40,8 @@ public:
     static const QString SltpMode;
     // Columns of the account list.
     enum Column { AccountColumn = 0, AmountColumn = 1, ResultColumn = 2 };
-    // Twips: the account list's top, below the controls, and the width the controls reach.
+    // Twips: the account list's top, below the controls.
     static constexpr int ListTop = 2040;
-    static constexpr int ControlsWidth = 7455;
 
     explicit frmlimitorder(Terminal &terminal, QWidget *parent = nullptr);
     ~frmlimitorder() override;
