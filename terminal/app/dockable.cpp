@@ -5,6 +5,7 @@
 #include "terminal/app/pane_room.h"
 #include "terminal/app/shell.h"
 #include "terminal/app/shell_catalogue.h"
+#include "terminal/panes/frm_limit_order.h"
 #include "terminal/shell/docking_pane.h"
 #include "terminal/shell/shell_ids.h"
 #include "terminal/shell/twips.h"
@@ -54,13 +55,16 @@ void CDockable::createPanes()
     window.setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks
                           | QMainWindow::AllowNestedDocks);
     window.setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::South);
-    // The panes dock around the client area, which is hidden: the panes take all the room.
+    // The panes dock around the client area, which takes no width: the panes take all the room.
+    // It stays shown all the same: without a client area the main window's layout caps the row
+    // of side panes at the height it has, and the separator under that row could not be dragged
+    // down.
     if (!window.centralWidget()) {
         auto *clientArea = new QWidget(&window);
         clientArea->setObjectName(QStringLiteral("ClientArea"));
         window.setCentralWidget(clientArea);
     }
-    window.centralWidget()->hide();
+    window.centralWidget()->setMaximumWidth(0);
 
     QList<QDockWidget *> across, down;
     QList<int> widths, heights;
@@ -156,8 +160,9 @@ QSize contentNeed(const QWidget *content)
     return need;
 }
 
-// The height a pane needs for its list's captions and `rows` rows below its other controls;
-// before the pane has its window, from the font and the list's designed top.
+// The height a pane needs for its list's captions and `rows` rows below its other controls (the
+// list's designed top, or its real one when lower); before the pane has its window, from the
+// font.
 int listPaneHeight(const DockingPane &dock, int rows, int designedTop)
 {
     const QWidget *content = dock.widget();
@@ -169,8 +174,8 @@ int listPaneHeight(const DockingPane &dock, int rows, int designedTop)
     const auto *view = static_cast<const QAbstractItemView *>(list);
     const int row = list->model() && list->model()->rowCount() > 0 ? view->sizeHintForRow(0)
                                                                    : list->fontMetrics().height() + 8;
-    return title + list->geometry().top() + list->header()->sizeHint().height() + (rows + 1) * row +
-           2 * list->frameWidth();
+    return title + std::max(list->geometry().top(), designedTop) + list->header()->sizeHint().height() +
+           (rows + 1) * row + 2 * list->frameWidth();
 }
 
 // The room the panes share: the window less its ribbon or menu, toolbars and status bar.
@@ -189,6 +194,12 @@ QSize roomBetweenBars(const QMainWindow &window)
 }
 
 } // namespace
+
+bool CDockable::measuredByFit(int paneId)
+{
+    return paneId == shellid::NewPositionPane || paneId == shellid::MarketWatchPane ||
+           paneId == shellid::AccountsPane || paneId == shellid::TradePane;
+}
 
 void CDockable::FitToWindow()
 {
@@ -211,8 +222,12 @@ void CDockable::FitToWindow()
         if (DockingPane *member = pane(id))
             needs.orderPanesWidth = std::max(needs.orderPanesWidth, contentNeed(member->widget()).width() + 6);
     }
-    // Their controls take 1320 twips above their account list, the Trade pane's band 770.
-    needs.topHeight = std::max(listPaneHeight(*left, 3, twipsToPixels(1320, dpi)), listPaneHeight(*right, 4, 0));
+    // The left group shows the rows of whichever of its panes has the most controls above its
+    // account list: the entry-order pane's. Measured on the New Position pane, which is in front
+    // from the start, so the need is the same before and after the other panes get their
+    // windows and choosing a tab moves no separator. The Trade pane's band takes 770 twips.
+    needs.topHeight = std::max(listPaneHeight(*left, 3, twipsToPixels(frmlimitorder::ListTop, dpi)) + tabs,
+                               listPaneHeight(*right, 4, 0));
     needs.accountsHeight = listPaneHeight(*accounts, 6, twipsToPixels(900, dpi));
     needs.tradeHeight = listPaneHeight(*trade, 5, twipsToPixels(770, dpi)) + tabs;
 

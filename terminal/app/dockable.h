@@ -33,6 +33,10 @@ public:
     // Gives the panes of the default arrangement the main window's room between its bars: each
     // group what its controls and a few rows need, the rest shared out (see pane_room.h).
     void FitToWindow();
+    // Whether FitToWindow measures that pane's window: the panes in front from the start. Only
+    // their windows arriving can change what it gives, so a later tab's window arriving does not
+    // call for it (choosing a tab moves no separator).
+    static bool measuredByFit(int paneId);
     // Whether the panes still follow the window's size: true for the default arrangement until
     // a pane is moved, undocked or another layout is restored.
     bool followsWindow() const { return m_followsWindow; }

@@ -95,7 +95,7 @@ void frmMdiNew::MDIForm_Load()
         DockingPaneManager_AttachPane(id);
         DockingPaneManager_Action(PaneAction::Attached, id);
         // The pane's own window tells what it needs.
-        if (panes.followsWindow())
+        if (panes.followsWindow() && CDockable::measuredByFit(id))
             panes.FitToWindow();
     });
     connect(&panes, &CDockable::Activated, this,

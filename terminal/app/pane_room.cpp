@@ -22,7 +22,8 @@ int share(int need, int allNeeds, int total, double part)
 PaneRoom sharePaneRoom(QSize room, const PaneNeeds &needs, int separator)
 {
     PaneRoom r;
-    const int width = std::max(0, room.width() - separator);
+    // Across, the client area between the sides takes no width but has a separator on each side.
+    const int width = std::max(0, room.width() - 2 * separator);
     // The Market Watch needs as much as the order panes at least.
     const int acrossNeeds = 2 * needs.orderPanesWidth;
     r.orderPanesWidth = share(needs.orderPanesWidth, acrossNeeds, width, 0.25);

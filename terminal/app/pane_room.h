@@ -25,7 +25,8 @@ struct PaneRoom
     int tradeHeight = 0;
 };
 
-// Splits a room of that size (separators of `separator` pixels between the groups). The left
+// Splits a room of that size (separators of `separator` pixels between the groups, two across:
+// one each side of the client area, which takes no width). The left
 // group takes its need and a quarter of the width beyond it, the Market Watch the rest; along
 // the height the two bottom groups take their needs and a quarter each of what is beyond the
 // three rows' needs, the top row the rest. A room too small for the needs takes from each in

@@ -41,7 +41,10 @@ void CStatusBar::AddCommand()
         if (entry.width == 0) {
             oStatusBar->addWidget(label, 1);
         } else {
-            label->setFixedWidth(entry.width);
+            // The pane's width, or what its picture and text need when that is more: a text is
+            // never cut at the window's edge.
+            label->setMinimumWidth(entry.width);
+            label->setSizePolicy(QSizePolicy::Fixed, label->sizePolicy().verticalPolicy());
             oStatusBar->addPermanentWidget(label);
         }
     }

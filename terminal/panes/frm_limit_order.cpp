@@ -8,23 +8,28 @@
 #include "terminal/panes/entry_conditions.h"
 #include "terminal/shell/box_helpers.h"
 #include "terminal/shell/column_widths.h"
+#include "terminal/shell/design_places.h"
 #include "terminal/shell/entry_order_rules.h"
 #include "terminal/shell/key_filter.h"
 #include "terminal/shell/label_button.h"
 #include "terminal/shell/row_keys.h"
 #include "terminal/shell/shell_ids.h"
+#include "terminal/shell/twips.h"
 #include "terminal/shell/whole_numbers.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
+
+#include <algorithm>
 
 namespace marvane {
 
 namespace {
 
 const QColor Red(255, 0, 0);
+// Twips: the list's margins to the pane's right and bottom edges, as in the New Position pane.
+constexpr int ListRightMargin = 205;
+constexpr int ListBottomMargin = 30;
 
 } // namespace
 
@@ -75,38 +80,7 @@ frmlimitorder::frmlimitorder(Terminal &terminal, QWidget *parent)
     m_lvwConClientsView.setReportModel(&lvwConClients);
     cmdsubmitlimiorder.setEnabled(false);
 
-    auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(4, 4, 4, 4);
-    const auto row = [grid](int r, QWidget &caption, QWidget &field, QWidget *relation = nullptr,
-                            QWidget *hint = nullptr) {
-        grid->addWidget(&caption, r, 0);
-        grid->addWidget(&field, r, 1);
-        if (relation)
-            grid->addWidget(relation, r, 2);
-        if (hint)
-            grid->addWidget(hint, r, 3);
-    };
-    row(0, lblType, cblimiordertype);
-    row(1, lblSymbol, cblimitordersymbols);
-    row(2, lblAmount, txtlimitorderammount);
-    row(3, lblAtPrice, txtatprice, &lblcondition, &lblpricecondition);
-    row(4, lblSl, txtsl, &lblslcondition, &lblslchanged);
-    row(5, lblTp, txttp, &lbltpcondition, &lbltpchanged);
-    row(6, lblDistribute, CBlimitorderdis);
-    grid->setColumnStretch(1, 2);
-    grid->setColumnStretch(3, 1);
-    grid->setColumnMinimumWidth(2, 16);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(&cmdlimiorderdis);
-    buttons->addWidget(&cmdsubmitlimiorder);
-    buttons->addWidget(&cmdcancel);
-    grid->addLayout(buttons, 7, 0, 1, 4);
-    auto *check = new QHBoxLayout;
-    check->addWidget(&chkAllClients);
-    check->addWidget(m_lblCheck, 1);
-    grid->addLayout(check, 8, 0, 1, 4);
-    grid->addWidget(&m_lvwConClientsView, 9, 0, 1, 4);
-    grid->setRowStretch(9, 1);
+    placeControls();
 
     // Form_Initialize
     cmdcancel.hide();
@@ -465,9 +439,59 @@ void frmlimitorder::showEvent(QShowEvent *event)
     Form_Activate();
 }
 
+void frmlimitorder::placeControls()
+{
+    // Two fields a row, in the rhythm of the New Position pane beside it, so that the pane's
+    // list starts not much lower than that pane's and shows as many rows in the same room.
+    const double dpi = logicalDpi(this);
+    for (QLabel *caption : {&lblType, &lblSymbol, &lblAmount, &lblAtPrice, &lblSl, &lblTp, &lblDistribute})
+        useCaptionFont(*caption);
+    const struct
+    {
+        QWidget *control;
+        DesignPlace place;
+    } places[] = {
+        {&lblType, {120, 150, 615, 255}},
+        {&cblimiordertype, {960, 120, 2415, 315}},
+        {&lblSymbol, {3600, 150, 735, 255}},
+        {&cblimitordersymbols, {4440, 120, 3015, 315}},
+        {&lblAmount, {120, 570, 735, 255}},
+        {&txtlimitorderammount, {960, 540, 1335, 315}},
+        {&lblAtPrice, {3600, 570, 735, 255}},
+        {&txtatprice, {4440, 540, 1335, 315}},
+        {&lblcondition, {5880, 570, 150, 255}},
+        {&lblpricecondition, {6060, 570, 1395, 255}},
+        {&lblSl, {120, 990, 735, 255}},
+        {&txtsl, {960, 960, 1335, 315}},
+        {&lblslcondition, {2400, 990, 150, 255}},
+        {&lblslchanged, {2580, 990, 900, 255}},
+        {&lblTp, {3600, 990, 735, 255}},
+        {&txttp, {4440, 960, 1335, 315}},
+        {&lbltpcondition, {5880, 990, 150, 255}},
+        {&lbltpchanged, {6060, 990, 1395, 255}},
+        {&lblDistribute, {120, 1410, 735, 255}},
+        {&CBlimitorderdis, {960, 1380, 3375, 315}},
+        // Cancel takes the place of Distribute in the two locked modes.
+        {&cmdlimiorderdis, {4440, 1380, 1440, 315}},
+        {&cmdcancel, {4440, 1380, 1440, 315}},
+        {&cmdsubmitlimiorder, {6015, 1380, 1440, 315}},
+        {&chkAllClients, {240, 1830, 255, 195}},
+        {m_lblCheck, {600, 1800, 1095, 255}},
+        {&m_lvwConClientsView, {120, ListTop, 7335, 2000}},
+    };
+    for (const auto &entry : places)
+        placeAtDesign(*entry.control, entry.place, dpi);
+}
+
 void frmlimitorder::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // The list takes the pane's room below the controls.
+    const double dpi = logicalDpi(this);
+    const int top = m_lvwConClientsView.y();
+    m_lvwConClientsView.setGeometry(m_lvwConClientsView.x(), top,
+                                    std::max(0, width() - twipsToPixels(ListRightMargin, dpi)),
+                                    std::max(0, height() - top - twipsToPixels(ListBottomMargin, dpi)));
     ApplyColumnWidths(m_lvwConClientsView, QStringLiteral("20,12,67"));
 }
 

@@ -40,6 +40,8 @@ public:
     static const QString SltpMode;
     // Columns of the account list.
     enum Column { AccountColumn = 0, AmountColumn = 1, ResultColumn = 2 };
+    // Twips: the account list's top, below the controls.
+    static constexpr int ListTop = 2040;
 
     explicit frmlimitorder(Terminal &terminal, QWidget *parent = nullptr);
     ~frmlimitorder() override;
@@ -170,6 +172,8 @@ private:
     enum class SltpOrigin { None, Position, PendingOrder };
 
     void flushChanges() override;
+    // The controls at their design places (twips), the list below them.
+    void placeControls();
     // What choosing the box's current item does; the conditions now or at the end of the batch.
     void symbolChosen(bool conditionsNow);
     void installKeyFilters();

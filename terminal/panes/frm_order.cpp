@@ -9,6 +9,7 @@
 #include "terminal/shell/accounts_list_columns.h"
 #include "terminal/shell/box_helpers.h"
 #include "terminal/shell/column_widths.h"
+#include "terminal/shell/design_places.h"
 #include "terminal/shell/key_filter.h"
 #include "terminal/shell/label_button.h"
 #include "terminal/shell/row_keys.h"
@@ -76,19 +77,12 @@ frmorder::frmorder(Terminal &terminal, QWidget *parent)
     cmdsell.hide();
 
     const double dpi = logicalDpi(this);
-    // The places are those of the original 8-point layout; a caption keeps at least the width
-    // its text needs in the theme's font.
+    // The places are those of the original 8-point layout.
     const auto place = [dpi](QWidget &w, int left, int top, int width, int height) {
-        const int pixels = twipsToPixels(width, dpi);
-        w.setGeometry(twipsToPixels(left, dpi), twipsToPixels(top, dpi),
-                      qobject_cast<QLabel *>(&w) ? std::max(pixels, w.sizeHint().width()) : pixels,
-                      twipsToPixels(height, dpi));
+        placeAtDesign(w, {left, top, width, height}, dpi);
     };
-    for (QLabel *caption : {&Label15, &Label14, &Label16}) {
-        QFont small = caption->font();
-        small.setPointSizeF(std::min(small.pointSizeF(), 8.0));
-        caption->setFont(small);
-    }
+    for (QLabel *caption : {&Label15, &Label14, &Label16})
+        useCaptionFont(*caption);
     place(Label15, 120, 120, 615, 255);
     place(cbsymbols, 960, 120, 4335, 315);
     place(Label14, 5400, 120, 615, 255);

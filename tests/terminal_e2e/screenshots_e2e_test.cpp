@@ -1,8 +1,9 @@
 // Pictures of a short trading day with the demo's own data, for a person to look at: the main
 // window and each pane after logins, a market order for two accounts, an entry order and a
-// requote. Offscreen under CTest; the same program under Xvfb with QT_QPA_PLATFORM=xcb draws
-// through the real X platform into gallery/xcb/. Nothing here waits on window focus or
-// activation: a bare X server has no window manager to grant them.
+// requote, with the main window's layout checked at three screen sizes (a laptop's among them)
+// and its separators dragged with the mouse. Offscreen under CTest; the same program under Xvfb
+// with QT_QPA_PLATFORM=xcb draws through the real X platform into gallery/xcb/. Nothing here
+// waits on window focus or activation: a bare X server has no window manager to grant them.
 
 #include "terminal/app/dockable.h"
 #include "terminal/app/frm_mdi_new.h"
@@ -26,8 +27,11 @@
 #include <QImage>
 #include <QLayout>
 #include <QMap>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTreeView>
+
+#include <functional>
 
 namespace {
 
@@ -51,10 +55,17 @@ int rowsInView(const QTreeView &list)
     return row > 0 ? list.viewport()->height() / row : 0;
 }
 
+// The rows the Accounts List and the Trade pane must show at least.
+struct RowsWanted
+{
+    int accounts = 6;
+    int trade = 5;
+};
+
 // What is wrong with the main window as it is drawn now, measured on its widgets: a client area
 // left empty; a pane in view smaller than its controls, or than the rows it must show; a column
 // caption cut in the accounts list; a Market Watch column narrower than its texts or out of view.
-QStringList layoutFaults(frmMdiNew &window)
+QStringList layoutFaults(frmMdiNew &window, RowsWanted wanted = {})
 {
     QStringList faults;
     constexpr int Margin = 8;
@@ -87,8 +98,8 @@ QStringList layoutFaults(frmMdiNew &window)
         if (!list || rowsInView(*list) < rows)
             faults << QStringLiteral("pane %1: %2 rows in view, %3 wanted").arg(id).arg(list ? rowsInView(*list) : 0).arg(rows);
     };
-    rowsFault(shellid::AccountsPane, 6);
-    rowsFault(shellid::TradePane, 5);
+    rowsFault(shellid::AccountsPane, wanted.accounts);
+    rowsFault(shellid::TradePane, wanted.trade);
 
     if (QTreeView *accounts = listOf(*window.shell().GetPane(shellid::AccountsPane))) {
         const QHeaderView *header = accounts->header();
@@ -131,6 +142,62 @@ void checkOnly(ReportModel &rows, std::initializer_list<qint32> accounts)
         ASSERT_NE(row, 0) << account;
         rows.setChecked(row, true);
     }
+}
+
+// Where the panes in view are, by object name.
+QMap<QString, QRect> placesInView(frmMdiNew &window)
+{
+    QMap<QString, QRect> places;
+    for (DockingPane *pane : window.shell().dockable()->panes()) {
+        if (!pane->visibleRegion().isEmpty())
+            places.insert(pane->objectName(), pane->geometry());
+    }
+    return places;
+}
+
+// Chooses each tab of the two tab groups in turn, the way a click on the tab does, and returns
+// what changed in the places of the other panes in view. Leaves the front tabs as they were.
+QStringList movesOnTabChoice(frmMdiNew &window, const std::function<void()> &settle)
+{
+    QStringList moves;
+    const auto groups = {QList<int>{shellid::EntryOrderPane, shellid::ClosePositionPane, shellid::NewPositionPane},
+                         QList<int>{shellid::NetTradePane, shellid::JournalPane, shellid::PendingPane,
+                                    shellid::TradePane}};
+    for (const QList<int> &group : groups) {
+        for (const int id : group) {
+            DockingPane *chosen = window.shell().GetPane(id);
+            const QMap<QString, QRect> before = placesInView(window);
+            chosen->raise(); // what the tab bar does: the pane comes to the front of its group
+            settle();
+            const QMap<QString, QRect> after = placesInView(window);
+            for (auto it = before.begin(); it != before.end(); ++it) {
+                if (after.contains(it.key()) && after.value(it.key()) != it.value())
+                    moves << QStringLiteral("%1 moved from %2,%3 %4x%5 to %6,%7 %8x%9 when %10 was chosen")
+                                 .arg(it.key())
+                                 .arg(it->x()).arg(it->y()).arg(it->width()).arg(it->height())
+                                 .arg(after.value(it.key()).x()).arg(after.value(it.key()).y())
+                                 .arg(after.value(it.key()).width()).arg(after.value(it.key()).height())
+                                 .arg(chosen->windowTitle());
+            }
+        }
+    }
+    return moves;
+}
+
+// A drag with the left button from one point of the window to another, as the mouse makes it.
+void drag(QWidget &window, QPoint from, QPoint to)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(from), QPointF(window.mapToGlobal(from)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &press);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(window.mapToGlobal(to)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&window, &move);
+    QApplication::processEvents();
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(to), QPointF(window.mapToGlobal(to)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &release);
+    QApplication::processEvents();
 }
 
 class TerminalScreenshots : public ::testing::Test
@@ -250,20 +317,42 @@ TEST_F(TerminalScreenshots, ADayWithTheDemosDataDrawsEveryPane)
     close.CloseSymbols_Click();
     ASSERT_GT(close.MSH.Rows(), 2);
 
-    // The first window at the two usual screen sizes: every pane readable, nothing left empty.
+    // The first window at the usual screen sizes, a laptop's among them: every pane readable,
+    // nothing left empty, and choosing a tab moves no other pane (nor, back on the front tabs,
+    // the panes of its own group).
     frmMdiNew &window = f.t->mainWindow();
     QStringList pictures, largeLayout;
-    for (const QSize size : {QSize(1600, 1000), QSize(1280, 800)}) {
-        window.resize(size);
+    const struct
+    {
+        QSize size;
+        RowsWanted rows;
+    } screens[] = {{{1600, 1000}, {6, 5}}, {{1366, 768}, {4, 3}}, {{1100, 700}, {4, 3}}, {{1280, 800}, {6, 5}}};
+    for (const auto &screen : screens) {
+        window.resize(screen.size);
         refresh();
-        const QString name = size.width() == 1280 ? QStringLiteral("day-main-window")
-                                                  : QStringLiteral("day-main-window-%1").arg(size.width());
+        const QString name = screen.size.width() == 1280 ? QStringLiteral("day-main-window")
+                                                         : QStringLiteral("day-main-window-%1").arg(screen.size.width());
         pictures << testsupport::saveToGallery(window, name);
-        const QStringList faults = layoutFaults(window);
+        QStringList faults = layoutFaults(window, screen.rows);
+        const QMap<QString, QRect> front = placesInView(window);
+        faults << movesOnTabChoice(window, [this] { refresh(); });
+        if (front != placesInView(window))
+            faults << QStringLiteral("the front tabs are not where they were");
         EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join(u'\n').toStdString();
         if (largeLayout.isEmpty())
             largeLayout = window.shell().layoutLines();
     }
+    // The entry-order pane in front at the large size: its controls and a few accounts in view.
+    window.resize(1600, 1000);
+    DockingPane &entryPane = *window.shell().GetPane(shellid::EntryOrderPane);
+    entryPane.raise();
+    refresh();
+    pictures << testsupport::saveToGallery(window, QStringLiteral("day-main-window-1600-entry"));
+    EXPECT_GE(rowsInView(*listOf(entryPane)), 4);
+    EXPECT_TRUE(layoutFaults(window).isEmpty()) << layoutFaults(window).join(u'\n').toStdString();
+    window.shell().GetPane(shellid::NewPositionPane)->raise();
+    window.resize(1280, 800);
+    refresh();
     // The larger window's layout restored into the smaller one: the same arrangement, inside it.
     QMap<QString, Qt::DockWidgetArea> areas;
     for (DockingPane *pane : window.shell().dockable()->panes())
@@ -302,6 +391,61 @@ TEST_F(TerminalScreenshots, ADayWithTheDemosDataDrawsEveryPane)
         EXPECT_GT(picture.width(), 150) << path.toStdString();
         EXPECT_GT(picture.height(), 80) << path.toStdString();
     }
+}
+
+TEST_F(TerminalScreenshots, EachSeparatorMovesWithTheMouseAndTheMoveIsKept)
+{
+    ASSERT_TRUE(startLikeTheDemo());
+    frmMdiNew &window = f.t->mainWindow();
+    window.resize(1366, 768);
+    refresh();
+    // The entry-order pane chosen first, as on a trader's day: its window is in the left group
+    // from then on.
+    window.shell().GetPane(shellid::EntryOrderPane)->raise();
+    refresh();
+    window.shell().GetPane(shellid::NewPositionPane)->raise();
+    refresh();
+
+    DockingPane &watch = *window.shell().GetPane(shellid::MarketWatchPane);
+    DockingPane &accounts = *window.shell().GetPane(shellid::AccountsPane);
+    DockingPane &trade = *window.shell().GetPane(shellid::TradePane);
+    const struct
+    {
+        const char *separator;
+        std::function<QPoint()> point; // on the separator
+        QPoint by;
+        std::function<int()> measure; // what the drag changes by its length
+    } drags[] = {
+        {"between the left group and the Market Watch", [&] { return QPoint(watch.x() - 3, watch.geometry().center().y()); },
+         {-40, 0}, [&] { return -watch.width(); }},
+        {"under the top row, down", [&] { return QPoint(watch.geometry().center().x(), accounts.y() - 3); }, {0, 40},
+         [&] { return watch.height(); }},
+        {"under the top row, up", [&] { return QPoint(watch.geometry().center().x(), accounts.y() - 3); }, {0, -30},
+         [&] { return watch.height(); }},
+        {"between the Accounts List and Trade", [&] { return QPoint(trade.geometry().center().x(), trade.y() - 3); },
+         {0, -30}, [&] { return -trade.height(); }},
+    };
+    for (const auto &row : drags) {
+        SCOPED_TRACE(row.separator);
+        const int before = row.measure();
+        const QPoint from = row.point();
+        drag(window, from, from + row.by);
+        refresh();
+        EXPECT_NEAR(row.measure() - before, row.by.x() + row.by.y(), 1);
+    }
+
+    // The move is kept: the panes stay where the mouse left them when a tab is chosen, and the
+    // layout saved at the exit brings them back after the default layout was put back.
+    const QMap<QString, QRect> moved = placesInView(window);
+    EXPECT_TRUE(movesOnTabChoice(window, [this] { refresh(); }).isEmpty());
+    int cancel = 0;
+    window.MDIForm_Unload(cancel);
+    window.shell().dockable()->ResetInterface();
+    refresh();
+    ASSERT_NE(placesInView(window), moved);
+    ASSERT_TRUE(window.shell().restoreLayoutLines(platform::readTextLines(frmMdiNew::layoutFileName())));
+    refresh();
+    EXPECT_EQ(placesInView(window), moved);
 }
 
 } // namespace

@@ -78,12 +78,14 @@ TEST_F(ShellTest, DefaultArrangement)
         EXPECT_EQ(pane->creationSize(), row.id == 100005 ? QSize(400, 200) : QSize(200, 120));
     }
 
-    // On screen the panes fill the window: the client area is hidden, the two sides share its
-    // width. Fitted to the window, the order panes are as wide as their controls and the Market
-    // Watch takes the rest.
-    EXPECT_TRUE(window.centralWidget()->isHidden());
+    // On screen the panes fill the window: the client area takes no width (a separator each side
+    // of it), the two sides share the window's width. Fitted to the window, the order panes are
+    // as wide as their controls and the Market Watch takes the rest.
+    EXPECT_EQ(window.centralWidget()->width(), 0);
     const int separator = window.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &window);
-    const auto across = [&] { return shell.GetPane(100000)->width() + shell.GetPane(100002)->width() + separator; };
+    const auto across = [&] {
+        return shell.GetPane(100000)->width() + shell.GetPane(100002)->width() + 2 * separator;
+    };
     EXPECT_EQ(across(), window.width());
     shell.dockable()->FitToWindow();
     QApplication::processEvents();

@@ -69,3 +69,19 @@ TEST_F(ShellTest, ClicksOnStatePanesAskForAnAccount)
     QTest::mouseDClick(status.pane(100026), Qt::LeftButton);
     EXPECT_GT(requests.size(), 2);
 }
+
+TEST_F(ShellTest, ConnectionPaneShowsItsWholeTextAfterItsPicture)
+{
+    show();
+    CStatusBar &status = *shell.statusBar();
+    const QLabel &pane = *status.pane(100026);
+    for (const QString &text : {QStringLiteral("Disconnected"), QStringLiteral("Connected")}) {
+        SCOPED_TRACE(text.toStdString());
+        status.setPaneText(100026, text);
+        QApplication::processEvents();
+        // The room beside the picture holds the text, and the pane lies inside the window.
+        EXPECT_GE(pane.contentsRect().width() - pane.indent(), pane.fontMetrics().horizontalAdvance(text));
+        EXPECT_GE(pane.width(), 90);
+        EXPECT_LE(pane.mapTo(&window, QPoint(pane.width(), 0)).x(), window.width());
+    }
+}

@@ -16,7 +16,7 @@ void expectPicture(QWidget &w, const QString &name)
 {
     w.setAttribute(Qt::WA_DontShowOnScreen);
     w.show();
-    w.resize(420, 520);
+    w.resize(520, 420); // the room the left group gives the pane by default
     const QString path = testsupport::saveToGallery(w, name);
     w.hide();
     ASSERT_FALSE(path.isEmpty()) << name.toStdString();
