@@ -217,8 +217,9 @@ void CClientAPIManager::MarketOrderAccepted(qint32 AccountID, qint32 OrderID, qi
         journal(QStringLiteral("Ticket #") + number(Ticket) + QStringLiteral(" has been closed successfully"));
         return;
     }
-    // Without a row here the rest is still done.
-    news.marketOrderResult(m_lAccount, QStringLiteral("Market Order Accepted"));
+    // Without a row here the rest is still done. Green as every accepted order reads: after a
+    // requote the row still has the plain colour of "Order in Pending mode".
+    news.marketOrderNoted(m_lAccount, QStringLiteral("Market Order Accepted"), TradingNews::NoteTone::Success);
     journal(QStringLiteral("Order #") + number(OrderID) + QStringLiteral(" [") + sideWord(BuySell) + QLatin1Char(' ')
             + number(Lots) + QLatin1Char(' ') + Symbol.Name() + QStringLiteral("] has been accepted"));
     news.pendingOrderGone(OrderID);

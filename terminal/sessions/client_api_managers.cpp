@@ -130,9 +130,11 @@ void CClientAPIManagers::eraseAt(int index)
 {
     const Session session = m_sessions[size_t(index)];
     // Its symbol views and its share in the totals end with it: the report of its lost
-    // connection comes after it has gone.
+    // connection comes after it has gone. So does its number, which the renumbering gives to
+    // another session: that report must not mark the other session's row.
     session->ReleaseSymbols();
     session->takeShareOut();
+    session->setKey(0);
     auto &ofAccount = m_byAccount[session->m_lAccount];
     std::erase(ofAccount, session.get());
     if (ofAccount.empty())
@@ -221,6 +223,7 @@ void CClientAPIManagers::ReArrangeList(qint16 from)
         const QString balance = list.text(row, BalanceColumn);
         const QString notes = list.text(row, NotesColumn);
         const bool loggedOn = session->ClientAPIF().LogedOn();
+        const bool showedFigures = loggedOn && list.number(row, BalanceColumn).has_value();
         if (inPlace) {
             m_terminal.frmMain().renumberListRow(row, qint16(i), user, account, loggedOn, balance, notes);
         } else {
@@ -229,6 +232,10 @@ void CClientAPIManagers::ReArrangeList(qint16 from)
         }
         m_keys[size_t(entry)] = newKey;
         session->setKey(qint16(i));
+        // The row is made anew with its Balance alone; the session's other figures come back at
+        // once, as an account without positions may hear of no new summary for a long time.
+        if (showedFigures)
+            m_terminal.frmMain().refreshSummary(*session);
         // The entry-order pane keys its rows by session number too.
         m_terminal.news().sessionRenumbered(qint16(i + 1), qint16(i));
     }

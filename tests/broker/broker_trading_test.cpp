@@ -196,6 +196,9 @@ TEST_F(BrokerTrading, CloseByHedgeClosesBothPositionsAndDeliveryItemsComeAsRows)
     const QList<Received> pushes = pushesAfter(3);
     ASSERT_EQ(tokensOf(pushes), QList<qint16>({CLOSE_OPEN_POSITION_TOKEN, CLOSE_OPEN_POSITION_TOKEN, SUMMARIES_CHANGED_TOKEN}));
     EXPECT_EQ(pushes[1].values.value(3), ticket);
+    // The pair's profit, bought at 1.0950 and sold at 1.1, is booked: 250.5 and 500 of net profit.
+    EXPECT_EQ(pushes[2].values.value(5), "750.5");
+    EXPECT_EQ(broker.data().account(101)->netProfit, 750.5);
 
     const auto items = alice->ask(GET_DELIVERY_ITEMS_TOKEN, {"4"});
     ASSERT_TRUE(items && items->rows);

@@ -20,6 +20,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace orbiton;
@@ -184,6 +186,36 @@ TEST_F(ApiTrading, ClosingTwoPositionsLogsEachResultAroundItsEvent)
     EXPECT_EQ(atEvent, QStringList({lines[0], lines[0] + after + lines[1]}));
     EXPECT_EQ(logText(), lines[0] + after + lines[1] + after);
     EXPECT_EQ(api->OpenPositionsCount(), 2);
+}
+
+// A close books the position's profit at its close price into the account, as a trading
+// server does: the Balance moves by it, and the Equity, which held it as floating profit, stays.
+TEST_F(ApiTrading, AClosedPositionsProfitMovesTheBalanceAndLeavesTheEquity)
+{
+    const auto figures = [&] {
+        double balance = 0, floating = 0, credit = 0, equity = 0, margin = 0, level = 0, free = 0;
+        EXPECT_EQ(api->AccountSummaries(101, balance, floating, credit, equity, margin, level, free), SuccessResult);
+        return std::pair{balance, equity};
+    };
+    const struct
+    {
+        const char *ticket;
+        const char *lots;
+        double profit;
+    } closes[] = {
+        {"5001", "1", 500},    // bought at 1.0950, closed at the bid 1.1
+        {"5009", "0.5", -260}, // half of a sell at 1.0950, closed at alice's ask 1.1002
+    };
+    for (const auto &close : closes) {
+        SCOPED_TRACE(close.ticket);
+        const auto [balance, equity] = figures();
+        const double netProfit = env.broker.data().account(101)->netProfit;
+        EXPECT_EQ(api->CloseMarketOrder(close.ticket, close.lots, "tag"), SuccessResult);
+        ASSERT_TRUE(env.waitFor([&] { return std::abs(figures().first - (balance + close.profit)) < 1e-6; }))
+            << figures().first;
+        EXPECT_NEAR(figures().second, equity, 1e-9);
+        EXPECT_NEAR(env.broker.data().account(101)->netProfit, netProfit + close.profit, 1e-9);
+    }
 }
 
 TEST_F(ApiTrading, AnEntryOrderIsPlacedAndDeletedThroughTheApiEvents)

@@ -3,6 +3,7 @@
 #include "terminal/sessions/about_box_layout.h"
 #include "terminal/sessions/frm_about_kestro.h"
 #include "terminal/shell/label_button.h"
+#include "tests/support/terminal/demo_home.h"
 #include "tests/support/terminal/gallery.h"
 #include "tests/support/terminal/test_terminal.h"
 
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +233,19 @@ TEST_F(AboutBox, LinksOpenTheBrowser)
     QTest::mouseClick(&box.lblCusEmail(), Qt::LeftButton);
     EXPECT_EQ(t.services().urls->opened,
               QStringList({"http://www.kestro.example", "https://distributor.example/terminal"}));
+}
+
+// The demo's broker file gives its web address as the box wants it, without a scheme.
+TEST_F(AboutBox, TheDemosWebAddressOpensAsItIs)
+{
+    QString error;
+    ASSERT_TRUE(testsupport::writeDemoFolder(t.folder().path(), "127.0.0.1", 1, QString(), error))
+        << error.toStdString();
+    frmAboutKestro box(*t.services().urls, files);
+    box.ShowForm();
+    QTest::mouseClick(&box.lblCusWeb(), Qt::LeftButton);
+    ASSERT_EQ(t.services().urls->opened.size(), 1);
+    EXPECT_EQ(QUrl(t.services().urls->opened.first()).host(), box.lblCusWeb().text());
 }
 
 TEST_F(AboutBox, ShowFormShowsOnTopAndAReopenedBoxIsFilledAfresh)

@@ -12,6 +12,7 @@
 #include "terminal/panes/frm_pending.h"
 #include "terminal/panes/frm_trade.h"
 #include "terminal/sessions/status_text.h"
+#include "terminal/shell/accounts_list_columns.h"
 #include "terminal/shell/shell_ids.h"
 #include "tests/terminal_e2e/terminal_broker_fixture.h"
 #include "trading/infrastructure/tokens_enum.h"
@@ -32,6 +33,35 @@ QStringList column(const ReportModel &rows, int column)
     for (int row = 1; row <= rows.count(); ++row)
         cells << rows.text(row, column);
     return cells;
+}
+
+// Every connected row shows all its figures, and each total is the sum of what the rows show
+// (each rounded to the cent).
+bool rowsShowTheTotals(const ReportModel &rows, const TerminalState &s)
+{
+    using namespace accountslist;
+    const double totals[] = {s.TotalBalance,   s.TotalFltPL,       s.TotalCredit,    s.TotalEquity,
+                             s.TotalMarginReq, s.TotalMarginLevel, s.TotalFreeMargin};
+    bool whole = true;
+    for (int column = FirstFigure; column <= LastFigure; ++column) {
+        double sum = 0;
+        for (int row = 1; row <= rows.count(); ++row) {
+            if (rows.text(row, StatusColumn) != "Connected")
+                continue;
+            const std::optional<double> figure = rows.number(row, column);
+            if (!figure) {
+                ADD_FAILURE() << "account " << rows.text(row, AccountColumn).toStdString() << ": column " << column
+                              << " reads \"" << rows.text(row, column).toStdString() << '"';
+                whole = false;
+            }
+            sum += figure.value_or(0);
+        }
+        if (std::abs(sum - totals[column - FirstFigure]) > 0.01 * rows.count()) {
+            ADD_FAILURE() << "column " << column << ": rows " << sum << ", total " << totals[column - FirstFigure];
+            whole = false;
+        }
+    }
+    return whole;
 }
 
 struct Accounts : TerminalBrokerFixture
@@ -123,26 +153,34 @@ TEST(AccountLogoutEndToEnd, TheLastLogoutResetsTheTradingViews)
     reset();
 }
 
-// Removing either of two logged-in rows (one of them gave the symbol list its views) leaves the
-// totals at the remaining share, and the panes go on with the remaining session's symbols.
+// Removing either of two logged-in rows with positions (one of them gave the symbol list its
+// views) leaves the totals at the remaining shares, the renumbered rows with all their figures
+// (a third account, without positions, gets no new summary to fill them), and the panes go on
+// with the remaining sessions' symbols.
 TEST(AccountLogoutEndToEnd, RemovingOneOfTwoKeepsTheTotalsAndTheSymbolChoices)
 {
     for (const int removed : {0, 1}) {
         SCOPED_TRACE(removed);
         Accounts f;
-        f.logIn({{"alice", "ALICE1", 101}, {"bob", "BOB2", 201}});
+        f.logIn({{"alice", "ALICE1", 101}, {"bob", "BOB2", 201}, {"alice", "ALICE1", 102}});
         f.t->frmlimitorder().cblimitordersymbols.setCurrentIndex(1);
-        ASSERT_EQ(f.t->state().TotalBalance, AliceShare + BobShare);
+        f.t->refresh().runBatch();
+        ASSERT_EQ(f.t->state().TotalBalance, AliceShare + BobShare + SecondShare);
+        ASSERT_TRUE(rowsShowTheTotals(f.rows(), f.t->state()));
 
         f.select(f.sessions[size_t(removed)]);
         f.t->frmMain().mnuRemove_Click();
-        EXPECT_EQ(f.clients().Count(), 1);
+        EXPECT_EQ(f.clients().Count(), 2);
         EXPECT_TRUE(totalsAreTheShares(f.t->state(), f.clients()));
-        EXPECT_EQ(f.t->state().TotalBalance, removed == 0 ? BobShare : AliceShare);
+        const double left = (removed == 0 ? BobShare : AliceShare) + SecondShare;
+        EXPECT_EQ(f.t->state().TotalBalance, left);
+        EXPECT_TRUE(rowsShowTheTotals(f.rows(), f.t->state()));
         EXPECT_TRUE(f.symbolsReadable());
-        f.settle();
+        f.settle(); // the removed session's report of its lost connection comes
+        EXPECT_EQ(column(f.rows(), 2), QStringList({"Connected", "Connected"}));
         EXPECT_TRUE(totalsAreTheShares(f.t->state(), f.clients()));
-        EXPECT_EQ(f.t->state().TotalBalance, removed == 0 ? BobShare : AliceShare);
+        EXPECT_EQ(f.t->state().TotalBalance, left);
+        EXPECT_TRUE(rowsShowTheTotals(f.rows(), f.t->state()));
 
         // A symbol choice in both order panes, and a price of the entry pane's symbol.
         frmorder &market = f.t->frmorder();
@@ -183,6 +221,7 @@ TEST(AccountLogoutEndToEnd, LogoutAllThenLoginAllWithANeverConnectedRow)
     EXPECT_TRUE(totalsAreTheShares(f.t->state(), f.clients()));
     EXPECT_EQ(f.t->state().TotalBalance, AliceShare + BobShare + SecondShare);
     EXPECT_EQ(column(f.rows(), 2), QStringList({"Connected", "Connected", "Connected"}));
+    EXPECT_TRUE(rowsShowTheTotals(f.rows(), f.t->state()));
 }
 
 // Two sessions drop and reload in several orders while the entry pane shows a symbol whose

@@ -17,9 +17,8 @@
 #include "terminal/shell/box_helpers.h"
 #include "terminal/shell/docking_pane.h"
 #include "terminal/shell/shell_ids.h"
-#include "tests/support/terminal/demo_home.h"
 #include "tests/support/terminal/gallery.h"
-#include "tests/terminal_e2e/terminal_broker_fixture.h"
+#include "tests/terminal_e2e/demo_start.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -37,8 +36,6 @@ namespace {
 
 using namespace marvane;
 using terminale2e::TerminalBrokerFixture;
-
-const QString DemoFolder = QStringLiteral(MARVANE_SOURCE_DIR "/demo");
 
 // The list of a pane's window (the first one, depth first).
 QTreeView *listOf(DockingPane &pane)
@@ -203,25 +200,14 @@ void drag(QWidget &window, QPoint from, QPoint to)
 class TerminalScreenshots : public ::testing::Test
 {
 protected:
-    TerminalScreenshots()
-        : f(terminale2e::brokerData(DemoFolder + "/demo.broker"), false)
-    {
-    }
+    TerminalScreenshots() : f(terminale2e::demoBrokerData(), false) {}
 
-    // The demo's data folder and saved accounts, then the program's start-up, as scripts/run
-    // starts it; true once every automatic login has ended.
+    // The demo's start, as scripts/run starts it; true once every automatic login has ended.
     bool startLikeTheDemo()
     {
-        QString error;
-        const auto accounts = testsupport::readDemoAccounts(DemoFolder + "/accounts.txt", error);
-        EXPECT_TRUE(accounts) << error.toStdString();
-        EXPECT_TRUE(testsupport::writeDemoFolder(f.t.folder().path(), "127.0.0.1", f.broker.port(),
-                                                 QStringLiteral(MARVANE_BIN_DIR), error))
-            << error.toStdString();
+        const auto accounts = terminale2e::startTheDemo(f);
         if (!accounts)
             return false;
-        testsupport::writeDemoAccounts(f.t.terminal(), *accounts);
-        Main(f.t.terminal());
         // Maximised, or, with no window manager to do that, as large as the screen's room.
         QApplication::processEvents();
         const QScreen *screen = f.t->mainWindow().screen();
@@ -230,15 +216,7 @@ protected:
         // A fixed size, the same under every platform.
         f.t->mainWindow().setWindowState(Qt::WindowNoState);
         f.t->mainWindow().resize(1280, 800);
-        const auto ended = [&] {
-            for (int i = 0; i < accounts->size(); ++i) {
-                const auto session = f.clients().Item(i + 1);
-                if ((*accounts)[i].autoLogin && !f.loggedIn(session) && f.notes(session).isEmpty())
-                    return false;
-            }
-            return true;
-        };
-        return f.waitFor(ended);
+        return f.waitFor([&] { return terminale2e::demoLoginsEnded(f, *accounts); });
     }
 
     void refresh()

@@ -326,6 +326,10 @@ void TradingDay::requotes()
     EXPECT_EQ(sent(kestro::ACCEPT_ORDER_TOKEN)[0].params.value(2).trimmed(), QString::number(first));
     EXPECT_EQ(trades().text(1, frmTrade::SymbolColumn), "GOLD");
     EXPECT_EQ(trades().text(1, frmTrade::OpenPriceColumn), "2000.57");
+    // Accepted after its requote, the order reads green as every other accepted order does.
+    runBatch();
+    EXPECT_EQ(orderRows().text(1, OrderResultColumn), "Market Order Accepted");
+    EXPECT_EQ(orderRows().textColor(1, OrderResultColumn), QColor(0, 200, 0));
 
     // The second one runs out: the countdown's seconds pass on the manual clock.
     buyGoldForAlice();

@@ -57,7 +57,10 @@ QString generateBrokerData(const BrokerGenerateOptions &o)
         << " orders=" << o.orders << "\n";
     out << "variables versions=10,5,2 price_step=3 handshake=20000\n";
 
-    // Symbol 1 is the account currency; every other symbol converts its profit through it.
+    // Symbol 1 is the account currency, the dollar. A symbol priced in ten-thousandths is quoted
+    // in dollars and converts its profit through symbol 1; one priced in hundredths is based on
+    // the dollar (as USDJPY): its profit, in the other currency, converts through its own price,
+    // inverted.
     out << "symbol id=1 name=USD pips=-2 ref=1 ask=1 bid=1 high=1 low=1 factor=1\n";
     QList<double> bids{1};
     QList<int> decimals{2};
@@ -66,10 +69,11 @@ QString generateBrokerData(const BrokerGenerateOptions &o)
         const int places = small ? 4 : 2;
         const double bid = small ? 0.5 + double(below(150000)) / 100000 : 10 + double(below(19000)) / 100;
         const double pip = small ? 0.0001 : 0.01;
+        const QString reference = small ? QStringLiteral("ref=1") : QStringLiteral("ref=%1 ref_price_case=0").arg(id);
         bids << bid;
         decimals << places;
         out << "symbol id=" << id << " name=SYM" << QString::number(id).rightJustified(3, u'0')
-            << " pips=" << (small ? -4 : -2) << " ref=1 bid=" << price(bid, places)
+            << " pips=" << (small ? -4 : -2) << ' ' << reference << " bid=" << price(bid, places)
             << " ask=" << price(bid + 3 * pip, places) << " high=" << price(bid * 1.01, places)
             << " low=" << price(bid * 0.99, places) << " margin=" << LotMargin << "\n";
     }

@@ -2,7 +2,8 @@
 // the client's answers to a requote, closing by ticket (held and refused by a close rule) and by
 // hedge, and the delivery items.
 // Each answer is followed by the pushes a server sends for it: the order audit, the new or
-// changed position and the account's summaries.
+// changed position and the account's summaries. A close books the closed lots' profit into the
+// account's net profit, and so into its balance.
 
 #include "tests/support/broker/simulated_broker.h"
 
@@ -11,6 +12,7 @@
 #include "trading/infrastructure/process.h"
 #include "trading/infrastructure/row_codecs.h"
 #include "trading/infrastructure/tokens_enum.h"
+#include "trading/model/symbol.h"
 
 #include <QDateTime>
 
@@ -52,13 +54,59 @@ const BrokerRule *closeRule(const BrokerData &data, qint32 symbol)
     return nullptr;
 }
 
-double pipSize(const BrokerData &data, qint32 symbol)
+const BrokerSymbol *symbolOf(const BrokerData &data, qint32 symbol)
 {
     for (const BrokerSymbol &s : data.symbols) {
         if (s.id == symbol)
-            return std::pow(10.0, platform::leadingNumber(s.row.pipLocation));
+            return &s;
     }
-    return 0;
+    return nullptr;
+}
+
+double pipSize(const BrokerData &data, qint32 symbol)
+{
+    const BrokerSymbol *s = symbolOf(data, symbol);
+    return s ? std::pow(10.0, platform::leadingNumber(s->row.pipLocation)) : 0;
+}
+
+// A whole-number cell of a symbol row as a 16-bit or 32-bit value, held inside the type's range.
+qint16 cell16(const QString &cell)
+{
+    return platform::roundToInt16(std::clamp(platform::leadingNumber(cell), -32768.0, 32767.0));
+}
+qint32 cell32(const QString &cell)
+{
+    return platform::roundToInt32(std::clamp(platform::leadingNumber(cell), -2147483648.0, 2147483647.0));
+}
+
+// The profit of closing lots of the position at closePrice, in the account's money, worked out
+// as the trading library works out a deal's profit: the price difference turned into the
+// account's money at refPrice, the price of the symbol's reference; booked to the cent.
+double closedProfit(const BrokerData &data, const BrokerPosition &p, double lots, double closePrice, double refPrice)
+{
+    const BrokerSymbol *s = symbolOf(data, p.symbol);
+    // A reference price of -1 would ask the symbol below for its own reference, which it lacks:
+    // a close the broker cannot price books nothing.
+    if (!s || refPrice == -1)
+        return 0;
+    kestro::CSymbol deal;
+    deal.setFactor(platform::leadingNumber(s->row.factor));
+    deal.setPriceCase(cell16(s->row.priceCase));
+    deal.setRefPriceCase(cell16(s->row.refPriceCase));
+    const double profit =
+        deal.DealProfit(p.price, closePrice, lots, p.side, 0, 0, kestro::ON_OPEN_TYPE, refPrice, false);
+    return std::isfinite(profit) ? platform::roundHalfEven(profit, 2) : 0;
+}
+
+// The broker's own price of the position's reference symbol at which a position of that side
+// closes: its bid for a buy, its ask for a sell.
+double refClosePrice(const BrokerData &data, const BrokerPosition &p)
+{
+    const BrokerSymbol *s = symbolOf(data, p.symbol);
+    const BrokerSymbol *ref = s ? symbolOf(data, cell32(s->row.refId)) : nullptr;
+    if (!ref)
+        return 0;
+    return platform::leadingNumber(p.side == 1 ? ref->row.bid : ref->row.ask);
 }
 
 QString auditRow(const BrokerAccount &account, qint32 orderId, qint32 status, qint32 ticket, double newPrice,
@@ -209,11 +257,13 @@ void SimulatedBroker::Execute(Connection &c, const BrokerAccount &account, qint3
 }
 
 void SimulatedBroker::ClosePart(Connection &c, const BrokerAccount &account, qint32 closeTicket, qsizetype index,
-                                double lots)
+                                double lots, double closePrice, double refPrice)
 {
     BrokerPosition &p = m_data.positions[index];
     const qint32 openTicket = p.ticket;
-    MoveMargin(account.id, p.symbol, -std::min(lots, p.lots));
+    const double closed = std::min(lots, p.lots);
+    MoveMargin(account.id, p.symbol, -closed);
+    BookProfit(account.id, closedProfit(m_data, p, closed, closePrice, refPrice));
     QString row; // an empty row: the position is gone
     if (lots < p.lots) {
         p.lots -= lots;
@@ -239,6 +289,14 @@ void SimulatedBroker::MoveMargin(qint32 account, qint32 symbol, double lots)
     }
 }
 
+void SimulatedBroker::BookProfit(qint32 account, double profit)
+{
+    for (BrokerAccount &a : m_data.accounts) {
+        if (a.id == account)
+            a.netProfit += profit;
+    }
+}
+
 void SimulatedBroker::OnCloseOrder(Connection &c)
 {
     const kestro::CProcess &m = *m_reader;
@@ -246,12 +304,15 @@ void SimulatedBroker::OnCloseOrder(Connection &c)
     const QStringList tickets = m.ParameterValue(3).split(u',', Qt::SkipEmptyParts);
     const QStringList symbols = m.ParameterValue(4).split(u',');
     const QStringList prices = m.ParameterValue(5).split(u',');
+    const QStringList refPrices = m.ParameterValue(6).split(u',');
     const QStringList lots = m.ParameterValue(7).split(u',');
     struct Closing
     {
         qint32 openTicket;
         qint32 closeTicket;
         double lots;
+        double price;    // the client's close price of the position
+        double refPrice; // and of its reference symbol, which turns the profit into money
         const BrokerRule *refusal; // a close rule of the position's symbol: held, then refused
         BrokerPosition position;
     };
@@ -271,8 +332,13 @@ void SimulatedBroker::OnCloseOrder(Connection &c)
             sides << QStringLiteral("0");
             continue;
         }
-        const Closing one{ticket, m_trading.nextTicket++, platform::leadingNumber(lots.value(i)),
-                          closeRule(m_data, held->symbol), *held};
+        const Closing one{ticket,
+                          m_trading.nextTicket++,
+                          platform::leadingNumber(lots.value(i)),
+                          platform::leadingNumber(prices.value(i)),
+                          platform::leadingNumber(refPrices.value(i)),
+                          closeRule(m_data, held->symbol),
+                          *held};
         closing.append(one);
         rets << QString::number(one.closeTicket);
         kinds << (one.refusal ? QStringLiteral("2") : QStringLiteral("1"));
@@ -303,7 +369,7 @@ void SimulatedBroker::OnCloseOrder(Connection &c)
         closed = true;
         for (qsizetype k = 0; k < m_data.positions.size(); ++k) {
             if (m_data.positions[k].ticket == one.openTicket && m_data.positions[k].account == account->id) {
-                ClosePart(c, *account, one.closeTicket, k, one.lots);
+                ClosePart(c, *account, one.closeTicket, k, one.lots, one.price, one.refPrice);
                 break;
             }
         }
@@ -325,10 +391,19 @@ void SimulatedBroker::OnCloseHedge(Connection &c)
                                       QString::number(tickets[1])});
     if (!both)
         return;
+    // The first position closes at the second's open price, the second at its own: the pair's
+    // profit is the difference of their prices.
+    double closeAt = 0;
+    for (const BrokerPosition &p : std::as_const(m_data.positions)) {
+        if (p.account == account->id && p.ticket == tickets[1])
+            closeAt = p.price;
+    }
     for (const qint32 ticket : tickets) {
         for (qsizetype k = 0; k < m_data.positions.size(); ++k) {
-            if (m_data.positions[k].ticket == ticket && m_data.positions[k].account == account->id) {
-                ClosePart(c, *account, m_trading.nextTicket++, k, lots);
+            const BrokerPosition &p = m_data.positions[k];
+            if (p.ticket == ticket && p.account == account->id) {
+                const double price = ticket == tickets[0] ? closeAt : p.price;
+                ClosePart(c, *account, m_trading.nextTicket++, k, lots, price, refClosePrice(m_data, p));
                 break;
             }
         }

@@ -169,8 +169,12 @@ private:
     // A new position at price, with the pushes that announce it.
     void Execute(Connection &c, const BrokerAccount &account, qint32 orderId, qint32 symbol, qint32 side, double lots,
                  double price, double requested);
-    // Takes lots off the position (all of them at least: it goes) and pushes the change.
-    void ClosePart(Connection &c, const BrokerAccount &account, qint32 closeTicket, qsizetype index, double lots);
+    // Takes lots off the position (all of them at least: it goes) at closePrice, books their
+    // profit (turned into money at refPrice, the reference symbol's price) and pushes the change.
+    void ClosePart(Connection &c, const BrokerAccount &account, qint32 closeTicket, qsizetype index, double lots,
+                   double closePrice, double refPrice);
+    // Adds a closed deal's profit to the account's net profit.
+    void BookProfit(qint32 account, double profit);
     // Adds lots of the symbol's margin to the account's requirement (lots < 0 takes it back).
     void MoveMargin(qint32 account, qint32 symbol, double lots);
     void PushSummaries(Connection &c, const BrokerAccount &account);

@@ -67,7 +67,7 @@ bool writeDemoFolder(const QString &folder, const QString &address, quint16 port
                                   server});
         platform::writeTextLines(home.filePath(QStringLiteral("manage/settings.buf")), {QStringLiteral("2")});
         platform::writeTextLines(home.filePath(QStringLiteral("manage/dat.cmo")),
-                                 {QStringLiteral("Marvane Demo Broker"), QStringLiteral("https://demo.marvane.invalid"),
+                                 {QStringLiteral("Marvane Demo Broker"), QStringLiteral("demo.marvane.invalid"),
                                   QStringLiteral("demo@marvane.invalid")});
     } catch (const platform::Fault &fault) {
         error = fault.message();

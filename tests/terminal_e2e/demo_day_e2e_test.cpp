@@ -1,0 +1,114 @@
+// A trader's first steps on the demo, with the demo's own data: the order panes open on a symbol
+// that can be traded, and every amount that the panes' distributions write is one the demo's
+// broker takes.
+
+#include "terminal/panes/distribution_types.h"
+#include "terminal/panes/frm_limit_order.h"
+#include "terminal/panes/frm_order.h"
+#include "terminal/panes/frm_pending.h"
+#include "terminal/shell/accounts_list_columns.h"
+#include "terminal/shell/box_helpers.h"
+#include "tests/terminal_e2e/demo_start.h"
+#include "trading/infrastructure/tokens_enum.h"
+
+namespace {
+
+using namespace marvane;
+using terminale2e::TerminalBrokerFixture;
+
+// Three of the demo's accounts, with equities far apart: anna, ben and eve's small account.
+const QStringList Accounts = {"1001", "2001", "5002"};
+
+class DemoDay : public ::testing::Test
+{
+protected:
+    DemoDay() : f(terminale2e::demoBrokerData(), false) {}
+
+    void SetUp() override
+    {
+        f.broker.data().walk.reset(); // the figures the distributions read stay put
+        const auto accounts = terminale2e::startTheDemo(f);
+        ASSERT_TRUE(accounts);
+        ASSERT_TRUE(f.waitFor([&] {
+            return terminale2e::demoLoginsEnded(f, *accounts) && f.t->frmorder().lvwConClients.count() == 4;
+        }));
+        f.settle();
+    }
+
+    // Ticks exactly the three accounts in a pane's account list.
+    static void checkTheThree(ReportModel &rows)
+    {
+        for (int row = 1; row <= rows.count(); ++row)
+            rows.setChecked(row, Accounts.contains(rows.text(row)));
+    }
+    QStringList cells(const ReportModel &rows, int column) const
+    {
+        QStringList out;
+        for (int row = 1; row <= rows.count(); ++row)
+            if (Accounts.contains(rows.text(row)))
+                out << rows.text(row, column);
+        return out;
+    }
+    int sent(qint16 token) const
+    {
+        int count = 0;
+        for (const char *user : {"anna", "ben", "eve"})
+            for (const testsupport::BrokerRequest &r : f.broker.requestsOf(user))
+                count += r.token == token;
+        return count;
+    }
+
+    TerminalBrokerFixture f;
+};
+
+TEST_F(DemoDay, TheOrderPanesOpenOnATradableSymbol)
+{
+    EXPECT_EQ(f.t->frmorder().cbsymbols.currentText(), "EURUSD");
+    EXPECT_EQ(f.t->frmlimitorder().cblimitordersymbols.currentText(), "EURUSD");
+}
+
+// Each distribution of New Position, over three accounts whose shares come out in hundredths.
+TEST_F(DemoDay, EveryDistributedMarketOrderIsTaken)
+{
+    frmorder &pane = f.t->frmorder();
+    ReportModel &rows = pane.lvwConClients;
+    for (const QString &type : distributionTypes()) {
+        for (const char *amount : {"2", "3"}) {
+            SCOPED_TRACE(type.toStdString() + " " + amount);
+            SelectComboItem(pane.cbsymbols, "EURUSD");
+            pane.txtammount.setText(amount);
+            SelectComboItem(pane.CBdis, type);
+            checkTheThree(rows);
+            pane.cmddis_Click();
+            ASSERT_TRUE(pane.inOrderMode());
+            rows.setColumnText(accountslist::OrderResultColumn, QString());
+            pane.cmdbuy_Click();
+            ASSERT_TRUE(f.waitFor([&] { return !cells(rows, accountslist::OrderResultColumn).contains(""); }));
+            EXPECT_EQ(cells(rows, accountslist::OrderResultColumn),
+                      QStringList(3, QStringLiteral("Market Order Accepted")))
+                << cells(rows, accountslist::OrderAmountColumn).join(' ').toStdString();
+        }
+    }
+}
+
+// Equal parts of New Entry Order: every share is placed.
+TEST_F(DemoDay, AnEntryOrderInEqualPartsIsPlacedForEveryAccount)
+{
+    frmlimitorder &pane = f.t->frmlimitorder();
+    const int pending = f.t->frmPending().lvwPending.count();
+    pane.cblimiordertype.setCurrentIndex(0); // Buy Limit
+    emit pane.cblimiordertype.activated(0);
+    SelectComboItem(pane.cblimitordersymbols, "EURUSD");
+    pane.txtlimitorderammount.setText("2");
+    pane.txtatprice.setText("1.0500");
+    SelectComboItem(pane.CBlimitorderdis, "Distribute as equal parts");
+    checkTheThree(pane.lvwConClients);
+    pane.cmdlimiorderdis_Click();
+    EXPECT_EQ(cells(pane.lvwConClients, frmlimitorder::AmountColumn), QStringList(3, QStringLiteral("0.67")));
+    pane.cmdsubmitlimiorder_Click();
+    ASSERT_TRUE(f.waitFor([&] { return f.t->frmPending().lvwPending.count() == pending + 3; }))
+        << cells(pane.lvwConClients, frmlimitorder::ResultColumn).join('|').toStdString();
+    EXPECT_EQ(sent(kestro::NEW_LIMIT_ORDER_TOKEN), 3);
+}
+
+} // namespace
