@@ -30,9 +30,9 @@ namespace marvane {
 class CJournal;
 class CNetPos;
 class COpenPos;
-class FaultJournal;
 class CPendingOrds;
 class CQuestionBox;
+class FaultJournal;
 class frmAboutKestro;
 class frmaccount;
 class frmClosePos;

@@ -16,6 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+
+// Texts print as text in failure messages.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QStringList &list, std::ostream *out) { *out << list.join(u'|').toStdString(); }
+QT_END_NAMESPACE
 
 namespace {
 

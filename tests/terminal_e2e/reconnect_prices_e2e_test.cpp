@@ -40,7 +40,12 @@ struct TwoSessions : TerminalBrokerFixture
         const int row = trade().position(QStringLiteral("T%1").arg(ticket));
         return row == 0 ? QString() : trade().text(row, frmTrade::CurrentPriceColumn);
     }
-    CClientAPIManagers::Session reference() { return t->state().ReferenceSession.lock(); }
+    // The reference session's account; 0 without one.
+    qint32 reference()
+    {
+        const auto session = t->state().ReferenceSession.lock();
+        return session ? session->m_lAccount : 0;
+    }
     // A price of EURUSD for one user's sessions.
     void pushPrice(const QString &user, const QString &bid, const QString &ask)
     {
@@ -70,7 +75,7 @@ TEST(ReconnectPricesEndToEnd, TheMarketWatchFollowsALoggedOnSessionWhileItsRefer
 {
     TwoSessions f;
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(f.reference(), f.alice);
+    ASSERT_EQ(f.reference(), 101);
     ASSERT_EQ(f.watchBid(), "1.1000");
 
     // alice's connection drops and the server refuses her reload.
@@ -80,7 +85,7 @@ TEST(ReconnectPricesEndToEnd, TheMarketWatchFollowsALoggedOnSessionWhileItsRefer
         [&](bool connected) { aliceLosses += connected ? 0 : 1; }));
     f.broker.setHostile("alice", testsupport::HostileKind::DropAfterLogin, 1);
     f.dropConnection(f.alice, "alice");
-    EXPECT_EQ(f.reference(), f.bob);
+    EXPECT_EQ(f.reference(), 201);
     f.passReconnectDelay();
     ASSERT_TRUE(f.waitFor([&] { return f.broker.loginsOf("alice") == 2 && aliceLosses == 2; }));
 
@@ -93,7 +98,7 @@ TEST(ReconnectPricesEndToEnd, TheMarketWatchFollowsALoggedOnSessionWhileItsRefer
 
     // alice back: she does not take the reference back by coming back.
     ASSERT_TRUE(f.backAfterDelays(f.alice));
-    EXPECT_EQ(f.reference(), f.bob);
+    EXPECT_EQ(f.reference(), 201);
     f.pushPrice("alice", "1.2500", "1.2503");
     ASSERT_TRUE(f.waitFor([&] { return f.tradePrice(5001) == "1.2500"; }));
     EXPECT_NE(f.watchBid(), "1.2500");
@@ -107,7 +112,7 @@ TEST(ReconnectPricesEndToEnd, TheMarketWatchFollowsALoggedOnSessionWhileItsRefer
         [&](bool connected) { bobLosses += connected ? 0 : 1; }));
     ASSERT_GE(f.broker.close("bob"), 1);
     ASSERT_TRUE(f.waitFor([&] { return bobLosses == 1 && f.loggedIn(f.bob); }));
-    EXPECT_EQ(f.reference(), f.alice);
+    EXPECT_EQ(f.reference(), 101);
     f.pushPrice("alice", "1.2600", "1.2603");
     ASSERT_TRUE(f.waitFor([&] { return f.watchBid() == "1.2600"; }));
 }
