@@ -169,7 +169,7 @@ void CTcpClient::onSocketState()
             restartWatchdog();
         m_bLossReported = false;
         m_bReloginPending = m_autoReloginOption;
-        State.raise(0);
+        raiseStateTrapped(0);
         return;
     }
     if (m_oTCP->state() != platform::StateClosed || m_bLossReported)
@@ -178,7 +178,26 @@ void CTcpClient::onSocketState()
     m_oHandshakeMsgTimer->setEnabled(false);
     if (m_autoReloginOption && m_bReloginPending)
         m_oConnectTimer->restart();
-    State.raise(1);
+    raiseStateTrapped(1);
+}
+
+// The state event is the connection's own: a fault of the chain above (the session, the API
+// and their listeners) must not reach the socket that reported the state, whose other
+// connections it would disturb. A connection that came up is dropped and made again, as after
+// a message that could not be handled; a loss is already handled, its reconnect set.
+void CTcpClient::raiseStateTrapped(int status)
+{
+    const std::weak_ptr<char> alive = m_life;
+    try {
+        State.raise(status);
+    } catch (const std::exception &e) {
+        if (alive.expired())
+            return;
+        qWarning("A fault while the connection to %s reported it %s: %s", qUtf8Printable(m_serverAddress),
+                 status == 0 ? "up" : "lost", e.what());
+        if (status == 0 && m_oTCP->state() == platform::StateConnected)
+            Disconnect(m_bReloginPending);
+    }
 }
 
 void CTcpClient::SetMessageHandler(MessageHandler handler)

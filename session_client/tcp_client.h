@@ -90,6 +90,8 @@ private:
     // The connect timer's attempt, unless the connection is up.
     void retryConnect();
     void onSocketState();
+    // Raises State, trapping what the chain above lets out.
+    void raiseStateTrapped(int status);
     void onSocketReceive();
     struct Receipt;
     // Hands out the messages of the receipt being read, until a listener ends the connection or

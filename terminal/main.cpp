@@ -1,7 +1,6 @@
 // The terminal program: the application object, the dark theme and one terminal context.
 
 #include "terminal/app/terminal.h"
-#include "terminal/panes/frm_journal.h"
 #include "terminal/sessions/message_notifier.h"
 #include "terminal/sessions/orbiton_client_api.h"
 #include "terminal/sessions/start_up.h"
@@ -26,7 +25,7 @@ int main(int argc, char **argv)
     marvane::Terminal terminal(std::move(runtime), std::make_shared<const platform::CredentialProtector>(),
                                marvane::Services::system(), marvane::orbitonClientApiFactory());
     // A fault that reaches the event loop is journalled; the program goes on.
-    app.setFaultReport([&terminal](const QString &text) { terminal.frmJournal().Add(text, 0, true); });
+    app.setFaultReport(terminal.faultReport());
     marvane::Main(terminal);
     return app.exec();
 }

@@ -12,7 +12,6 @@ namespace marvane {
 
 namespace {
 
-constexpr int AmountColumn = 1;
 constexpr qint16 MarketOrderPane = 1;
 
 // True when the box's chosen item was among those removed: the box then shows no item, where the
@@ -39,13 +38,6 @@ void RemoveSymbolFromOrderCombos(Terminal &terminal, const QString &symbolName)
         terminal.frmorder().SymbolWithdrawn();
     if (removeItems(terminal.frmlimitorder().cblimitordersymbols, symbolName))
         terminal.frmlimitorder().SymbolWithdrawn();
-}
-
-void ClearDistributionColumn(Terminal &terminal)
-{
-    ReportModel &rows = terminal.frmorder().lvwConClients;
-    for (int row = 1; row <= rows.count(); ++row)
-        rows.setText(row, AmountColumn, QString());
 }
 
 void PruneMarketWatch(Terminal &terminal)

@@ -9,8 +9,6 @@ class Terminal;
 
 // Removes the items with exactly that text from the symbol boxes of both order panes.
 void RemoveSymbolFromOrderCombos(Terminal &terminal, const QString &symbolName);
-// Empties the Amount cell of every row of the market-order pane's account list.
-void ClearDistributionColumn(Terminal &terminal);
 // Removes every market-watch row whose symbol no account of the market-order pane sees
 // (frmMain::VisibilityFlag(1, ...)), with its items in the order panes' symbol boxes.
 void PruneMarketWatch(Terminal &terminal);

@@ -16,11 +16,13 @@
 #include "terminal/sessions/frm_account.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/sessions_desk.h"
+#include "terminal/shell/fault_journal.h"
 #include "terminal/shell/shell_ids.h"
 #include "trading/infrastructure/file_process.h"
 #include "trading/infrastructure/generals.h"
 #include "trading/infrastructure/string_values.h"
 
+#include <QtGlobal>
 
 namespace marvane {
 
@@ -31,6 +33,7 @@ Terminal::Terminal(platform::Runtime runtime, std::shared_ptr<const platform::Cr
     , m_services(std::move(services))
     , m_apiFactory(std::move(apiFactory))
     , m_refresh(std::make_unique<RefreshScheduler>(m_runtime))
+    , m_faults(std::make_shared<FaultJournal>([this]() -> JournalLines & { return journalLines(); }))
     , m_news(std::make_unique<PaneNews>(*this))
     , m_desk(std::make_unique<SessionsDesk>(*this))
     , m_journal(std::make_unique<CJournal>(*this))
@@ -42,14 +45,43 @@ Terminal::Terminal(platform::Runtime runtime, std::shared_ptr<const platform::Cr
     , m_pendingOrds(std::make_unique<CPendingOrds>(*this, shellid::PendingPane))
 {
     // A pane that faults while it announces is journalled; the program goes on.
-    m_refresh->setFaultReport([this](const QString &text) { frmJournal().Add(text, 0, true); });
+    m_refresh->setFaultReport([this](const QString &text) { reportFault(text); });
 }
 
 Terminal::~Terminal()
 {
+    // From here on a fault is not journalled: the windows go one by one.
+    m_faults.reset();
     // The sessions first: their ends disconnect their API objects while every window and
     // shared object still stands.
     m_frmMain.reset();
+}
+
+namespace {
+
+void reportWhileEnding(const QString &fault)
+{
+    qWarning("A fault while the terminal ends: %s", qUtf8Printable(fault));
+}
+
+} // namespace
+
+void Terminal::reportFault(const QString &fault, qint32 account)
+{
+    if (m_faults)
+        m_faults->report(fault, account);
+    else
+        reportWhileEnding(fault);
+}
+
+std::function<void(const QString &)> Terminal::faultReport() const
+{
+    return [faults = std::weak_ptr<FaultJournal>(m_faults)](const QString &fault) {
+        if (const auto journal = faults.lock())
+            journal->report(fault, 0);
+        else
+            reportWhileEnding(fault);
+    };
 }
 
 TradingNews &Terminal::news() { return *m_news; }

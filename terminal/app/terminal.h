@@ -14,6 +14,7 @@
 #include "terminal/sessions/client_api.h"
 #include "terminal/sessions/terminal_state.h"
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -31,6 +32,7 @@ class CNetPos;
 class COpenPos;
 class CPendingOrds;
 class CQuestionBox;
+class FaultJournal;
 class frmAboutKestro;
 class frmaccount;
 class frmClosePos;
@@ -68,6 +70,15 @@ public:
 
     // A new API object for a session; none when the factory cannot make one.
     std::unique_ptr<ClientApi> makeClientApi() const;
+
+    // A fault caught at one of the terminal's traps (the refresh batch, a session's handlers),
+    // journalled once per fault and account (FaultJournal). Once the terminal is being destroyed
+    // it goes to the standard error instead: the journal may be gone.
+    void reportFault(const QString &fault, qint32 account = 0);
+    // reportFault for faults of no account, for a trap that outlives the terminal (the
+    // application's): the same journal while the terminal stands, the standard error from the
+    // start of its end on.
+    std::function<void(const QString &)> faultReport() const;
 
     // Where the sessions tell the panes what happened.
     TradingNews &news();
@@ -117,6 +128,8 @@ private:
     Services m_services;
     ClientApiFactory m_apiFactory;
     std::unique_ptr<RefreshScheduler> m_refresh;
+    // Shared with the reports handed out; let go first thing when the terminal ends.
+    std::shared_ptr<FaultJournal> m_faults;
     std::unique_ptr<PaneNews> m_news;
     std::unique_ptr<SessionsDesk> m_desk;
     TerminalState m_state;

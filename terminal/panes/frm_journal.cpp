@@ -16,6 +16,9 @@ namespace marvane {
 
 namespace {
 
+constexpr int AccountColumn = 1;
+constexpr int MessageColumn = 2;
+
 QString timeText(const Terminal &terminal)
 {
     return platform::formatDateTime(terminal.runtime().clock->now(), u"dd/mm/yyyy hh:nn:ss");
@@ -30,6 +33,7 @@ frmJournal::frmJournal(Terminal &terminal, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmJournal"));
     lvwJournal.setHeaders(ListCaptions);
+    lvwJournal.setKeyHandles(QLatin1Char('J')); // a row's line, for Rewrite
     lvwJournalView.setObjectName(QStringLiteral("lvwJournal"));
     lvwJournalView.setReportModel(&lvwJournal);
     auto *layout = new QVBoxLayout(this);
@@ -47,14 +51,23 @@ frmJournal::~frmJournal()
     m_batch.reset();
 }
 
-void frmJournal::Add(const QString &message, qint32 account, bool icon)
+qint64 frmJournal::Add(const QString &message, qint32 account, bool icon)
 {
-    addToListView(timeText(m_terminal), account, message, icon);
+    Q_UNUSED(icon);
+    return insertRow(1, timeText(m_terminal), platform::numberText(account), message);
+}
+
+bool frmJournal::Rewrite(qint64 line, const QString &message)
+{
+    const int row = lvwJournal.handlePosition(line);
+    if (row == 0)
+        return false;
+    lvwJournal.setText(row, MessageColumn, message);
+    return true;
 }
 
 bool frmJournal::Shows(const QString &part) const
 {
-    constexpr int MessageColumn = 2;
     // Failures are few, so walking the journal costs nothing.
     for (int row = 1; row <= lvwJournal.count(); ++row) {
         if (lvwJournal.text(row, MessageColumn).contains(part))
@@ -69,15 +82,17 @@ void frmJournal::addToListView(const QString &time, qint32 account, const QStrin
     insertRow(1, time, platform::numberText(account), message);
 }
 
-void frmJournal::insertRow(int position, const QString &time, const QString &account, const QString &message)
+qint64 frmJournal::insertRow(int position, const QString &time, const QString &account, const QString &message)
 {
     if (!m_batch) {
         m_batch.emplace(lvwJournal);
         m_terminal.refresh().request(this);
     }
-    const int at = lvwJournal.add(QStringLiteral("J%1").arg(++m_nextKey), time, position);
-    lvwJournal.setText(at, 1, account);
-    lvwJournal.setText(at, 2, message);
+    const qint64 line = qint64(++m_nextKey);
+    const int at = lvwJournal.add(QStringLiteral("J%1").arg(line), time, position);
+    lvwJournal.setText(at, AccountColumn, account);
+    lvwJournal.setText(at, MessageColumn, message);
+    return line;
 }
 
 void frmJournal::flushChanges() { m_batch.reset(); }

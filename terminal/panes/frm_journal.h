@@ -32,14 +32,16 @@ public:
     ReportModel lvwJournal;
 
     // The flag has no effect on what is shown.
-    void Add(const QString &message, qint32 account, bool icon) override;
+    qint64 Add(const QString &message, qint32 account, bool icon) override;
+    bool Rewrite(qint64 line, const QString &message) override;
     bool Shows(const QString &part) const override;
     void addToListView(const QString &time, qint32 account, const QString &message, bool flag);
     QString ColumnWidthsPer() const { return m_columnWidths; }
     void setColumnWidthsPer(const QString &value) { m_columnWidths = value; }
 
-    // A row at `position` (1 the top, 0 the end) with the time, the account text and the message.
-    void insertRow(int position, const QString &time, const QString &account, const QString &message);
+    // A row at `position` (1 the top, 0 the end) with the time, the account text and the message;
+    // gives its line (the row's handle).
+    qint64 insertRow(int position, const QString &time, const QString &account, const QString &message);
     ReportView &view() { return lvwJournalView; }
 
 protected:

@@ -76,12 +76,22 @@ public:
     // The row's position in the list; 0 when there is none.
     int NetPositionListItem(const std::optional<COSymbol> &symbol, qint32 side, qint32 account) const;
     int NetPositionListItem(qint32 symbolId, qint32 side, qint32 account) const;
+    // A position's current price as its Trade row shows it: its closing price at its pip location.
+    struct ClosePrice
+    {
+        double price = 0;
+        qint16 pipLocation = 0;
+    };
     // Adds one position's values to its account row and to the total row; a position is taken
     // out with lots, comm, interest and profit negated and the open price unchanged. During a
     // bulk load of the list (the books loading at a login) the total row's Profit/Loss follows at the
     // end of the batch.
+    // A position coming in with its `current` price (as its Trade row shows it) gives both rows
+    // that price, so that they show what Trade shows also after a reload; without one, a new
+    // row takes the symbol's closing price and a kept row keeps its own.
     void PositionAdded(const std::optional<COSymbol> &symbol, qint32 side, double lots, double price, double comm,
-                       double interest, double profit, qint32 account);
+                       double interest, double profit, qint32 account,
+                       const std::optional<ClosePrice> &current = std::nullopt);
     // Account row: adds amount to its Profit/Loss. Total row: the sum over the account rows.
     void ProfitChanged(const std::optional<COSymbol> &symbol, qint32 side, double amount, qint32 account);
     // The row's Amount; 0 when there is no row.
@@ -170,19 +180,20 @@ private:
     int find(const RowId &id) const { return locate(id).item; }
     const NetRow *entry(const RowId &id) const { return locate(id).row; }
     void forget(const RowId &id) const;
-    // Writes an account row's Profit/Loss and moves its group's running sum by the change.
-    void writeAccountProfit(int item, NetRow &row, double value, NumberShape shape);
+    // Writes an account row's Profit/Loss (money text, as every row of the column shows it) and
+    // moves its group's running sum by the change.
+    void writeAccountProfit(int item, NetRow &row, double value);
     // AddAccountProfit on a row already found (nothing for a total row).
     void addProfit(int item, NetRow &row, double oldPL, double newPL);
     int groupOf(const QString &symbolName, qint32 side);
     void forgetAll() const;
     void addFigures(const NetSymbol &symbol, qint32 side, double lots, double price, double comm, double interest,
-                    double profit, qint32 account);
+                    double profit, qint32 account, const std::optional<ClosePrice> &current = std::nullopt);
     // Returns whether the row is still there afterwards.
     bool UpdateNetRow(const NetSymbol &symbol, qint32 side, double lots, double price, double comm,
-                      double interest, double profit, qint32 account);
+                      double interest, double profit, qint32 account, const std::optional<ClosePrice> &current);
     void AddNetRow(const NetSymbol &symbol, double lots, qint32 side, double price, double comm, double interest,
-                   qint32 account);
+                   qint32 account, const std::optional<ClosePrice> &current);
     void UpdateNetColumn(qint32 symbolId, qint32 account);
     void removeRow(const RowId &id);
     void profitChanged(const NetSymbol &symbol, qint32 side, double amount, qint32 account);

@@ -164,8 +164,12 @@ void frmTrade::AddPosition(const OpenPositionFigures &pos, qint32 account)
     if (replacing)
         showPendingSlTp(row, pos.ticket);
 
+    // The net rows show the current price this row shows.
+    std::optional<CNetPos::ClosePrice> current;
+    if (pos.closePrice)
+        current = CNetPos::ClosePrice{*pos.closePrice, pos.pipLocation};
     m_terminal.NetPos().PositionAdded(symbolById(pos.symbolId), pos.side, pos.lots, figure(row, OpenPriceColumn),
-                                      pos.commission, pos.interest, pos.profit, account);
+                                      pos.commission, pos.interest, pos.profit, account, current);
 }
 
 void frmTrade::LoadPositions(const std::vector<OpenPositionFigures> &positions, qint32 account)

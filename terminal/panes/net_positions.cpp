@@ -222,10 +222,10 @@ double CNetPos::RunningProfit(const QString &symbolName, const QString &side) co
     return group == m_groups.cend() ? 0 : m_runningProfit[size_t(*group)];
 }
 
-void CNetPos::writeAccountProfit(int item, NetRow &row, double value, NumberShape shape)
+void CNetPos::writeAccountProfit(int item, NetRow &row, double value)
 {
-    list().setNumber(item, Column::ProfitColumn, value, shape);
-    const double shown = shape.shown(value);
+    list().setNumber(item, Column::ProfitColumn, value, NumberShape::money());
+    const double shown = NumberShape::money().shown(value);
     if (row.summed)
         m_runningProfit[size_t(row.group)] += shown - row.profit;
     row.profit = shown;
@@ -245,7 +245,7 @@ void CNetPos::addProfit(int item, NetRow &row, double oldPL, double newPL)
     if (row.group < 0)
         return;
     const double previous = list().number(item, Column::ProfitColumn).value_or(0);
-    writeAccountProfit(item, row, previous - oldPL + newPL, NumberShape::plain());
+    writeAccountProfit(item, row, previous - oldPL + newPL);
 }
 
 void CNetPos::PositionProfitChanged(qint32 account, const orbiton::COOpenPosition &pos, double oldPL, double newPL)
@@ -272,28 +272,28 @@ void CNetPos::PositionProfitChanged(qint32 account, const orbiton::COOpenPositio
 }
 
 void CNetPos::PositionAdded(const std::optional<COSymbol> &symbol, qint32 side, double lots, double price, double comm,
-                            double interest, double profit, qint32 account)
+                            double interest, double profit, qint32 account, const std::optional<ClosePrice> &current)
 {
     const auto net = netSymbol(symbol);
     if (net)
-        addFigures(*net, side, lots, price, comm, interest, profit, account);
+        addFigures(*net, side, lots, price, comm, interest, profit, account, current);
 }
 
 void CNetPos::addFigures(const NetSymbol &symbol, qint32 side, double lots, double price, double comm,
-                         double interest, double profit, qint32 account)
+                         double interest, double profit, qint32 account, const std::optional<ClosePrice> &current)
 {
-    UpdateNetRow(symbol, side, lots, price, comm, interest, profit, account);
-    UpdateNetRow(symbol, side, lots, price, comm, interest, profit, TotalRow);
+    UpdateNetRow(symbol, side, lots, price, comm, interest, profit, account, current);
+    UpdateNetRow(symbol, side, lots, price, comm, interest, profit, TotalRow, current);
 }
 
 bool CNetPos::UpdateNetRow(const NetSymbol &symbol, qint32 side, double lots, double price, double comm,
-                           double interest, double profit, qint32 account)
+                           double interest, double profit, qint32 account, const std::optional<ClosePrice> &current)
 {
     const RowId id{symbol.id, side, account};
     const double p = roundedMoney(profit);
     int item = find(id);
     if (item == 0) {
-        AddNetRow(symbol, lots, side, price, comm, interest, account);
+        AddNetRow(symbol, lots, side, price, comm, interest, account, current);
     } else {
         ReportModel &rows = list();
         const double L = cellNumber(item, Column::AmountColumn);
@@ -312,6 +312,13 @@ bool CNetPos::UpdateNetRow(const NetSymbol &symbol, qint32 side, double lots, do
             UpdateNetColumn(symbol.id, account);
             return false;
         }
+        // A kept row (the book reloaded position by position, another account's positions in
+        // a total) shows the price of the position that came in, as a price change would.
+        if (current) {
+            const NumberShape shape = NumberShape::price(current->pipLocation);
+            if (rows.number(item, Column::CurrentPriceColumn) != shape.shown(current->price))
+                pricecells::writeCurrentPrice(rows, item, Column::CurrentPriceColumn, current->price, shape);
+        }
     }
     UpdateNetColumn(symbol.id, account);
     if (find(id) == 0)
@@ -321,7 +328,7 @@ bool CNetPos::UpdateNetRow(const NetSymbol &symbol, qint32 side, double lots, do
 }
 
 void CNetPos::AddNetRow(const NetSymbol &symbol, double lots, qint32 side, double price, double comm, double interest,
-                        qint32 account)
+                        qint32 account, const std::optional<ClosePrice> &current)
 {
     if (!symbol.view)
         return;
@@ -348,11 +355,14 @@ void CNetPos::AddNetRow(const NetSymbol &symbol, double lots, qint32 side, doubl
     rows.setNumber(item, Column::AmountColumn, lots, NumberShape::plain());
     rows.setText(item, Column::SideColumn, sideText(side));
     rows.setNumber(item, Column::AvgPriceColumn, roundTo8(price), NumberShape::plain());
-    rows.setNumber(item, Column::CurrentPriceColumn, symbol.view->Price(kestro::OperationTypeEnum(-side)),
-                   NumberShape::price(symbol.view->PipLoc()));
+    if (current)
+        rows.setNumber(item, Column::CurrentPriceColumn, current->price, NumberShape::price(current->pipLocation));
+    else
+        rows.setNumber(item, Column::CurrentPriceColumn, symbol.view->Price(kestro::OperationTypeEnum(-side)),
+                       NumberShape::price(symbol.view->PipLoc()));
     rows.setNumber(item, Column::CommColumn, comm, NumberShape::money());
     rows.setNumber(item, Column::InterestColumn, interest, NumberShape::money());
-    rows.setNumber(item, Column::ProfitColumn, 0, NumberShape::plain());
+    rows.setNumber(item, Column::ProfitColumn, 0, NumberShape::money());
     if (account == TotalRow) {
         for (int column = 0; column <= Column::ProfitColumn; ++column)
             rows.setBold(item, column, true);
@@ -407,7 +417,7 @@ void CNetPos::profitChanged(const NetSymbol &symbol, qint32 side, double amount,
         return;
     }
     const double value = cellNumber(item, Column::ProfitColumn) + amount;
-    writeAccountProfit(item, m_rows[{symbol.id, side, account}], value, NumberShape::money());
+    writeAccountProfit(item, m_rows[{symbol.id, side, account}], value);
 }
 
 void CNetPos::TakeOutAccountRow(int item)

@@ -1,8 +1,9 @@
 #pragma once
 // The one listener of a client-API object: a function per event the terminal handles, with the
 // API's own names, argument orders and value objects. The API object calls it directly, in the
-// order the API reports, and an exception thrown by it travels back to the code that raised
-// the event.
+// order the API reports. A fault that a handler lets out stops at the seam (faultTrapped): it
+// is the terminal's own, so the API object, its connection and the rest of what it is handing
+// out go on.
 //
 // Each event ignores what it reports unless the listener overrides it: the session handles
 // them all, the requote dialog its two order answers. Object arguments are the API's shared
@@ -91,6 +92,15 @@ public:
     virtual void SlTpOrderAccepted(qint32 /*AccountID*/, qint32 /*OrderID*/, qint32 /*Ticket*/) {}
     virtual void SlTpOrderCanceledNoMoney(qint32 /*AccountID*/, qint32 /*OrderID*/, qint32 /*Ticket*/) {}
     virtual void ServerRouted(const QString & /*OldIP*/, const QString & /*NewIP*/) {}
+
+    // --- the seam's own
+    // A handler above let `fault` out; the seam caught it. By default it goes to the standard
+    // error, as one caught with no listener left does.
+    virtual void faultTrapped(const QString &fault) { warnOfFault(fault); }
+    static void warnOfFault(const QString &fault)
+    {
+        qWarning("A handler of an account session failed: %s", qUtf8Printable(fault));
+    }
 
 protected:
     ClientApiListener() = default;

@@ -21,6 +21,11 @@ CClientAPIManager::~CClientAPIManager()
     m_api->Disconnect();
 }
 
+void CClientAPIManager::faultTrapped(const QString &fault)
+{
+    m_terminal.reportFault(fault, m_lAccount);
+}
+
 frmPriceChanged &CClientAPIManager::PriceChanged()
 {
     if (!m_oPriceChanged)

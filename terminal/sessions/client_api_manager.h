@@ -156,6 +156,8 @@ private:
     void SlTpOrderAccepted(qint32 AccountID, qint32 OrderID, qint32 Ticket) override;
     void SlTpOrderCanceledNoMoney(qint32 AccountID, qint32 OrderID, qint32 Ticket) override;
     void ServerRouted(const QString &OldIP, const QString &NewIP) override;
+    // A handler's fault: journalled once with the account; the session and the others go on.
+    void faultTrapped(const QString &fault) override;
 
     Terminal &m_terminal;
     std::unique_ptr<ClientApi> m_api;

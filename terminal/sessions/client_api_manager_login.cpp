@@ -110,6 +110,13 @@ void CClientAPIManager::ConnectionState(bool IsConnected)
         // The API object has dropped its data: its symbol views are dead now.
         ReleaseSymbols();
         takeShareOut();
+        // A reference away would hold the market watch at its last prices for as long as it is
+        // away: the first logged-on session takes over, as at the reference's logout. Back
+        // again, this session becomes the reference only when it is chosen by that rule.
+        TerminalState &state = m_terminal.state();
+        const auto reference = state.ReferenceSession.lock();
+        if (reference && reference->m_lAccount == m_lAccount)
+            state.ReferenceSession = GetFirstLoggedOnSession(m_terminal);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "client_api/facade/client_api.h"
 #include "platform/stage_meter.h"
+#include "terminal/shell/fault_trap.h"
 
 namespace marvane {
 
@@ -11,8 +12,23 @@ void OrbitonClientApi::tell(platform::Event<Args...> &event, void (ClientApiList
     using Link = typename platform::Event<Args...>::ScopedConnection;
     m_links.push_back(std::make_shared<Link>(event.connect([this, told](Args... args) {
         const platform::StageScope stage(platform::StageMeter::Handlers);
-        if (ClientApiListener *to = listener())
-            (to->*told)(args...);
+        ClientApiListener *to = listener();
+        if (!to)
+            return;
+        // The listener's fault is the terminal's: it goes to the listener that is then set (none
+        // when the handler ended the session, and this object with it), not to the API.
+        const std::weak_ptr<const bool> alive = m_alive;
+        deliverTrapped(
+            [&] {
+                (to->*told)(args...);
+                return true;
+            },
+            [this, &alive](const QString &fault) {
+                if (ClientApiListener *now = alive.expired() ? nullptr : listener())
+                    now->faultTrapped(fault);
+                else
+                    ClientApiListener::warnOfFault(fault);
+            });
     })));
 }
 

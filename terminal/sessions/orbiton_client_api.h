@@ -1,8 +1,9 @@
 #pragma once
 // The terminal's seam over the real client API: every member forwards to one
 // orbiton::COrbitonClientAPI that this object owns, and every event of the API that the
-// terminal handles calls the seam's listener with the same arguments. Destroying it destroys
-// the API object without a Disconnect of its own; a session disconnects first.
+// terminal handles calls the seam's listener with the same arguments. A fault out of the
+// listener is trapped here and handed to its faultTrapped. Destroying it destroys the API
+// object without a Disconnect of its own; a session disconnects first.
 
 #include "platform/event.h"
 #include "terminal/sessions/client_api.h"
@@ -78,6 +79,8 @@ private:
 
     std::unique_ptr<orbiton::COrbitonClientAPI> m_api;
     std::vector<std::shared_ptr<void>> m_links; // after m_api: dropped before it
+    // Lets a trapped fault tell whether the handler destroyed this object.
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 };
 
 // The program's factory: one OrbitonClientApi per account session.

@@ -183,6 +183,34 @@ TEST_F(TcpClientTest, FaultOfAConnectAttemptIsTrapped)
     EXPECT_EQ(events, 0);
 }
 
+// A fault out of the chain above the state event (the session, the API and their listeners)
+// stays in the connection: the socket that raised the event never sees it. A connection that
+// came up is dropped and made again one delay later; a loss keeps its reconnect.
+TEST_F(TcpClientTest, AFaultAboveTheStateEventStaysInTheConnection)
+{
+    int faultOn = -1;
+    client->State.connect([&](int state) {
+        if (state == faultOn)
+            throw platform::Fault(platform::FaultKind::Object, QStringLiteral("listener failed"));
+    });
+    client->Connect();
+
+    faultOn = 1;
+    conn->setState(platform::StateConnected);
+    EXPECT_NO_THROW(conn->setState(platform::StateClosed));
+    EXPECT_EQ(states, QList<int>({0, 1}));
+    fake.clock().advance(6000);
+    EXPECT_EQ(conn->connectCalls, 2);
+
+    faultOn = 0;
+    EXPECT_NO_THROW(conn->setState(platform::StateConnected));
+    EXPECT_EQ(states, QList<int>({0, 1, 0, 1}));
+    EXPECT_EQ(conn->closeCalls, 1);
+    EXPECT_TRUE(client->isConnecting());
+    fake.clock().advance(6000);
+    EXPECT_EQ(conn->connectCalls, 3);
+}
+
 TEST(TcpClientDelay, ReconnectDelaysAreFixedPerConnectionAndSpread)
 {
     testsupport::FakeRuntime fake;

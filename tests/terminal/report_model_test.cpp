@@ -446,4 +446,13 @@ TEST_F(ReportModelTest, AFaultInABatchIsJournalledAndTheBatchGoesOn)
     model.setText(1, 1, "next batch");
     batch.runBatch();
     EXPECT_EQ(changed.count(), 2);
+
+    // The same fault in every batch keeps its one line, which counts it.
+    for (int i = 0; i < 2; ++i) {
+        batch.request(&faulty);
+        batch.runBatch();
+    }
+    batch.runBatch();
+    ASSERT_EQ(journal.count(), 1);
+    EXPECT_EQ(journal.text(1, 2), "Object variable not set (3 times)");
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Recording stand-ins for the terminal's outside services.
 
+#include "platform/fault.h"
 #include "terminal/shell/services.h"
 
 #include <QStringList>
@@ -12,8 +13,15 @@ namespace testsupport {
 class FakeSoundPlayer final : public marvane::SoundPlayer
 {
 public:
-    void play(const QString &path) override { played << path; }
+    void play(const QString &path) override
+    {
+        if (!failOn.isEmpty() && path.contains(failOn))
+            throw platform::Fault(platform::FaultKind::File, QStringLiteral("No sound device for ") + failOn);
+        played << path;
+    }
     QStringList played;
+    // A sound whose path holds this text faults instead (a fault inside a handler that plays it).
+    QString failOn;
 };
 
 class FakeModalMessenger final : public marvane::ModalMessenger

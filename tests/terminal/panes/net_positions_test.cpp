@@ -185,7 +185,7 @@ TEST(NetPositions, ABulkLoadSumsTheTotalsAtTheBatchEnd)
         f.netPos().PositionAdded(symbol, 1, 1, 1.2, 0, 0, 100.25, 1001);
         f.netPos().PositionAdded(symbol, 1, 1, 1.2, 0, 0, -20, 1002);
         f.netPos().PositionAdded(symbol, 1, 2, 1.2, 0, 0, 4.5, 1001);
-        EXPECT_EQ(f.netCell(1, CNetPos::TotalRow, Col::ProfitColumn), "0");
+        EXPECT_EQ(f.netCell(1, CNetPos::TotalRow, Col::ProfitColumn), "0.00");
     }
     EXPECT_EQ(f.netCell(1, CNetPos::TotalRow, Col::AmountColumn), "4");
     f.t->refresh().runBatch();

@@ -249,21 +249,6 @@ TEST_F(PaneEdits, SymbolLeavesBothOrderBoxes)
     EXPECT_EQ(items(t->frmlimitorder().cblimitordersymbols), (QStringList{"GBPUSD", "eurusd"}));
 }
 
-TEST_F(PaneEdits, DistributionColumnEmptied)
-{
-    ReportModel &rows = t->frmorder().lvwConClients;
-    for (const char *account : {"70", "71"}) {
-        const int row = rows.add(QStringLiteral("C") + account, account);
-        rows.setText(row, 1, "1.5");
-        rows.setText(row, 2, "Success");
-    }
-    ClearDistributionColumn(t.terminal());
-    for (int row = 1; row <= 2; ++row) {
-        EXPECT_EQ(rows.text(row, 1), "");
-        EXPECT_EQ(rows.text(row, 2), "Success");
-    }
-}
-
 TEST_F(PaneEdits, MarketWatchKeepsNoSymbolThatNoAccountSees)
 {
     ReportModel &watch = t->frmMW().lvmw;

@@ -3,11 +3,14 @@
 #include "terminal/sessions/orbiton_client_api.h"
 
 #include "client_api/facade/client_api.h"
+#include "platform/fault.h"
 #include "tests/client_api/client_api_probe.h"
 #include "tests/support/fake_runtime.h"
 #include "tests/support/symbol_list_row.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace marvane {
 
@@ -71,6 +74,46 @@ TEST(OrbitonClientApiTest, ForwardsCallsAndTellsItsListener)
     orbiton::COOpenPosition other;
     orbiton::ClientApiProbe::accountsManager(api).NewOpenPosition.raise(other);
     EXPECT_EQ(heard.position, &view);
+}
+
+// A listener whose handlers fault, and what the seam told it of them.
+struct Faulting final : ClientApiListener
+{
+    QStringList trapped;
+    int losses = 0;
+
+    void ConnectionState(bool connected) override
+    {
+        losses += connected ? 0 : 1;
+        if (!connected)
+            throw platform::Fault(platform::FaultKind::Object, QStringLiteral("Object variable not set"));
+    }
+    void NewOpenPosition(const orbiton::COOpenPosition &) override { throw std::runtime_error("bad position"); }
+    void faultTrapped(const QString &fault) override { trapped << fault; }
+};
+
+// A handler's fault stays at the seam, whatever event it handles: the listener hears of it, and
+// the API object (here: its lost connection, which reconnects) goes on.
+TEST(OrbitonClientApiTest, AHandlersFaultStaysAtTheSeam)
+{
+    testsupport::FakeRuntime fake;
+    std::unique_ptr<ClientApi> made = orbitonClientApiFactory()(fake.runtime());
+    auto &seam = dynamic_cast<OrbitonClientApi &>(*made);
+    Faulting listener;
+    seam.setListener(&listener);
+    seam.SetLoginInfo(QStringLiteral("joe"), QStringLiteral("pw"), QStringLiteral("trade.example"), 4401);
+    seam.Login();
+    testsupport::FakeConnection &socket = *fake.connection(0);
+    socket.setState(platform::StateConnected);
+
+    EXPECT_NO_THROW(socket.setState(platform::StateClosed));
+    orbiton::COOpenPosition view;
+    EXPECT_NO_THROW(orbiton::ClientApiProbe::accountsManager(seam.apiObject()).NewOpenPosition.raise(view));
+    EXPECT_EQ(listener.losses, 1);
+    EXPECT_EQ(listener.trapped, (QStringList{"Object variable not set", "bad position"}));
+    const int attempts = socket.connectCalls;
+    fake.clock().advance(60000);
+    EXPECT_GT(socket.connectCalls, attempts);
 }
 
 } // namespace

@@ -74,9 +74,14 @@ TEST(Distribute, WritesSharesAndTurnsThePaneToOrderMode)
     DistributeFixture f;
     f.t->state().LotDecimals = "1";
     f.connectWithRows({71, 72, 73});
-    f.rows().setText(2, 1, "9"); // an old amount goes
+    f.connectWithRows({74}, false);
+    // Old amounts go from every row, also from one that takes no part; the results stay.
+    f.rows().setText(2, 1, "9");
+    f.rows().setText(4, 1, "2");
+    f.rows().setText(4, 2, "Success");
     f.t->frmMain().Distribute(10, EqualParts, f.symbol());
-    EXPECT_EQ(f.column(1), (QStringList{"3.3", "3.3", "3.3"}));
+    EXPECT_EQ(f.column(1), (QStringList{"3.3", "3.3", "3.3", ""}));
+    EXPECT_EQ(f.column(2), (QStringList{"", "", "", "Success"}));
     EXPECT_TRUE(f.pane().inOrderMode());
     EXPECT_TRUE(f.pane().cmdbuy.isEnabled());
     EXPECT_TRUE(f.pane().cmdsell.isEnabled());

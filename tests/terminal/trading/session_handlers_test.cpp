@@ -1,7 +1,6 @@
 // The session's handlers of symbols, prices, positions and pending orders, requote reports,
 // re-routes, the server's clock and its disconnect message.
 
-#include "platform/numbers.h"
 #include "terminal/app/frm_mdi_new.h"
 #include "terminal/app/shell_status_bar.h"
 #include "terminal/panes/frm_close_pos.h"
@@ -265,7 +264,7 @@ TEST(SessionHandlers, FloatingProfitRewritesTradeAndNetRows)
     EXPECT_EQ(net.text(stranger, 6), "");
 
     CNetPos &netPos = f.t->NetPos();
-    netPos.PositionAdded(api.SymbolByID(11), 1, 1, 9.0, 0, 0, 1500, 71);
+    netPos.PositionAdded(api.SymbolByID(11), 1, 1, 9.0, 0, 0, 2500, 71);
     const int accountRow = netPos.NetPositionListItem(11, 1, 71);
     const int totalRow = netPos.NetPositionListItem(11, 1, CNetPos::TotalRow);
     ASSERT_NE(accountRow, 0);
@@ -289,7 +288,8 @@ TEST(SessionHandlers, FloatingProfitRewritesTradeAndNetRows)
     EXPECT_EQ(trade.text(row, 12), f.t->StringValues().ToCurrencyVal(pl, true));
     EXPECT_EQ(net.text(accountRow, 6), "10.1");
     EXPECT_EQ(net.textColor(accountRow, 6), Fell);
-    EXPECT_EQ(net.text(accountRow, 9), platform::numberText(1500 - 1000 + pl));
+    // Money text, with its separators, as the column shows it on every row.
+    EXPECT_EQ(net.text(accountRow, 9), f.t->StringValues().ToCurrencyVal(2500 - 1000 + pl, true));
     EXPECT_EQ(net.text(stranger, 9), "5");
     EXPECT_EQ(net.textColor(totalRow, 6), QColor(1, 2, 3)); // same text: left alone
     // The total row's sum is written once, at the end of the batch.

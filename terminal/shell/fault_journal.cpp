@@ -1,0 +1,29 @@
+#include "terminal/shell/fault_journal.h"
+
+#include <utility>
+
+namespace marvane {
+
+FaultJournal::FaultJournal(std::function<JournalLines &()> journal) : m_journal(std::move(journal)) {}
+
+void FaultJournal::report(const QString &fault, qint32 account)
+{
+    JournalLines &journal = m_journal();
+    Line &seen = m_lines[{account, fault}];
+    // A line the journal no longer shows (its list was emptied) is written anew.
+    if (seen.count > 0 && journal.Rewrite(seen.line, lineText(fault, seen.count + 1))) {
+        ++seen.count;
+        return;
+    }
+    seen.line = journal.Add(fault, account, true);
+    seen.count = 1;
+}
+
+QString FaultJournal::lineText(const QString &fault, int count)
+{
+    if (count <= 1)
+        return fault;
+    return fault + QStringLiteral(" (") + QString::number(count) + QStringLiteral(" times)");
+}
+
+} // namespace marvane
