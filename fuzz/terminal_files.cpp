@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             if (!fields)
                 continue;
             const QString stored = marvane::protectedField(fixture.protector, fields->passwordField);
-            if (marvane::passwordOfField(fixture.protector, stored) !=
-                marvane::passwordOfField(fixture.protector, fields->passwordField))
+            if (marvane::passwordOfField(fixture.protector, stored).password !=
+                marvane::passwordOfField(fixture.protector, fields->passwordField).password)
                 std::abort();
         }
     }

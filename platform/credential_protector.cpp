@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <optional>
+
 #include <fcntl.h>
 #include <sodium.h>
 #include <sys/stat.h>
@@ -19,6 +21,21 @@ namespace {
 [[noreturn]] void fail(const QString &message)
 {
     throw Fault(FaultKind::Crypto, message);
+}
+
+// "$" is no Base64 character, so the form written before the mark never begins with it; nor does
+// a password field written with the credential substitution alone, whose default alphabets give
+// neither "s" nor "b" for upper-case text.
+const QLatin1String Mark("$sb$");
+
+constexpr int BoxOverhead = int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES);
+
+std::optional<QByteArray> base64Box(const QString &text)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return *decoded;
 }
 
 void ensureSodium()
@@ -83,26 +100,25 @@ QString CredentialProtector::protect(const QString &plain) const
 {
     const QByteArray k = key(KeyUse::LoadOrCreate);
     const QByteArray message = plain.toUtf8();
-    QByteArray out(int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) + message.size(), '\0');
+    QByteArray out(BoxOverhead + message.size(), '\0');
     auto *nonce = reinterpret_cast<unsigned char *>(out.data());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
     crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
                           reinterpret_cast<const unsigned char *>(message.constData()), size_t(message.size()),
                           nonce, reinterpret_cast<const unsigned char *>(k.constData()));
-    return QString::fromLatin1(out.toBase64());
+    return Mark + QString::fromLatin1(out.toBase64());
 }
 
 QString CredentialProtector::unprotect(const QString &stored) const
 {
-    const auto decoded = QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = base64Box(stored.startsWith(Mark) ? stored.mid(Mark.size()) : stored);
     if (!decoded)
         fail(QStringLiteral("the stored password is not valid Base64"));
     const QByteArray &box = *decoded;
-    const int overhead = int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES);
-    if (box.size() < overhead)
+    if (box.size() < BoxOverhead)
         fail(QStringLiteral("the stored password is truncated"));
     const QByteArray k = key(KeyUse::LoadOnly);
-    QByteArray plain(box.size() - overhead, '\0');
+    QByteArray plain(box.size() - BoxOverhead, '\0');
     const auto *nonce = reinterpret_cast<const unsigned char *>(box.constData());
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()),
                                    nonce + crypto_secretbox_NONCEBYTES,
@@ -113,10 +129,17 @@ QString CredentialProtector::unprotect(const QString &stored) const
     return QString::fromUtf8(plain);
 }
 
-bool CredentialProtector::isProtectedForm(const QString &stored)
+bool CredentialProtector::isMarked(const QString &stored)
 {
-    const auto decoded = QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    return decoded && (*decoded).size() >= int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES);
+    if (stored.startsWith(Mark))
+        return true;
+    if (stored.size() <= Mark.size())
+        return false;
+    int changed = 0;
+    for (int i = 0; i < Mark.size(); ++i)
+        changed += stored[i] != QLatin1Char(Mark[i]);
+    const auto box = changed == 1 ? base64Box(stored.mid(Mark.size())) : std::nullopt;
+    return box && box->size() >= BoxOverhead;
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
-// Protects passwords kept in files: libsodium secretbox under a per-user key, stored as Base64.
+// Protects passwords kept in files: libsodium secretbox under a per-user key, stored as the mark
+// "$sb$" followed by Base64. Texts written before the mark (Base64 alone) still unprotect.
 // The key lives in $XDG_CONFIG_HOME/marvane/key (else ~/.config/marvane/key), created 0600 by the
 // first protect and never overwritten: a key that is there but damaged stays as it is, and
 // unprotecting never makes a key (a new key opens nothing stored under the old one).
@@ -19,15 +20,16 @@ public:
     static QString defaultKeyPath();
     QString keyPath() const { return m_keyPath; }
 
-    // Base64 of nonce + ciphertext. A Fault (Crypto) when the key cannot be had.
+    // The mark, then Base64 of nonce + ciphertext. A Fault (Crypto) when the key cannot be had.
     QString protect(const QString &plain) const;
-    // A Fault (Crypto) for a wrong key, a tampered or truncated text, or a missing, unreadable
-    // or damaged key; each message names what is wrong.
+    // Opens a text of protect, with or without its mark. A Fault (Crypto) for a wrong key, a
+    // tampered or truncated text, or a missing, unreadable or damaged key; each message names
+    // what is wrong.
     QString unprotect(const QString &stored) const;
-    // Whether the text has the shape protect gives (Base64 of at least a nonce and a tag).
-    // Such a text that does not unprotect is a password that cannot be decrypted, never a
-    // password written in clear or with the substitution alone.
-    static bool isProtectedForm(const QString &stored);
+    // Whether protect wrote the text: it begins with the mark, or with the mark one character
+    // changed and Base64 of at least a nonce and a tag after it. Such a text that does not
+    // unprotect was damaged or is another key's: it is never a password itself.
+    static bool isMarked(const QString &stored);
 
 private:
     enum class KeyUse { LoadOnly, LoadOrCreate };

@@ -32,23 +32,17 @@ std::optional<AccountListLine> parseAccountListLine(const QString &line)
     return AccountListLine{fields[0], fields[1], fields[2]};
 }
 
-std::optional<QString> passwordOfField(const platform::CredentialProtector &protector, const QString &field,
-                                       QString *problem)
+StoredPassword passwordOfField(const platform::CredentialProtector &protector, const QString &field)
 {
-    if (!platform::CredentialProtector::isProtectedForm(field))
-        return field;
-    try {
-        return protector.unprotect(field);
-    } catch (const platform::Fault &fault) {
-        if (problem)
-            *problem = fault.message();
-        return std::nullopt;
-    }
+    // A list written in clear holds any text as a password, protector text among its shapes.
+    return readStoredPassword(protector, field, [](const QString &clear) { return clear; });
 }
 
 QString protectedField(const platform::CredentialProtector &protector, const QString &field)
 {
-    return platform::CredentialProtector::isProtectedForm(field) ? field : protector.protect(field);
+    if (field.isEmpty() || platform::CredentialProtector::isMarked(field))
+        return field;
+    return protector.protect(passwordOfField(protector, field).password);
 }
 
 void appendAccountListLine(const QString &path, const QString &line)

@@ -1,10 +1,12 @@
 #pragma once
 // The accounts window's list files (savelvinfo.buf, saveconnected.buf and any list the operator
 // loads or saves): one account a line, "user,password,account", CR LF, no header. Every password
-// field written is the credential protector's Base64 text (which holds no ","); a field not of
-// that form is taken as the password itself, so lists written in clear still load. A field of
-// that form that does not unprotect cannot be decrypted and is never taken as a password.
-// The files are owner-only from creation.
+// field written is the credential protector's marked text (which holds no ","). A field that
+// neither carries the mark nor opens with the user's key is the password itself, so lists written
+// in clear still load, whatever the password looks like; a marked field that does not open cannot
+// be decrypted and is never taken as a password. The files are owner-only from creation.
+
+#include "terminal/sessions/stored_password.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,12 +35,11 @@ std::optional<QStringList> readAccountList(const QString &path);
 // None for a line with fewer than three fields; fields after the third are ignored.
 std::optional<AccountListLine> parseAccountListLine(const QString &line);
 
-// The password of a stored field: unprotected, or the field itself when it is not of the
-// protected form; none when it is of that form and does not unprotect (`problem` says why).
-std::optional<QString> passwordOfField(const platform::CredentialProtector &protector, const QString &field,
-                                       QString *problem = nullptr);
-// The field to store for a field read from a list: kept when of the protected form (whether or
-// not this key opens it), else protected; a Fault (Crypto) when the key cannot be had.
+// The password of a stored field: unprotected, or the field itself when it is in clear; none for
+// an empty field or a marked one that does not unprotect (the problem says why).
+StoredPassword passwordOfField(const platform::CredentialProtector &protector, const QString &field);
+// The field to store for a field read from a list: kept when marked (whether or not this key opens
+// it) or empty, else protected anew; a Fault (Crypto) when the key cannot be had.
 QString protectedField(const platform::CredentialProtector &protector, const QString &field);
 
 // Appends one line, creating the file owner-only when missing.

@@ -55,7 +55,7 @@ void appendUnlessListed(Terminal &terminal, const QString &path, const QString &
     for (const QString &line : readAccountList(path).value_or(QStringList())) {
         const auto fields = parseAccountListLine(line);
         if (fields && fields->userName == user && fields->account == account &&
-            passwordOfField(protector, fields->passwordField) == password)
+            passwordOfField(protector, fields->passwordField).password == password)
             return;
     }
     try {
@@ -109,17 +109,16 @@ void frmMain::LoadAccounts()
         const auto fields = parseAccountListLine(line);
         if (!fields)
             continue;
-        QString problem;
-        const auto password = passwordOfField(m_terminal.protector(), fields->passwordField, &problem);
-        if (!password) {
+        const StoredPassword stored = passwordOfField(m_terminal.protector(), fields->passwordField);
+        if (stored.password.isEmpty()) {
             const auto session = AddWithoutPassword(m_terminal, fields->userName, leadingInt32(fields->account),
-                                                    loadedFile, problem);
+                                                    loadedFile, stored.problem);
             if (session && firstWithoutPassword.isEmpty())
                 firstWithoutPassword = rowkeys::session(session->key());
             continue;
         }
         dialog.txtusername.setText(fields->userName);
-        dialog.txtpassword.setText(*password);
+        dialog.txtpassword.setText(stored.password);
         dialog.txtaccount.setText(fields->account);
         cmdfunlogin();
     }

@@ -27,6 +27,8 @@ CClientAPIManagers::Session AddWithoutPassword(Terminal &terminal, const QString
     const CLoginOptions &servers = accounts.loginOptions();
     const auto session = accounts.Clients().Add(servers.CurrentServerIP(), servers.CurrentServerPort(), userName,
                                                 QString(), false, account, QString());
+    if (problem.isEmpty())
+        return session;
     terminal.journalLines().Add(QStringLiteral("The password of account %1 in %2 could not be decrypted (%3): "
                                              "enter it again")
                                   .arg(QString::number(account), QDir::toNativeSeparators(file), problem),

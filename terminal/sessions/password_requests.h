@@ -1,7 +1,8 @@
 #pragma once
 // Accounts whose stored password cannot be decrypted (the credential key missing, damaged or
-// another user's). Such a password is never sent: the account is listed without one, its row
-// says why, the journal names the file, and the operator is asked to enter the password again.
+// another user's; the stored text damaged) or is empty. Such a password is never sent: the
+// account is listed without one and the operator is asked to enter the password again; for one
+// that cannot be decrypted, its row says why and the journal names the file.
 
 #include "terminal/sessions/client_api_managers.h"
 
@@ -14,8 +15,9 @@ class Terminal;
 // The note of the account's row.
 extern const QString PasswordNotDecryptedNote;
 
-// The account listed on the current server without a password and without logging in, its row
-// noted, and the journal entry naming `file` and the reason. None when the collection refuses it.
+// The account listed on the current server without a password and without logging in; with a
+// `problem` (why the password cannot be decrypted), its row noted and the journal entry naming
+// `file` and the problem. None when the collection refuses it.
 CClientAPIManagers::Session AddWithoutPassword(Terminal &terminal, const QString &userName, qint32 account,
                                                const QString &file, const QString &problem);
 // The login dialog opened to change the row, its password box empty, with Save ticked (and

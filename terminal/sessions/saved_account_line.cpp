@@ -1,9 +1,9 @@
 #include "terminal/sessions/saved_account_line.h"
 
+#include "terminal/sessions/stored_password.h"
 #include "terminal/shell/whole_numbers.h"
 
 #include "platform/credential_protector.h"
-#include "platform/fault.h"
 #include "platform/numbers.h"
 #include "trading/infrastructure/string_values.h"
 
@@ -56,17 +56,19 @@ std::optional<SavedAccount> SavedAccountReader::read(const QString &line, QStrin
     std::optional<SavedAccount> account = readNamed(line);
     if (!account)
         return std::nullopt;
-    const QString protectedPassword = line.section(u',', 1, 1);
-    try {
-        account->password = m_protector.unprotect(protectedPassword);
-    } catch (const platform::Fault &fault) {
-        if (platform::CredentialProtector::isProtectedForm(protectedPassword)) {
-            if (passwordProblem)
-                *passwordProblem = fault.message();
-        } else {
-            account->password = decode(protectedPassword); // written before passwords were protected
-        }
-    }
+    const StoredPassword stored =
+        readStoredPassword(m_protector, line.section(u',', 1, 1), [this](const QString &field) -> std::optional<QString> {
+            // Written before passwords were protected: the upper-cased password substituted, so
+            // its decoding holds no lower-case letter, where a cut or damaged protector text
+            // (Base64 of random bytes) all but surely holds several.
+            const QString password = decode(field);
+            if (password != password.toUpper())
+                return std::nullopt;
+            return password;
+        });
+    account->password = stored.password;
+    if (passwordProblem)
+        *passwordProblem = stored.problem;
     return account;
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 // One line of the saved-accounts file manage/Acountinfo.buf: four fields joined by ",".
 //   1  the user name, upper-cased, through the credential substitution CStringValues::Code
-//   2  the password, upper-cased, protected with the platform's credential protector (Base64,
-//      which holds no ","); never kept with the substitution alone
+//   2  the password, upper-cased, protected with the platform's credential protector (a mark and
+//      Base64, which hold no ","); never kept with the substitution alone
 //   3  the account number as decimal text, through the substitution
 //   4  "True" when the account logs in by itself at start-up, else "False", in clear
 // The layout of the line is unchanged from files written before passwords were protected, so
-// those still load: a field 2 that is not of the protector's form is read as substituted text.
-// A field 2 of that form that does not unprotect (the key missing, damaged or another one) is a
-// password that cannot be decrypted: it is never read as anything else.
+// those still load: a field 2 that does not unprotect and whose decoding is upper-case text, as
+// that writer's always is, is read as substituted text. Any other field 2 that does not unprotect
+// (the key missing, damaged or another one; the field marked, cut or damaged) is a password that
+// cannot be decrypted: it is never read as anything else.
 
 #include "general/substitution_alphabets.h"
 
@@ -49,7 +50,8 @@ public:
     SavedAccountReader(const kestro::CStringValues &strings, const platform::CredentialProtector &protector);
 
     // As readSavedAccountLine. A password that cannot be decrypted is left empty, and
-    // `passwordProblem`, when given, says why (it is emptied otherwise).
+    // `passwordProblem`, when given, says why (it is emptied otherwise); an empty field 2 gives
+    // an empty password and no problem.
     std::optional<SavedAccount> read(const QString &line, QString *passwordProblem = nullptr) const;
     // The same with the password left empty, not decrypted: enough to tell which account a
     // line names.

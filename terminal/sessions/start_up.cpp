@@ -91,7 +91,7 @@ void LoadSavedAccounts(Terminal &terminal)
                                       true);
             continue;
         }
-        if (!passwordProblem.isEmpty()) {
+        if (saved->password.isEmpty()) {
             const auto session = AddWithoutPassword(terminal, saved->userName, saved->account, path,
                                                     passwordProblem);
             if (session && !firstWithoutPassword)

@@ -59,9 +59,9 @@ TEST_F(Credentials, WrongKeyTamperingAndTruncationFail)
     CredentialProtector other(dir.filePath("other/key"));
     EXPECT_THROW(other.unprotect(stored), Fault);
 
-    QByteArray raw = QByteArray::fromBase64(stored.toLatin1());
+    QByteArray raw = QByteArray::fromBase64(stored.mid(4).toLatin1());
     raw[raw.size() - 1] = char(raw[raw.size() - 1] ^ 1);
-    EXPECT_THROW(p.unprotect(QString::fromLatin1(raw.toBase64())), Fault);
+    EXPECT_THROW(p.unprotect("$sb$" + QString::fromLatin1(raw.toBase64())), Fault);
     EXPECT_THROW(p.unprotect(stored.left(10)), Fault);
     EXPECT_THROW(p.unprotect("***not base64***"), Fault);
     EXPECT_THROW(p.unprotect(""), Fault);
@@ -108,11 +108,35 @@ TEST_F(Credentials, AMissingKeyIsSaidAndNotMadeByUnprotecting)
     EXPECT_FALSE(QFileInfo::exists(keyPath()));
 }
 
-TEST_F(Credentials, TheProtectedFormIsTold)
+// The mark tells protector text from a password kept in clear, which may itself be long Base64;
+// text written before the mark still opens.
+TEST_F(Credentials, ProtectedTextIsMarkedAndTextWrittenBeforeTheMarkStillOpens)
 {
     CredentialProtector p(keyPath());
-    EXPECT_TRUE(CredentialProtector::isProtectedForm(p.protect("")));
-    EXPECT_TRUE(CredentialProtector::isProtectedForm(p.protect("a longer password")));
-    for (const char *other : {"", "ALICE1", "***not base64***", "QUJD", "c2VjcmV0IGJ1dCBzaG9ydA=="})
-        EXPECT_FALSE(CredentialProtector::isProtectedForm(QString::fromLatin1(other))) << other;
+    const QString stored = p.protect("secret");
+    ASSERT_TRUE(stored.startsWith("$sb$"));
+    const QString unmarked = stored.mid(4);
+    EXPECT_EQ(p.unprotect(unmarked), "secret");
+
+    const QString base64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const struct
+    {
+        const char *name;
+        QString text;
+        bool marked;
+    } rows[] = {
+        {"whole", stored, true},
+        {"of an empty password", p.protect(""), true},
+        {"cut", stored.left(40), true},
+        {"its first character changed", "A" + stored.mid(1), true},
+        {"a mark character changed", "$sc$" + unmarked, true},
+        {"written before the mark", unmarked, false},
+        {"two mark characters changed", "$xx$" + unmarked, false},
+        {"empty", "", false},
+        {"55 Base64 characters", base64.left(55), false},
+        {"120 Base64 characters", base64 + base64.left(56), false},
+        {"a clear password with dollars", "$money$", false},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(CredentialProtector::isMarked(r.text), r.marked) << r.name;
 }

@@ -78,6 +78,8 @@ TEST_F(SavedAccounts, ReadsOlderAndBrokenLines)
     const QString user = strings.Code("TRADER7");
     const QString broken = "AAAA" + protector().protect("PW").mid(4);
     const QString account = strings.Code("12345");
+    // Upper-cased, as that writer kept every password: its substituted text is Base64 too.
+    const QString longOld = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+/ABCDEFGHIJKLMNOPQRSTUVWXYZ01";
     const struct
     {
         const char *name;
@@ -90,6 +92,10 @@ TEST_F(SavedAccounts, ReadsOlderAndBrokenLines)
         // Written before passwords were protected: field 2 substituted.
         {"substituted password", QStringList{user, strings.Code("OLDPW"), account, "True"}.join(u','), true, "OLDPW",
          12345, true},
+        {"long substituted password", QStringList{user, strings.Code(longOld), account, "True"}.join(u','), true,
+         longOld, 12345, true},
+        {"substituted password with blanks and a star",
+         QStringList{user, strings.Code("MY * PASS"), account, "True"}.join(u','), true, "MY * PASS", 12345, true},
         // Never taken as substituted text: that text would go to the broker as the password.
         {"a broken protected field", QStringList{user, broken, account, "False"}.join(u','), true, "", 12345, false},
         {"an empty password", QStringList{user, "", account, "False"}.join(u','), true, "", 12345, false},

@@ -10,6 +10,7 @@
 #include "terminal/sessions/frm_account.h"
 #include "terminal/sessions/general_messages.h"
 #include "terminal/sessions/login_options.h"
+#include "terminal/sessions/password_requests.h"
 #include "terminal/sessions/status_text.h"
 #include "terminal/shell/frm_msg_box.h"
 #include "terminal/shell/shell_ids.h"
@@ -288,6 +289,59 @@ TEST(AccountLists, NoClearPasswordInEitherListAfterLoginsAndALoad)
         EXPECT_FALSE(text.contains("TopSecret", Qt::CaseInsensitive)) << text.toStdString();
         EXPECT_TRUE(ownerOnly(f.t.folder().filePath(name)));
     }
+}
+
+// A list's password field is the password in clear, whatever it looks like, or protector text
+// that opens; protector text that does not open (damaged or cut) is never sent, and an empty field
+// is asked for.
+TEST(AccountLists, LoadSendsClearAndOpeningPasswordsOnly)
+{
+    SessionFixture f;
+    f.t.apis().prepare = [](FakeClientApi &api) { api.raiseStateEvents = false; };
+    frmMain &w = f.t->frmMain();
+    const QString longClear = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const QString whole = f.t->protector().protect("Whole1");
+    const int middle = int(whole.size()) / 2;
+    QString changed = whole;
+    changed[middle] = changed[middle] == 'A' ? 'B' : 'A';
+    QString starred = whole;
+    starred[middle] = '*';
+    const struct
+    {
+        const char *name;
+        QString field;
+        QString sent; // empty: none
+    } rows[] = {
+        {"64 Base64 characters in clear", longClear, longClear},
+        {"clear with blanks", "my pass word", "my pass word"},
+        {"protected", whole, "Whole1"},
+        {"one character changed", changed, ""},
+        {"its first character changed", "A" + whole.mid(1), ""},
+        {"cut to 50", whole.left(50), ""},
+        {"cut to 40", whole.left(40), ""},
+        {"with a star", starred, ""},
+        {"empty", "", ""},
+    };
+    QString list;
+    for (int i = 0; i < int(std::size(rows)); ++i)
+        list += QStringLiteral("u%1,%2,%3\r\n").arg(i).arg(rows[i].field).arg(80 + i);
+    f.t.folder().write("mine.buf", list.toLatin1());
+    f.t.services().files->answer = f.t.folder().filePath("mine.buf");
+    w.mnuload_Click();
+    f.t->frmaccount().close();
+
+    ASSERT_EQ(f.clients().Count(), int(std::size(rows)));
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        const QString key = QStringLiteral("C%1").arg(i + 1);
+        EXPECT_EQ(f.clients().Item(key)->pass, rows[i].sent);
+        EXPECT_EQ(f.t.apis().log().count("Login", i + 1), rows[i].sent.isEmpty() ? 0 : 1);
+        const bool damaged = rows[i].sent.isEmpty() && !rows[i].field.isEmpty();
+        EXPECT_EQ(f.cell(key, 4), damaged ? PasswordNotDecryptedNote : QString());
+    }
+    const QString copy = f.readFile("savelvinfo.buf");
+    EXPECT_FALSE(copy.contains(longClear));
+    EXPECT_FALSE(copy.contains("my pass word"));
 }
 
 } // namespace

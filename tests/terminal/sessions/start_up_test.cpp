@@ -212,13 +212,14 @@ TEST(StartUp, LinesThatCannotBeReadAreSkippedAndJournalled)
     saveAccounts(t, {{"ann", "pw1", 71, false}});
     const kestro::CStringValues &s = t->StringValues();
     const QString good = QString::fromLatin1(t.folder().read("manage/Acountinfo.buf")).trimmed();
+    const QString x = "," + s.Code("X") + ","; // a password as written before passwords were protected
     const QString file = good + "\r\n" +                                           // 1 reads
-                         s.Code("BOB") + ",x," + s.Code("72") + "\r\n" +             // 2 three fields
-                         s.Code("CY") + ",x," + s.Code("73") + ",Yes\r\n" +          // 3 neither True nor False
-                         s.Code("DI") + ",x," + s.Code("7a") + ",False\r\n" +        // 4 account no number
-                         ",x," + s.Code("75") + ",true\r\n" +                        // 5 no user name
-                         s.Code("EVE") + ",x," + s.Code("76") + ",FALSE\r\n" +       // 6 reads
-                         s.Code("FAY") + ",x," + s.Code("77") + ",True \r\n";        // 7 reads, logs in
+                         s.Code("BOB") + x + s.Code("72") + "\r\n" +                 // 2 three fields
+                         s.Code("CY") + x + s.Code("73") + ",Yes\r\n" +              // 3 neither True nor False
+                         s.Code("DI") + x + s.Code("7a") + ",False\r\n" +            // 4 account no number
+                         x + s.Code("75") + ",true\r\n" +                            // 5 no user name
+                         s.Code("EVE") + x + s.Code("76") + ",FALSE\r\n" +           // 6 reads
+                         s.Code("FAY") + x + s.Code("77") + ",True \r\n";            // 7 reads, logs in
     t.folder().write("manage/Acountinfo.buf", file.toLatin1());
 
     LoadSavedAccounts(t.terminal());
