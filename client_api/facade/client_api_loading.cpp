@@ -42,6 +42,8 @@ void COrbitonClientAPI::connectLoadRoad()
         m_oAccountsManager->SummariesResultReceived(result, comm, interest, margin, profit, deposit, credit,
                                                     prvMargin);
     });
+    // Straight from the request object: the data client's events stay the interface's own.
+    follow(dc.ClientServer->SummariesNoRowsReceived, [this] { m_oAccountsManager->SummariesNoRowsReceived(); });
     follow(dc.OpenPositionsRecieved, [this](bool noRows, const qdc::ResultRows &rows, qint32, qint16) {
         m_oClient_OpenPositionsRecieved(noRows, rows);
     });
@@ -73,8 +75,9 @@ void COrbitonClientAPI::m_oClient_VariablesRecieved(const QString &Globals, cons
     // session would read as "no reply time-out" for every request: it keeps its own then.
     if (m_oGlobalVar->ClientTimeoutTimer() > 0)
         m_oClient->SetClientTimeoutTimer(m_oGlobalVar->ClientTimeoutTimer());
-    // The rest of the load runs under the server's time-out.
-    if (m_loadTimeout->enabled())
+    // The rest of the load runs under the server's time-out. An account's first login learns
+    // that time-out only here: the timer starts now if it could not at the connection.
+    if (!m_bAllDataLoaded && m_oClient->LogedOn())
         StartLoadTimeout();
 }
 

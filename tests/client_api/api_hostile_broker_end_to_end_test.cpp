@@ -67,6 +67,35 @@ TEST(ApiHostileBroker, ALoadAnswerThatNeverComesLogsInAgainAfterTheReplyTimeout)
     EXPECT_EQ(env.broker.loginsOf("alice"), 2);
 }
 
+TEST(ApiHostileBroker, AFirstLoginWhoseLoadStallsWithNothingAskedLogsInAgainAfterOneLoadTimeout)
+{
+    // The complement data answered with no rows: every request is answered, yet the data are
+    // never all loaded. The handshake watchdog is set beyond the load time-out, so that only
+    // the load timer can end the session.
+    testsupport::BrokerData data = testsupport::sampleBrokerData();
+    data.variables.handshakeMs = 300000;
+    ApiBrokerFixture env(std::move(data));
+    env.broker.setNoRows("alice", kestro::GET_ACCOUNT_COMPLEMENT_DATA_TOKEN, 1);
+    auto api = env.makeApi("alice", "s3cret");
+    ApiRoadLog road(*api);
+    api->Login();
+    ASSERT_TRUE(env.waitFor([&] { return road.has("PendingOrdersLoaded"); }));
+    const qint64 timeout = qint64(ClientApiProbe::dataClient(*api).ClientTimeoutTimer()) * 1000;
+    ASSERT_GT(timeout, 0);
+
+    env.fake.clock().advance(timeout - 1);
+    env.settle();
+    EXPECT_EQ(env.broker.loginsOf("alice"), 1);
+    EXPECT_FALSE(road.has("ConnectionState(False)"));
+
+    env.fake.clock().advance(1);
+    ASSERT_TRUE(env.waitFor([&] { return road.count("PendingOrdersLoaded") == 2; }));
+    const QStringList stalled = {"ConnectionState(True)", "OpenPositionsLoaded", "PendingOrdersLoaded",
+                                 "ConnectionState(False)"};
+    EXPECT_EQ(road.road(), stalled + kFullRoad);
+    EXPECT_EQ(env.broker.loginsOf("alice"), 2);
+}
+
 TEST(ApiHostileBroker, SessionsDroppedRightAfterTheLoginAreLoggedInToAfterAGrowingWait)
 {
     ApiBrokerFixture env;
