@@ -51,6 +51,11 @@ void COrbitonClientAPI::connectLoadRoad()
         m_oClient_PendingOrdersRecieved(noRows, rows);
     });
     follow(dc.SessionDisconnected, [this] { m_oClient_SessionDisconnected(); });
+    follow(dc.DisconnectBadMsg, [this](const QString &why) {
+        QString reason = QStringLiteral("Message refused");
+        QString detail = why;
+        SessionDropped.raise(reason, detail);
+    });
 }
 
 void COrbitonClientAPI::m_oClient_State(bool IsConnected)
@@ -160,9 +165,13 @@ void COrbitonClientAPI::OnLoadTimeout()
     m_loadTimeout->setEnabled(false);
     if (m_bAllDataLoaded)
         return;
+    const qint32 seconds = m_oClient->ClientTimeoutTimer();
     qWarning("The load from %s did not complete within %d s: logging in again",
-             qUtf8Printable(m_oClient->ServerAddress()), m_oClient->ClientTimeoutTimer());
+             qUtf8Printable(m_oClient->ServerAddress()), seconds);
     m_oClient->Disconnect(true);
+    QString reason = QStringLiteral("Load timed out");
+    QString detail = QStringLiteral("the load did not complete within %1 s").arg(seconds);
+    SessionDropped.raise(reason, detail);
 }
 
 } // namespace orbiton

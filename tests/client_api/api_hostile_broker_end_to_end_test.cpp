@@ -78,6 +78,9 @@ TEST(ApiHostileBroker, AFirstLoginWhoseLoadStallsWithNothingAskedLogsInAgainAfte
     env.broker.setNoRows("alice", kestro::GET_ACCOUNT_COMPLEMENT_DATA_TOKEN, 1);
     auto api = env.makeApi("alice", "s3cret");
     ApiRoadLog road(*api);
+    QStringList reasons;
+    const platform::Event<QString &, QString &>::ScopedConnection dropped =
+        api->SessionDropped.connect([&](QString &reason, QString &detail) { reasons << reason + ": " + detail; });
     api->Login();
     ASSERT_TRUE(env.waitFor([&] { return road.has("PendingOrdersLoaded"); }));
     const qint64 timeout = qint64(ClientApiProbe::dataClient(*api).ClientTimeoutTimer()) * 1000;
@@ -94,6 +97,7 @@ TEST(ApiHostileBroker, AFirstLoginWhoseLoadStallsWithNothingAskedLogsInAgainAfte
                                  "ConnectionState(False)"};
     EXPECT_EQ(road.road(), stalled + kFullRoad);
     EXPECT_EQ(env.broker.loginsOf("alice"), 2);
+    EXPECT_EQ(reasons, QStringList{"Load timed out: the load did not complete within 60 s"});
 }
 
 TEST(ApiHostileBroker, SessionsDroppedRightAfterTheLoginAreLoggedInToAfterAGrowingWait)
