@@ -83,7 +83,8 @@ public:
     platform::Event<> NotConnected;
     // The watchdog expired and the connection is being dropped.
     platform::Event<> DisconnectNoHandshakeMsg;
-    // A received message could not be handled and the connection has been dropped: why, in words.
+    // A received message could not be handled and the connection has been dropped to be opened
+    // again: why, in words.
     platform::Event<const QString &> DisconnectBadMsg;
 
 private:
