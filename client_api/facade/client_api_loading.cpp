@@ -13,6 +13,17 @@
 
 namespace orbiton {
 
+namespace {
+
+// A fault may quote what the server sent, a whole message long: the operator reads one line.
+QString detailLine(const QString &text)
+{
+    constexpr qsizetype Longest = 200;
+    return text.size() <= Longest ? text : text.left(Longest) + QStringLiteral("...");
+}
+
+} // namespace
+
 void COrbitonClientAPI::connectLoadRoad()
 {
     CDataClient &dc = *m_oClient;
@@ -53,7 +64,7 @@ void COrbitonClientAPI::connectLoadRoad()
     follow(dc.SessionDisconnected, [this] { m_oClient_SessionDisconnected(); });
     follow(dc.DisconnectBadMsg, [this](const QString &why) {
         QString reason = QStringLiteral("Message refused");
-        QString detail = why;
+        QString detail = detailLine(why);
         SessionDropped.raise(reason, detail);
     });
 }

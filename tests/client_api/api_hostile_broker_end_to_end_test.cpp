@@ -100,6 +100,28 @@ TEST(ApiHostileBroker, AFirstLoginWhoseLoadStallsWithNothingAskedLogsInAgainAfte
     EXPECT_EQ(reasons, QStringList{"Load timed out: the load did not complete within 60 s"});
 }
 
+TEST(ApiHostileBroker, APushThatCannotBeReadDropsTheSessionWithAOneLineReason)
+{
+    // The last value of a summaries push must be a number: this one quotes 100,000 characters.
+    ApiBrokerFixture env;
+    auto api = env.makeApi("alice", "s3cret");
+    ApiRoadLog road(*api);
+    QStringList reasons, details;
+    const platform::Event<QString &, QString &>::ScopedConnection dropped =
+        api->SessionDropped.connect([&](QString &reason, QString &detail) {
+            reasons << reason;
+            details << detail;
+        });
+    ASSERT_TRUE(env.logIn(*api, road));
+    const QStringList values = {"10", "101", "0", "0", "0", "0", "0", "0", "0", QString(100000, u'x')};
+    ASSERT_EQ(env.broker.push("alice", kestro::SUMMARIES_CHANGED_TOKEN, values), 1);
+    ASSERT_TRUE(env.waitFor([&] { return road.has("ConnectionState(False)"); }));
+    EXPECT_EQ(reasons, QStringList{"Message refused"});
+    ASSERT_EQ(details.size(), 1);
+    EXPECT_TRUE(details[0].startsWith("'xxx")) << details[0].left(80).toStdString();
+    EXPECT_EQ(details[0].size(), 203);
+}
+
 TEST(ApiHostileBroker, SessionsDroppedRightAfterTheLoginAreLoggedInToAfterAGrowingWait)
 {
     ApiBrokerFixture env;
