@@ -237,9 +237,44 @@ void assignInPlace(QString &target, QStringView text)
     std::memmove(static_cast<void *>(target.data()), text.utf16(), size_t(text.size()) * sizeof(char16_t));
 }
 
+bool holdsOverlongMessage(QStringView first, QStringView following)
+{
+    if (first.size() + following.size() <= MaxMessageLength)
+        return false;
+    qsizetype run = 0; // characters of the message in progress
+    for (const QStringView part : {first, following}) {
+        qsizetype from = 0;
+        for (qsizetype end = findMarker(part, MessageEnd); end >= 0; end = findMarker(part, MessageEnd, from)) {
+            if (run + end - from > MaxMessageLength)
+                return true;
+            run = 0;
+            from = end + MessageEnd.size();
+        }
+        run += part.size() - from;
+    }
+    // The unfinished message may end with the first characters of its terminator.
+    const QStringView last = following.isEmpty() ? first : following;
+    if (last.endsWith(MessageEnd.first(2)))
+        run -= 2;
+    else if (last.endsWith(MessageEnd.first(1)))
+        run -= 1;
+    return run > MaxMessageLength;
+}
+
+void refuseOverlongMessage()
+{
+    throw platform::Fault(platform::FaultKind::Overflow,
+                          QStringLiteral("a message longer than %1 characters").arg(MaxMessageLength));
+}
+
 qsizetype FrameSplitter::splitInto(const QString &received, QStringList &rows)
 {
     append(received);
+    if (holdsOverlongMessage(QStringView(m_buffer).sliced(m_head),
+                             m_following.isNull() ? QStringView() : QStringView(m_following).sliced(m_followingFrom))) {
+        clear();
+        refuseOverlongMessage();
+    }
     qsizetype n = 0;
     QStringView message;
     while (next(message)) {
@@ -259,11 +294,6 @@ qsizetype FrameSplitter::splitInto(const QString &received, QStringList &rows)
         rows.append(QString());
     }
     releaseLargeBuffers();
-    if (m_buffer.size() - m_head > MaxMessageLength) {
-        clear();
-        throw platform::Fault(platform::FaultKind::Overflow,
-                              QStringLiteral("a message grew past %1 characters without its end").arg(MaxMessageLength));
-    }
     return n;
 }
 

@@ -149,8 +149,17 @@ void appendParameters(QString &out, const QStringList &params, qsizetype count);
 // this many characters and the message at hand needs no more: one large message must not
 // hold its memory for the life of a session.
 inline constexpr qsizetype KeptBufferCapacity = 64 * 1024;
-// A message that grows past this many characters without its terminator is refused.
+// A message longer than this many characters is refused, whether its terminator has come or not.
 inline constexpr qsizetype MaxMessageLength = 16 * 1024 * 1024;
+
+// True when the text a stream reader has not handed out holds a message longer than
+// MaxMessageLength: a complete one, or an unfinished one longer than that without the start of a
+// terminator it may end with. The text is first, then following (a receipt read after first, which
+// then ends with a terminator); each starts where a message starts. So the cap does not depend
+// on how the stream was cut into receipts. Only text longer than MaxMessageLength in all is read.
+bool holdsOverlongMessage(QStringView first, QStringView following = {});
+// Raises the platform::Fault (Overflow) that refuses such a message.
+[[noreturn]] void refuseOverlongMessage();
 
 // Writes text over target, keeping target's buffer when it is not shared and large enough: a
 // string reused for message after message then costs no allocation. A buffer beyond
@@ -177,9 +186,9 @@ public:
     // empty element; returns n. The strings rows already holds are written over in place, so a
     // list kept from one receipt to the next costs no allocation per message; a row the caller
     // copied keeps its text (the copy is shared and gets detached, not overwritten). Buffers
-    // beyond KeptBufferCapacity that no pending text needs are given back. An unfinished
-    // message longer than MaxMessageLength is dropped with everything pending, and a
-    // platform::Fault (Overflow) raised once the complete messages are written.
+    // beyond KeptBufferCapacity that no pending text needs are given back. When the stream then
+    // holds a message longer than MaxMessageLength (holdsOverlongMessage), everything pending is
+    // dropped and refuseOverlongMessage's fault raised before any row is written.
     qsizetype splitInto(const QString &received, QStringList &rows);
     // The received text not yet handed out (the incomplete tail once next() returned false).
     QString pending() const;

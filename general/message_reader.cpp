@@ -47,7 +47,7 @@ void MessageReader::append(const QString &received)
         m_buffer = received;
         m_head = m_scan = 0;
         startMessage();
-        refuseOverlongTail();
+        refuseOverlongMessages();
         return;
     }
     // A message is pending: it moves to a buffer of its own (the marks found in it keep their
@@ -71,26 +71,17 @@ void MessageReader::append(const QString &received)
         m_following = received;
         m_followingFrom = end;
     }
-    refuseOverlongTail();
+    refuseOverlongMessages();
 }
 
-void MessageReader::refuseOverlongTail()
+void MessageReader::refuseOverlongMessages()
 {
-    // Cheap for every receipt: only a pending text past the limit is searched.
-    const qsizetype following = m_following.isNull() ? 0 : m_following.size() - m_followingFrom;
-    if (m_buffer.size() - m_head + following <= MaxMessageLength)
-        return;
-    // The buffer ends with a terminator when a following receipt waits: the unfinished
-    // message lies in the last text that holds one.
-    const QStringView last = m_following.isNull() ? QStringView(m_buffer).sliced(m_head)
-                                                  : QStringView(m_following).sliced(m_followingFrom);
-    const qsizetype end = last.lastIndexOf(MessageEnd);
-    const qsizetype unfinished = end < 0 ? last.size() : last.size() - end - MessageEnd.size();
-    if (unfinished <= MaxMessageLength)
+    const QStringView following =
+        m_following.isNull() ? QStringView() : QStringView(m_following).sliced(m_followingFrom);
+    if (!holdsOverlongMessage(QStringView(m_buffer).sliced(m_head), following))
         return;
     clear();
-    throw platform::Fault(platform::FaultKind::Overflow,
-                          QStringLiteral("a message grew past %1 characters without its end").arg(MaxMessageLength));
+    refuseOverlongMessage();
 }
 
 bool MessageReader::scanMore()
@@ -184,6 +175,8 @@ QString MessageReader::pending() const
 
 void MessageReader::clear()
 {
+    // The marks of a message with many parameters are let go with it.
+    m_parameters = std::vector<qsizetype>();
     m_buffer = QString();
     m_following = QString();
     m_readOut = QString();

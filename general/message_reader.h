@@ -32,9 +32,9 @@ class MessageReader
 public:
     // Adds a receipt to the stream. Shares it instead of copying it when no message is pending;
     // when one is, only the part of the receipt up to its terminator is copied to it. When the
-    // stream then ends with an unfinished message longer than MaxMessageLength, everything
-    // pending is dropped (the complete messages before it too) and platform::Fault (Overflow)
-    // raised.
+    // stream then holds a message longer than MaxMessageLength, complete or not
+    // (holdsOverlongMessage), everything pending is dropped (the complete messages before it
+    // too), its memory given back, and refuseOverlongMessage's fault raised.
     void append(const QString &received);
     // The next complete message; false when none is complete yet. The message's text stays
     // valid until the next append() or clear() (and as long as a copy of *source lives), its
@@ -50,7 +50,7 @@ private:
     // Reads the next batch of marks; false when the stream holds no more yet.
     bool scanMore();
     // Raises the fault append() describes.
-    void refuseOverlongTail();
+    void refuseOverlongMessages();
     // Forgets the marks found ahead of the message in progress, so its buffer may change.
     void dropMarksAhead();
     // Where the terminator that ends the pending message lies in received (the position after

@@ -40,6 +40,7 @@ CQDClient::CQDClient(const platform::Runtime &runtime)
     m_oTCPClient->State.connect([this](int status) { OnConnectionState(status); });
     m_oTCPClient->SetMessageHandler([this](const qdg::framing::ReadMessage &received) { OnReceive(received); });
     m_oTCPClient->DisconnectNoHandshakeMsg.connect([this] { DisconnectNoHandshakeMsg.raise(); });
+    m_oTCPClient->DisconnectBadMsg.connect([this](const QString &why) { DisconnectBadMsg.raise(why); });
     m_oClientServerObjects->SetDataProtocol(m_oReceiveProcess.get());
     m_oClientServerObjects->RequestFromServer.connect(
         [this](qint16 token, const QStringList &params) { EnqueueRequest(token, params); });

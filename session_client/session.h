@@ -113,6 +113,9 @@ public:
     platform::Event<GenerateDemoResultEnum, const QString &> OpenDemoAccountResultRecieved;
     // The handshake watchdog expired; the loss and the re-login follow.
     platform::Event<> DisconnectNoHandshakeMsg;
+    // A received message could not be handled (why, in words): the connection has been dropped,
+    // and the loss and the re-login follow.
+    platform::Event<const QString &> DisconnectBadMsg;
 
 private:
     friend class SessionProbe; // test access to the request queue

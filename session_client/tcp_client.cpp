@@ -1,6 +1,7 @@
 #include "session_client/tcp_client.h"
 
 #include "general/process.h"
+#include "platform/fault.h"
 #include "platform/numbers.h"
 #include "platform/stage_meter.h"
 
@@ -251,6 +252,12 @@ void CTcpClient::onSocketReceive()
         // A listener that ended the connection for good before the fault keeps it ended.
         m_receiving = outer;
         Disconnect(m_bReloginPending);
+        if (alive.expired())
+            return;
+        if (m_bReloginPending) {
+            const auto *fault = dynamic_cast<const platform::Fault *>(&e);
+            DisconnectBadMsg.raise(fault ? fault->message() : QString::fromLocal8Bit(e.what()));
+        }
     }
     if (!alive.expired())
         m_receiving = outer;

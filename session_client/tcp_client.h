@@ -83,6 +83,9 @@ public:
     platform::Event<> NotConnected;
     // The watchdog expired and the connection is being dropped.
     platform::Event<> DisconnectNoHandshakeMsg;
+    // A received message could not be handled and the connection has been dropped to be opened
+    // again: why, in words.
+    platform::Event<const QString &> DisconnectBadMsg;
 
 private:
     // Starts a connect, dropping whatever the socket was doing.

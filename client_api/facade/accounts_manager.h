@@ -105,6 +105,8 @@ public:
     // record, the selected account.
     void SummariesResultReceived(qint16 Result, double TotComm, double TotInt, double marginReq, double NetProfit,
                                  double TotDep, double TotCr, double PrvMargin);
+    // A summaries request answered with no rows: it is off the record, and nothing changes.
+    void SummariesNoRowsReceived();
     void OpenPositionsReceived(bool NoRows, const qdc::ResultRows &DataArr);
     // Orders of kind "LO" and "ST" go to the account whose orders this answer brings (the rows
     // name none): answers come in the order of the requests, so an answer to an account that was

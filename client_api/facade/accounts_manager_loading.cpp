@@ -143,6 +143,12 @@ void CAccountsManager::SummariesResultReceived(qint16 Result, double TotComm, do
         ReportSummaries(*summaries);
 }
 
+void CAccountsManager::SummariesNoRowsReceived()
+{
+    // Left on the record, it would file every later answer under the account asked for before.
+    TakeAskedFor(m_summariesAskedFor);
+}
+
 void CAccountsManager::OpenPositionsReceived(bool NoRows, const qdc::ResultRows &DataArr)
 {
     if (!NoRows) {

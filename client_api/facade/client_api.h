@@ -204,6 +204,10 @@ public:
         AcceptOrderResultRecieved;
     platform::Event<qint32 & /*OrderID*/> RejectOrderResultRecieved;
     platform::Event<> DeliveryItemsUpdated;
+    // Beyond the 42: the session dropped its connection and logs in again, raised as it drops it.
+    // Reason is short enough for a list cell (a server message refused, a load that timed out);
+    // Detail says what exactly.
+    platform::Event<QString & /*Reason*/, QString & /*Detail*/> SessionDropped;
 
 private:
     friend class ClientApiProbe; // test access to the owned objects and the two flags
@@ -251,7 +255,7 @@ private:
 
     // The login and load road (client_api_loading.cpp): WaitingMode, InvalidUsernamePassword,
     // ConnectionState, SessionDisconnected, SymbolsLoaded, OpenPositionsLoaded,
-    // PendingOrdersLoaded and AllDataAreLoaded are raised there and nowhere else.
+    // PendingOrdersLoaded, AllDataAreLoaded and SessionDropped are raised there and nowhere else.
     void connectLoadRoad();
     void m_oClient_State(bool IsConnected);
     void m_oClient_VariablesRecieved(const QString &Globals, const QString &LastTickTime, const QString &Versions,

@@ -13,6 +13,17 @@
 
 namespace orbiton {
 
+namespace {
+
+// A fault may quote what the server sent, a whole message long: the operator reads one line.
+QString detailLine(const QString &text)
+{
+    constexpr qsizetype Longest = 200;
+    return text.size() <= Longest ? text : text.left(Longest) + QStringLiteral("...");
+}
+
+} // namespace
+
 void COrbitonClientAPI::connectLoadRoad()
 {
     CDataClient &dc = *m_oClient;
@@ -42,6 +53,8 @@ void COrbitonClientAPI::connectLoadRoad()
         m_oAccountsManager->SummariesResultReceived(result, comm, interest, margin, profit, deposit, credit,
                                                     prvMargin);
     });
+    // Straight from the request object: the data client's events stay the interface's own.
+    follow(dc.ClientServer->SummariesNoRowsReceived, [this] { m_oAccountsManager->SummariesNoRowsReceived(); });
     follow(dc.OpenPositionsRecieved, [this](bool noRows, const qdc::ResultRows &rows, qint32, qint16) {
         m_oClient_OpenPositionsRecieved(noRows, rows);
     });
@@ -49,6 +62,11 @@ void COrbitonClientAPI::connectLoadRoad()
         m_oClient_PendingOrdersRecieved(noRows, rows);
     });
     follow(dc.SessionDisconnected, [this] { m_oClient_SessionDisconnected(); });
+    follow(dc.DisconnectBadMsg, [this](const QString &why) {
+        QString reason = QStringLiteral("Message refused");
+        QString detail = detailLine(why);
+        SessionDropped.raise(reason, detail);
+    });
 }
 
 void COrbitonClientAPI::m_oClient_State(bool IsConnected)
@@ -73,8 +91,9 @@ void COrbitonClientAPI::m_oClient_VariablesRecieved(const QString &Globals, cons
     // session would read as "no reply time-out" for every request: it keeps its own then.
     if (m_oGlobalVar->ClientTimeoutTimer() > 0)
         m_oClient->SetClientTimeoutTimer(m_oGlobalVar->ClientTimeoutTimer());
-    // The rest of the load runs under the server's time-out.
-    if (m_loadTimeout->enabled())
+    // The rest of the load runs under the server's time-out. An account's first login learns
+    // that time-out only here: the timer starts now if it could not at the connection.
+    if (!m_bAllDataLoaded && m_oClient->LogedOn())
         StartLoadTimeout();
 }
 
@@ -157,9 +176,13 @@ void COrbitonClientAPI::OnLoadTimeout()
     m_loadTimeout->setEnabled(false);
     if (m_bAllDataLoaded)
         return;
+    const qint32 seconds = m_oClient->ClientTimeoutTimer();
     qWarning("The load from %s did not complete within %d s: logging in again",
-             qUtf8Printable(m_oClient->ServerAddress()), m_oClient->ClientTimeoutTimer());
+             qUtf8Printable(m_oClient->ServerAddress()), seconds);
     m_oClient->Disconnect(true);
+    QString reason = QStringLiteral("Load timed out");
+    QString detail = QStringLiteral("the load did not complete within %1 s").arg(seconds);
+    SessionDropped.raise(reason, detail);
 }
 
 } // namespace orbiton

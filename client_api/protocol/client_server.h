@@ -161,7 +161,8 @@ public:
     // a number out of its type's range or a flag that is not a number raises platform::Fault
     // and no event.
     void OneRowResultreceived(qint16 CallerToken, qint16 Parameters, const QStringList &ParamVals) override;
-    // Raises the row event of the token with the four row arguments as received.
+    // Raises the row event of the token with the four row arguments as received; a no-rows
+    // answer to the summaries request raises SummariesNoRowsReceived.
     void MultiRowsResultsreceived(qint16 CallerToken, bool NoRows, const qdc::ResultRows &DataArray, qint32 Results,
                                   qint16 Parameters) override;
     // True for the 45 tokens whose answers this class decodes.
@@ -189,6 +190,8 @@ public:
     platform::Event<qint16 /*Result*/, double /*TotComm*/, double /*TotInt*/, double /*marginReq*/,
                     double /*NetProfit*/, double /*TotDep*/, double /*TotCr*/, double /*PrvMargin*/>
         SummariesResultReceived;
+    // The summaries request was answered with no rows: it is complete, with no figures.
+    platform::Event<> SummariesNoRowsReceived;
     platform::Event<qint32 /*Ret*/, qint32 /*ClientID*/, qint32 /*AccountID*/, double /*AccInitMargin*/,
                     const QString & /*OpenDate*/, bool /*AccChecked*/, bool /*AccLiquidated*/,
                     const QString & /*Params*/>

@@ -51,6 +51,10 @@ void CClientServer::MultiRowsResultsreceived(qint16 CallerToken, bool NoRows, co
         event->raise(NoRows, DataArray, Results, Parameters);
         return;
     }
+    if (NoRows && CallerToken == kestro::GET_SUMMARIES_TOKEN) {
+        SummariesNoRowsReceived.raise();
+        return;
+    }
     // Rows for a request answered by one row: the answers are out of step with the requests.
     if (!NoRows && CallerToken != kestro::START_MARKET_TOKEN && HasThisToken(CallerToken))
         throw platform::Fault(platform::FaultKind::TypeMismatch,

@@ -57,6 +57,7 @@ void CDataClient::FollowSession()
     relay(session.InvalidUsernamePassword, InvalidUsernamePassword);
     follow(session.DisconnectMessageRecieved, [this](qint16) { SessionDisconnected.raise(); });
     relay(session.DisconnectNoHandshakeMsg, DisconnectNoHandshakeMsg);
+    relay(session.DisconnectBadMsg, DisconnectBadMsg);
     relay(session.OpenDemoAccountResultRecieved, OpenDemoAccountResultRecieved);
     // The session's own error texts go only to the (switched-off) log.
     follow(session.ShowError, [this](const QString &, const QString &Msg) {

@@ -221,6 +221,9 @@ public:
     platform::Event<> DisconnectNoHandshakeMsg;
     platform::Event<const QString & /*OldIP*/, const QString & /*NewIP*/> ServerRouted;
     RowsEvent DeliveryItemsRecieved;
+    // Beyond the 68: the session dropped its connection over a message it could not handle (why,
+    // in words); the loss and the re-login follow.
+    platform::Event<const QString & /*Reason*/> DisconnectBadMsg;
 
     // Told of every pushed price text ahead of ReceivePrices' slots; none unsets it.
     void setPriceTextOwner(PriceTextOwner *owner) { m_priceTextOwner = owner; }

@@ -92,6 +92,8 @@ public:
     virtual void SlTpOrderAccepted(qint32 /*AccountID*/, qint32 /*OrderID*/, qint32 /*Ticket*/) {}
     virtual void SlTpOrderCanceledNoMoney(qint32 /*AccountID*/, qint32 /*OrderID*/, qint32 /*Ticket*/) {}
     virtual void ServerRouted(const QString & /*OldIP*/, const QString & /*NewIP*/) {}
+    // The session dropped its connection and logs in again: Reason in short, Detail (or empty).
+    virtual void SessionDropped(const QString & /*Reason*/, const QString & /*Detail*/) {}
 
     // --- the seam's own
     // A handler above let `fault` out; the seam caught it. By default it goes to the standard

@@ -103,6 +103,8 @@ private:
     void addToOrderPanes();
     void appendConnectedLine(int row);
     void readSettings();
+    // The session loaded: the Notes lose the reason of its last drop.
+    void clearDropReason();
 
     // --- handlers of the API object's events (client_api_listener.h)
     void ServerTime(const QString &STime) override;
@@ -158,11 +160,18 @@ private:
     void ServerRouted(const QString &OldIP, const QString &NewIP) override;
     // A handler's fault: journalled once with the account; the session and the others go on.
     void faultTrapped(const QString &fault) override;
+    // The reason goes to the row's Notes at every drop, and with its detail to the journal once
+    // while the session keeps dropping for it; the Notes keep it until the session loads.
+    void SessionDropped(const QString &Reason, const QString &Detail) override;
 
     Terminal &m_terminal;
     std::unique_ptr<ClientApi> m_api;
     qint16 m_key = 0;
     std::unique_ptr<frmPriceChanged> m_oPriceChanged;
+    // The reason in the Notes and the line in the journal of the drops since the session last
+    // loaded; empty when none.
+    QString m_dropReason;
+    QString m_dropLine;
 };
 
 } // namespace marvane

@@ -29,6 +29,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace marvane {
 
 namespace {
@@ -120,6 +122,34 @@ void CClientAPIManager::ConnectionState(bool IsConnected)
     }
 }
 
+void CClientAPIManager::SessionDropped(const QString &Reason, const QString &Detail)
+{
+    ReportModel &rows = m_terminal.frmMain().lvwClients;
+    if (const int row = rows.position(rowKey())) {
+        rows.setText(row, NotesColumn, Reason);
+        rows.setTextColor(row, NotesColumn, Red);
+    }
+    // A session that keeps dropping for one reason would otherwise fill the journal.
+    QString line = QStringLiteral("Connection dropped: ") + Reason;
+    if (!Detail.isEmpty())
+        line += QStringLiteral(" (") + Detail + QLatin1Char(')');
+    if (line == m_dropLine)
+        return;
+    m_dropLine = line;
+    m_dropReason = Reason;
+    journal(line);
+}
+
+void CClientAPIManager::clearDropReason()
+{
+    m_dropLine.clear();
+    const QString reason = std::exchange(m_dropReason, QString());
+    ReportModel &rows = m_terminal.frmMain().lvwClients;
+    const int row = reason.isEmpty() ? 0 : rows.position(rowKey());
+    if (row != 0 && rows.text(row, NotesColumn) == reason)
+        rows.setText(row, NotesColumn, QString());
+}
+
 void CClientAPIManager::InvalidUsernamePassword()
 {
     m_terminal.frmMain().Clients().Progress().ended(this);
@@ -132,6 +162,7 @@ void CClientAPIManager::AllDataAreLoaded()
 {
     PlaySound(m_terminal, QStringLiteral("\\sounds\\Connect.WAV"));
     m_terminal.frmMain().Clients().Progress().ended(this);
+    clearDropReason();
     // Held for the whole handler: the invalid path logs the account out, and what that raises
     // may remove this session.
     std::shared_ptr<CClientAPIManager> kept = self();

@@ -81,6 +81,7 @@ void OrbitonClientApi::listenToApi()
     tell(api.SlTpOrderAccepted, &ClientApiListener::SlTpOrderAccepted);
     tell(api.SlTpOrderCanceledNoMoney, &ClientApiListener::SlTpOrderCanceledNoMoney);
     tell(api.ServerRouted, &ClientApiListener::ServerRouted);
+    tell(api.SessionDropped, &ClientApiListener::SessionDropped);
 }
 
 void OrbitonClientApi::SetLoginInfo(const QString &Username, const QString &Password, const QString &ServerIP,

@@ -184,6 +184,19 @@ TEST_F(BrokerServing, AnswersOnlyWhatTheUserMaySee)
     EXPECT_TRUE(carol->ask(GET_ACCOUNTS2_TOKEN, {"30"})->noRows);
 }
 
+TEST_F(BrokerServing, ANoRowsCueAnswersTheUsersNextRequestsOfItsTokenWithNoRows)
+{
+    QString error;
+    ASSERT_TRUE(broker.cue("no-rows ALICE 106 2", error)) << error.toStdString();
+    auto alice = loggedOn("alice", "s3cret");
+    auto bob = loggedOn("bob", "hunter2");
+    EXPECT_FALSE(bob->ask(GET_SUMMARIES_TOKEN, {" 20", "201"})->noRows);
+    EXPECT_FALSE(alice->ask(GET_ACCOUNT_COMPLEMENT_DATA_TOKEN, {" 10", "101"})->noRows);
+    EXPECT_TRUE(alice->ask(GET_SUMMARIES_TOKEN, {" 10", "101"})->noRows);
+    EXPECT_TRUE(alice->ask(GET_SUMMARIES_TOKEN, {" 10", "102"})->noRows);
+    EXPECT_EQ(alice->ask(GET_SUMMARIES_TOKEN, {" 10", "101"})->values.value(5), "10000");
+}
+
 TEST_F(BrokerServing, StartingTheMarketPushesTheTicksInOrder)
 {
     auto alice = loggedOn("alice", "s3cret");
@@ -288,6 +301,9 @@ TEST_F(BrokerServing, RefusesCuesItCannotRead)
         {"received", "not a cue"},
         {"received NO_SUCH_TOKEN", "unknown token"},
         {"received LOGIN_TOKEN soon", "not a time in nanoseconds: soon"},
+        {"no-rows alice", "not a cue"},
+        {"no-rows alice NO_SUCH_TOKEN", "unknown token"},
+        {"no-rows alice 106 twice", "not a count of answers: twice"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);

@@ -67,6 +67,61 @@ TEST(ApiHostileBroker, ALoadAnswerThatNeverComesLogsInAgainAfterTheReplyTimeout)
     EXPECT_EQ(env.broker.loginsOf("alice"), 2);
 }
 
+TEST(ApiHostileBroker, AFirstLoginWhoseLoadStallsWithNothingAskedLogsInAgainAfterOneLoadTimeout)
+{
+    // The complement data answered with no rows: every request is answered, yet the data are
+    // never all loaded. The handshake watchdog is set beyond the load time-out, so that only
+    // the load timer can end the session.
+    testsupport::BrokerData data = testsupport::sampleBrokerData();
+    data.variables.handshakeMs = 300000;
+    ApiBrokerFixture env(std::move(data));
+    env.broker.setNoRows("alice", kestro::GET_ACCOUNT_COMPLEMENT_DATA_TOKEN, 1);
+    auto api = env.makeApi("alice", "s3cret");
+    ApiRoadLog road(*api);
+    QStringList reasons;
+    const platform::Event<QString &, QString &>::ScopedConnection dropped =
+        api->SessionDropped.connect([&](QString &reason, QString &detail) { reasons << reason + ": " + detail; });
+    api->Login();
+    ASSERT_TRUE(env.waitFor([&] { return road.has("PendingOrdersLoaded"); }));
+    const qint64 timeout = qint64(ClientApiProbe::dataClient(*api).ClientTimeoutTimer()) * 1000;
+    ASSERT_GT(timeout, 0);
+
+    env.fake.clock().advance(timeout - 1);
+    env.settle();
+    EXPECT_EQ(env.broker.loginsOf("alice"), 1);
+    EXPECT_FALSE(road.has("ConnectionState(False)"));
+
+    env.fake.clock().advance(1);
+    ASSERT_TRUE(env.waitFor([&] { return road.count("PendingOrdersLoaded") == 2; }));
+    const QStringList stalled = {"ConnectionState(True)", "OpenPositionsLoaded", "PendingOrdersLoaded",
+                                 "ConnectionState(False)"};
+    EXPECT_EQ(road.road(), stalled + kFullRoad);
+    EXPECT_EQ(env.broker.loginsOf("alice"), 2);
+    EXPECT_EQ(reasons, QStringList{"Load timed out: the load did not complete within 60 s"});
+}
+
+TEST(ApiHostileBroker, APushThatCannotBeReadDropsTheSessionWithAOneLineReason)
+{
+    // The last value of a summaries push must be a number: this one quotes 100,000 characters.
+    ApiBrokerFixture env;
+    auto api = env.makeApi("alice", "s3cret");
+    ApiRoadLog road(*api);
+    QStringList reasons, details;
+    const platform::Event<QString &, QString &>::ScopedConnection dropped =
+        api->SessionDropped.connect([&](QString &reason, QString &detail) {
+            reasons << reason;
+            details << detail;
+        });
+    ASSERT_TRUE(env.logIn(*api, road));
+    const QStringList values = {"10", "101", "0", "0", "0", "0", "0", "0", "0", QString(100000, u'x')};
+    ASSERT_EQ(env.broker.push("alice", kestro::SUMMARIES_CHANGED_TOKEN, values), 1);
+    ASSERT_TRUE(env.waitFor([&] { return road.has("ConnectionState(False)"); }));
+    EXPECT_EQ(reasons, QStringList{"Message refused"});
+    ASSERT_EQ(details.size(), 1);
+    EXPECT_TRUE(details[0].startsWith("'xxx")) << details[0].left(80).toStdString();
+    EXPECT_EQ(details[0].size(), 203);
+}
+
 TEST(ApiHostileBroker, SessionsDroppedRightAfterTheLoginAreLoggedInToAfterAGrowingWait)
 {
     ApiBrokerFixture env;

@@ -197,4 +197,34 @@ TEST(OrdersOfTheFirstAccount, AnsweredAfterAnotherSelectionStayWithTheirAccount)
     count.disconnect();
 }
 
+// The login's summaries request for 101 is answered with no rows; the answers to the two
+// selections after it each fill the account they were asked for.
+TEST(SummariesAfterANoRowsAnswer, EachLaterAnswerFillsTheAccountItWasAskedFor)
+{
+    ApiBrokerFixture env;
+    env.broker.setNoRows("alice", kestro::GET_SUMMARIES_TOKEN, 1);
+    auto api = env.makeApi("alice", "s3cret");
+    ApiRoadLog road(*api);
+    ASSERT_TRUE(env.logIn(*api, road));
+    for (const qint32 account : {102, 101}) {
+        const qsizetype loads = road.count("PendingOrdersLoaded");
+        ASSERT_EQ(api->SelectAccount(account), SuccessResult);
+        ASSERT_TRUE(env.waitFor([&] { return road.count("PendingOrdersLoaded") > loads; }));
+    }
+    const struct
+    {
+        qint32 account;
+        double balance, credit;
+    } expected[] = {{101, 10237, 500}, {102, 2000, 0}};
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.account);
+        double figures[7] = {};
+        ASSERT_EQ(api->AccountSummaries(e.account, figures[0], figures[1], figures[2], figures[3], figures[4],
+                                        figures[5], figures[6]),
+                  SuccessResult);
+        EXPECT_EQ(figures[0], e.balance);
+        EXPECT_EQ(figures[2], e.credit);
+    }
+}
+
 } // namespace

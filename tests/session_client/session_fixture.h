@@ -3,6 +3,7 @@
 
 #include "general/itokens.h"
 #include "general/low_level_tokens.h"
+#include "general/process.h"
 #include "session_client/session.h"
 #include "tests/support/fake_runtime.h"
 
@@ -28,6 +29,8 @@ public:
     {
         session.EnqueueRequest(token, params);
     }
+    // The message object that reads what the connection receives.
+    static qdg::CProcess &receiveProcess(CQDClient &session) { return *session.m_oReceiveProcess; }
 };
 
 } // namespace qdc

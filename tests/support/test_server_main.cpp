@@ -118,6 +118,7 @@ int main(int argc, char **argv)
         "  push <user> <token> <param>...   push-all <token> <param>...\n"
         "  push-raw <user> <text>           close <user>\n"
         "  hostile <user> drop-after-login|stray-answer|silent-load|corrupt-load [<logins>]\n"
+        "  no-rows <user> <token> [<answers>]   (the user's next requests of that token find no rows)\n"
         "  received <token> [<since-ns>]   (prints \"received <token> <count> <first-ns> <last-ns>\":\n"
         "  the requests of that token read since that CLOCK_MONOTONIC time)\n"
         "--check only reads the data file; --generate users=<n> symbols=<n> positions=<n>\n"

@@ -350,8 +350,34 @@ int SimulatedBroker::loginsOf(const QString &user) const
     return m_logins.value(user.toLower());
 }
 
+void SimulatedBroker::setNoRows(const QString &user, qint16 token, int answers)
+{
+    QHash<qint16, int> &left = m_noRows[user.toLower()];
+    if (answers > 0)
+        left.insert(token, answers);
+    else
+        left.remove(token);
+}
+
+bool SimulatedBroker::AnswerNoRows(Connection &c, qint16 token)
+{
+    const auto user = m_noRows.find(c.session.Username().toLower());
+    if (user == m_noRows.end())
+        return false;
+    const auto left = user->find(token);
+    if (left == user->end())
+        return false;
+    if (--*left <= 0)
+        user->erase(left);
+    SendOne(c, kestro::NO_ROWS_TOKEN, {});
+    Note(QStringLiteral(">> #%1 no rows for %2").arg(c.index).arg(tokenName(token, *m_tokens)));
+    return true;
+}
+
 void SimulatedBroker::Answer(Connection &c, qint16 token)
 {
+    if (AnswerNoRows(c, token))
+        return;
     const BrokerUser *user = m_data.user(c.session.Username());
     switch (token) {
     case kestro::RESULT_OK_TOKEN:
@@ -615,9 +641,23 @@ bool SimulatedBroker::cue(const QString &line, QString &error, QString &answer)
         Note(QStringLiteral(">> hostile %1 for %2 login(s) of %3").arg(words[2]).arg(logins).arg(words[1]));
         return true;
     }
+    if (verb == QLatin1String("no-rows") && (words.size() == 3 || words.size() == 4)) {
+        const auto token = tokenAt(2);
+        if (!token)
+            return false;
+        bool ok = true;
+        const int answers = words.size() == 4 ? words[3].toInt(&ok) : 1;
+        if (!ok) {
+            error = QStringLiteral("not a count of answers: %1").arg(words[3]);
+            return false;
+        }
+        setNoRows(words[1], *token, answers);
+        Note(QStringLiteral(">> no rows for %1 answer(s) of %2 to %3").arg(answers).arg(words[2], words[1]));
+        return true;
+    }
     error = QStringLiteral("not a cue: %1 (push <user> <token> <params…>, push-all <token> <params…>, "
                            "push-raw <user> <text>, close <user>, hostile <user> <kind> [<logins>], "
-                           "received <token> [<since-ns>])")
+                           "no-rows <user> <token> [<answers>], received <token> [<since-ns>])")
                 .arg(line);
     return false;
 }

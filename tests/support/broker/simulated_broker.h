@@ -103,10 +103,14 @@ public:
     void setHostile(const QString &user, HostileKind kind, int logins);
     // Accepted logins of user so far (every connection, refused logins not counted).
     int loginsOf(const QString &user) const;
+    // The next `answers` requests of token from user (any connection) are answered with no rows,
+    // as a server answers a request that found nothing (0 ends it).
+    void setNoRows(const QString &user, qint16 token, int answers);
 
     // A cue line: "push <user> <token> <params…>", "push-all <token> <params…>",
     // "push-raw <user> <text>", "close <user>", "hostile <user> <kind> [<logins>]" (kinds
     // drop-after-login, stray-answer, silent-load, corrupt-load; one login unless told);
+    // "no-rows <user> <token> [<answers>]" (setNoRows; one answer unless told);
     // "received <token> [<since-ns>]" (answered "received <token> <count> <first-ns> <last-ns>"
     // from receivedSince, the token as the cue wrote it);
     // tokens by name or number. False (error set) for a line that is none of these.
@@ -134,6 +138,8 @@ private:
     void OnMessage(Connection &c, const QString &command, qint64 receivedNs);
     void Answer(Connection &c, qint16 token);
     void OnLogin(Connection &c);
+    // Answers the request with no rows when setNoRows asked for it; false otherwise.
+    bool AnswerNoRows(Connection &c, qint16 token);
     void StartMarket(Connection &c);
     void SendOne(Connection &c, qint16 token, const QStringList &params);
     void SendRows(Connection &c, const QList<QStringList> &rows);
@@ -201,6 +207,7 @@ private:
     };
     QHash<QString, Hostile> m_hostile; // by lower-case user name
     QHash<QString, int> m_logins;      // accepted logins by lower-case user name
+    QHash<QString, QHash<qint16, int>> m_noRows; // answers left, by lower-case user name and token
     qint32 m_nextSid = 1000;
     BrokerTrading m_trading;
     std::mt19937 m_walkRandom;
