@@ -39,6 +39,26 @@ protected:
         logIn();
     }
 
+    // Hands `stream` over in reads of `read` characters until the session drops the connection,
+    // then checks the refusal: nothing got through, the reader let go, the session logs in again.
+    void deliverAndExpectRefusal(const QString &stream, qsizetype read, int closes, int connects)
+    {
+        for (qsizetype at = 0; at < stream.size() && conn->state() == platform::StateConnected; at += read)
+            conn->deliver(stream.sliced(at, std::min(read, stream.size() - at)));
+
+        EXPECT_EQ(conn->closeCalls, closes + 1);
+        QStringList heads; // a message that got through would fill the screen
+        for (const QString &entry : std::as_const(log))
+            heads << entry.left(80);
+        EXPECT_EQ(heads, QStringList({"State(false)", "DisconnectBadMsg(a message longer than 16777216 characters)"}));
+        EXPECT_EQ(handler->results.size(), 0);
+        const qdg::framing::MessageReader &reader = qdc::SessionProbe::receiveProcess(*session).Reader();
+        EXPECT_TRUE(reader.pending().isEmpty());
+        EXPECT_LE(qdg::framing::MessageReaderProbe::keptBytes(reader), 64 * 1024);
+        fake.clock().advance(60000); // past the growing wait of a session dropped at once
+        EXPECT_GT(conn->connectCalls, connects) << "logs in again";
+    }
+
     std::shared_ptr<RecordingHandler> handler = std::make_shared<RecordingHandler>(std::set<qint16>{104});
 };
 
@@ -58,7 +78,6 @@ TEST_F(MessageSizeCap, AMessageOverTheCapIsRefusedWhateverTheReadSizes)
         qsizetype read;
         qint16 request = 0;
     } cases[] = {
-        {"price", price, 1},
         {"price", price, 4096},
         {"price", price, 1 << 20},
         {"price", price, Whole},
@@ -80,27 +99,16 @@ TEST_F(MessageSizeCap, AMessageOverTheCapIsRefusedWhateverTheReadSizes)
         const int closes = conn->closeCalls;
         const int connects = conn->connectCalls;
 
-        const qsizetype read = c.read == Whole ? c.stream.size() : c.read;
-        // One character a read over the last stretch before the cap: all 17 MB so would take
-        // minutes under the sanitizers, and the stretch before adds nothing but length.
-        qsizetype at = read == 1 ? qdg::framing::MaxMessageLength - 65536 : 0;
-        if (at > 0)
-            conn->deliver(c.stream.first(at));
-        for (; at < c.stream.size() && conn->state() == platform::StateConnected; at += read)
-            conn->deliver(c.stream.sliced(at, std::min(read, c.stream.size() - at)));
-
-        EXPECT_EQ(conn->closeCalls, closes + 1);
-        QStringList heads; // a message that got through would fill the screen
-        for (const QString &entry : std::as_const(log))
-            heads << entry.left(80);
-        EXPECT_EQ(heads, QStringList({"State(false)", "DisconnectBadMsg(a message longer than 16777216 characters)"}));
-        EXPECT_EQ(handler->results.size(), 0);
-        const qdg::framing::MessageReader &reader = qdc::SessionProbe::receiveProcess(*session).Reader();
-        EXPECT_TRUE(reader.pending().isEmpty());
-        EXPECT_LE(qdg::framing::MessageReaderProbe::keptBytes(reader), 64 * 1024);
-        fake.clock().advance(60000); // past the growing wait of a session dropped at once
-        EXPECT_GT(conn->connectCalls, connects) << "logs in again";
+        deliverAndExpectRefusal(c.stream, c.read == Whole ? c.stream.size() : c.read, closes, connects);
     }
+}
+
+// A test of its own so that it runs beside the others: seventeen million reads take a while.
+TEST_F(MessageSizeCap, AMessageOverTheCapIsRefusedInOneCharacterReads)
+{
+    const QString price = serverMessage(243, {QStringLiteral("10:00:00") + QStringLiteral(",2,1.1001,1.1004").repeated(Size / 16)});
+    log.clear();
+    deliverAndExpectRefusal(price, 1, conn->closeCalls, conn->connectCalls);
 }
 
 } // namespace
