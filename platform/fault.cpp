@@ -40,4 +40,11 @@ QString Fault::kindName(FaultKind kind)
     return QStringLiteral("Error");
 }
 
+QString faultMessage(const std::exception &e)
+{
+    if (const auto *fault = dynamic_cast<const Fault *>(&e))
+        return fault->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
 } // namespace platform

@@ -34,4 +34,7 @@ private:
     QString m_message;
 };
 
+// What went wrong, in words: a Fault's message, else the exception's own text.
+QString faultMessage(const std::exception &e);
+
 } // namespace platform

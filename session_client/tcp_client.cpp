@@ -254,10 +254,8 @@ void CTcpClient::onSocketReceive()
         Disconnect(m_bReloginPending);
         if (alive.expired())
             return;
-        if (m_bReloginPending) {
-            const auto *fault = dynamic_cast<const platform::Fault *>(&e);
-            DisconnectBadMsg.raise(fault ? fault->message() : QString::fromLocal8Bit(e.what()));
-        }
+        if (m_bReloginPending)
+            DisconnectBadMsg.raise(platform::faultMessage(e));
     }
     if (!alive.expired())
         m_receiving = outer;

@@ -13,17 +13,6 @@
 
 namespace orbiton {
 
-namespace {
-
-QString descriptionOf(const std::exception &e)
-{
-    if (const auto *fault = dynamic_cast<const platform::Fault *>(&e))
-        return fault->message();
-    return QString::fromLocal8Bit(e.what());
-}
-
-} // namespace
-
 void CAccountsManager::OrderStatusChanged(qint32, qint32 AccountID, kestro::OrdersTypeEnum OrderType, qint32 OrderID,
                                           qint16 Status, qint32 OrIoID, qint32 OrCpIoID, const QString &,
                                           double NewBuyPrice, double NewSellPrice, double Lots, qint32 SymbolID,
@@ -43,7 +32,7 @@ void CAccountsManager::OrderStatusChanged(qint32, qint32 AccountID, kestro::Orde
         HandleOrderStatus(AccountID, OrderType, OrderID, Status, OrIoID, OrCpIoID, NewBuyPrice, NewSellPrice, Lots,
                           param, OldBuyPrice, OldSellPrice, BuySell, Comment);
     } catch (const std::exception &e) {
-        m_log->AddEntry(QStringLiteral("error in OrderStatusChanged: ") + descriptionOf(e) + QStringLiteral(" order ")
+        m_log->AddEntry(QStringLiteral("error in OrderStatusChanged: ") + platform::faultMessage(e) + QStringLiteral(" order ")
                             + QString::number(OrderID),
                         1);
     }

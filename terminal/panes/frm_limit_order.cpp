@@ -27,9 +27,6 @@ namespace marvane {
 namespace {
 
 const QColor Red(255, 0, 0);
-// Twips: the list's margins to the pane's right and bottom edges, as in the New Position pane.
-constexpr int ListRightMargin = 205;
-constexpr int ListBottomMargin = 30;
 
 } // namespace
 
@@ -490,8 +487,8 @@ void frmlimitorder::resizeEvent(QResizeEvent *event)
     const double dpi = logicalDpi(this);
     const int top = m_lvwConClientsView.y();
     m_lvwConClientsView.setGeometry(m_lvwConClientsView.x(), top,
-                                    std::max(0, width() - twipsToPixels(ListRightMargin, dpi)),
-                                    std::max(0, height() - top - twipsToPixels(ListBottomMargin, dpi)));
+                                    std::max(0, width() - twipsToPixels(OrderListRightMargin, dpi)),
+                                    std::max(0, height() - top - twipsToPixels(OrderListBottomMargin, dpi)));
     ApplyColumnWidths(m_lvwConClientsView, QStringLiteral("20,12,67"));
 }
 

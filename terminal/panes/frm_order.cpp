@@ -36,8 +36,6 @@ const QColor FailureColour(255, 0, 0);
 const QColor SuccessColour(0, 200, 0);
 const QString ColumnWidths = QStringLiteral("20,12,67");
 // Twips.
-constexpr double ListRightMargin = 205;
-constexpr double ListBottomMargin = 30;
 constexpr double OutOfSight = -1000;
 constexpr qint16 EnterKey = 13;
 constexpr qint16 EscapeKey = 27;
@@ -128,10 +126,10 @@ OrderListSize orderListSize(double mainWindowWidth, double paneWidth, double inn
     OrderListSize size;
     if (float(mainWindowWidth * 0.15) >= paneWidth)
         return size;
-    if (innerWidth - ListRightMargin > 0)
-        size.width = innerWidth - ListRightMargin;
-    if (innerHeight - ListBottomMargin - listTop >= 0)
-        size.height = innerHeight - ListBottomMargin - listTop;
+    if (innerWidth - OrderListRightMargin > 0)
+        size.width = innerWidth - OrderListRightMargin;
+    if (innerHeight - OrderListBottomMargin - listTop >= 0)
+        size.height = innerHeight - OrderListBottomMargin - listTop;
     return size;
 }
 

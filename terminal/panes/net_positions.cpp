@@ -355,11 +355,9 @@ void CNetPos::AddNetRow(const NetSymbol &symbol, double lots, qint32 side, doubl
     rows.setNumber(item, Column::AmountColumn, lots, NumberShape::plain());
     rows.setText(item, Column::SideColumn, sideText(side));
     rows.setNumber(item, Column::AvgPriceColumn, roundTo8(price), NumberShape::plain());
-    if (current)
-        rows.setNumber(item, Column::CurrentPriceColumn, current->price, NumberShape::price(current->pipLocation));
-    else
-        rows.setNumber(item, Column::CurrentPriceColumn, symbol.view->Price(kestro::OperationTypeEnum(-side)),
-                       NumberShape::price(symbol.view->PipLoc()));
+    const ClosePrice shown =
+        current.value_or(ClosePrice{symbol.view->Price(kestro::OperationTypeEnum(-side)), symbol.view->PipLoc()});
+    rows.setNumber(item, Column::CurrentPriceColumn, shown.price, NumberShape::price(shown.pipLocation));
     rows.setNumber(item, Column::CommColumn, comm, NumberShape::money());
     rows.setNumber(item, Column::InterestColumn, interest, NumberShape::money());
     rows.setNumber(item, Column::ProfitColumn, 0, NumberShape::money());
