@@ -66,6 +66,17 @@ public:
             cells << list.text(row, column);
         return cells.join(u'|').toStdString();
     }
+    // The first row whose cell in that column reads `text`; 0 when none does.
+    static int rowOf(const ReportModel &list, int column, const QString &text)
+    {
+        for (int row = 1; row <= list.count(); ++row) {
+            if (list.text(row, column) == text)
+                return row;
+        }
+        return 0;
+    }
+    // Account 101's position: the two accounts' answers may come in either order.
+    int alicesTrade() { return rowOf(trades(), frmTrade::AccountColumn, QStringLiteral("101")); }
     std::string journal() { return column(f.t->frmJournal().lvwJournal, 2); }
     ReportModel &trades() { return f.t->frmTrade().lvwOpenPos; }
     ReportModel &pending() { return f.t->frmPending().lvwPending; }
@@ -187,7 +198,10 @@ void TradingDay::buyForBoth()
     const QStringList lines = QString::fromStdString(journal()).split(u'|');
     for (const QString &id : {QStringLiteral("90001"), QStringLiteral("90002")})
         EXPECT_TRUE(lines.contains("Order #" + id + " [BUY 0.5 EURUSD] has been accepted")) << journal();
-    EXPECT_EQ(column(trades(), frmTrade::AccountColumn), "101|201");
+    // A row each, in the order the answers came.
+    const int alices = alicesTrade();
+    const int bobs = rowOf(trades(), frmTrade::AccountColumn, QStringLiteral("201"));
+    ASSERT_TRUE(alices && bobs) << column(trades(), frmTrade::AccountColumn);
     EXPECT_EQ(column(trades(), frmTrade::AmountColumn), "0.5|0.5");
     // One net row per account and the total.
     EXPECT_EQ(column(net(), 0), "EURUSD|EURUSD|EURUSD");
@@ -195,7 +209,8 @@ void TradingDay::buyForBoth()
 
     // The close grid: each account with its position under it.
     SelectComboItem(closePane().CloseSymbols, "EURUSD");
-    EXPECT_EQ(gridShape(), "101|#" + trades().text(1, 0).toStdString() + "|201|#" + trades().text(2, 0).toStdString());
+    EXPECT_EQ(gridShape(),
+              "101|#" + trades().text(alices, 0).toStdString() + "|201|#" + trades().text(bobs, 0).toStdString());
 }
 
 void TradingDay::movePrices()
@@ -217,8 +232,10 @@ void TradingDay::movePrices()
 
 void TradingDay::stopLossTakeProfit()
 {
-    const QString ticket = trades().text(1, 0);
-    f.t->frmTrade().view().selectPosition(1);
+    const int row = alicesTrade();
+    ASSERT_NE(row, 0);
+    const QString ticket = trades().text(row, 0);
+    f.t->frmTrade().view().selectPosition(row);
     f.t->mainWindow().mnushow_ManagePos_Click();
     ASSERT_EQ(entry().EntryMode, frmlimitorder::SltpMode);
     entry().txtsl.setText("1.0500");
@@ -231,8 +248,8 @@ void TradingDay::stopLossTakeProfit()
     runBatch();
     EXPECT_EQ(column(pending(), frmPending::TypeColumn), "Sell(Manage)");
     EXPECT_EQ(column(pending(), frmPending::AccountColumn), "101");
-    EXPECT_EQ(trades().text(1, frmTrade::SLColumn), "1.0500");
-    EXPECT_EQ(trades().text(1, frmTrade::TPColumn), "1.1500");
+    EXPECT_EQ(trades().text(row, frmTrade::SLColumn), "1.0500");
+    EXPECT_EQ(trades().text(row, frmTrade::TPColumn), "1.1500");
 
     // The Manage row: a new T/P goes out as an update of that order.
     f.t->frmPending().view().selectPosition(1);
@@ -244,8 +261,8 @@ void TradingDay::stopLossTakeProfit()
     ASSERT_TRUE(f.waitFor([&] { return pending().text(1, frmPending::TpColumn) == "1.1600"; }));
     EXPECT_EQ(sent(kestro::UPDATE_SL_TP_ORDER_TOKEN).size(), 1);
     runBatch();
-    EXPECT_EQ(trades().text(1, frmTrade::SLColumn), "1.0500");
-    EXPECT_EQ(trades().text(1, frmTrade::TPColumn), "1.1600");
+    EXPECT_EQ(trades().text(row, frmTrade::SLColumn), "1.0500");
+    EXPECT_EQ(trades().text(row, frmTrade::TPColumn), "1.1600");
 }
 
 void TradingDay::entryOrders()
