@@ -61,6 +61,9 @@ public:
     QString SummaryDesc(double Balance, double Equity, double EffMargin) const;
     // The id of the session's symbol with exactly that name; 0 when there is none.
     qint32 GetIDByName(const QString &symbolName) const;
+    // The login completed (the account selected and in the order panes) on the connection that
+    // is up; false from the loss of that connection on.
+    bool dataLoaded() const { return m_dataLoaded; }
     void DisInvalidAcc(const QString &key);
     QString ResultDescription(orbiton::NewOrderResultEnum Result) const;
     QString BuySellDesc(kestro::OperationTypeEnum BuySell) const;
@@ -100,10 +103,13 @@ private:
     // The refused account's path; false when the completion ends with it (the session removed on
     // the way, or no reference session).
     bool invalidAccount(int row);
+    // The account can trade: in the order panes, its login completed (dataLoaded).
     void addToOrderPanes();
     void appendConnectedLine(int row);
     void readSettings();
-    // The session loaded: the Notes lose the reason of its last drop.
+    // AllDataAreLoaded's steps; a fault leaves it for the seam, which drops the connection.
+    void completeLoad();
+    // The session's whole load is in: the Notes lose the reason of its last drop.
     void clearDropReason();
 
     // --- handlers of the API object's events (client_api_listener.h)
@@ -172,6 +178,9 @@ private:
     // loaded; empty when none.
     QString m_dropReason;
     QString m_dropLine;
+    bool m_dataLoaded = false;
+    // Pending-orders answers still to come before the load of this connection is whole.
+    int m_ordersAnswersDue = 0;
 };
 
 } // namespace marvane

@@ -53,6 +53,10 @@ void CClientAPIManager::PendingOrdersLoaded()
             orders << std::move(*order);
     }
     m_terminal.news().pendingOrdersLoaded(orders, m_lAccount);
+    // The last answer of the load: a session that failed in a later answer keeps its reason,
+    // and the journal its one line, however often it drops.
+    if (m_ordersAnswersDue > 0 && --m_ordersAnswersDue == 0)
+        clearDropReason();
 }
 
 void CClientAPIManager::PosFloatingPLChanged(const COOpenPosition &pos)
