@@ -107,7 +107,7 @@ private:
     void addToOrderPanes();
     void appendConnectedLine(int row);
     void readSettings();
-    // AllDataAreLoaded's steps; a fault leaves it for the seam, which drops the connection.
+    // AllDataAreLoaded's steps; a fault leaves it for the API object, which drops the connection.
     void completeLoad();
     // The session's whole load is in: the Notes lose the reason of its last drop.
     void clearDropReason();

@@ -165,8 +165,8 @@ void CClientAPIManager::AllDataAreLoaded()
     // Held for the whole handler: the invalid path logs the account out, and what that raises
     // may remove this session.
     std::shared_ptr<CClientAPIManager> kept = self();
-    // A fault goes on to the seam, which drops the connection: the account is then not logged
-    // on, and its next login completes it.
+    // A fault goes through the seam to the API object, whose connection drops: the account is
+    // then not logged on, and its next login completes it.
     try {
         completeLoad();
     } catch (...) {
