@@ -109,7 +109,7 @@ private:
     void readSettings();
     // AllDataAreLoaded's steps; a fault leaves it for the API object, which drops the connection.
     void completeLoad();
-    // The session's whole load is in: the Notes lose the reason of its last drop.
+    // The session loaded: the Notes lose the reason of its last drop.
     void clearDropReason();
 
     // --- handlers of the API object's events (client_api_listener.h)
@@ -174,8 +174,8 @@ private:
     std::unique_ptr<ClientApi> m_api;
     qint16 m_key = 0;
     std::unique_ptr<frmPriceChanged> m_oPriceChanged;
-    // The reason in the Notes and the line in the journal of the drops since the session last
-    // loaded; empty when none.
+    // The reason in the Notes since the session last loaded, and the line in the journal since
+    // its whole load (to the last pending-orders answer) last came in; empty when none.
     QString m_dropReason;
     QString m_dropLine;
     bool m_dataLoaded = false;

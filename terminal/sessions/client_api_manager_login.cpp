@@ -131,6 +131,7 @@ void CClientAPIManager::SessionDropped(const QString &Reason, const QString &Det
         rows.setText(row, NotesColumn, Reason);
         rows.setTextColor(row, NotesColumn, Red);
     }
+    m_dropReason = Reason;
     // A session that keeps dropping for one reason would otherwise fill the journal.
     QString line = QStringLiteral("Connection dropped: ") + Reason;
     if (!Detail.isEmpty())
@@ -138,13 +139,11 @@ void CClientAPIManager::SessionDropped(const QString &Reason, const QString &Det
     if (line == m_dropLine)
         return;
     m_dropLine = line;
-    m_dropReason = Reason;
     journal(line);
 }
 
 void CClientAPIManager::clearDropReason()
 {
-    m_dropLine.clear();
     const QString reason = std::exchange(m_dropReason, QString());
     ReportModel &rows = m_terminal.frmMain().lvwClients;
     const int row = reason.isEmpty() ? 0 : rows.position(rowKey());
@@ -180,6 +179,7 @@ void CClientAPIManager::completeLoad()
 {
     PlaySound(m_terminal, QStringLiteral("\\sounds\\Connect.WAV"));
     m_terminal.frmMain().Clients().Progress().ended(this);
+    clearDropReason();
     const int row = m_terminal.frmMain().lvwClients.position(rowKey());
     if (row == 0)
         return;

@@ -53,10 +53,10 @@ void CClientAPIManager::PendingOrdersLoaded()
             orders << std::move(*order);
     }
     m_terminal.news().pendingOrdersLoaded(orders, m_lAccount);
-    // The last answer of the load: a session that failed in a later answer keeps its reason,
-    // and the journal its one line, however often it drops.
+    // The last answer of the load: until it is in, a drop for the reason of the last one (a
+    // fault in a later answer of the load) is not journalled again.
     if (m_ordersAnswersDue > 0 && --m_ordersAnswersDue == 0)
-        clearDropReason();
+        m_dropLine.clear();
 }
 
 void CClientAPIManager::PosFloatingPLChanged(const COOpenPosition &pos)

@@ -78,7 +78,7 @@ TEST(HandlerFaultsEndToEnd, AFaultInTheLoadsCompletionIsJournalledOnceWithItsAcc
     EXPECT_EQ(f.journalLines(fault), (QStringList{"101: " + line, "201: " + line}));
 
     // The fault gone, the next login completes: each account is in both order panes, and its
-    // Notes lose the reason once its whole load is in.
+    // Notes lose the reason.
     f.t.services().sounds->failOn.clear();
     f.t.clock().advance(60000); // past the growing wait before the next login
     ASSERT_TRUE(f.waitFor([&] {

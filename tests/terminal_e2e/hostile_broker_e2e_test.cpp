@@ -82,9 +82,9 @@ TEST(HostileBrokerEndToEnd, ASessionThatKeepsDroppingSaysWhyInItsNotesAndOnceInT
         EXPECT_FALSE(testsupport::saveToGallery(*pane, QString::fromLatin1(shot.name)).isEmpty());
     }
 
-    // The Notes lose the reason once the whole load is in.
-    ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(alice) && f.notes(alice).isEmpty(); }));
+    ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(alice); }));
     EXPECT_EQ(f.broker.loginsOf("alice"), Drops + 1);
+    EXPECT_EQ(f.notes(alice), "");
     EXPECT_EQ(journalled(f).size(), 1);
 }
 
