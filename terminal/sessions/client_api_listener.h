@@ -3,7 +3,8 @@
 // API's own names, argument orders and value objects. The API object calls it directly, in the
 // order the API reports. A fault that a handler lets out stops at the seam (faultTrapped): it
 // is the terminal's own, so the API object, its connection and the rest of what it is handing
-// out go on.
+// out go on. The load's completion (AllDataAreLoaded) is the exception: its fault goes back to
+// the API object, whose connection drops and logs in again (SessionDropped says why).
 //
 // Each event ignores what it reports unless the listener overrides it: the session handles
 // them all, the requote dialog its two order answers. Object arguments are the API's shared

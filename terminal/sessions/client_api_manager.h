@@ -61,6 +61,9 @@ public:
     QString SummaryDesc(double Balance, double Equity, double EffMargin) const;
     // The id of the session's symbol with exactly that name; 0 when there is none.
     qint32 GetIDByName(const QString &symbolName) const;
+    // The login completed (the account selected and in the order panes) on the connection that
+    // is up; false from the loss of that connection on.
+    bool dataLoaded() const { return m_dataLoaded; }
     void DisInvalidAcc(const QString &key);
     QString ResultDescription(orbiton::NewOrderResultEnum Result) const;
     QString BuySellDesc(kestro::OperationTypeEnum BuySell) const;
@@ -100,9 +103,12 @@ private:
     // The refused account's path; false when the completion ends with it (the session removed on
     // the way, or no reference session).
     bool invalidAccount(int row);
+    // The account can trade: in the order panes, its login completed (dataLoaded).
     void addToOrderPanes();
     void appendConnectedLine(int row);
     void readSettings();
+    // AllDataAreLoaded's steps; a fault leaves it for the API object, which drops the connection.
+    void completeLoad();
     // The session loaded: the Notes lose the reason of its last drop.
     void clearDropReason();
 
@@ -168,10 +174,13 @@ private:
     std::unique_ptr<ClientApi> m_api;
     qint16 m_key = 0;
     std::unique_ptr<frmPriceChanged> m_oPriceChanged;
-    // The reason in the Notes and the line in the journal of the drops since the session last
-    // loaded; empty when none.
+    // The reason in the Notes since the session last loaded, and the line in the journal since
+    // its whole load (to the last pending-orders answer) last came in; empty when none.
     QString m_dropReason;
     QString m_dropLine;
+    bool m_dataLoaded = false;
+    // Pending-orders answers still to come before the load of this connection is whole.
+    int m_ordersAnswersDue = 0;
 };
 
 } // namespace marvane

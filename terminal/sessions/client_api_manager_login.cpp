@@ -109,12 +109,14 @@ void CClientAPIManager::ConnectionState(bool IsConnected)
         }
     }
     if (!IsConnected) {
+        m_dataLoaded = false;
+        m_ordersAnswersDue = 0;
         // The API object has dropped its data: its symbol views are dead now.
         ReleaseSymbols();
         takeShareOut();
         // A reference away would hold the market watch at its last prices for as long as it is
-        // away: the first logged-on session takes over, as at the reference's logout. Back
-        // again, this session becomes the reference only when it is chosen by that rule.
+        // away: the first loaded session takes over, as at the reference's logout. Back again,
+        // this session becomes the reference only when it is chosen by that rule.
         TerminalState &state = m_terminal.state();
         const auto reference = state.ReferenceSession.lock();
         if (reference && reference->m_lAccount == m_lAccount)
@@ -129,6 +131,7 @@ void CClientAPIManager::SessionDropped(const QString &Reason, const QString &Det
         rows.setText(row, NotesColumn, Reason);
         rows.setTextColor(row, NotesColumn, Red);
     }
+    m_dropReason = Reason;
     // A session that keeps dropping for one reason would otherwise fill the journal.
     QString line = QStringLiteral("Connection dropped: ") + Reason;
     if (!Detail.isEmpty())
@@ -136,13 +139,11 @@ void CClientAPIManager::SessionDropped(const QString &Reason, const QString &Det
     if (line == m_dropLine)
         return;
     m_dropLine = line;
-    m_dropReason = Reason;
     journal(line);
 }
 
 void CClientAPIManager::clearDropReason()
 {
-    m_dropLine.clear();
     const QString reason = std::exchange(m_dropReason, QString());
     ReportModel &rows = m_terminal.frmMain().lvwClients;
     const int row = reason.isEmpty() ? 0 : rows.position(rowKey());
@@ -160,38 +161,44 @@ void CClientAPIManager::InvalidUsernamePassword()
 
 void CClientAPIManager::AllDataAreLoaded()
 {
-    PlaySound(m_terminal, QStringLiteral("\\sounds\\Connect.WAV"));
-    m_terminal.frmMain().Clients().Progress().ended(this);
-    clearDropReason();
     // Held for the whole handler: the invalid path logs the account out, and what that raises
     // may remove this session.
     std::shared_ptr<CClientAPIManager> kept = self();
+    // A fault goes through the seam to the API object, whose connection drops: the account is
+    // then not logged on, and its next login completes it.
     try {
-        const int row = m_terminal.frmMain().lvwClients.position(rowKey());
-        if (row == 0)
-            return;
-        m_terminal.frmaccount().setEnabled(true);
-        m_terminal.news().accountDataLoaded();
-        TerminalState &state = m_terminal.state();
-        if (state.TerminalGMTOffset > 12) {
-            state.TerminalGMTOffset = m_api->GMTOffset();
-            state.TerminalServerGMTOffset = m_api->ServerGMTOffset();
-        }
-        const qint32 account = leadingInt32(m_terminal.frmMain().lvwClients.text(row, AccountColumn));
-        if (m_api->SelectAccount(account) != orbiton::SuccessResult) {
-            // Removed on the way, or no reference session to re-choose: the handler ends here.
-            if (!invalidAccount(row)) {
-                releaseKept(std::move(kept));
-                return;
-            }
-        } else {
-            appendConnectedLine(row);
-        }
-        readSettings();
-    } catch (const platform::Fault &) {
-        // Any failure ends the completion silently; what was done stays done.
+        completeLoad();
+    } catch (...) {
+        releaseKept(std::move(kept));
+        throw;
     }
     releaseKept(std::move(kept));
+}
+
+void CClientAPIManager::completeLoad()
+{
+    PlaySound(m_terminal, QStringLiteral("\\sounds\\Connect.WAV"));
+    m_terminal.frmMain().Clients().Progress().ended(this);
+    clearDropReason();
+    const int row = m_terminal.frmMain().lvwClients.position(rowKey());
+    if (row == 0)
+        return;
+    m_terminal.frmaccount().setEnabled(true);
+    m_terminal.news().accountDataLoaded();
+    TerminalState &state = m_terminal.state();
+    if (state.TerminalGMTOffset > 12) {
+        state.TerminalGMTOffset = m_api->GMTOffset();
+        state.TerminalServerGMTOffset = m_api->ServerGMTOffset();
+    }
+    const qint32 account = leadingInt32(m_terminal.frmMain().lvwClients.text(row, AccountColumn));
+    if (m_api->SelectAccount(account) != orbiton::SuccessResult) {
+        // Removed on the way, or no reference session to re-choose: the handler ends here.
+        if (!invalidAccount(row))
+            return;
+    } else {
+        appendConnectedLine(row);
+    }
+    readSettings();
 }
 
 bool CClientAPIManager::invalidAccount(int row)
@@ -239,6 +246,14 @@ void CClientAPIManager::DisInvalidAcc(const QString &key)
 void CClientAPIManager::addToOrderPanes()
 {
     m_terminal.news().accountTradingStarted(m_lAccount, m_key);
+    m_dataLoaded = true;
+    // The load ends with the pending orders of the first account, asked with the load, and then
+    // with this account's, asked by its selection.
+    m_ordersAnswersDue = 2;
+    // With no loaded session left to show prices, the first to load shows them.
+    TerminalState &state = m_terminal.state();
+    if (state.ReferenceSession.expired())
+        state.ReferenceSession = self();
 }
 
 void CClientAPIManager::appendConnectedLine(int row)

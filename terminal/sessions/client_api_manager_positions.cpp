@@ -53,6 +53,10 @@ void CClientAPIManager::PendingOrdersLoaded()
             orders << std::move(*order);
     }
     m_terminal.news().pendingOrdersLoaded(orders, m_lAccount);
+    // The last answer of the load: until it is in, a drop for the reason of the last one (a
+    // fault in a later answer of the load) is not journalled again.
+    if (m_ordersAnswersDue > 0 && --m_ordersAnswersDue == 0)
+        m_dropLine.clear();
 }
 
 void CClientAPIManager::PosFloatingPLChanged(const COOpenPosition &pos)

@@ -68,7 +68,7 @@ AccountFigures distributionFigures(Terminal &terminal, qint32 account)
 std::shared_ptr<CClientAPIManager> GetFirstLoggedOnSession(Terminal &terminal)
 {
     for (const auto &session : terminal.frmMain().Clients().Children()) {
-        if (session && session->ClientAPIF().LogedOn())
+        if (session && session->ClientAPIF().LogedOn() && session->dataLoaded())
             return session;
     }
     return nullptr;

@@ -33,7 +33,9 @@ QString GetClientItemKey(Terminal &terminal, qint32 account);
 // there is none.
 AccountFigures distributionFigures(Terminal &terminal, qint32 account);
 
-// The first session, in key order, whose API object is logged on; none when none is.
+// The first session, in key order, whose API object is logged on with its login completed (the
+// reference session's choice: a session whose load stalled would hold the market watch at its
+// last prices); none when none is.
 std::shared_ptr<CClientAPIManager> GetFirstLoggedOnSession(Terminal &terminal);
 // The key number of the first session, in key order, of that account, as decimal text; "" when
 // none is.

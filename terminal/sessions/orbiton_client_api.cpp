@@ -7,14 +7,19 @@
 namespace marvane {
 
 template <typename... Args, typename... Params>
-void OrbitonClientApi::tell(platform::Event<Args...> &event, void (ClientApiListener::*told)(Params...))
+void OrbitonClientApi::tell(platform::Event<Args...> &event, void (ClientApiListener::*told)(Params...),
+                            Faults faults)
 {
     using Link = typename platform::Event<Args...>::ScopedConnection;
-    m_links.push_back(std::make_shared<Link>(event.connect([this, told](Args... args) {
+    m_links.push_back(std::make_shared<Link>(event.connect([this, told, faults](Args... args) {
         const platform::StageScope stage(platform::StageMeter::Handlers);
         ClientApiListener *to = listener();
         if (!to)
             return;
+        if (faults == Faults::DropConnection) {
+            (to->*told)(args...);
+            return;
+        }
         // The listener's fault is the terminal's: it goes to the listener that is then set (none
         // when the handler ended the session, and this object with it), not to the API.
         const std::weak_ptr<const bool> alive = m_alive;
@@ -56,7 +61,9 @@ void OrbitonClientApi::listenToApi()
     tell(api.SymbolsLoaded, &ClientApiListener::SymbolsLoaded);
     tell(api.OpenPositionsLoaded, &ClientApiListener::OpenPositionsLoaded);
     tell(api.PendingOrdersLoaded, &ClientApiListener::PendingOrdersLoaded);
-    tell(api.AllDataAreLoaded, &ClientApiListener::AllDataAreLoaded);
+    // The load's completion is all or nothing: a session it could not complete logs in again
+    // rather than stay connected without its account in the order panes.
+    tell(api.AllDataAreLoaded, &ClientApiListener::AllDataAreLoaded, Faults::DropConnection);
     tell(api.SummariesChanged, &ClientApiListener::SummariesChanged);
     tell(api.PosFloatingPLChanged, &ClientApiListener::PosFloatingPLChanged);
     tell(api.DeleteOpenPosition, &ClientApiListener::DeleteOpenPosition);

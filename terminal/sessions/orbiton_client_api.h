@@ -2,7 +2,8 @@
 // The terminal's seam over the real client API: every member forwards to one
 // orbiton::COrbitonClientAPI that this object owns, and every event of the API that the
 // terminal handles calls the seam's listener with the same arguments. A fault out of the
-// listener is trapped here and handed to its faultTrapped. Destroying it destroys the API
+// listener is trapped here and handed to its faultTrapped, except one out of the load's
+// completion, which goes back to the API object. Destroying it destroys the API
 // object without a Disconnect of its own; a session disconnects first.
 
 #include "platform/event.h"
@@ -73,9 +74,13 @@ public:
 
 private:
     void listenToApi();
+    // Where a fault out of the listener goes: trapped here, or back to the API object, whose
+    // connection trap drops the connection and logs in again, saying why (SessionDropped).
+    enum class Faults { Trapped, DropConnection };
     // Tells the listener `told` with the arguments of every `event`; the link ends with this object.
     template <typename... Args, typename... Params>
-    void tell(platform::Event<Args...> &event, void (ClientApiListener::*told)(Params...));
+    void tell(platform::Event<Args...> &event, void (ClientApiListener::*told)(Params...),
+              Faults faults = Faults::Trapped);
 
     std::unique_ptr<orbiton::COrbitonClientAPI> m_api;
     std::vector<std::shared_ptr<void>> m_links; // after m_api: dropped before it

@@ -1,8 +1,11 @@
-// Faults in what handles a session's events, over the simulated broker: a terminal handler's
-// fault is journalled once with its account and its session stays up; a fault on the chain that
-// reports a lost connection stays with that connection, and the other sessions go on.
+// Faults in what handles a session's events, over the simulated broker: a fault in the load's
+// completion drops its session, saying why once with its account, and the next login completes
+// it; a fault on the chain that reports a lost connection stays with that connection, and the
+// other sessions go on.
 
 #include "terminal/panes/frm_journal.h"
+#include "terminal/panes/frm_limit_order.h"
+#include "terminal/panes/frm_order.h"
 #include "terminal/panes/frm_trade.h"
 #include "tests/terminal_e2e/terminal_broker_fixture.h"
 #include "trading/infrastructure/tokens_enum.h"
@@ -32,6 +35,12 @@ struct TwoLogins : TerminalBrokerFixture
         }
         return lines;
     }
+    // The account can be traded: New Position and New Entry Order both list it.
+    bool inOrderPanes(const CClientAPIManagers::Session &session)
+    {
+        return t->frmorder().lvwConClients.position(rowkeys::marketOrderAccount(session->m_lAccount)) != 0 &&
+               t->frmlimitorder().lvwConClients.position(rowkeys::entryOrderAccount(session->key())) != 0;
+    }
     QString tradePrice(qint32 ticket)
     {
         const ReportModel &trade = t->frmTrade().lvwOpenPos;
@@ -42,32 +51,73 @@ struct TwoLogins : TerminalBrokerFixture
     CClientAPIManagers::Session alice, bob;
 };
 
-TEST(HandlerFaultsEndToEnd, AHandlersFaultIsJournalledOnceWithItsAccountAndItsSessionStaysUp)
+TEST(HandlerFaultsEndToEnd, AFaultInTheLoadsCompletionIsJournalledOnceWithItsAccountAndItsSessionLogsInAgain)
 {
     TwoLogins f;
     // Every login's completion faults where it plays its sound.
     f.t.services().sounds->failOn = "Connect.WAV";
     const QString fault = "No sound device for Connect.WAV";
+    const QString line = "Connection dropped: Message refused (" + fault + ")";
     f.logIn();
-    ASSERT_TRUE(f.waitFor([&] { return f.journalLines(fault).size() == 2; }));
-    EXPECT_EQ(f.journalLines(fault), (QStringList{"101: " + fault, "201: " + fault}));
+    // Neither account is left connected without its order panes: both are dropped, and say why.
+    const auto bothDropped = [&](int logins) {
+        return f.broker.loginsOf("alice") == logins && f.broker.loginsOf("bob") == logins &&
+               f.status(f.alice) == "Disconnected" && f.status(f.bob) == "Disconnected" &&
+               f.journalLines(fault).size() == 2;
+    };
+    ASSERT_TRUE(f.waitFor([&] { return bothDropped(1); }));
+    EXPECT_EQ(f.journalLines(fault), (QStringList{"101: " + line, "201: " + line}));
+    for (const auto &session : {f.alice, f.bob}) {
+        EXPECT_EQ(f.notes(session), "Message refused");
+        EXPECT_FALSE(f.inOrderPanes(session));
+    }
 
-    // Neither connection was dropped for it.
-    f.settle();
+    // The next login faults the same way: the journal keeps its one line per account.
     f.passReconnectDelay();
-    f.settle();
-    EXPECT_EQ(f.broker.loginsOf("alice"), 1);
-    EXPECT_EQ(f.broker.loginsOf("bob"), 1);
-    EXPECT_TRUE(f.loggedIn(f.alice));
-    EXPECT_TRUE(f.loggedIn(f.bob));
+    ASSERT_TRUE(f.waitFor([&] { return bothDropped(2); }));
+    EXPECT_EQ(f.journalLines(fault), (QStringList{"101: " + line, "201: " + line}));
 
-    // alice's next login faults the same way: her line counts it.
-    ASSERT_GE(f.broker.close("alice"), 1);
-    ASSERT_TRUE(f.waitFor([&] { return f.status(f.alice) == "Disconnected"; }));
+    // The fault gone, the next login completes: each account is in both order panes, and its
+    // Notes lose the reason.
+    f.t.services().sounds->failOn.clear();
+    f.t.clock().advance(60000); // past the growing wait before the next login
+    ASSERT_TRUE(f.waitFor([&] {
+        return f.loggedIn(f.alice) && f.loggedIn(f.bob) && f.inOrderPanes(f.alice) && f.inOrderPanes(f.bob) &&
+               f.notes(f.alice).isEmpty() && f.notes(f.bob).isEmpty();
+    }));
+    EXPECT_EQ(f.broker.loginsOf("alice"), 3);
+    EXPECT_EQ(f.broker.loginsOf("bob"), 3);
+    EXPECT_EQ(f.journalLines(fault), (QStringList{"101: " + line, "201: " + line}));
+}
+
+TEST(HandlerFaultsEndToEnd, AfterAFaultInTheLoadsCompletionTheAccountIsInBothOrderPanesAfterOneReloginWait)
+{
+    TwoLogins f;
+    f.alice = f.login("alice", "ALICE1", 101);
+    ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(f.alice) && f.inOrderPanes(f.alice); }));
+    // bob's first completion faults.
+    f.t.services().sounds->failOn = "Connect.WAV";
+    f.t->frmMain().SoundTime = true; // the completion plays its sound again
+    f.bob = f.login("bob", "BOB2", 201);
+    // Until his load completes, bob is either not logged on or in both order panes.
+    int disagreements = 0;
+    ASSERT_TRUE(f.waitFor([&] {
+        disagreements += f.loggedIn(f.bob) && !f.inOrderPanes(f.bob) ? 1 : 0;
+        return f.status(f.bob) == "Disconnected" && f.broker.loginsOf("bob") == 1;
+    }));
+    EXPECT_EQ(f.notes(f.bob), "Message refused");
+    EXPECT_FALSE(f.inOrderPanes(f.bob));
+
+    // The fault gone, his next login completes him.
+    f.t.services().sounds->failOn.clear();
     f.passReconnectDelay();
-    ASSERT_TRUE(f.waitFor([&] { return f.journalLines(fault).contains("101: " + fault + " (2 times)"); }));
-    EXPECT_EQ(f.journalLines(fault), (QStringList{"101: " + fault + " (2 times)", "201: " + fault}));
-    EXPECT_EQ(f.broker.loginsOf("alice"), 2);
+    ASSERT_TRUE(f.waitFor([&] {
+        disagreements += f.loggedIn(f.bob) && !f.inOrderPanes(f.bob) ? 1 : 0;
+        return f.loggedIn(f.bob) && f.inOrderPanes(f.bob);
+    }));
+    EXPECT_EQ(f.broker.loginsOf("bob"), 2);
+    EXPECT_EQ(disagreements, 0);
+    EXPECT_TRUE(f.inOrderPanes(f.alice));
 }
 
 TEST(HandlerFaultsEndToEnd, AFaultOnTheLostConnectionsChainLeavesTheOtherSessionsAlone)

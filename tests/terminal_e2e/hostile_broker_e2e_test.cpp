@@ -34,19 +34,22 @@ TEST(HostileBrokerEndToEnd, AStrayAnswerDuringTheLoadEndsInALoadedSession)
     EXPECT_EQ(totals(f.t->state()), shares(f.clients()));
 }
 
+// The journal's "Connection dropped" lines.
+QStringList journalled(TerminalBrokerFixture &f)
+{
+    QStringList lines;
+    const marvane::ReportModel &rows = f.t->frmJournal().lvwJournal;
+    for (int row = 1; row <= rows.count(); ++row) {
+        if (rows.text(row, 2).contains(QLatin1String("Connection dropped")))
+            lines << rows.text(row, 2);
+    }
+    return lines;
+}
+
 TEST(HostileBrokerEndToEnd, ASessionThatKeepsDroppingSaysWhyInItsNotesAndOnceInTheJournal)
 {
     const QString reason = QStringLiteral("Message refused");
     const QString line = "Connection dropped: " + reason + " (A one-row answer to request 104, which expects rows)";
-    const auto journalled = [](TerminalBrokerFixture &f) {
-        QStringList lines;
-        const marvane::ReportModel &rows = f.t->frmJournal().lvwJournal;
-        for (int row = 1; row <= rows.count(); ++row) {
-            if (rows.text(row, 2).contains(QLatin1String("Connection dropped")))
-                lines << rows.text(row, 2);
-        }
-        return lines;
-    };
     TerminalBrokerFixture f;
     constexpr int Drops = 4; // the first login and three re-logins
     f.broker.setHostile("alice", testsupport::HostileKind::StrayAnswer, Drops);
@@ -83,6 +86,28 @@ TEST(HostileBrokerEndToEnd, ASessionThatKeepsDroppingSaysWhyInItsNotesAndOnceInT
     EXPECT_EQ(f.broker.loginsOf("alice"), Drops + 1);
     EXPECT_EQ(f.notes(alice), "");
     EXPECT_EQ(journalled(f).size(), 1);
+}
+
+// A load that fails in an answer after the login's completion (here: a position on a symbol the
+// server never listed) drops the session at every login, with one journal line for them all.
+TEST(HostileBrokerEndToEnd, APositionsAnswerThatKeepsFailingIsJournalledOnce)
+{
+    testsupport::BrokerData data = terminale2e::brokerData();
+    data.positions.append({.ticket = 5999, .account = 101, .symbol = 99, .side = 1, .lots = 1, .price = 1.1});
+    TerminalBrokerFixture f(std::move(data));
+    auto alice = f.login("alice", "ALICE1", 101);
+    constexpr int Logins = 3;
+    for (int login = 1; login <= Logins; ++login) {
+        SCOPED_TRACE(login);
+        ASSERT_TRUE(f.waitFor([&] {
+            return f.broker.loginsOf("alice") == login && !f.broker.isOpen(login - 1) &&
+                   f.status(alice) == "Disconnected";
+        }));
+        EXPECT_EQ(f.notes(alice), "Message refused");
+        f.t.clock().advance(60000); // past the growing wait before the next login
+    }
+    const QStringList lines = journalled(f);
+    EXPECT_EQ(lines.size(), 1) << lines.join(u'|').toStdString();
 }
 
 } // namespace

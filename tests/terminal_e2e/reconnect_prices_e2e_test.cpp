@@ -1,6 +1,7 @@
 // What the price panes show while connections drop and come back, over the simulated broker:
-// the market watch follows a logged-on session while its reference session is away, and Net
-// Trade's Current Price is the one Trade shows, at the load and after a reload.
+// the market watch follows a loaded session while its reference session is away (never one whose
+// load stalled), and Net Trade's Current Price is the one Trade shows, at the load and after a
+// reload.
 
 #include "terminal/panes/frm_mw.h"
 #include "terminal/panes/frm_net_trade.h"
@@ -18,10 +19,14 @@ constexpr qint32 EURUSD = 2;
 // alice (account 101, logged in first: the reference session) and bob (201), with their data.
 struct TwoSessions : TerminalBrokerFixture
 {
-    explicit TwoSessions(testsupport::BrokerData data = terminale2e::brokerData())
+    // `between` adds the sessions listed between alice's and bob's.
+    explicit TwoSessions(testsupport::BrokerData data = terminale2e::brokerData(),
+                         const std::function<void(TwoSessions &)> &between = {})
         : TerminalBrokerFixture(std::move(data))
     {
         alice = login("alice", "ALICE1", 101);
+        if (between)
+            between(*this);
         bob = login("bob", "BOB2", 201);
         EXPECT_TRUE(waitFor([&] { return loggedIn(alice) && loggedIn(bob) && trade().count() == positions(); }));
     }
@@ -115,6 +120,59 @@ TEST(ReconnectPricesEndToEnd, TheMarketWatchFollowsALoggedOnSessionWhileItsRefer
     EXPECT_EQ(f.reference(), 101);
     f.pushPrice("alice", "1.2600", "1.2603");
     ASSERT_TRUE(f.waitFor([&] { return f.watchBid() == "1.2600"; }));
+}
+
+// carol (account 301, a third user) besides alice and bob.
+testsupport::BrokerData withCarol()
+{
+    testsupport::BrokerData data = terminale2e::brokerData();
+    data.users.append({.name = "carol", .password = "CAROL3", .id = 30, .privs = "1,2"});
+    testsupport::BrokerClient client;
+    client.id = 30;
+    client.parent = 1;
+    client.first = "Carol";
+    client.user = "carol";
+    data.clients.append(client);
+    for (testsupport::BrokerParam param : QList<testsupport::BrokerParam>(data.params)) {
+        if (param.client == 20) {
+            param.client = 30;
+            data.params.append(param);
+        }
+    }
+    data.accounts.append({.id = 301, .client = 30, .deposit = 3000});
+    return data;
+}
+
+TEST(ReconnectPricesEndToEnd, TheMarketWatchFollowsALoadedSessionNotOneWhoseLoadStalled)
+{
+    // carol, listed between alice and bob, logs on but her load stalls.
+    CClientAPIManagers::Session carol;
+    TwoSessions f(withCarol(), [&](TwoSessions &s) {
+        s.broker.setHostile("carol", testsupport::HostileKind::SilentLoad, 1);
+        carol = s.login("carol", "CAROL3", 301);
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(f.waitFor([&] { return carol->ClientAPIF().LogedOn() && f.status(carol) == "Connected"; }));
+    ASSERT_EQ(f.reference(), 101);
+
+    // The reference drops: bob, loaded, takes over, and the market watch follows his prices.
+    f.broker.setHostile("alice", testsupport::HostileKind::SilentLoad, 1);
+    f.dropConnection(f.alice, "alice");
+    EXPECT_EQ(f.reference(), 201);
+    f.pushPrice("bob", "1.3000", "1.3003");
+    ASSERT_TRUE(f.waitFor([&] { return f.watchBid() == "1.3000"; }));
+
+    // bob drops too: no session is loaded, and the first to load again shows the prices. alice
+    // comes back before him, and stalls.
+    f.dropConnection(f.bob, "bob");
+    EXPECT_EQ(f.reference(), 0);
+    f.passReconnectDelay();
+    ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(f.bob) && f.alice->ClientAPIF().LogedOn(); }));
+    EXPECT_EQ(f.reference(), 201);
+    f.pushPrice("bob", "1.3100", "1.3103");
+    ASSERT_TRUE(f.waitFor([&] { return f.watchBid() == "1.3100"; }));
+    EXPECT_FALSE(carol->dataLoaded());
+    EXPECT_FALSE(f.alice->dataLoaded());
 }
 
 // Both accounts hold positions on both sides of EURUSD, two of them on alice's buy side, so that

@@ -88,6 +88,8 @@ TEST(AccountLists, LoginStartsOnlyADisconnectedRow)
     auto ann = f.add("ann", 71);
     auto bob = f.add("bob", 72);
     fakeOf(bob).logedOn = true;
+    f.rows().setText(f.row("C2"), 2, "Connected");
+    fakeOf(bob).raise().AllDataAreLoaded(); // bob's login completes
     QAction *loginItem = FindMenuControl(f.t.terminal(), shellid::AccountsPopup, 100018);
     loginItem->setEnabled(true);
 
@@ -95,7 +97,7 @@ TEST(AccountLists, LoginStartsOnlyADisconnectedRow)
     EXPECT_EQ(f.t.apis().log().count("Login", 1), 1);
     EXPECT_EQ(f.cell("C1", 2), "Connecting");
     EXPECT_EQ(f.rows().textColor(f.row("C1"), 2), QColor(255, 0, 0));
-    EXPECT_EQ(f.t->state().ReferenceSession.lock(), bob); // the first logged-on session
+    EXPECT_EQ(f.t->state().ReferenceSession.lock(), bob); // the first loaded session
     EXPECT_TRUE(loginItem->isEnabled());
 
     w.LoginClient("C1"); // already connecting
@@ -123,8 +125,14 @@ TEST(AccountLists, LogoutStepsAndTheReferenceSession)
     EXPECT_TRUE(f.t.services().sounds->played[0].endsWith("/sounds/Disconnect.wav"));
     EXPECT_EQ(f.t->state().ReferenceSession.lock(), ann);
 
+    // ann's login completes, and bob's new one.
+    fakeOf(ann).raise().AllDataAreLoaded();
     w.LoginClient("C2");
-    // The reference logs out: the first session still logged on takes its place.
+    EXPECT_EQ(f.t->state().ReferenceSession.lock(), ann);
+    fakeOf(bob).raise().ConnectionState(true);
+    fakeOf(bob).raise().AllDataAreLoaded();
+    // The reference logs out: the first session still logged on with its login completed takes
+    // its place.
     w.LogoutClient("C1");
     EXPECT_EQ(f.t->state().ReferenceSession.lock(), bob);
     w.LogoutClient("C2");

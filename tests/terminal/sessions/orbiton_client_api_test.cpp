@@ -92,8 +92,9 @@ struct Faulting final : ClientApiListener
     void faultTrapped(const QString &fault) override { trapped << fault; }
 };
 
-// A handler's fault stays at the seam, whatever event it handles: the listener hears of it, and
-// the API object (here: its lost connection, which reconnects) goes on.
+// A handler's fault stays at the seam, whatever event other than the load's completion it
+// handles: the listener hears of it, and the API object (here: its lost connection, which
+// reconnects) goes on.
 TEST(OrbitonClientApiTest, AHandlersFaultStaysAtTheSeam)
 {
     testsupport::FakeRuntime fake;

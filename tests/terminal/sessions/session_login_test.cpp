@@ -267,6 +267,7 @@ TEST(LoginCompletion, AnInvalidAccountIsReportedLoggedOutAndTakenOut)
     SessionFixture f;
     auto ann = f.connected("ann", 71);
     auto bob = f.connected("bob", 72);
+    fakeOf(bob).raise().AllDataAreLoaded(); // bob's login completes
     fakeOf(ann).answers["SelectAccount"] = orbiton::InvalidAccountResult;
     fakeOf(ann).summaries[71] = {1, 2, 3, 4, 5, 6, 7};
     fakeOf(ann).raise().SummariesChanged(1, 2, 3, 4, 5, 6, 7);
@@ -287,8 +288,8 @@ TEST(LoginCompletion, AnInvalidAccountIsReportedLoggedOutAndTakenOut)
     for (int row = 1; row <= journal.count(); ++row)
         journalled |= journal.text(row, 2) == "71 is invalid account" && journal.text(row, 1) == "71";
     EXPECT_TRUE(journalled);
-    EXPECT_FALSE(QFileInfo(connectedListPath()).size() > 0);
-    // The reference moves to the session still logged on; the decimals are read.
+    EXPECT_FALSE(f.readFile("saveconnected.buf").contains("71"));
+    // The reference moves to the loaded session; the decimals are read.
     EXPECT_EQ(f.t->state().ReferenceSession.lock(), bob);
     EXPECT_EQ(f.t->state().LotDecimals, "2");
     EXPECT_EQ(f.cell("C2", 2), "Connected");

@@ -200,6 +200,7 @@ TEST(SessionHandlers, MarketWatchWaitsForAConnectedAccountWithoutANote)
 TEST(SessionHandlers, AMissingReferenceSessionIsChosenAgain)
 {
     PriceFixture f;
+    f.fakeOf(*f.reference).raise().AllDataAreLoaded(); // its login completes
     f.t->state().ReferenceSession.reset();
     f.tick(*f.other, 1.3, 1.4);
     EXPECT_EQ(f.t->state().ReferenceSession.lock(), f.reference);
