@@ -243,7 +243,7 @@ TEST(ShippedLayout, TwoBase64LinesThatRestore)
     QMainWindow window;
     MDockableGeneral shell(window, nullptr);
     shell.BuildShell();
-    const std::optional<QByteArray> docking = decodeDockingState(QString::fromLatin1(lines.at(0).chopped(1)));
+    const std::optional<DockingLayout> docking = decodeDockingState(QString::fromLatin1(lines.at(0).chopped(1)));
     ASSERT_TRUE(docking.has_value());
-    EXPECT_TRUE(window.restoreState(*docking, 1));
+    EXPECT_TRUE(window.restoreState(docking->state, 1));
 }
