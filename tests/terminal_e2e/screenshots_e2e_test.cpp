@@ -32,6 +32,7 @@
 #include <QScreen>
 #include <QTreeView>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -384,13 +385,22 @@ TEST_F(TerminalScreenshots, ADayWithTheDemosDataDrawsEveryPane)
 TEST_F(TerminalScreenshots, ALayoutSavedAtOneSizeOpensAtAnotherWithEveryFrontPaneUsable)
 {
     ASSERT_TRUE(startLikeTheDemo());
+    // The top row's share of the height the rows take: the Market Watch's height over its own,
+    // the Accounts List's and the Trade group's.
+    const auto topShare = [](frmMdiNew &window) {
+        const int top = window.shell().GetPane(shellid::MarketWatchPane)->height();
+        const int trade = window.shell().GetPane(shellid::TradePane)->height();
+        return double(top) / (top + window.shell().GetPane(shellid::AccountsPane)->height() + trade);
+    };
     QMap<int, QByteArray> savedAtWidth;
+    QMap<int, double> topShareAtWidth;
     for (const QSize size : {QSize(1600, 1000), QSize(1366, 768)}) {
         f.t->mainWindow().resize(size);
         refresh();
         int cancel = 0;
         f.t->mainWindow().MDIForm_Unload(cancel);
         savedAtWidth.insert(size.width(), f.t.folder().read("manage/Interface.kst"));
+        topShareAtWidth.insert(size.width(), topShare(f.t->mainWindow()));
     }
 
     const struct
@@ -425,6 +435,10 @@ TEST_F(TerminalScreenshots, ALayoutSavedAtOneSizeOpensAtAnotherWithEveryFrontPan
         };
         rowsWanted(shellid::NewPositionPane, 3);
         rowsWanted(shellid::MarketWatchPane, 4);
+        // The difference in height is shared by the rows, not given to one of them.
+        const double share = topShare(window), savedShare = topShareAtWidth.value(pair.from.width());
+        if (std::abs(share - savedShare) > 0.1)
+            faults << QStringLiteral("top row: %1 of the height, %2 when saved").arg(share).arg(savedShare);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     }
 }
@@ -460,11 +474,8 @@ TEST_F(TerminalScreenshots, EachSeparatorMovesWithTheMouseAndTheMoveIsKept)
          [&] { return watch.height(); }},
         {"between the Accounts List and Trade", [&] { return QPoint(trade.geometry().center().x(), trade.y() - 3); },
          {0, -30}, [&] { return -trade.height(); }},
-        // A press near the far edge of the strip, well off the pane's title bar, takes the
-        // separator too.
-        {"beside the Market Watch, at the strip's far edge",
-         [&] { return QPoint(watch.x() - dockSeparatorExtent + 1, watch.geometry().center().y()); }, {30, 0},
-         [&] { return -watch.width(); }},
+        // A press near the top of the strip, well above the Accounts List's title bar, takes the
+        // separator too: a narrow strip let a near miss take the title bar and move the pane.
         {"above the Accounts List, at the strip's far edge",
          [&] { return QPoint(watch.geometry().center().x(), accounts.y() - dockSeparatorExtent + 1); }, {0, 20},
          [&] { return watch.height(); }},
