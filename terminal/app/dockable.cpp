@@ -136,8 +136,10 @@ void CDockable::ResetInterface()
     if (QFileInfo(path).isReadable())
         m_shell.restoreLayoutLines(platform::readTextLines(path));
     setTitles();
-    FitToWindow();
+    // The default arrangement is fitted to this window's room, not scaled from the file's.
+    m_saved.reset();
     m_followsWindow = true;
+    FitToWindow();
     if (ShellHost *host = m_shell.host())
         host->MnuDefultShown();
     m_shell.UpdateShowAllCheck();
@@ -178,16 +180,17 @@ int listPaneHeight(const DockingPane &dock, int rows, int designedTop)
            (rows + 1) * row + 2 * list->frameWidth();
 }
 
-// The room the panes share: the window less its ribbon or menu, toolbars and status bar.
+// The room the panes share: the window less its ribbon or menu, toolbars and status bar (those
+// the window shows, or will show once it is shown itself).
 QSize roomBetweenBars(const QMainWindow &window)
 {
     QSize room = window.size();
-    if (const QWidget *bar = window.menuWidget(); bar && bar->isVisible())
+    if (const QWidget *bar = window.menuWidget(); bar && bar->isVisibleTo(&window))
         room.rheight() -= bar->sizeHint().height();
-    if (const QWidget *status = window.findChild<QStatusBar *>(); status && status->isVisible())
+    if (const QWidget *status = window.findChild<QStatusBar *>(); status && status->isVisibleTo(&window))
         room.rheight() -= status->sizeHint().height();
     for (const QToolBar *toolBar : window.findChildren<QToolBar *>()) {
-        if (toolBar->isVisible() && !toolBar->isFloating() && window.toolBarArea(toolBar) == Qt::TopToolBarArea)
+        if (toolBar->isVisibleTo(&window) && !toolBar->isFloating() && window.toolBarArea(toolBar) == Qt::TopToolBarArea)
             room.rheight() -= toolBar->sizeHint().height();
     }
     return room;
@@ -201,6 +204,78 @@ bool CDockable::measuredByFit(int paneId)
            paneId == shellid::AccountsPane || paneId == shellid::TradePane;
 }
 
+SavedRoom CDockable::savedRoom() const
+{
+    if (m_followsWindow && m_saved)
+        return *m_saved;
+    SavedRoom saved;
+    saved.room = roomBetweenBars(m_shell.window());
+    for (const DockingPane *dock : panes()) {
+        if (!dock->isFloating() && !dock->isClosed())
+            saved.panes.insert(dock->id(), dock->size());
+    }
+    return saved;
+}
+
+void CDockable::keepProportions(const std::optional<SavedRoom> &saved)
+{
+    m_saved = saved;
+    m_followsWindow = saved.has_value();
+    // In the room it was saved in, the layout stays exactly as it was.
+    if (saved && roomBetweenBars(m_shell.window()) != saved->room)
+        FitToWindow();
+}
+
+bool CDockable::inDefaultArrangement() const
+{
+    QMainWindow &window = m_shell.window();
+    const struct
+    {
+        int id;
+        Qt::DockWidgetArea area;
+    } fronts[] = {{shellid::NewPositionPane, Qt::LeftDockWidgetArea},
+                  {shellid::MarketWatchPane, Qt::RightDockWidgetArea},
+                  {shellid::AccountsPane, Qt::BottomDockWidgetArea},
+                  {shellid::TradePane, Qt::BottomDockWidgetArea}};
+    QList<const QDockWidget *> grouped;
+    for (const auto &front : fronts) {
+        DockingPane *dock = pane(front.id);
+        if (!dock || dock->isFloating() || dock->isClosed() || window.dockWidgetArea(dock) != front.area)
+            return false;
+        grouped.append(dock);
+        for (const QDockWidget *member : window.tabifiedDockWidgets(dock))
+            grouped.append(member);
+    }
+    const QList<DockingPane *> all = panes();
+    return std::all_of(all.begin(), all.end(), [&grouped](const DockingPane *dock) {
+        return dock->isFloating() || dock->isClosed() || grouped.contains(dock);
+    });
+}
+
+namespace {
+
+// The groups' sizes in the room a layout was saved in: the left group's width, the Market
+// Watch's width and height (the top row's), the Accounts List's height, and what the height
+// leaves to the Trade group with its tabs. None when a front pane was not docked.
+std::optional<PaneRoom> savedGroups(const SavedRoom &saved, int separator)
+{
+    const auto size = [&saved](int id) { return saved.panes.value(id); };
+    for (int id : {shellid::NewPositionPane, shellid::MarketWatchPane, shellid::AccountsPane, shellid::TradePane}) {
+        if (!saved.panes.contains(id))
+            return std::nullopt;
+    }
+    PaneRoom groups;
+    groups.orderPanesWidth = size(shellid::NewPositionPane).width();
+    groups.marketWatchWidth = size(shellid::MarketWatchPane).width();
+    groups.topHeight = size(shellid::MarketWatchPane).height();
+    groups.accountsHeight = size(shellid::AccountsPane).height();
+    groups.tradeHeight = std::max(size(shellid::TradePane).height(),
+                                  saved.room.height() - 2 * separator - groups.topHeight - groups.accountsHeight);
+    return groups;
+}
+
+} // namespace
+
 void CDockable::FitToWindow()
 {
     QMainWindow &window = m_shell.window();
@@ -211,6 +286,15 @@ void CDockable::FitToWindow()
     const auto docked = [](const DockingPane *dock) { return dock && !dock->isFloating(); };
     if (!docked(left) || !docked(right) || !docked(accounts) || !docked(trade))
         return;
+    const int separator = window.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &window);
+    // A restored layout is scaled only while it is the default arrangement: another one leaves
+    // no groups to share the room between.
+    std::optional<PaneRoom> saved;
+    if (m_saved) {
+        saved = savedGroups(*m_saved, separator);
+        if (!saved || !inDefaultArrangement())
+            return;
+    }
     const QFontMetrics fm = window.fontMetrics();
     const double dpi = logicalDpi(&window);
     const int tabs = fm.height() + 14; // the tabs under a group
@@ -231,8 +315,8 @@ void CDockable::FitToWindow()
     needs.accountsHeight = listPaneHeight(*accounts, 6, twipsToPixels(900, dpi));
     needs.tradeHeight = listPaneHeight(*trade, 5, twipsToPixels(770, dpi)) + tabs;
 
-    const int separator = window.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &window);
-    const PaneRoom r = sharePaneRoom(roomBetweenBars(window), needs, separator);
+    const QSize room = roomBetweenBars(window);
+    const PaneRoom r = saved ? scalePaneRoom(room, *saved, needs, separator) : sharePaneRoom(room, needs, separator);
     window.resizeDocks({left, right}, {r.orderPanesWidth, r.marketWatchWidth}, Qt::Horizontal);
     // The top row is named too: the room the list leaves out would go to the others.
     window.resizeDocks({left, accounts, trade}, {r.topHeight, r.accountsHeight, r.tradeHeight}, Qt::Vertical);

@@ -81,13 +81,9 @@ void frmMdiNew::MDIForm_Load()
 {
     setWindowTitle(brokerNameFrom(brokerFileName()));
     m_shell.BuildShell();
-    // Maximised once its parts are laid out: setting the state makes the platform window, and
-    // size limits that change after that would each be handed to it again.
-    layout()->activate();
     // Without a window manager nothing maximises the window: it takes the screen's room itself.
     if (const QScreen *screen = this->screen())
         setGeometry(screen->availableGeometry());
-    setWindowState(windowState() | Qt::WindowMaximized);
     // The panes report to this window from here on; the shell already attaches and selects
     // some of them while it is built, and the restored layout shows and hides others.
     CDockable &panes = *m_shell.dockable();
@@ -106,6 +102,12 @@ void frmMdiNew::MDIForm_Load()
     connect(m_shell.statusBar(), &CStatusBar::AddAccountRequested, this, &frmMdiNew::mnuLogin_Click);
     MnuDefultShown();
     RestoreLayout();
+    // Maximised once its parts are laid out: setting the state makes the platform window, and
+    // size limits that change after that would each be handed to it again. Not before the
+    // layout is restored either: a hidden maximised window holds on to a restored layout that
+    // does not fit it yet, undoing its scaling to this window.
+    layout()->activate();
+    setWindowState(windowState() | Qt::WindowMaximized);
     m_terminal.state().TerminalGMTOffset = 123;
     m_shell.UpdateShowAllCheck();
 }
@@ -119,8 +121,8 @@ void frmMdiNew::RestoreLayout()
     QString docking, commandBars;
     file.GetLine(name, 1, docking);
     file.GetLine(name, 2, commandBars);
-    if (m_shell.restoreLayoutLines({docking, commandBars}))
-        m_shell.dockable()->setFollowsWindow(false);
+    // A layout saved in another room is scaled to this window's as it takes its size.
+    m_shell.restoreLayoutLines({docking, commandBars});
     // The view checks were set before the restore; a pane the layout leaves hidden is reported
     // as closed, so its check follows it.
     for (DockingPane *pane : m_shell.dockable()->panes()) {

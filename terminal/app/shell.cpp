@@ -157,16 +157,18 @@ QStringList MDockableGeneral::layoutLines() const
     state.simple = isSimpleInterface();
     if (!state.simple && m_dockable)
         state.ribbonTab = std::max(0, m_dockable->RibbonBar->currentTab());
-    return {encodeDockingState(m_window.saveState(layoutVersion)), encodeInterfaceState(state)};
+    const SavedRoom saved = m_dockable ? m_dockable->savedRoom() : SavedRoom{};
+    return {encodeDockingState(m_window.saveState(layoutVersion), saved), encodeInterfaceState(state)};
 }
 
 bool MDockableGeneral::restoreLayoutLines(const QStringList &lines)
 {
-    bool restored = false;
+    std::optional<DockingLayout> restored;
     if (!lines.isEmpty()) {
-        const std::optional<QByteArray> docking = decodeDockingState(lines.at(0));
-        if (docking && m_window.restoreState(*docking, layoutVersion)) {
-            restored = true;
+        restored = decodeDockingState(lines.at(0));
+        if (restored && !m_window.restoreState(restored->state, layoutVersion))
+            restored.reset();
+        if (restored) {
             for (DockingPane *pane : m_dockable->panes())
                 pane->syncClosedFlag();
             // The toolbars belong to the interface mode, not to the docking layout.
@@ -174,18 +176,26 @@ bool MDockableGeneral::restoreLayoutLines(const QStringList &lines)
                 m_toolBar->setVisible(isSimpleInterface());
         }
     }
+    restoreInterfaceLine(lines);
+    // Scaled to this window once the bars of its command interface are back.
+    if (restored)
+        m_dockable->keepProportions(restored->saved);
+    return restored.has_value();
+}
+
+void MDockableGeneral::restoreInterfaceLine(const QStringList &lines)
+{
     if (lines.size() < 2)
-        return restored;
+        return;
     const std::optional<InterfaceState> state = decodeInterfaceState(lines.at(1));
     if (!state)
-        return restored;
+        return;
     if (state->simple && !isSimpleInterface())
         SwitchToSimpleInterface();
     else if (!state->simple && isSimpleInterface())
         CreateRibbonBar();
     if (!state->simple)
         m_dockable->RibbonBar->setCurrentTab(state->ribbonTab);
-    return restored;
 }
 
 } // namespace marvane

@@ -59,7 +59,8 @@ public:
     // The two lines of a layout file, and their restoring: a line that is missing, not Base64
     // or not a valid state leaves its part of the layout as it is.
     QStringList layoutLines() const;
-    // True when line 1 held a docking layout that the panes now follow.
+    // True when line 1 held a docking layout that the panes now follow. A layout saved in
+    // another room is scaled to this window's (see CDockable::keepProportions).
     bool restoreLayoutLines(const QStringList &lines);
 
     QMainWindow &window() const { return m_window; }
@@ -78,6 +79,7 @@ private:
     void CreateActions();
     void AddKeyBindings();
     void newMenu();
+    void restoreInterfaceLine(const QStringList &lines);
 
     QMainWindow &m_window;
     ShellHost *m_host;

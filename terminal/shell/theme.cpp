@@ -2,9 +2,33 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyleFactory>
 
+#include <algorithm>
+
 namespace marvane {
+
+namespace {
+
+// Fusion with a wider strip between docked panes: the separator is grabbed there, and a
+// narrow one just above a pane's title bar let a near miss take the title bar and move the
+// whole pane.
+class TerminalStyle : public QProxyStyle
+{
+public:
+    TerminalStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        const int value = QProxyStyle::pixelMetric(metric, option, widget);
+        if (metric == PM_DockWidgetSeparatorExtent)
+            return std::max(value, dockSeparatorExtent);
+        return value;
+    }
+};
+
+} // namespace
 
 QPalette darkPalette()
 {
@@ -41,7 +65,8 @@ QPalette darkPalette()
 
 void applyDarkTheme(QApplication &app)
 {
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The application owns its style.
+    app.setStyle(new TerminalStyle);
     app.setPalette(darkPalette());
 }
 

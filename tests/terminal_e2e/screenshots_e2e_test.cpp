@@ -17,6 +17,7 @@
 #include "terminal/shell/box_helpers.h"
 #include "terminal/shell/docking_pane.h"
 #include "terminal/shell/shell_ids.h"
+#include "terminal/shell/theme.h"
 #include "tests/support/terminal/gallery.h"
 #include "tests/terminal_e2e/demo_start.h"
 
@@ -27,9 +28,11 @@
 #include <QLayout>
 #include <QMap>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QTreeView>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -202,29 +205,33 @@ class TerminalScreenshots : public ::testing::Test
 protected:
     TerminalScreenshots() : f(terminale2e::demoBrokerData(), false) {}
 
-    // The demo's start, as scripts/run starts it; true once every automatic login has ended.
-    bool startLikeTheDemo()
+    bool startLikeTheDemo() { return startAt(f, {1280, 800}); }
+
+    // The demo's start, as scripts/run starts it, and then the window at that size (the same
+    // under every platform); true once every automatic login has ended.
+    static bool startAt(TerminalBrokerFixture &fixture, QSize size)
     {
-        const auto accounts = terminale2e::startTheDemo(f);
+        const auto accounts = terminale2e::startTheDemo(fixture);
         if (!accounts)
             return false;
         // Maximised, or, with no window manager to do that, as large as the screen's room.
         QApplication::processEvents();
-        const QScreen *screen = f.t->mainWindow().screen();
-        const QSize frame = f.t->mainWindow().frameGeometry().size();
+        frmMdiNew &window = fixture.t->mainWindow();
+        const QScreen *screen = window.screen();
+        const QSize frame = window.frameGeometry().size();
         EXPECT_TRUE(screen && frame == screen->availableGeometry().size()) << frame.width() << "x" << frame.height();
-        // A fixed size, the same under every platform.
-        f.t->mainWindow().setWindowState(Qt::WindowNoState);
-        f.t->mainWindow().resize(1280, 800);
-        return f.waitFor([&] { return terminale2e::demoLoginsEnded(f, *accounts); });
+        window.setWindowState(Qt::WindowNoState);
+        window.resize(size);
+        return fixture.waitFor([&] { return terminale2e::demoLoginsEnded(fixture, *accounts); });
     }
 
-    void refresh()
+    static void refresh(TerminalBrokerFixture &fixture)
     {
-        f.settle(100);
-        f.t->refresh().runBatch();
+        fixture.settle(100);
+        fixture.t->refresh().runBatch();
         QApplication::processEvents();
     }
+    void refresh() { refresh(f); }
 
     // The pane taken out of the main window at a size that shows its rows, then drawn (docked,
     // some panes are only a strip or a tab behind another).
@@ -371,6 +378,71 @@ TEST_F(TerminalScreenshots, ADayWithTheDemosDataDrawsEveryPane)
     }
 }
 
+// A layout saved on one screen and opened on another: saved at the exit, restored at the next
+// start, and the window then takes the other screen's size. The panes keep their shares of the
+// room, each front pane at least what it needs to be used: New Position its Buy and Sell
+// buttons and three account rows, the Market Watch four symbols.
+TEST_F(TerminalScreenshots, ALayoutSavedAtOneSizeOpensAtAnotherWithEveryFrontPaneUsable)
+{
+    ASSERT_TRUE(startLikeTheDemo());
+    // The top row's share of the height the rows take: the Market Watch's height over its own,
+    // the Accounts List's and the Trade group's.
+    const auto topShare = [](frmMdiNew &window) {
+        const int top = window.shell().GetPane(shellid::MarketWatchPane)->height();
+        const int trade = window.shell().GetPane(shellid::TradePane)->height();
+        return double(top) / (top + window.shell().GetPane(shellid::AccountsPane)->height() + trade);
+    };
+    QMap<int, QByteArray> savedAtWidth;
+    QMap<int, double> topShareAtWidth;
+    for (const QSize size : {QSize(1600, 1000), QSize(1366, 768)}) {
+        f.t->mainWindow().resize(size);
+        refresh();
+        int cancel = 0;
+        f.t->mainWindow().MDIForm_Unload(cancel);
+        savedAtWidth.insert(size.width(), f.t.folder().read("manage/Interface.kst"));
+        topShareAtWidth.insert(size.width(), topShare(f.t->mainWindow()));
+    }
+
+    const struct
+    {
+        QSize from, to;
+        RowsWanted rows;
+    } pairs[] = {{{1600, 1000}, {1366, 768}, {4, 3}},
+                 {{1366, 768}, {1600, 1000}, {6, 5}},
+                 {{1366, 768}, {1280, 800}, {6, 5}}};
+    for (const auto &pair : pairs) {
+        const QString name = QStringLiteral("day-main-window-%1-to-%2").arg(pair.from.width()).arg(pair.to.width());
+        SCOPED_TRACE(name.toStdString());
+        TerminalBrokerFixture opened(terminale2e::demoBrokerData(), false);
+        opened.t.folder().write(QStringLiteral("manage/Interface.kst"), savedAtWidth.value(pair.from.width()));
+        ASSERT_TRUE(startAt(opened, pair.to));
+        refresh(opened);
+        frmMdiNew &window = opened.t->mainWindow();
+        const QString picture = testsupport::saveToGallery(window, name);
+        EXPECT_FALSE(picture.isEmpty());
+
+        QStringList faults = layoutFaults(window, pair.rows);
+        DockingPane &newPosition = *window.shell().GetPane(shellid::NewPositionPane);
+        const frmorder &market = opened.t->frmorder();
+        for (const QPushButton *button : {&market.cmdbuy, &market.cmdsell, &market.cmddis}) {
+            if (!newPosition.widget()->rect().contains(button->geometry()))
+                faults << QStringLiteral("New Position: %1 out of view").arg(button->text());
+        }
+        const auto rowsWanted = [&](int id, int rows) {
+            const int shown = rowsInView(*listOf(*window.shell().GetPane(id)));
+            if (shown < rows)
+                faults << QStringLiteral("pane %1: %2 rows in view, %3 wanted").arg(id).arg(shown).arg(rows);
+        };
+        rowsWanted(shellid::NewPositionPane, 3);
+        rowsWanted(shellid::MarketWatchPane, 4);
+        // The difference in height is shared by the rows, not given to one of them.
+        const double share = topShare(window), savedShare = topShareAtWidth.value(pair.from.width());
+        if (std::abs(share - savedShare) > 0.1)
+            faults << QStringLiteral("top row: %1 of the height, %2 when saved").arg(share).arg(savedShare);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    }
+}
+
 TEST_F(TerminalScreenshots, EachSeparatorMovesWithTheMouseAndTheMoveIsKept)
 {
     ASSERT_TRUE(startLikeTheDemo());
@@ -402,6 +474,11 @@ TEST_F(TerminalScreenshots, EachSeparatorMovesWithTheMouseAndTheMoveIsKept)
          [&] { return watch.height(); }},
         {"between the Accounts List and Trade", [&] { return QPoint(trade.geometry().center().x(), trade.y() - 3); },
          {0, -30}, [&] { return -trade.height(); }},
+        // A press near the top of the strip, well above the Accounts List's title bar, takes the
+        // separator too: a narrow strip let a near miss take the title bar and move the pane.
+        {"above the Accounts List, at the strip's far edge",
+         [&] { return QPoint(watch.geometry().center().x(), accounts.y() - dockSeparatorExtent + 1); }, {0, 20},
+         [&] { return watch.height(); }},
     };
     for (const auto &row : drags) {
         SCOPED_TRACE(row.separator);

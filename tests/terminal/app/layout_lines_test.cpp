@@ -13,6 +13,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QToolBar>
@@ -96,6 +98,32 @@ TEST(InterfaceState, EncodesAndRefusesWhatItDidNotWrite)
     for (const QString &line : bad) {
         SCOPED_TRACE(line.toStdString());
         EXPECT_FALSE(decodeInterfaceState(line).has_value());
+    }
+}
+
+TEST(DockingLine, CarriesTheSavedRoomAndStillReadsTheFirstVersion)
+{
+    const QByteArray state("some window state");
+    const SavedRoom saved{QSize(1600, 861), {{100000, QSize(820, 290)}, {100004, QSize(1600, 190)}}};
+    const std::optional<DockingLayout> back = decodeDockingState(encodeDockingState(state, saved));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->state, state);
+    EXPECT_EQ(back->saved, saved);
+
+    // A line of the first version, as the terminal wrote before: the state alone.
+    QByteArray first;
+    QDataStream out(&first, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << quint32(0x4d444c31) << quint16(1) << QCryptographicHash::hash(state, QCryptographicHash::Sha256) << state;
+    const std::optional<DockingLayout> old = decodeDockingState(base64Line(first));
+    ASSERT_TRUE(old.has_value());
+    EXPECT_EQ(old->state, state);
+    EXPECT_FALSE(old->saved.has_value());
+
+    // A room that is no screen's is refused with its line.
+    for (const QSize room : {QSize(0, 861), QSize(1600, -1), QSize(1600, 1000000)}) {
+        SCOPED_TRACE(testing::Message() << room.width() << "x" << room.height());
+        EXPECT_FALSE(decodeDockingState(encodeDockingState(state, {room, saved.panes})).has_value());
     }
 }
 
@@ -243,7 +271,7 @@ TEST(ShippedLayout, TwoBase64LinesThatRestore)
     QMainWindow window;
     MDockableGeneral shell(window, nullptr);
     shell.BuildShell();
-    const std::optional<QByteArray> docking = decodeDockingState(QString::fromLatin1(lines.at(0).chopped(1)));
+    const std::optional<DockingLayout> docking = decodeDockingState(QString::fromLatin1(lines.at(0).chopped(1)));
     ASSERT_TRUE(docking.has_value());
-    EXPECT_TRUE(window.restoreState(*docking, 1));
+    EXPECT_TRUE(window.restoreState(docking->state, 1));
 }
