@@ -61,12 +61,12 @@ TEST(HandlerFaultsEndToEnd, AHandlersFaultIsJournalledOnceWithItsAccountAndItsSe
     EXPECT_TRUE(f.loggedIn(f.alice));
     EXPECT_TRUE(f.loggedIn(f.bob));
 
-    // alice's next login faults the same way: her line counts it.
+    // alice's next login faults the same way: her line counts it and moves to the top.
     ASSERT_GE(f.broker.close("alice"), 1);
     ASSERT_TRUE(f.waitFor([&] { return f.status(f.alice) == "Disconnected"; }));
     f.passReconnectDelay();
     ASSERT_TRUE(f.waitFor([&] { return f.journalLines(fault).contains("101: " + fault + " (2 times)"); }));
-    EXPECT_EQ(f.journalLines(fault), (QStringList{"101: " + fault + " (2 times)", "201: " + fault}));
+    EXPECT_EQ(f.journalLines(fault), (QStringList{"201: " + fault, "101: " + fault + " (2 times)"}));
     EXPECT_EQ(f.broker.loginsOf("alice"), 2);
 }
 
