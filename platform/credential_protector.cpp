@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include <fcntl.h>
 #include <sodium.h>
@@ -36,6 +38,30 @@ std::optional<QByteArray> base64Box(const QString &text)
     if (!decoded)
         return std::nullopt;
     return *decoded;
+}
+
+// Base64 long enough for a nonce and a tag: what protect writes after the mark, whole or cut.
+bool holdsBox(const QString &text)
+{
+    const std::optional<QByteArray> box = base64Box(text);
+    return box && box->size() >= BoxOverhead;
+}
+
+// Insertions, deletions and changes that turn one short text into the other.
+int editDistance(const QString &a, QLatin1String b)
+{
+    std::vector<int> previous(size_t(b.size()) + 1), current(previous.size());
+    for (size_t j = 0; j < previous.size(); ++j)
+        previous[j] = int(j);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        current[0] = int(i);
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const int change = previous[size_t(j - 1)] + (a[i - 1] == QLatin1Char(b[j - 1]) ? 0 : 1);
+            current[size_t(j)] = std::min({change, previous[size_t(j)] + 1, current[size_t(j - 1)] + 1});
+        }
+        std::swap(previous, current);
+    }
+    return previous.back();
 }
 
 void ensureSodium()
@@ -133,13 +159,17 @@ bool CredentialProtector::isMarked(const QString &stored)
 {
     if (stored.startsWith(Mark))
         return true;
-    if (stored.size() <= Mark.size())
-        return false;
-    int changed = 0;
-    for (int i = 0; i < Mark.size(); ++i)
-        changed += stored[i] != QLatin1Char(Mark[i]);
-    const auto box = changed == 1 ? base64Box(stored.mid(Mark.size())) : std::nullopt;
-    return box && box->size() >= BoxOverhead;
+    // A damaged mark: the mark with at most two characters lost, added or changed, then the box.
+    for (int length = Mark.size() - 2; length <= Mark.size() + 2; ++length) {
+        if (stored.size() > length && editDistance(stored.left(length), Mark) <= 2 && holdsBox(stored.mid(length)))
+            return true;
+    }
+    return false;
+}
+
+bool CredentialProtector::hasProtectorShape(const QString &stored)
+{
+    return isMarked(stored) || holdsBox(stored);
 }
 
 } // namespace platform

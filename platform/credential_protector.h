@@ -26,10 +26,14 @@ public:
     // tampered or truncated text, or a missing, unreadable or damaged key; each message names
     // what is wrong.
     QString unprotect(const QString &stored) const;
-    // Whether protect wrote the text: it begins with the mark, or with the mark one character
-    // changed and Base64 of at least a nonce and a tag after it. Such a text that does not
-    // unprotect was damaged or is another key's: it is never a password itself.
+    // Whether protect wrote the text: it begins with the mark, or with the mark at most two
+    // characters lost, added or changed ("sb$", "$xx$") and Base64 of at least a nonce and a tag
+    // after it. Such a text that does not unprotect was damaged or is another key's: it is never a
+    // password itself.
     static bool isMarked(const QString &stored);
+    // Marked, or Base64 of at least a nonce and a tag (54 characters or more), as written before
+    // the mark: the shape of protector text, whether or not it opens with this user's key.
+    static bool hasProtectorShape(const QString &stored);
 
 private:
     enum class KeyUse { LoadOnly, LoadOrCreate };

@@ -33,7 +33,7 @@ frmJournal::frmJournal(Terminal &terminal, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmJournal"));
     lvwJournal.setHeaders(ListCaptions);
-    lvwJournal.setKeyHandles(QLatin1Char('J')); // a row's line, for Rewrite
+    lvwJournal.setKeyHandles(QLatin1Char('J')); // a row's line, for Renew
     lvwJournalView.setObjectName(QStringLiteral("lvwJournal"));
     lvwJournalView.setReportModel(&lvwJournal);
     auto *layout = new QVBoxLayout(this);
@@ -57,13 +57,14 @@ qint64 frmJournal::Add(const QString &message, qint32 account, bool icon)
     return insertRow(1, timeText(m_terminal), platform::numberText(account), message);
 }
 
-bool frmJournal::Rewrite(qint64 line, const QString &message)
+std::optional<qint64> frmJournal::Renew(qint64 line, const QString &message)
 {
     const int row = lvwJournal.handlePosition(line);
     if (row == 0)
-        return false;
-    lvwJournal.setText(row, MessageColumn, message);
-    return true;
+        return std::nullopt;
+    const QString account = lvwJournal.text(row, AccountColumn);
+    lvwJournal.remove(row);
+    return insertRow(1, timeText(m_terminal), account, message);
 }
 
 bool frmJournal::Shows(const QString &part) const

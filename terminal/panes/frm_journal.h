@@ -33,7 +33,7 @@ public:
 
     // The flag has no effect on what is shown.
     qint64 Add(const QString &message, qint32 account, bool icon) override;
-    bool Rewrite(qint64 line, const QString &message) override;
+    std::optional<qint64> Renew(qint64 line, const QString &message) override;
     bool Shows(const QString &part) const override;
     void addToListView(const QString &time, qint32 account, const QString &message, bool flag);
     QString ColumnWidthsPer() const { return m_columnWidths; }

@@ -34,13 +34,18 @@ std::optional<AccountListLine> parseAccountListLine(const QString &line)
 
 StoredPassword passwordOfField(const platform::CredentialProtector &protector, const QString &field)
 {
-    // A list written in clear holds any text as a password, protector text among its shapes.
-    return readStoredPassword(protector, field, [](const QString &clear) { return clear; });
+    // A list written in clear holds the password as typed, unless it has the shape of protector
+    // text: such a field that does not open is another key's or damaged, never a password.
+    return readStoredPassword(protector, field, [](const QString &clear) -> std::optional<QString> {
+        if (platform::CredentialProtector::hasProtectorShape(clear))
+            return std::nullopt;
+        return clear;
+    });
 }
 
 QString protectedField(const platform::CredentialProtector &protector, const QString &field)
 {
-    if (field.isEmpty() || platform::CredentialProtector::isMarked(field))
+    if (field.isEmpty() || platform::CredentialProtector::hasProtectorShape(field))
         return field;
     return protector.protect(passwordOfField(protector, field).password);
 }

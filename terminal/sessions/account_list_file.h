@@ -2,9 +2,10 @@
 // The accounts window's list files (savelvinfo.buf, saveconnected.buf and any list the operator
 // loads or saves): one account a line, "user,password,account", CR LF, no header. Every password
 // field written is the credential protector's marked text (which holds no ","). A field that
-// neither carries the mark nor opens with the user's key is the password itself, so lists written
-// in clear still load, whatever the password looks like; a marked field that does not open cannot
-// be decrypted and is never taken as a password. The files are owner-only from creation.
+// opens with the user's key gives its password; one of the protector's shape (marked, the mark
+// damaged, or Base64 of at least a nonce and a tag as written before the mark) that does not open
+// cannot be decrypted and is never taken as a password; any other field is the password itself,
+// so lists written in clear still load. The files are owner-only from creation.
 
 #include "terminal/sessions/stored_password.h"
 
@@ -36,10 +37,12 @@ std::optional<QStringList> readAccountList(const QString &path);
 std::optional<AccountListLine> parseAccountListLine(const QString &line);
 
 // The password of a stored field: unprotected, or the field itself when it is in clear; none for
-// an empty field or a marked one that does not unprotect (the problem says why).
+// an empty field or one of the protector's shape that does not unprotect (the problem says why).
+// Reading never creates a key.
 StoredPassword passwordOfField(const platform::CredentialProtector &protector, const QString &field);
-// The field to store for a field read from a list: kept when marked (whether or not this key opens
-// it) or empty, else protected anew; a Fault (Crypto) when the key cannot be had.
+// The field to store for a field read from a list: kept when of the protector's shape (whether
+// or not this key opens it) or empty, else protected anew; a Fault (Crypto) when the key cannot be
+// had.
 QString protectedField(const platform::CredentialProtector &protector, const QString &field);
 
 // Appends one line, creating the file owner-only when missing.

@@ -10,10 +10,14 @@ void FaultJournal::report(const QString &fault, qint32 account)
 {
     JournalLines &journal = m_journal();
     Line &seen = m_lines[{account, fault}];
-    // A line the journal no longer shows (its list was emptied) is written anew.
-    if (seen.count > 0 && journal.Rewrite(seen.line, lineText(fault, seen.count + 1))) {
-        ++seen.count;
-        return;
+    // A repeat moves the line to the top with its time, as a new line would stand; a line the
+    // journal no longer shows (its list was emptied) is written anew.
+    if (seen.count > 0) {
+        if (const std::optional<qint64> renewed = journal.Renew(seen.line, lineText(fault, seen.count + 1))) {
+            seen.line = *renewed;
+            ++seen.count;
+            return;
+        }
     }
     seen.line = journal.Add(fault, account, true);
     seen.count = 1;

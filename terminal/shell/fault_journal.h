@@ -2,7 +2,7 @@
 // The journal of the faults caught at the terminal's traps (the event loop, the end of a refresh
 // batch, a session's handlers): a fault is journalled once with its account, however often it
 // comes back. A fault that repeats (in every batch, at every price) keeps its one line, which
-// counts how often it came.
+// counts how often it came and stands at the top with the time it last came.
 
 #include "terminal/shell/journal_lines.h"
 

@@ -110,6 +110,26 @@ TEST_F(BrokerTrading, OpeningAndClosingMoveTheMargin)
     EXPECT_EQ(broker.data().account(101)->marginReq, before - 1000);
 }
 
+// An order whose margin the free margin does not cover is refused for lack of money (-2) with no
+// push; one it covers is executed and its margin counts against the next; an order that takes
+// no margin is never refused for it.
+TEST_F(BrokerTrading, AMarketOrderBeyondTheFreeMarginIsRefusedForLackOfMoney)
+{
+    for (BrokerSymbol &s : broker.data().symbols)
+        s.margin = s.id == 2 ? -1000 : 0;
+    // Account 101: balance 10237, credit 500, margin requirement 400: 11137 free.
+    const auto refused = alice->ask(NEW_ORDER_TOKEN, marketOrder(2, 1, "12", "1.1003"));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->values.value(0), "-2");
+    const auto taken = alice->ask(NEW_ORDER_TOKEN, marketOrder(2, 1, "11", "1.1003"));
+    ASSERT_TRUE(taken);
+    EXPECT_GT(taken->values.value(0).toInt(), 0);
+    EXPECT_EQ(audit(pushesAfter(3)[0]).orderId, taken->values[0]) << "no push for the refused order";
+    EXPECT_EQ(alice->ask(NEW_ORDER_TOKEN, marketOrder(2, -1, "0.5", "1.1"))->values.value(0), "-2");
+    EXPECT_GT(alice->ask(NEW_ORDER_TOKEN, marketOrder(3, 1, "5", "1.2504"))->values.value(0).toInt(), 0);
+    EXPECT_EQ(broker.data().positions.size(), 6);
+}
+
 TEST_F(BrokerTrading, ARuleRefusesAboveItsAmountWithItsReturnCode)
 {
     const auto refused = alice->ask(NEW_ORDER_TOKEN, marketOrder(3, -1, "6", "1.25"));

@@ -119,24 +119,34 @@ TEST_F(Credentials, ProtectedTextIsMarkedAndTextWrittenBeforeTheMarkStillOpens)
     EXPECT_EQ(p.unprotect(unmarked), "secret");
 
     const QString base64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    // The shape: marked, or Base64 of at least a nonce and a tag (40 bytes: 54 characters).
     const struct
     {
         const char *name;
         QString text;
         bool marked;
+        bool shape;
     } rows[] = {
-        {"whole", stored, true},
-        {"of an empty password", p.protect(""), true},
-        {"cut", stored.left(40), true},
-        {"its first character changed", "A" + stored.mid(1), true},
-        {"a mark character changed", "$sc$" + unmarked, true},
-        {"written before the mark", unmarked, false},
-        {"two mark characters changed", "$xx$" + unmarked, false},
-        {"empty", "", false},
-        {"55 Base64 characters", base64.left(55), false},
-        {"120 Base64 characters", base64 + base64.left(56), false},
-        {"a clear password with dollars", "$money$", false},
+        {"whole", stored, true, true},
+        {"of an empty password", p.protect(""), true, true},
+        {"cut", stored.left(40), true, true},
+        {"its first character changed", "A" + stored.mid(1), true, true},
+        {"a mark character changed", "$sc$" + unmarked, true, true},
+        {"its first character lost", stored.mid(1), true, true},
+        {"its last character lost", "$sb" + unmarked, true, true},
+        {"a character added", "$sbb$" + unmarked, true, true},
+        {"two mark characters changed", "$xx$" + unmarked, true, true},
+        {"three mark characters changed", "$xyz" + unmarked, false, false},
+        {"a damaged mark before 52 characters", "$xx$" + base64.left(52), false, false},
+        {"written before the mark", unmarked, false, true},
+        {"empty", "", false, false},
+        {"53 Base64 characters", base64.left(53), false, false},
+        {"54 Base64 characters", base64.left(54), false, true},
+        {"120 Base64 characters", base64 + base64.left(56), false, true},
+        {"a clear password with dollars", "$money$", false, false},
     };
-    for (const auto &r : rows)
+    for (const auto &r : rows) {
         EXPECT_EQ(CredentialProtector::isMarked(r.text), r.marked) << r.name;
+        EXPECT_EQ(CredentialProtector::hasProtectorShape(r.text), r.shape) << r.name;
+    }
 }

@@ -1,6 +1,6 @@
 // A trader's first steps on the demo, with the demo's own data: the order panes open on a symbol
-// that can be traded, and every amount that the panes' distributions write is one the demo's
-// broker takes.
+// that can be traded, every amount that the panes' distributions write is one the demo's broker
+// takes, and an order beyond an account's free margin is refused for lack of money.
 
 #include "terminal/panes/distribution_types.h"
 #include "terminal/panes/frm_limit_order.h"
@@ -89,6 +89,30 @@ TEST_F(DemoDay, EveryDistributedMarketOrderIsTaken)
                 << cells(rows, accountslist::OrderAmountColumn).join(' ').toStdString();
         }
     }
+}
+
+// Ten lots of EURUSD on eve's small account (3,000) would take 10,850 of margin: the broker refuses
+// the order for lack of money, and the terminal says so on the row and in the journal.
+TEST_F(DemoDay, AMarketOrderBeyondTheFreeMarginIsRefusedForLackOfMoney)
+{
+    frmorder &pane = f.t->frmorder();
+    ReportModel &rows = pane.lvwConClients;
+    const qsizetype positions = f.broker.data().positions.size();
+    SelectComboItem(pane.cbsymbols, "EURUSD");
+    pane.txtammount.setText("10");
+    SelectComboItem(pane.CBdis, "Distribute as equal parts");
+    for (int row = 1; row <= rows.count(); ++row)
+        rows.setChecked(row, rows.text(row) == "5002");
+    pane.cmddis_Click();
+    ASSERT_TRUE(pane.inOrderMode());
+    pane.cmdbuy_Click();
+    ASSERT_TRUE(f.waitFor([&] { return f.t.journalTexts().contains("Not enough money"); }));
+    for (int row = 1; row <= rows.count(); ++row) {
+        if (rows.text(row) == "5002") {
+            EXPECT_EQ(rows.text(row, accountslist::OrderResultColumn), "Not enough money");
+        }
+    }
+    EXPECT_EQ(f.broker.data().positions.size(), positions);
 }
 
 // Equal parts of New Entry Order: every share is placed.

@@ -2,6 +2,7 @@
 // every file and reaches the broker as typed; a stored field that does not open with the user's
 // key never reaches it.
 
+#include "platform/credential_protector.h"
 #include "terminal/sessions/frm_account.h"
 #include "terminal/sessions/password_requests.h"
 #include "terminal/sessions/start_up.h"
@@ -11,6 +12,7 @@
 #include "trading/infrastructure/string_values.h"
 
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -55,6 +57,13 @@ QString base64Text(int n)
     return text;
 }
 
+void writeList(const QString &path, const QStringList &lines)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((lines.join("\r\n") + "\r\n").toLatin1());
+}
+
 // A list copied, saved and loaded again, and an account saved through the dialog and logged in
 // after a restart: every login carries the password as typed (a saved account's upper-cased, as
 // that file keeps it), and no file of the data folder holds it in clear or merely substituted.
@@ -71,14 +80,14 @@ TEST(StoredPasswordsEndToEnd, EveryShapeOfPasswordIsKeptProtectedAndSentAsTyped)
         QDir().mkpath(f.t.folder().filePath("lists"));
         Main(f.t.terminal());
 
-        // The operator's own list, outside the data folder, holds the password in clear.
+        // The operator's own list, outside the data folder, holds the password in clear; one of
+        // the protector's shape would be refused there (see the list test below), so the list
+        // holds it protected.
         QTemporaryDir operatorFolder;
         const QString mine = operatorFolder.filePath("mine.buf");
-        {
-            QFile file(mine);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(("alice," + typed + ",101\r\n").toLatin1());
-        }
+        const QString field = platform::CredentialProtector::hasProtectorShape(typed) ? f.t->protector().protect(typed)
+                                                                                      : typed;
+        writeList(mine, {"alice," + field + ",101"});
         auto &chooser = *f.t.services().files;
         chooser.answer = mine;
         f.t->frmMain().mnuload_Click();
@@ -127,6 +136,35 @@ QString withCharacter(QString text, int at, QChar c)
     return text;
 }
 
+// One stored password field of a table test, and whether it reaches the broker.
+struct Row
+{
+    std::string name;
+    QString field;
+    bool sent;
+};
+
+// The sessions of the rows, in their order: those whose field is sent log in, the others stay
+// disconnected, a field that cannot be decrypted noted on its row (an empty one is asked for).
+void expectOnlySentRowsLoggedIn(TerminalBrokerFixture &f, const std::vector<Row> &rows)
+{
+    ASSERT_EQ(f.clients().Count(), int(rows.size()));
+    ASSERT_TRUE(f.waitFor([&] {
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].sent && !f.loggedIn(f.clients().Item(int(i) + 1)))
+                return false;
+        return true;
+    }));
+    f.settle();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        const auto session = f.clients().Item(int(i) + 1);
+        EXPECT_EQ(f.status(session), rows[i].sent ? "Connected" : "Disconnected");
+        const bool damaged = !rows[i].sent && !rows[i].field.isEmpty();
+        EXPECT_EQ(f.notes(session), damaged ? PasswordNotDecryptedNote : QString());
+    }
+}
+
 // Saved accounts with automatic login, one per shape of stored password field: only a field that
 // opens with the user's key and one written before passwords were protected reach the broker.
 // The others are never sent: a damaged one is noted on its row, an empty one is asked for.
@@ -136,12 +174,6 @@ TEST(StoredPasswordsEndToEnd, OnlyAStoredPasswordThatOpensOrIsOfTheOldFormReache
     TerminalBrokerFixture f(data, false);
     const QString marked = f.t->protector().protect("ALICE1");
     const QString unmarked = withoutMark(marked); // as written before the mark
-    struct Row
-    {
-        std::string name;
-        QString field;
-        bool sent;
-    };
     std::vector<Row> rows = {
         {"protected", marked, true},
         {"protected before the mark", unmarked, true},
@@ -169,23 +201,63 @@ TEST(StoredPasswordsEndToEnd, OnlyAStoredPasswordThatOpensOrIsOfTheOldFormReache
     Main(f.t.terminal());
     f.t->frmaccount().close();
 
-    ASSERT_EQ(f.clients().Count(), int(rows.size()));
-    ASSERT_TRUE(f.waitFor([&] {
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (rows[i].sent && !f.loggedIn(f.clients().Item(int(i) + 1)))
-                return false;
-        return true;
-    }));
-    f.settle();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE(rows[i].name);
-        const auto session = f.clients().Item(int(i) + 1);
-        EXPECT_EQ(f.status(session), rows[i].sent ? "Connected" : "Disconnected");
-        const bool damaged = !rows[i].sent && !rows[i].field.isEmpty();
-        EXPECT_EQ(f.notes(session), damaged ? PasswordNotDecryptedNote : QString());
-    }
+    expectOnlySentRowsLoggedIn(f, rows);
     EXPECT_EQ(f.broker.connectionCount(), 3);
     EXPECT_EQ(f.broker.transcript().filter("refused"), QStringList());
+}
+
+// The accounts of a list's fields, one a line (savelvinfo.buf through Load File), logged in: only
+// a password in clear and protector text that opens with the user's key reach the broker, marked
+// or written before the mark. Protector text that does not open (another key's, any text without
+// a key file, the mark damaged) and a clear password of its shape are never sent, their rows
+// noted; reading the list never creates a key.
+TEST(StoredPasswordsEndToEnd, AListSendsOnlyClearPasswordsAndTextThatOpens)
+{
+    testsupport::BrokerData data = terminale2e::brokerData();
+    TerminalBrokerFixture f(data, false);
+    QTemporaryDir folder;
+    const platform::CredentialProtector other(folder.filePath("other/key"));
+    const QString othersMarked = other.protect("ALICE1");
+    const QString keyPath = f.t->protector().keyPath();
+    Main(f.t.terminal());
+    f.t->frmaccount().close();
+    ASSERT_FALSE(QFileInfo::exists(keyPath));
+
+    qint32 nextAccount = 1001;
+    int logins = 0;
+    const auto load = [&](const std::vector<Row> &rows) {
+        QStringList lines;
+        for (const Row &row : rows) {
+            const qint32 account = nextAccount++;
+            f.broker.data().accounts.append(testsupport::BrokerAccount{.id = account, .client = 10});
+            lines << "alice," + row.field + "," + QString::number(account);
+        }
+        writeList(folder.filePath("list.buf"), lines);
+        f.t.services().files->answer = folder.filePath("list.buf");
+        f.t->frmMain().mnuload_Click();
+        f.t->frmaccount().close();
+        expectOnlySentRowsLoggedIn(f, rows);
+        for (const Row &row : rows)
+            logins += row.sent;
+        EXPECT_EQ(f.broker.loginsOf("alice"), logins);
+        EXPECT_EQ(f.broker.transcript().filter("refused"), QStringList());
+    };
+
+    // No key file: nothing of the protector's shape opens, and none is made.
+    load({{"written before the mark, no key file", withoutMark(othersMarked), false},
+          {"marked, no key file", othersMarked, false},
+          {"the mark's first character lost, no key file", othersMarked.mid(1), false}});
+    EXPECT_FALSE(QFileInfo::exists(keyPath));
+
+    const QString marked = f.t->protector().protect("ALICE1");
+    load({{"written before the mark, the user's key", withoutMark(marked), true},
+          {"marked, the user's key", marked, true},
+          {"written before the mark, another key", withoutMark(othersMarked), false},
+          {"marked, another key", othersMarked, false},
+          {"the mark's first character lost", marked.mid(1), false},
+          {"two mark characters changed", withCharacter(withCharacter(marked, 1, 'x'), 2, 'y'), false},
+          {"in clear", "ALICE1", true},
+          {"64 Base64 characters in clear", base64Text(64), false}});
 }
 
 } // namespace

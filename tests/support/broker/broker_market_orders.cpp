@@ -1,4 +1,5 @@
-// The simulated broker's trading requests: market orders with their refusal and requote rules,
+// The simulated broker's trading requests: market orders with their refusal and requote rules
+// (and refused for lack of money when the account's free margin does not cover their margin),
 // the client's answers to a requote, closing by ticket (held and refused by a close rule) and by
 // hedge, and the delivery items.
 // Each answer is followed by the pushes a server sends for it: the order audit, the new or
@@ -61,6 +62,18 @@ const BrokerSymbol *symbolOf(const BrokerData &data, qint32 symbol)
             return &s;
     }
     return nullptr;
+}
+
+// Whether the account's free margin, from its booked figures (its floating profit aside), covers
+// the margin that the lots of the symbol take; an order that takes none is always covered.
+bool marginCovers(const BrokerData &data, const BrokerAccount &a, qint32 symbol, double lots)
+{
+    const BrokerSymbol *s = symbolOf(data, symbol);
+    const double taken = s ? lots * s->margin : 0; // negative, as margin_req
+    if (!(taken < 0))
+        return true;
+    const double balance = a.deposit + a.prevMargin + a.netProfit + a.commission + a.interest;
+    return balance + a.credit + a.marginReq + taken >= 0;
 }
 
 double pipSize(const BrokerData &data, qint32 symbol)
@@ -178,6 +191,11 @@ void SimulatedBroker::OnNewOrder(Connection &c)
     if (rule && rule->requote == 0) {
         Note(QStringLiteral(">> order refused with %1").arg(rule->code));
         return answer(rule->code, price);
+    }
+    // -2: not enough money.
+    if (!marginCovers(m_data, *account, symbol, lots)) {
+        Note(QStringLiteral(">> order refused: its margin exceeds the free margin"));
+        return answer(-2, price);
     }
     const qint32 orderId = m_trading.nextOrderId++;
     if (!rule) {

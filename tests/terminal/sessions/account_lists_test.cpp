@@ -1,6 +1,7 @@
 // The accounts window's list files (savelvinfo.buf, saveconnected.buf, Load, Save list As) and
 // its operations on rows: login, logout, removal.
 
+#include "platform/credential_protector.h"
 #include "platform/fault.h"
 #include "platform/files.h"
 #include "terminal/panes/frm_mw.h"
@@ -299,9 +300,10 @@ TEST(AccountLists, NoClearPasswordInEitherListAfterLoginsAndALoad)
     }
 }
 
-// A list's password field is the password in clear, whatever it looks like, or protector text
-// that opens; protector text that does not open (damaged or cut) is never sent, and an empty field
-// is asked for.
+// A list's password field is the password in clear, or protector text that opens, with its mark
+// or without (as the previous version wrote it); text of the protector's shape that does not open
+// (another key's, damaged, cut, the mark damaged) is never sent, nor is a clear password of that
+// shape, and an empty field is asked for.
 TEST(AccountLists, LoadSendsClearAndOpeningPasswordsOnly)
 {
     SessionFixture f;
@@ -309,6 +311,10 @@ TEST(AccountLists, LoadSendsClearAndOpeningPasswordsOnly)
     frmMain &w = f.t->frmMain();
     const QString longClear = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     const QString whole = f.t->protector().protect("Whole1");
+    const QString others = platform::CredentialProtector(f.t.folder().filePath("other/key")).protect("Other1");
+    QString twoChanged = whole;
+    twoChanged[1] = 'x';
+    twoChanged[2] = 'y';
     const int middle = int(whole.size()) / 2;
     QString changed = whole;
     changed[middle] = changed[middle] == 'A' ? 'B' : 'A';
@@ -320,9 +326,16 @@ TEST(AccountLists, LoadSendsClearAndOpeningPasswordsOnly)
         QString field;
         QString sent; // empty: none
     } rows[] = {
-        {"64 Base64 characters in clear", longClear, longClear},
+        {"64 Base64 characters in clear", longClear, ""},
+        {"53 Base64 characters in clear", longClear.left(53), longClear.left(53)},
         {"clear with blanks", "my pass word", "my pass word"},
+        {"clear with dollars", "$money$", "$money$"},
         {"protected", whole, "Whole1"},
+        {"protected before the mark", whole.mid(4), "Whole1"},
+        {"another key's", others, ""},
+        {"another key's before the mark", others.mid(4), ""},
+        {"the mark's first character lost", whole.mid(1), ""},
+        {"two mark characters changed", twoChanged, ""},
         {"one character changed", changed, ""},
         {"its first character changed", "A" + whole.mid(1), ""},
         {"cut to 50", whole.left(50), ""},
@@ -348,7 +361,6 @@ TEST(AccountLists, LoadSendsClearAndOpeningPasswordsOnly)
         EXPECT_EQ(f.cell(key, 4), damaged ? PasswordNotDecryptedNote : QString());
     }
     const QString copy = f.readFile("savelvinfo.buf");
-    EXPECT_FALSE(copy.contains(longClear));
     EXPECT_FALSE(copy.contains("my pass word"));
 }
 
