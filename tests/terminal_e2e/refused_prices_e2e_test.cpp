@@ -20,14 +20,15 @@ struct RefusedPrices : TerminalBrokerFixture
 {
     using TerminalBrokerFixture::TerminalBrokerFixture;
 
-    // "account: message" of the journal's refusals and drops, oldest first.
+    // "account: message" of the journal's refusals, drops and faults, oldest first.
     QStringList journalLines()
     {
         const ReportModel &journal = t->frmJournal().lvwJournal;
         QStringList lines;
         for (int row = journal.count(); row >= 1; --row) {
             const QString text = journal.text(row, 2);
-            if (text.contains("Price refused") || text.startsWith("Connection dropped"))
+            if (text.contains("Price refused") || text.startsWith("Connection dropped") || text.contains("Overflow") ||
+                text.contains("not a number"))
                 lines << journal.text(row, 1) + ": " + text;
         }
         return lines;
