@@ -208,6 +208,10 @@ public:
     // Reason is short enough for a list cell (a server message refused, a load that timed out);
     // Detail says what exactly.
     platform::Event<QString & /*Reason*/, QString & /*Detail*/> SessionDropped;
+    // Beyond the 42: a price of a price text was refused (no finite number, or one the figures
+    // cannot hold) and its symbol kept its prices; no other event carries it. Price is the text
+    // as the server sent it, Reason says why.
+    platform::Event<QString & /*Symbol*/, QString & /*Price*/, QString & /*Reason*/> PriceRefused;
 
 private:
     friend class ClientApiProbe; // test access to the owned objects and the two flags
@@ -239,6 +243,7 @@ private:
         explicit PriceRoad(COrbitonClientAPI &api) : m_api(api) {}
         void ownPriceText(const QString &PriceS) override;
         void ownChangedSymbolPrices(std::shared_ptr<kestro::CSymbol> &Symbol) override;
+        bool ownPricesHold(const kestro::CSymbol &Symbol) override;
         void ownSymbolPricesChanged(COSymbol &Symbol) override;
         void ownSummariesChanged(double &Balance, double &FltPL, double &Credit, double &Equity, double &marginReq,
                                  double &MarginLevel, double &EffMargin) override;

@@ -182,6 +182,10 @@ void COrbitonClientAPI::connectPublicEvents()
     // --- the symbols manager
     follow(sm.SymbolHighLowChanged,
            [this](std::shared_ptr<kestro::CSymbol> &Symbol) { m_oSymbolsManager_SymbolHighLowChanged(Symbol); });
+    follow(sm.PriceRefused, [this](std::shared_ptr<kestro::CSymbol> &Symbol, QString &Price, QString &Reason) {
+        QString name = Symbol->Name();
+        PriceRefused.raise(name, Price, Reason);
+    });
     sm.setPriceRoadOwner(&m_priceRoad);
 }
 
@@ -193,6 +197,12 @@ void COrbitonClientAPI::PriceRoad::ownPriceText(const QString &PriceS)
 void COrbitonClientAPI::PriceRoad::ownChangedSymbolPrices(std::shared_ptr<kestro::CSymbol> &Symbol)
 {
     m_api.ApplyChangedSymbolPrices(Symbol);
+}
+
+bool COrbitonClientAPI::PriceRoad::ownPricesHold(const kestro::CSymbol &Symbol)
+{
+    // Before the data are loaded the price road computes no figures.
+    return !m_api.m_bAllDataLoaded || !m_api.m_oAccountsManager->AccountsTransactions()->FiguresFaultAt(Symbol);
 }
 
 void COrbitonClientAPI::PriceRoad::ownSymbolPricesChanged(COSymbol &Symbol)

@@ -21,6 +21,10 @@ class PriceRoadOwner
 public:
     // The symbols manager: a symbol in use took new prices.
     virtual void ownChangedSymbolPrices(std::shared_ptr<kestro::CSymbol> &Symbol) = 0;
+    // The symbols manager, before it reports new prices: whether the figures hold the prices the
+    // symbol now has. When they do not, the symbol takes its former prices back and they are
+    // refused. An owner without figures holds every price.
+    virtual bool ownPricesHold(const kestro::CSymbol & /*Symbol*/) { return true; }
     // The accounts manager: what its events of the same names carry.
     virtual void ownSymbolPricesChanged(COSymbol &Symbol) = 0;
     virtual void ownSummariesChanged(double &Balance, double &FltPL, double &Credit, double &Equity,

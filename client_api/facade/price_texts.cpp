@@ -8,10 +8,13 @@
 #include "client_api/facade/symbols_manager.h"
 
 #include "client_api/facade/price_number.h"
+#include "client_api/facade/price_refusal.h"
 #include "platform/fault.h"
 #include "platform/numbers.h"
 #include "trading/model/symbols.h"
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace orbiton {
@@ -63,6 +66,17 @@ private:
     qsizetype m_pos = 0;
 };
 
+// The number of a value text; NaN for a text that names no finite number where such a text is
+// read (a price to refuse); none for a text that is no number at all.
+std::optional<double> valueOf(QStringView text, bool readsNonFinite)
+{
+    if (const std::optional<double> number = priceNumber(text))
+        return number;
+    if (readsNonFinite && isNonFiniteText(text))
+        return std::numeric_limits<double>::quiet_NaN();
+    return std::nullopt;
+}
+
 // The two numbers of a group, read when its first known key needs them.
 struct GroupValues
 {
@@ -71,18 +85,19 @@ struct GroupValues
     bool plain = false; // both written as the server writes prices
     double first = 0, second = 0;
 
-    // False when either is no number (or out of range): the text is malformed from here on.
-    bool readNumbers()
+    // False when either is no number (or out of range, unless `readsNonFinite`): the text is
+    // malformed from here on.
+    bool readNumbers(bool readsNonFinite)
     {
         if (read)
             return true;
         const std::optional<double> plainFirst = plainPriceNumber(firstText);
         const std::optional<double> plainSecond = plainPriceNumber(secondText);
         plain = plainFirst && plainSecond;
-        const std::optional<double> a = plainFirst ? plainFirst : priceNumber(firstText);
+        const std::optional<double> a = plainFirst ? plainFirst : valueOf(firstText, readsNonFinite);
         if (!a)
             return false;
-        const std::optional<double> b = plainSecond ? plainSecond : priceNumber(secondText);
+        const std::optional<double> b = plainSecond ? plainSecond : valueOf(secondText, readsNonFinite);
         if (!b)
             return false;
         first = *a;
@@ -154,19 +169,23 @@ private:
     bool m_ended = false;
 };
 
+// What apply made of a key's values.
+enum class Applied { Unchanged, Changed, Refused };
+
 // Walks every key of the text with its group's values. The walk ends where the keys end, at
-// values that are no numbers, and when `alive` expires during a report.
-// apply(symbol, values) writes changed values and answers whether to report; a Fault from it
-// ends the walk. report(symbol) then runs outside that containment, so what a listener throws
-// travels on.
+// values that are no numbers (texts naming no finite number are read as NaN when
+// `readsNonFinite`), and when `alive` expires during a report.
+// apply(symbol, values) writes changed values and answers whether they changed or were refused;
+// a Fault from it ends the walk. report(symbol) or refuse(symbol) then runs outside that
+// containment, so what a listener throws travels on.
 //
 // Nearly every key of a text finds its symbol unchanged, and the time goes in waiting for the
 // memory of the symbols, each on the heap apart from the others and from the table: the keys are
 // taken a batch at a time, their table entries found first and their symbols asked for, so that
 // the waits of a batch overlap, and the batch is then walked in order as before.
-template <typename Apply, typename Report>
-void walkGroups(FieldReader &fields, qsizetype width, const kestro::CSymbols &table, const std::weak_ptr<int> &alive,
-                Apply apply, Report report)
+template <typename Apply, typename Report, typename Refuse>
+void walkGroups(FieldReader &fields, qsizetype width, bool readsNonFinite, const kestro::CSymbols &table,
+                const std::weak_ptr<int> &alive, Apply apply, Report report, Refuse refuse)
 {
     using Entry = const std::shared_ptr<kestro::CSymbol> *;
     constexpr int kBatch = 16;
@@ -201,18 +220,21 @@ void walkGroups(FieldReader &fields, qsizetype width, const kestro::CSymbols &ta
             if (!entry)
                 continue;
             GroupValues &groupValues = groups[groupOf[i]];
-            if (!groupValues.readNumbers())
+            if (!groupValues.readNumbers(readsNonFinite))
                 return;
-            bool changed = false;
+            Applied applied = Applied::Unchanged;
             try {
-                changed = apply(**entry, groupValues);
+                applied = apply(**entry, groupValues);
             } catch (const platform::Fault &) {
                 return; // a value the symbol cannot store
             }
-            if (changed) {
+            if (applied != Applied::Unchanged) {
                 // Held apart from the table, which a listener may change.
                 std::shared_ptr<kestro::CSymbol> symbol = *entry;
-                report(symbol);
+                if (applied == Applied::Changed)
+                    report(symbol);
+                else
+                    refuse(symbol);
                 if (alive.expired())
                     return;
                 reported = true;
@@ -248,16 +270,37 @@ void CSymbolsManager::MarketDataReceived(const QString &Buffer)
 
     const std::shared_ptr<kestro::CSymbols> table = m_symbols;
     const std::weak_ptr<int> alive = m_lifetime;
+    QString refusedValue, refusedReason; // of the last key refused
     walkGroups(
-        fields, step, *table, alive,
-        [&tickTime](kestro::CSymbol &symbol, const GroupValues &prices) {
+        fields, step, true, *table, alive,
+        [this, &tickTime, &refusedValue, &refusedReason](kestro::CSymbol &symbol, const GroupValues &prices) {
             // Compared with what the symbol holds: stored prices are rounded to its format.
             if (prices.first == symbol.Bid() && prices.second == symbol.Ask())
-                return false;
+                return Applied::Unchanged;
+            // Each price on its own, then the figures of the book at both.
+            const std::pair<QStringView, double> values[] = {{prices.firstText, prices.first},
+                                                             {prices.secondText, prices.second}};
+            for (const auto &[text, value] : values) {
+                if (const std::optional<QString> fault = priceFault(symbol, value)) {
+                    refusedValue = text.toString();
+                    refusedReason = *fault;
+                    return Applied::Refused;
+                }
+            }
+            const double bid = symbol.Bid(), ask = symbol.Ask();
+            const QString time = symbol.LastQuteTime();
             symbol.setBid(prices.storedFirst());
             symbol.setAsk(prices.storedSecond());
             symbol.setLastQuteTime(tickTime);
-            return symbol.isUsed();
+            if (m_priceRoadOwner && !m_priceRoadOwner->ownPricesHold(symbol)) {
+                symbol.setBid(bid);
+                symbol.setAsk(ask);
+                symbol.setLastQuteTime(time);
+                refusedValue = QStringLiteral("%1/%2").arg(prices.firstText, prices.secondText);
+                refusedReason = figuresReason();
+                return Applied::Refused;
+            }
+            return symbol.isUsed() ? Applied::Changed : Applied::Unchanged;
         },
         [this, &alive](std::shared_ptr<kestro::CSymbol> &symbol) {
             if (m_priceRoadOwner) {
@@ -269,6 +312,9 @@ void CSymbolsManager::MarketDataReceived(const QString &Buffer)
                     return;
             }
             DealWithChangedSymbolPrices.raise(symbol);
+        },
+        [this, &refusedValue, &refusedReason](std::shared_ptr<kestro::CSymbol> &symbol) {
+            PriceRefused.raise(symbol, refusedValue, refusedReason);
         });
 }
 
@@ -278,15 +324,16 @@ void CSymbolsManager::HighLowDataReceived(const QString &Buffer)
     FieldReader fields(text);
     const std::shared_ptr<kestro::CSymbols> table = m_symbols;
     walkGroups(
-        fields, 3, *table, m_lifetime,
+        fields, 3, false, *table, m_lifetime,
         [](kestro::CSymbol &symbol, const GroupValues &highLow) {
             if (highLow.first == symbol.High() && highLow.second == symbol.Low())
-                return false;
+                return Applied::Unchanged;
             symbol.setHigh(highLow.storedFirst());
             symbol.setLow(highLow.storedSecond());
-            return true;
+            return Applied::Changed;
         },
-        [this](std::shared_ptr<kestro::CSymbol> &symbol) { SymbolHighLowChanged.raise(symbol); });
+        [this](std::shared_ptr<kestro::CSymbol> &symbol) { SymbolHighLowChanged.raise(symbol); },
+        [](std::shared_ptr<kestro::CSymbol> &) {});
 }
 
 } // namespace orbiton

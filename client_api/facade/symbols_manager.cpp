@@ -1,5 +1,6 @@
 #include "client_api/facade/symbols_manager.h"
 
+#include "client_api/facade/price_refusal.h"
 #include "platform/fault.h"
 #include "platform/numbers.h"
 #include "trading/model/cur_account.h"
@@ -88,6 +89,7 @@ bool CSymbolsManager::SymbolsRecieved(bool NoRows, const qdc::ResultRows &DataAr
             result = false;
             break;
         }
+        refusePrices(*symbol, DataArray[r]);
         if (!AddSymbolUnique(symbol)) {
             result = false;
             break;
@@ -130,6 +132,23 @@ std::shared_ptr<kestro::CSymbol> CSymbolsManager::addRow(const qdc::ResultRows &
                               QStringLiteral("Symbol row %1 was refused (id \"%2\")").arg(r + 1).arg(cell(IdColumn)));
     symbol->setEnableDelivery(cell(EnableDeliveryColumn) == QLatin1String("1"));
     return symbol;
+}
+
+void CSymbolsManager::refusePrices(const kestro::CSymbol &symbol, const QStringList &row)
+{
+    const auto refuse = [&symbol](const QString &value, const QString &reason) {
+        throw platform::Fault(platform::FaultKind::InvalidArgument, priceRefusalText(symbol.Name(), value, reason));
+    };
+    // The cells are read by their leading number, which makes "NaN" a 0: the texts are asked.
+    for (const Column c : {AskColumn, BidColumn, HighColumn, LowColumn}) {
+        if (isNonFiniteText(row[c - 1]))
+            refuse(row[c - 1], notFiniteReason());
+    }
+    const std::pair<Column, double> prices[] = {{AskColumn, symbol.Ask()}, {BidColumn, symbol.Bid()}};
+    for (const auto &[c, price] : prices) {
+        if (const std::optional<QString> fault = priceFault(symbol, price))
+            refuse(row[c - 1], *fault);
+    }
 }
 
 bool CSymbolsManager::AddSymbolUnique(const std::shared_ptr<kestro::CSymbol> &Symbol)

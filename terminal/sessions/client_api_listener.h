@@ -95,6 +95,8 @@ public:
     virtual void ServerRouted(const QString & /*OldIP*/, const QString & /*NewIP*/) {}
     // The session dropped its connection and logs in again: Reason in short, Detail (or empty).
     virtual void SessionDropped(const QString & /*Reason*/, const QString & /*Detail*/) {}
+    // A pushed price was refused (Price as the server sent it); its symbol kept its prices.
+    virtual void PriceRefused(const QString & /*Symbol*/, const QString & /*Price*/, const QString & /*Reason*/) {}
 
     // --- the seam's own
     // A handler above let `fault` out; the seam caught it. By default it goes to the standard

@@ -169,6 +169,8 @@ private:
     // The reason goes to the row's Notes at every drop, and with its detail to the journal once
     // while the session keeps dropping for it; the Notes keep it until the session loads.
     void SessionDropped(const QString &Reason, const QString &Detail) override;
+    // Journalled with the account, one counted line however often the server sends it again.
+    void PriceRefused(const QString &Symbol, const QString &Price, const QString &Reason) override;
 
     Terminal &m_terminal;
     std::unique_ptr<ClientApi> m_api;

@@ -1,6 +1,7 @@
 // The session's handlers of its symbols and prices: the terminal's symbol list, the market
 // watch and the symbol boxes of the order panes.
 
+#include "client_api/facade/price_refusal.h"
 #include "platform/numbers.h"
 #include "terminal/app/terminal.h"
 #include "terminal/sessions/client_api_manager.h"
@@ -48,6 +49,11 @@ void CClientAPIManager::SymbolPricesChanged(const COSymbol &Symbol)
     if (!reference || reference->m_lAccount != m_lAccount)
         return;
     news.symbolPriceChanged(Symbol, FormatServerTime(m_terminal, Symbol.LastQuteTime()));
+}
+
+void CClientAPIManager::PriceRefused(const QString &Symbol, const QString &Price, const QString &Reason)
+{
+    m_terminal.reportFault(orbiton::priceRefusalText(Symbol, Price, Reason), m_lAccount);
 }
 
 void CClientAPIManager::SymbolHighLowChanged(const COSymbol &Symbol)

@@ -89,6 +89,7 @@ void OrbitonClientApi::listenToApi()
     tell(api.SlTpOrderCanceledNoMoney, &ClientApiListener::SlTpOrderCanceledNoMoney);
     tell(api.ServerRouted, &ClientApiListener::ServerRouted);
     tell(api.SessionDropped, &ClientApiListener::SessionDropped);
+    tell(api.PriceRefused, &ClientApiListener::PriceRefused);
 }
 
 void OrbitonClientApi::SetLoginInfo(const QString &Username, const QString &Password, const QString &ServerIP,

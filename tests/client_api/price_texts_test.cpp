@@ -203,7 +203,7 @@ TEST_F(PriceTextTest, AMalformedTextStopsDecodingAndKeepsWhatWasApplied)
         {"B,12,1.4,1.41,99", {12}, "B"},                // cut short on an unknown key
         {"C,14,1.5,1.51,12,x,1.6,17,98,99", {14}, "C"}, // bid not a number
         {"D,14,1.6,1.61,12,1.6,,17,98,99", {14}, "D"},  // ask empty
-        {"E,12,1e999,1,14,1.7,1.71", {}, "E"},          // out of range
+        {"E,12,1e999,1,14,1.7,1.71", {14}, "E"},        // out of range: refused, the rest goes on
         {"", {}, "E"},                                  // no time field at all
     };
     for (const Case &c : cases) {
@@ -213,7 +213,7 @@ TEST_F(PriceTextTest, AMalformedTextStopsDecodingAndKeepsWhatWasApplied)
         EXPECT_EQ(manager.LastTickTime(), c.tickTime) << c.text;
     }
     EXPECT_EQ(quote(12), Quote(1.4, 1.41));
-    EXPECT_EQ(quote(14), Quote(1.6, 1.61));
+    EXPECT_EQ(quote(14), Quote(1.7, 1.71));
     EXPECT_EQ(quote(17), Quote(110, 110.03));
 }
 

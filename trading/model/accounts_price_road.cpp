@@ -52,6 +52,28 @@ void CAccountsTransactions::DealWithChangedSymbolPrices(const std::shared_ptr<CS
     }
 }
 
+std::optional<platform::Fault> CAccountsTransactions::FiguresFaultAt(const CSymbol &vSymbol) const
+{
+    const std::shared_ptr<CCurAccount> index = vSymbol.Ref1();
+    if (!index)
+        return std::nullopt;
+    // The figures the price road computes, the same way, so that its own pass finds them current.
+    // Only the number range counts: an account that cannot be priced for another reason keeps
+    // its last figures on the road whatever the price.
+    for (const auto &ref : index->AccountsHavePositions()->Items()) {
+        const std::shared_ptr<CAccount> account = ref->Account();
+        if (!account || account->isReleased())
+            continue;
+        try {
+            account->SummeryInfo()->checkFiguresWith(AccountFloatingProfitLoss(*account, true));
+        } catch (const platform::Fault &fault) {
+            if (fault.kind() == platform::FaultKind::Overflow)
+                return fault;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<platform::Fault> CAccountsTransactions::refreshIsolated(const std::shared_ptr<CAccount> &account,
                                                                       bool afterPriceChange)
 {

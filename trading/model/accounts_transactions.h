@@ -125,6 +125,10 @@ public:
     // account whose figures cannot be computed keeps its last figures; the others are still
     // refreshed, and the fault is logged once until that account refreshes again.
     void DealWithChangedSymbolPrices(const std::shared_ptr<CSymbol> &vSymbol);
+    // The first fault that the figures of the accounts holding an open position on the symbol
+    // meet at its prices as they now stand (an Overflow where a figure leaves the number range);
+    // none when every one holds. Nothing is stored or reported but the positions' kept figures.
+    std::optional<platform::Fault> FiguresFaultAt(const CSymbol &vSymbol) const;
     void SummariesChanged(const std::shared_ptr<CAccount> &vAccInfo);
     double RefreshFloatingProfitLoss(const std::shared_ptr<CAccount> &vAccInfo);
     // SummariesChanged for every account, each isolated as on the price road; the first
