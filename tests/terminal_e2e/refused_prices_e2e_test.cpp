@@ -99,10 +99,10 @@ TEST(RefusedPricesEndToEnd, APushedPriceTheTerminalRefusesLeavesEveryPaneAtItsLa
         EXPECT_EQ(f.journalLines(), expected);
     }
 
-    // The server sends one again: its line counts it.
+    // The server sends one again: its line counts it and becomes the newest.
     f.pushPrices("alice", "2,1e308,1e308,3,1995.99,1996.49");
     ASSERT_TRUE(f.waitFor([&] { return f.watchBid("S3") == "1995.99"; }));
-    expected[3] += " (2 times)";
+    expected << expected.takeAt(3) + " (2 times)";
     EXPECT_EQ(f.journalLines(), expected);
     EXPECT_EQ(f.broker.loginsOf("alice"), 1);
     EXPECT_TRUE(f.loggedIn(alice));
