@@ -66,10 +66,10 @@ void reportWhileEnding(const QString &fault)
 
 } // namespace
 
-void Terminal::reportFault(const QString &fault, qint32 account)
+void Terminal::reportFault(const QString &fault, qint32 account, const QString &kind)
 {
     if (m_faults)
-        m_faults->report(fault, account);
+        m_faults->report(fault, account, kind);
     else
         reportWhileEnding(fault);
 }

@@ -74,7 +74,8 @@ public:
     // A fault caught at one of the terminal's traps (the refresh batch, a session's handlers),
     // journalled once per fault and account (FaultJournal). Once the terminal is being destroyed
     // it goes to the standard error instead: the journal may be gone.
-    void reportFault(const QString &fault, qint32 account = 0);
+    // `kind`: what makes repeats one fault when their texts differ (FaultJournal::report).
+    void reportFault(const QString &fault, qint32 account = 0, const QString &kind = {});
     // reportFault for faults of no account, for a trap that outlives the terminal (the
     // application's): the same journal while the terminal stands, the standard error from the
     // start of its end on.

@@ -62,9 +62,13 @@ std::optional<qint64> frmJournal::Renew(qint64 line, const QString &message)
     const int row = lvwJournal.handlePosition(line);
     if (row == 0)
         return std::nullopt;
-    const QString account = lvwJournal.text(row, AccountColumn);
-    lvwJournal.remove(row);
-    return insertRow(1, timeText(m_terminal), account, message);
+    // Moved rather than taken out and added again: a repeat costs the lines above it, which
+    // for a fault that repeats every wave are the other repeats, not the whole journal.
+    openBatch();
+    lvwJournal.move(row, 1);
+    lvwJournal.setText(1, 0, timeText(m_terminal));
+    lvwJournal.setText(1, MessageColumn, message);
+    return line;
 }
 
 bool frmJournal::Shows(const QString &part) const
@@ -85,15 +89,20 @@ void frmJournal::addToListView(const QString &time, qint32 account, const QStrin
 
 qint64 frmJournal::insertRow(int position, const QString &time, const QString &account, const QString &message)
 {
-    if (!m_batch) {
-        m_batch.emplace(lvwJournal);
-        m_terminal.refresh().request(this);
-    }
+    openBatch();
     const qint64 line = qint64(++m_nextKey);
     const int at = lvwJournal.add(QStringLiteral("J%1").arg(line), time, position);
     lvwJournal.setText(at, AccountColumn, account);
     lvwJournal.setText(at, MessageColumn, message);
     return line;
+}
+
+void frmJournal::openBatch()
+{
+    if (m_batch)
+        return;
+    m_batch.emplace(lvwJournal);
+    m_terminal.refresh().request(this);
 }
 
 void frmJournal::flushChanges() { m_batch.reset(); }

@@ -48,6 +48,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The rows written until the batch ends are announced together.
+    void openBatch();
     void flushChanges() override;
     void lvwJournal_MouseDown(Qt::MouseButton button);
     void lvwJournal_MouseUp(const QPoint &point);

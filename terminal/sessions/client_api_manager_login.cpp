@@ -250,9 +250,12 @@ void CClientAPIManager::addToOrderPanes()
     // The load ends with the pending orders of the first account, asked with the load, and then
     // with this account's, asked by its selection.
     m_ordersAnswersDue = 2;
-    // With no loaded session left to show prices, the first to load shows them.
+    // A session that has not completed a load never holds the market watch: with no loaded
+    // reference (none at all, or the first session created, still logged out or loading), the
+    // first session to complete its load shows the prices.
     TerminalState &state = m_terminal.state();
-    if (state.ReferenceSession.expired())
+    const auto reference = state.ReferenceSession.lock();
+    if (!reference || !reference->dataLoaded())
         state.ReferenceSession = self();
 }
 

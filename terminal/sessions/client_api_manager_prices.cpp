@@ -53,7 +53,10 @@ void CClientAPIManager::SymbolPricesChanged(const COSymbol &Symbol)
 
 void CClientAPIManager::PriceRefused(const QString &Symbol, const QString &Price, const QString &Reason)
 {
-    m_terminal.reportFault(orbiton::priceRefusalText(Symbol, Price, Reason), m_lAccount);
+    // One line per symbol and reason, whatever the value: a value refused at every tick would
+    // otherwise add a line a tick.
+    m_terminal.reportFault(orbiton::priceRefusalText(Symbol, Price, Reason), m_lAccount,
+                           orbiton::priceRefusalText(Symbol, QString(), Reason));
 }
 
 void CClientAPIManager::SymbolHighLowChanged(const COSymbol &Symbol)

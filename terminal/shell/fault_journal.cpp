@@ -6,10 +6,10 @@ namespace marvane {
 
 FaultJournal::FaultJournal(std::function<JournalLines &()> journal) : m_journal(std::move(journal)) {}
 
-void FaultJournal::report(const QString &fault, qint32 account)
+void FaultJournal::report(const QString &fault, qint32 account, const QString &kind)
 {
     JournalLines &journal = m_journal();
-    Line &seen = m_lines[{account, fault}];
+    Line &seen = m_lines[{account, kind.isEmpty() ? fault : kind}];
     // A repeat moves the line to the top with its time, as a new line would stand; a line the
     // journal no longer shows (its list was emptied) is written anew.
     if (seen.count > 0) {

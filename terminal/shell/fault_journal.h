@@ -20,8 +20,10 @@ public:
     // `journal` gives the journal when a fault is to be written: the pane is made on first use.
     explicit FaultJournal(std::function<JournalLines &()> journal);
 
-    // A fault of that account (0: of none).
-    void report(const QString &fault, qint32 account);
+    // A fault of that account (0: of none). `kind` names what makes two reports the same fault
+    // when their texts differ (a refused price names its value, which may differ at every
+    // tick); empty: the text itself. A repeat's line shows the latest text.
+    void report(const QString &fault, qint32 account, const QString &kind = {});
 
     // The message of a fault's line once it came `count` times.
     static QString lineText(const QString &fault, int count);

@@ -249,6 +249,26 @@ void ReportModel::remove(int position)
         endRemoveRows();
 }
 
+void ReportModel::move(int from, int to)
+{
+    const int at = checkedIndex(from);
+    const int target = checkedIndex(to);
+    if (at == target)
+        return;
+    const BulkLoad announced(*this);
+    const int first = std::min(at, target), last = std::max(at, target);
+    const auto begin = m_rows.begin();
+    if (at > target)
+        std::rotate(begin + target, begin + at, begin + at + 1);
+    else
+        std::rotate(begin + at, begin + at + 1, begin + target + 1);
+    // Only the rows between the two places changed their place.
+    for (int i = first; i <= last; ++i)
+        m_rows[size_t(i)]->index = i;
+    if (m_numbered >= first)
+        m_numbered = std::max(m_numbered, last + 1);
+}
+
 bool ReportModel::remove(const QString &key)
 {
     const int at = position(key);

@@ -70,6 +70,11 @@ public:
     bool renew(int position, const QString &key, const QString &text);
     void remove(int position);
     bool remove(const QString &key); // false when there was no such row
+    // Moves the row at `from` to `to` (positions as they stand before the move), keeping all it
+    // holds: key, handle, cells, check and tag. It costs the rows between the two places, not
+    // the whole list, so bringing a row near the top back to the top stays cheap however long
+    // the list. Announced as a reset, or with the bulk load that is open.
+    void move(int from, int to);
     void clear();
 
     // --- handles: at most one per row and one row per handle. A removed or renewed row, and

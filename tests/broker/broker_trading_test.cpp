@@ -117,17 +117,21 @@ TEST_F(BrokerTrading, AMarketOrderBeyondTheFreeMarginIsRefusedForLackOfMoney)
 {
     for (BrokerSymbol &s : broker.data().symbols)
         s.margin = s.id == 2 ? -1000 : 0;
-    // Account 101: balance 10237, credit 500, margin requirement 400: 11137 free.
-    const auto refused = alice->ask(NEW_ORDER_TOKEN, marketOrder(2, 1, "12", "1.1003"));
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->values.value(0), "-2");
-    const auto taken = alice->ask(NEW_ORDER_TOKEN, marketOrder(2, 1, "11", "1.1003"));
-    ASSERT_TRUE(taken);
-    EXPECT_GT(taken->values.value(0).toInt(), 0);
-    EXPECT_EQ(audit(pushesAfter(3)[0]).orderId, taken->values[0]) << "no push for the refused order";
-    EXPECT_EQ(alice->ask(NEW_ORDER_TOKEN, marketOrder(2, -1, "0.5", "1.1"))->values.value(0), "-2");
-    EXPECT_GT(alice->ask(NEW_ORDER_TOKEN, marketOrder(3, 1, "5", "1.2504"))->values.value(0).toInt(), 0);
-    EXPECT_EQ(broker.data().positions.size(), 6);
+    // Account 101: balance 10237, credit 500, margin requirement 400 and a floating profit of
+    // 700 (500 on 5001, 200 on 5002): 11837 free. An order needs its margin and the spread it
+    // opens with (30 a lot of EURUSD).
+    const auto ask = [this](qint32 symbol, qint32 side, const QString &lots, const QString &price) {
+        const auto answer = alice->ask(NEW_ORDER_TOKEN, marketOrder(symbol, side, lots, price));
+        return answer ? answer->values.value(0) : QString("none");
+    };
+    EXPECT_EQ(ask(2, 1, "11.5", "1.1003"), "-2"); // 11837 - 11500 - 345
+    const QString taken = ask(2, 1, "11.3", "1.1003"); // 198 left, which the booked figures lack
+    EXPECT_GT(taken.toInt(), 0);
+    EXPECT_EQ(audit(pushesAfter(3)[0]).orderId, taken) << "no push for the refused order";
+    EXPECT_EQ(ask(2, -1, "0.2", "1.1"), "-2"); // 198 - 200 - 6
+    EXPECT_GT(ask(2, -1, "0.1", "1.1").toInt(), 0); // 198 - 100 - 3
+    EXPECT_GT(ask(3, 1, "5", "1.2504").toInt(), 0); // GBPUSD takes no margin
+    EXPECT_EQ(broker.data().positions.size(), 7);
 }
 
 TEST_F(BrokerTrading, ARuleRefusesAboveItsAmountWithItsReturnCode)

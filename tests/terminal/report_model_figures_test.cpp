@@ -210,6 +210,19 @@ TEST_F(ReportFigures, HandlesFollowTheirRowsThroughInsertsRemovalsRenewAndClear)
     EXPECT_EQ(model.handlePosition(105), 0);
     EXPECT_EQ(model.handlePosition(104), 4);
 
+    // A moved row keeps its handle and key; the rows between the two places shift by one.
+    model.add("Last"); // Top, R1, 203, 104, Last
+    model.move(4, 1);
+    EXPECT_EQ(model.handlePosition(104), 1);
+    EXPECT_EQ(model.position("Renewed"), 1);
+    EXPECT_EQ(model.position("Top"), 2);
+    EXPECT_EQ(model.handlePosition(203), 4);
+    EXPECT_EQ(model.text(1), "x");
+    model.move(1, 5);
+    EXPECT_EQ(model.handlePosition(104), 5);
+    EXPECT_EQ(model.position("Last"), 4);
+    EXPECT_THROW(model.move(1, 6), platform::Fault);
+
     model.clear();
     EXPECT_EQ(model.handlePosition(104), 0);
     EXPECT_EQ(model.handlePosition(203), 0);
@@ -218,7 +231,7 @@ TEST_F(ReportFigures, HandlesFollowTheirRowsThroughInsertsRemovalsRenewAndClear)
 }
 
 // The rows by account, after each random change of a list under a view sorted by the account
-// column, are the rows a walk over every row finds: adds anywhere, removals, account cells
+// column, are the rows a walk over every row finds: adds anywhere, removals, moves, account cells
 // written as figures, as texts and as fractions, renewals, re-keys, bulk loads, clears and a
 // header change that drops the account column.
 TEST_F(ReportFigures, AccountRowsMatchAWalkThroughRandomChanges)
@@ -245,7 +258,7 @@ TEST_F(ReportFigures, AccountRowsMatchAWalkThroughRandomChanges)
     for (int step = 0; step < 3000; ++step) {
         const int count = model.count();
         const int row = count ? 1 + pick(count) : 0;
-        switch (row ? pick(12) : 0) {
+        switch (row ? pick(13) : 0) {
         case 0: case 1: case 2: addRow(); break;
         case 3: case 4: model.remove(row); break;
         case 5: model.setNumber(row, 1, 1 + pick(6), NumberShape::plain()); break;
@@ -253,6 +266,7 @@ TEST_F(ReportFigures, AccountRowsMatchAWalkThroughRandomChanges)
         case 7: model.setText(row, 1, pick(2) ? QString() : QStringLiteral("4")); break;
         case 8: model.renew(row, QStringLiteral("K%1").arg(++next), {}); break;
         case 9: model.setKey(row, QStringLiteral("K%1").arg(++next)); break;
+        case 11: model.move(row, 1 + pick(count)); break;
         case 10: {
             const ReportModel::BulkLoad load(model);
             for (int i = 0; i < 20; ++i)
@@ -275,6 +289,11 @@ TEST_F(ReportFigures, AccountRowsMatchAWalkThroughRandomChanges)
             t->refresh().runBatch();
         for (qint64 account = 0; account <= 7; ++account)
             ASSERT_EQ(model.accountRows(account), walk(account)) << "step " << step << ", account " << account;
+        // A key finds its row's place after moves as well.
+        const int probe = model.count() ? 1 + pick(model.count()) : 0;
+        if (probe) {
+            ASSERT_EQ(model.position(model.key(probe)), probe) << "step " << step;
+        }
     }
 }
 

@@ -84,7 +84,29 @@ TEST(RefusedPricesEndToEnd, APushedPriceTheTerminalRefusesLeavesEveryPaneAtItsLa
     const Case cases[] = {{"NaN", "not a finite number"},         {"inf", "not a finite number"},
                           {"-inf", "not a finite number"},        {"1e308", "the figures cannot hold it"},
                           {"-1e308", "the figures cannot hold it"}, {"1e304", "the figures cannot hold it"}};
-    QStringList expected;
+    // One journal line per symbol and reason, whatever the value: it shows the latest value,
+    // counts the refusals and stands where the newest line goes.
+    struct Line
+    {
+        QString reason, price;
+        int count = 0;
+    };
+    QList<Line> lines; // oldest first
+    const auto refused = [&lines](const QString &price, const QString &reason) {
+        Line line{reason, price, 1};
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].reason == reason)
+                line.count += lines.takeAt(i).count;
+        }
+        lines << line;
+    };
+    const auto expected = [&lines] {
+        QStringList texts;
+        for (const Line &line : lines)
+            texts << QStringLiteral("101: Price refused: EURUSD %1 (%2)").arg(line.price, line.reason) +
+                         (line.count > 1 ? QStringLiteral(" (%1 times)").arg(line.count) : QString());
+        return texts;
+    };
     int step = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.price);
@@ -95,15 +117,15 @@ TEST(RefusedPricesEndToEnd, APushedPriceTheTerminalRefusesLeavesEveryPaneAtItsLa
         f.pushPrices("alice", "3,2001.00,2001.50");
         ASSERT_TRUE(f.waitFor([&] { return f.watchBid("S3") == "2001.00"; }));
         EXPECT_EQ(f.screen(alice), accepted);
-        expected << QStringLiteral("101: Price refused: EURUSD %1 (%2)").arg(c.price, c.reason);
-        EXPECT_EQ(f.journalLines(), expected);
+        refused(c.price, c.reason);
+        EXPECT_EQ(f.journalLines(), expected());
     }
 
-    // The server sends one again: its line counts it and becomes the newest.
-    f.pushPrices("alice", "2,1e308,1e308,3,1995.99,1996.49");
+    // A value refused before, for a reason refused before as well: the reason's line counts it.
+    f.pushPrices("alice", "2,NaN,NaN,3,1995.99,1996.49");
     ASSERT_TRUE(f.waitFor([&] { return f.watchBid("S3") == "1995.99"; }));
-    expected << expected.takeAt(3) + " (2 times)";
-    EXPECT_EQ(f.journalLines(), expected);
+    refused("NaN", "not a finite number");
+    EXPECT_EQ(f.journalLines(), expected());
     EXPECT_EQ(f.broker.loginsOf("alice"), 1);
     EXPECT_TRUE(f.loggedIn(alice));
 }

@@ -1,6 +1,7 @@
 // The program's start-up against the simulated broker: saved accounts with and without
 // automatic login, an account added through the login dialog, and the demo's own files.
 
+#include "terminal/panes/frm_mw.h"
 #include "terminal/sessions/frm_account.h"
 #include "terminal/sessions/login_options.h"
 #include "terminal/sessions/login_progress.h"
@@ -10,6 +11,7 @@
 #include "tests/support/terminal/demo_home.h"
 #include "tests/support/terminal/gallery.h"
 #include "tests/terminal_e2e/terminal_broker_fixture.h"
+#include "trading/infrastructure/tokens_enum.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -62,6 +64,36 @@ TEST(StartUpEndToEnd, SavedAccountsLogInAtStartAndTheDialogAddsAThird)
     ASSERT_TRUE(f.waitFor([&] { return f.t->state().TotalBalance == 12250.5; }));
     f.t->refresh().runBatch();
     EXPECT_FALSE(testsupport::saveToGallery(f.t->mainWindow(), "main-window-three-accounts").isEmpty());
+}
+
+// The first saved account does not log in by itself: the market watch still follows the live
+// prices of a session that logged in, not the load's first prices of the one that did not.
+TEST(StartUpEndToEnd, TheMarketWatchFollowsALoggedInSessionWhenTheFirstSavedAccountStaysOut)
+{
+    TerminalBrokerFixture f(terminale2e::brokerData(), false);
+    QDir().mkpath(f.t.folder().filePath("manage"));
+    CLoginOptions &options = f.t->frmMain().loginOptions();
+    options.saveAccount("bob", "BOB2", 201, false);
+    options.saveAccount("alice", "ALICE1", 101, true);
+    options.saveAccount("alice", "ALICE1", 102, true);
+
+    Main(f.t.terminal());
+
+    CClientAPIManagers &clients = f.clients();
+    ASSERT_EQ(clients.Count(), 3);
+    const auto bob = clients.Item("C1");
+    ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(clients.Item("C2")) && f.loggedIn(clients.Item("C3")); }));
+    EXPECT_EQ(f.status(bob), "Disconnected");
+
+    ReportModel &watch = f.t->frmMW().lvmw;
+    const auto watchBid = [&watch] {
+        const int row = watch.position("S2");
+        return row == 0 ? QString() : watch.text(row, 1);
+    };
+    for (const QString bid : {"1.2345", "1.2400"}) {
+        ASSERT_EQ(f.broker.push("alice", kestro::MARKET_DATA_TOKEN, {"15/12/2026 10:00:01,2," + bid + ",1.2450"}), 2);
+        ASSERT_TRUE(f.waitFor([&] { return watchBid() == bid; })) << bid.toStdString();
+    }
 }
 
 // The credential key lost between two runs: the saved password cannot be decrypted. Before, a

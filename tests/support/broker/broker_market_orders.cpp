@@ -64,18 +64,6 @@ const BrokerSymbol *symbolOf(const BrokerData &data, qint32 symbol)
     return nullptr;
 }
 
-// Whether the account's free margin, from its booked figures (its floating profit aside), covers
-// the margin that the lots of the symbol take; an order that takes none is always covered.
-bool marginCovers(const BrokerData &data, const BrokerAccount &a, qint32 symbol, double lots)
-{
-    const BrokerSymbol *s = symbolOf(data, symbol);
-    const double taken = s ? lots * s->margin : 0; // negative, as margin_req
-    if (!(taken < 0))
-        return true;
-    const double balance = a.deposit + a.prevMargin + a.netProfit + a.commission + a.interest;
-    return balance + a.credit + a.marginReq + taken >= 0;
-}
-
 double pipSize(const BrokerData &data, qint32 symbol)
 {
     const BrokerSymbol *s = symbolOf(data, symbol);
@@ -120,6 +108,43 @@ double refClosePrice(const BrokerData &data, const BrokerPosition &p)
     if (!ref)
         return 0;
     return platform::leadingNumber(p.side == 1 ? ref->row.bid : ref->row.ask);
+}
+
+// What the position would book if it closed now at the broker's own prices: its part of the
+// account's floating profit, as the terminal shows it.
+double floatingProfit(const BrokerData &data, const BrokerPosition &p)
+{
+    const BrokerSymbol *s = symbolOf(data, p.symbol);
+    if (!s)
+        return 0;
+    const double close = platform::leadingNumber(p.side == 1 ? s->row.bid : s->row.ask);
+    return closedProfit(data, p, p.lots, close, refClosePrice(data, p));
+}
+
+// Whether the account's free margin as its row shows it (equity, floating profit included, less
+// the used margin) covers the margin the order takes and the loss it opens with (the spread);
+// an order that takes no margin is always covered.
+bool marginCovers(const BrokerData &data, const BrokerAccount &a, qint32 symbol, qint32 side, double lots,
+                  double price)
+{
+    const BrokerSymbol *s = symbolOf(data, symbol);
+    const double taken = s ? lots * s->margin : 0; // negative, as margin_req
+    if (!(taken < 0))
+        return true;
+    double floating = 0;
+    for (const BrokerPosition &p : data.positions) {
+        if (p.account == a.id)
+            floating += floatingProfit(data, p);
+    }
+    BrokerPosition order;
+    order.account = a.id;
+    order.symbol = symbol;
+    order.side = side;
+    order.lots = lots;
+    order.price = price;
+    floating += floatingProfit(data, order);
+    const double balance = a.deposit + a.prevMargin + a.netProfit + a.commission + a.interest;
+    return balance + a.credit + floating + a.marginReq + taken >= 0;
 }
 
 QString auditRow(const BrokerAccount &account, qint32 orderId, qint32 status, qint32 ticket, double newPrice,
@@ -193,7 +218,7 @@ void SimulatedBroker::OnNewOrder(Connection &c)
         return answer(rule->code, price);
     }
     // -2: not enough money.
-    if (!marginCovers(m_data, *account, symbol, lots)) {
+    if (!marginCovers(m_data, *account, symbol, side, lots, price)) {
         Note(QStringLiteral(">> order refused: its margin exceeds the free margin"));
         return answer(-2, price);
     }

@@ -74,8 +74,19 @@ TEST(SessionCollection, AddRegistersTheSessionAndItsRow)
     EXPECT_EQ(f.t.apis().log().members(1), (QStringList{"SetLoginInfo"}));
     EXPECT_EQ(f.t.apis().log().members(2), (QStringList{"SetLoginInfo", "Login"}));
     EXPECT_EQ(f.t.apis().log().entries[1].call.arguments, (QVariantList{"bob", "pw2", "10.0.0.2", 4001}));
-    // The first session becomes the reference session and stays so.
+    // The first session becomes the reference session, but only until another completes its
+    // load: a session without a load never holds the market watch while another has one.
     EXPECT_EQ(f.t->state().ReferenceSession.lock(), first);
+    const auto completeLoad = [&f](const CClientAPIManagers::Session &session) {
+        fakeOf(session).logedOn = true;
+        f.accounts().setText(f.accounts().position(QStringLiteral("C%1").arg(session->key())), 2, "Connected");
+        fakeOf(session).raise().AllDataAreLoaded();
+    };
+    completeLoad(second);
+    EXPECT_EQ(f.t->state().ReferenceSession.lock(), second);
+    // A loaded reference stays when the first one's load completes later.
+    completeLoad(first);
+    EXPECT_EQ(f.t->state().ReferenceSession.lock(), second);
 }
 
 TEST(SessionCollection, TheFiveHundredAndFirstSessionIsRefused)

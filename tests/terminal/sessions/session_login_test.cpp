@@ -272,7 +272,9 @@ TEST(LoginCompletion, AnInvalidAccountIsReportedLoggedOutAndTakenOut)
     fakeOf(ann).summaries[71] = {1, 2, 3, 4, 5, 6, 7};
     fakeOf(ann).raise().SummariesChanged(1, 2, 3, 4, 5, 6, 7);
     f.t.folder().write("manage/settings.buf", "2\r\n");
-    ASSERT_EQ(f.t->state().ReferenceSession.lock(), ann);
+    // bob's completed load took the reference from ann, the first session, whose load has not
+    // completed.
+    ASSERT_EQ(f.t->state().ReferenceSession.lock(), bob);
 
     fakeOf(ann).raise().AllDataAreLoaded();
 
@@ -289,7 +291,7 @@ TEST(LoginCompletion, AnInvalidAccountIsReportedLoggedOutAndTakenOut)
         journalled |= journal.text(row, 2) == "71 is invalid account" && journal.text(row, 1) == "71";
     EXPECT_TRUE(journalled);
     EXPECT_FALSE(f.readFile("saveconnected.buf").contains("71"));
-    // The reference moves to the loaded session; the decimals are read.
+    // The reference stays with the loaded session; the decimals are read.
     EXPECT_EQ(f.t->state().ReferenceSession.lock(), bob);
     EXPECT_EQ(f.t->state().LotDecimals, "2");
     EXPECT_EQ(f.cell("C2", 2), "Connected");
