@@ -21,11 +21,15 @@ public:
 class SystemClock final : public Clock
 {
 public:
-    QDateTime now() const override
-    {
-        const QDateTime local = QDateTime::currentDateTime();
-        return wallClock(local.date(), local.time());
-    }
+    QDateTime now() const override;
+
+private:
+    // The zone's offset from UTC, looked up once a second: looking it up checks the zone file
+    // again, which costs many times the rest of a reading (a journal line is written per fault,
+    // up to hundreds a price wave), and a zone changes its offset only on a whole second.
+    mutable qint64 m_second = 0;
+    mutable qint64 m_offsetMs = 0;
+    mutable bool m_known = false;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 // Dates built from their parts keep the clock time they were given on the days a zone with
 // daylight saving changes its clocks.
 
+#include "platform/clock.h"
 #include "platform/dates.h"
 
 #include <QByteArray>
@@ -62,6 +63,28 @@ TEST(DateTimeSerial, ClockTimeOnDaylightSavingDays)
         const QDateTime built = platform::dateTimeSerial(2015, r.month, r.day, r.hour, r.minute, r.second);
         EXPECT_EQ(built.date(), r.expected.date());
         EXPECT_EQ(built.time(), r.expected.time());
+    }
+}
+
+// The system clock reads the zone's wall clock, in zones of whole and quarter hours, with or
+// without daylight saving, read again and again within a second and on into the next one.
+TEST(SystemClockReading, ShowsTheLocalWallClock)
+{
+    for (const char *name : {"UTC", "Europe/Berlin", "Asia/Kathmandu"}) {
+        SCOPED_TRACE(name);
+        const ZoneScope zone(name);
+        const platform::SystemClock clock;
+        const QTime first = clock.now().time();
+        bool nextSecond = false;
+        for (int reading = 0; reading < 2000 || !nextSecond; ++reading) {
+            const QDateTime before = QDateTime::currentDateTime();
+            const QDateTime now = clock.now();
+            const QDateTime after = QDateTime::currentDateTime();
+            const QDateTime shown(now.date(), now.time());
+            ASSERT_LE(QDateTime(before.date(), before.time()), shown) << reading;
+            ASSERT_LE(shown, QDateTime(after.date(), after.time())) << reading;
+            nextSecond = nextSecond || now.time().second() != first.second();
+        }
     }
 }
 
