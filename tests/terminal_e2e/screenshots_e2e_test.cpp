@@ -464,8 +464,8 @@ TEST_F(TerminalScreenshots, ALayoutSavedAtOneSizeOpensAtAnotherWithEveryFrontPan
         QByteArray file;
         QSize to;
         RowsWanted rows;
-        std::optional<double> savedShare;  // the top row's share of the height, to be kept
-        QMap<QString, QRect> asSaved;      // where the panes must be: exactly as they were
+        std::optional<double> savedShare; // the top row's share of the height, to be kept
+        QMap<QString, QRect> asSaved;     // where the panes must be: exactly as they were
     } opens[] = {
         {"1600-to-1366", savedAtWidth.value(1600), {1366, 768}, {4, 3}, topShareAtWidth.value(1600), {}},
         {"1366-to-1600", savedAtWidth.value(1366), {1600, 1000}, {6, 5}, topShareAtWidth.value(1366), {}},
