@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -34,24 +35,26 @@ public:
     QList<DockingPane *> panes() const;
 
     void ResetInterface();
-    // Gives the panes of the default arrangement the main window's room between its bars: each
+    // Gives the panes the main window's room between its bars. The default arrangement: each
     // group what its controls and a few rows need, the rest shared out (see pane_room.h). A
-    // restored layout kept in proportion (keepProportions) is scaled from its saved room instead.
+    // restored layout (keepProportions): exactly as saved in the room it was saved in; in
+    // another room, or one not known, in its saved proportions with every pane in front at
+    // least its need, whatever the arrangement (see pane_tiling.h).
     void FitToWindow();
     // Where the docked panes are now, for a layout being saved; a restored layout that still
     // follows the window gives the room it was saved in, so that moving between screens does not
     // wear its proportions down.
     SavedRoom savedRoom() const;
-    // A layout just restored follows the window from its saved room, when the line held one: the
-    // groups of the default arrangement keep the shares they had there, each at least what its
-    // controls and a few rows need, until a pane is moved or a separator pressed.
+    // A layout just restored follows the window from its saved room (none for a line of the
+    // first version: then from the proportions it opens with) until a pane is moved or a
+    // separator pressed.
     void keepProportions(const std::optional<SavedRoom> &saved);
     // Whether FitToWindow measures that pane's window: the panes in front from the start. Only
     // their windows arriving can change what it gives, so a later tab's window arriving does not
     // call for it (choosing a tab moves no separator).
     static bool measuredByFit(int paneId);
     // Whether the panes still follow the window's size: true for the default arrangement and a
-    // restored layout with its saved room until a pane is moved, undocked or a separator pressed.
+    // restored layout until a pane is moved, undocked or a separator pressed.
     bool followsWindow() const { return m_followsWindow; }
     void setFollowsWindow(bool value) { m_followsWindow = value; }
     void CreateRibbonBar();
@@ -70,14 +73,14 @@ signals:
 private:
     void createPanes();
     void setTitles();
-    // Whether the four front panes are docked in their groups of the default arrangement, with
-    // no other pane beside them.
-    bool inDefaultArrangement() const;
+    // What a pane needs to be used: its controls side by side and a few rows of its list.
+    QSize paneNeed(int paneId) const;
+    void fitRestoredLayout();
 
     MDockableGeneral &m_shell;
     QList<QPointer<DockingPane>> m_panes;
     bool m_followsWindow = true;
-    std::optional<SavedRoom> m_saved; // the room a restored layout is scaled from
+    std::optional<SavedRoom> m_saved; // the proportions a restored layout keeps; room invalid when unknown
 };
 
 } // namespace marvane

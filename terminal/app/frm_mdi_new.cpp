@@ -25,7 +25,9 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QLayout>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStringList>
 
 namespace marvane {
@@ -99,6 +101,8 @@ void frmMdiNew::MDIForm_Load()
     connect(&panes, &CDockable::Closed, this, [this](int id) { DockingPaneManager_Action(PaneAction::Closed, id); });
 
     m_shell.statusBar()->setPaneText(shellid::ConnectionStatus, QStringLiteral("Disconnected"));
+    if (QStatusBar *status = m_shell.statusBar()->oStatusBar)
+        status->installEventFilter(this);
     connect(m_shell.statusBar(), &CStatusBar::AddAccountRequested, this, &frmMdiNew::mnuLogin_Click);
     MnuDefultShown();
     RestoreLayout();
@@ -153,12 +157,29 @@ void frmMdiNew::MDIForm_Unload(int &Cancel)
     m_terminal.services().terminator->terminate();
 }
 
+void frmMdiNew::fitPanes()
+{
+    if (CDockable *panes = m_shell.dockable(); panes && panes->followsWindow())
+        panes->FitToWindow();
+}
+
 void frmMdiNew::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    // The default arrangement takes the window's new room.
-    if (CDockable *panes = m_shell.dockable(); panes && panes->followsWindow())
-        panes->FitToWindow();
+    fitPanes();
+}
+
+bool frmMdiNew::eventFilter(QObject *watched, QEvent *event)
+{
+    // The status bar's height changes with what its panes show: the room between the bars
+    // changes as when the window's size does. The panes take it once the window has laid them
+    // out in it.
+    if (event->type() == QEvent::Resize && watched == m_shell.statusBar()->oStatusBar) {
+        const auto *resize = static_cast<const QResizeEvent *>(event);
+        if (resize->size().height() != resize->oldSize().height())
+            QMetaObject::invokeMethod(this, &frmMdiNew::fitPanes, Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool frmMdiNew::event(QEvent *event)

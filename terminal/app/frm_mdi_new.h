@@ -96,8 +96,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The panes that follow the window take its room between the bars anew.
+    void fitPanes();
     void resetEntryOrderType();
     void RestoreLayout();
     void setViewCheck(int command, bool checked);

@@ -1,8 +1,8 @@
 #pragma once
 // How the panes share the main window's room between its bars when the layout is the default
 // one: no empty client area; each side takes what its panes need to show their controls and a
-// few rows, and the room beyond that is shared out. A layout saved in another room keeps its
-// shares instead, each group still at least its need.
+// few rows, and the room beyond that is shared out. A restored layout is shared out by
+// tilePanes (pane_tiling.h) instead.
 
 #include <QSize>
 
@@ -33,10 +33,5 @@ struct PaneRoom
 // three rows' needs, the top row the rest. A room too small for the needs takes from each in
 // proportion.
 PaneRoom sharePaneRoom(QSize room, const PaneNeeds &needs, int separator);
-
-// Splits the room in the proportions of `saved` (the groups' sizes in the room the layout was
-// saved in), each group at least its need as in sharePaneRoom; a room too small for the needs
-// takes from each in proportion to its need, as there.
-PaneRoom scalePaneRoom(QSize room, const PaneRoom &saved, const PaneNeeds &needs, int separator);
 
 } // namespace marvane

@@ -7,6 +7,7 @@
 
 #include "terminal/app/dockable.h"
 #include "terminal/app/frm_mdi_new.h"
+#include "terminal/app/layout_text.h"
 #include "terminal/panes/frm_close_pos.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
@@ -19,6 +20,7 @@
 #include "terminal/shell/shell_ids.h"
 #include "terminal/shell/theme.h"
 #include "tests/support/terminal/gallery.h"
+#include "tests/support/terminal/layout_lines.h"
 #include "tests/terminal_e2e/demo_start.h"
 
 #include <QAbstractItemView>
@@ -34,6 +36,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -222,7 +225,12 @@ protected:
         EXPECT_TRUE(screen && frame == screen->availableGeometry().size()) << frame.width() << "x" << frame.height();
         window.setWindowState(Qt::WindowNoState);
         window.resize(size);
-        return fixture.waitFor([&] { return terminale2e::demoLoginsEnded(fixture, *accounts); });
+        if (!fixture.waitFor([&] { return terminale2e::demoLoginsEnded(fixture, *accounts); }))
+            return false;
+        // The next batch makes the login count in the status bar, which holds the bar at its own
+        // height, shown or not: the room between the bars is the room of the rest of the day.
+        refresh(fixture);
+        return true;
     }
 
     static void refresh(TerminalBrokerFixture &fixture)
@@ -378,10 +386,13 @@ TEST_F(TerminalScreenshots, ADayWithTheDemosDataDrawsEveryPane)
     }
 }
 
-// A layout saved on one screen and opened on another: saved at the exit, restored at the next
-// start, and the window then takes the other screen's size. The panes keep their shares of the
-// room, each front pane at least what it needs to be used: New Position its Buy and Sell
-// buttons and three account rows, the Market Watch four symbols.
+// A layout saved on one screen and opened on the same or another: saved at the exit, restored
+// at the next start, and the window then takes the screen's size. In the room it was saved in
+// the layout comes back exactly as it was, a pane dragged below its need included. In another
+// room, or one the layout file does not tell (a line of the first version), the panes keep their
+// shares of the room, whatever their arrangement, and each front pane gets at least what it
+// needs to be used: New Position its Buy, Sell and Distribute buttons and three account rows,
+// the Market Watch four symbols.
 TEST_F(TerminalScreenshots, ALayoutSavedAtOneSizeOpensAtAnotherWithEveryFrontPaneUsable)
 {
     ASSERT_TRUE(startLikeTheDemo());
@@ -403,42 +414,110 @@ TEST_F(TerminalScreenshots, ALayoutSavedAtOneSizeOpensAtAnotherWithEveryFrontPan
         topShareAtWidth.insert(size.width(), topShare(f.t->mainWindow()));
     }
 
+    // A start at that size on that layout file (none: the default layout), a change made by the
+    // trader, and the exit: the file it writes and where the panes were.
+    struct Exit
+    {
+        QByteArray file;
+        QMap<QString, QRect> places;
+    };
+    const auto exitAfter = [](const QByteArray &file, QSize size, const std::function<void(frmMdiNew &)> &change) {
+        TerminalBrokerFixture run(terminale2e::demoBrokerData(), false);
+        if (!file.isEmpty())
+            run.t.folder().write(QStringLiteral("manage/Interface.kst"), file);
+        EXPECT_TRUE(startAt(run, size));
+        refresh(run);
+        frmMdiNew &window = run.t->mainWindow();
+        change(window);
+        refresh(run);
+        int cancel = 0;
+        window.MDIForm_Unload(cancel);
+        return Exit{run.t.folder().read("manage/Interface.kst"), placesInView(window)};
+    };
+    // The separator under the Accounts List, or the one above it, dragged by that much.
+    const auto dragAccountsEdge = [](bool lower, int by) {
+        return [lower, by](frmMdiNew &window) {
+            const DockingPane &below = *window.shell().GetPane(lower ? shellid::TradePane : shellid::AccountsPane);
+            const QPoint from(below.geometry().center().x(), below.y() - 3);
+            drag(window, from, from + QPoint(0, by));
+        };
+    };
+
+    // The Accounts List dragged below what it needs (six rows) at 1366 x 768.
+    const Exit small = exitAfter({}, {1366, 768}, dragAccountsEdge(true, -40));
+    // The Market Watch's title bar dropped on New Position (a tab of the left group) at
+    // 1366 x 768; then at 1600 x 1000 the separator under the top row dragged 150 px up.
+    const Exit tabbed = exitAfter({}, {1366, 768}, [](frmMdiNew &window) {
+        window.tabifyDockWidget(window.shell().GetPane(shellid::NewPositionPane),
+                                window.shell().GetPane(shellid::MarketWatchPane));
+    });
+    const Exit tabbedRaised = exitAfter(tabbed.file, {1600, 1000}, dragAccountsEdge(false, -150));
+    // The layout saved at 1600 x 1000 as the previous version wrote it: without its room.
+    QList<QByteArray> firstVersion = savedAtWidth.value(1600).split('\n');
+    const std::optional<DockingLayout> docking = decodeDockingState(QString::fromLatin1(firstVersion.value(0).trimmed()));
+    ASSERT_TRUE(docking.has_value());
+    firstVersion[0] = testsupport::firstVersionDockingLine(docking->state).toLatin1() + '\r';
+
     const struct
     {
-        QSize from, to;
+        const char *name;
+        QByteArray file;
+        QSize to;
         RowsWanted rows;
-    } pairs[] = {{{1600, 1000}, {1366, 768}, {4, 3}},
-                 {{1366, 768}, {1600, 1000}, {6, 5}},
-                 {{1366, 768}, {1280, 800}, {6, 5}}};
-    for (const auto &pair : pairs) {
-        const QString name = QStringLiteral("day-main-window-%1-to-%2").arg(pair.from.width()).arg(pair.to.width());
+        std::optional<double> savedShare; // the top row's share of the height, to be kept
+        QMap<QString, QRect> asSaved;     // where the panes must be: exactly as they were
+    } opens[] = {
+        {"1600-to-1366", savedAtWidth.value(1600), {1366, 768}, {4, 3}, topShareAtWidth.value(1600), {}},
+        {"1366-to-1600", savedAtWidth.value(1366), {1600, 1000}, {6, 5}, topShareAtWidth.value(1366), {}},
+        {"1366-to-1280", savedAtWidth.value(1366), {1280, 800}, {6, 5}, topShareAtWidth.value(1366), {}},
+        {"1366-dragged-to-1366", small.file, {1366, 768}, {}, std::nullopt, small.places},
+        {"1366-tabbed-1600-raised-to-1366", tabbedRaised.file, {1366, 768}, {4, 3}, std::nullopt, {}},
+        {"1600-first-version-to-1366", firstVersion.join('\n'), {1366, 768}, {4, 3}, std::nullopt, {}},
+    };
+    for (const auto &open : opens) {
+        const QString name = QStringLiteral("day-main-window-%1").arg(QLatin1String(open.name));
         SCOPED_TRACE(name.toStdString());
         TerminalBrokerFixture opened(terminale2e::demoBrokerData(), false);
-        opened.t.folder().write(QStringLiteral("manage/Interface.kst"), savedAtWidth.value(pair.from.width()));
-        ASSERT_TRUE(startAt(opened, pair.to));
+        opened.t.folder().write(QStringLiteral("manage/Interface.kst"), open.file);
+        ASSERT_TRUE(startAt(opened, open.to));
         refresh(opened);
         frmMdiNew &window = opened.t->mainWindow();
         const QString picture = testsupport::saveToGallery(window, name);
         EXPECT_FALSE(picture.isEmpty());
+        if (!open.asSaved.isEmpty()) {
+            EXPECT_EQ(placesInView(window), open.asSaved);
+            continue;
+        }
 
-        QStringList faults = layoutFaults(window, pair.rows);
-        DockingPane &newPosition = *window.shell().GetPane(shellid::NewPositionPane);
-        const frmorder &market = opened.t->frmorder();
-        for (const QPushButton *button : {&market.cmdbuy, &market.cmdsell, &market.cmddis}) {
-            if (!newPosition.widget()->rect().contains(button->geometry()))
-                faults << QStringLiteral("New Position: %1 out of view").arg(button->text());
+        QStringList faults = layoutFaults(window, open.rows);
+        if (open.savedShare) {
+            // The difference in height is shared by the rows, not given to one of them.
+            const double share = topShare(window);
+            if (std::abs(share - *open.savedShare) > 0.1)
+                faults << QStringLiteral("top row: %1 of the height, %2 when saved").arg(share).arg(*open.savedShare);
         }
         const auto rowsWanted = [&](int id, int rows) {
             const int shown = rowsInView(*listOf(*window.shell().GetPane(id)));
             if (shown < rows)
                 faults << QStringLiteral("pane %1: %2 rows in view, %3 wanted").arg(id).arg(shown).arg(rows);
         };
+        // Each of the two in front in turn, when they share a group.
+        DockingPane &newPosition = *window.shell().GetPane(shellid::NewPositionPane);
+        newPosition.raise();
+        refresh(opened);
+        const frmorder &market = opened.t->frmorder();
+        for (const QPushButton *button : {&market.cmdbuy, &market.cmdsell, &market.cmddis}) {
+            if (!newPosition.widget()->rect().contains(button->geometry()))
+                faults << QStringLiteral("New Position: %1 out of view").arg(button->text());
+        }
         rowsWanted(shellid::NewPositionPane, 3);
+        DockingPane &watch = *window.shell().GetPane(shellid::MarketWatchPane);
+        if (window.tabifiedDockWidgets(&watch).contains(&newPosition)) {
+            watch.raise();
+            refresh(opened);
+            EXPECT_FALSE(testsupport::saveToGallery(window, name + QStringLiteral("-market-watch")).isEmpty());
+        }
         rowsWanted(shellid::MarketWatchPane, 4);
-        // The difference in height is shared by the rows, not given to one of them.
-        const double share = topShare(window), savedShare = topShareAtWidth.value(pair.from.width());
-        if (std::abs(share - savedShare) > 0.1)
-            faults << QStringLiteral("top row: %1 of the height, %2 when saved").arg(share).arg(savedShare);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     }
 }

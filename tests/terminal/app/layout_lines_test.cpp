@@ -10,11 +10,10 @@
 #include "terminal/app/shell_toolbars.h"
 #include "terminal/shell/docking_pane.h"
 #include "terminal/shell/shell_ids.h"
+#include "tests/support/terminal/layout_lines.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QCryptographicHash>
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QToolBar>
@@ -111,11 +110,7 @@ TEST(DockingLine, CarriesTheSavedRoomAndStillReadsTheFirstVersion)
     EXPECT_EQ(back->saved, saved);
 
     // A line of the first version, as the terminal wrote before: the state alone.
-    QByteArray first;
-    QDataStream out(&first, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_6_0);
-    out << quint32(0x4d444c31) << quint16(1) << QCryptographicHash::hash(state, QCryptographicHash::Sha256) << state;
-    const std::optional<DockingLayout> old = decodeDockingState(base64Line(first));
+    const std::optional<DockingLayout> old = decodeDockingState(testsupport::firstVersionDockingLine(state));
     ASSERT_TRUE(old.has_value());
     EXPECT_EQ(old->state, state);
     EXPECT_FALSE(old->saved.has_value());
