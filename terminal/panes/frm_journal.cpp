@@ -19,9 +19,9 @@ namespace {
 constexpr int AccountColumn = 1;
 constexpr int MessageColumn = 2;
 
-QString timeText(const Terminal &terminal)
+QString timeText(const QDateTime &at)
 {
-    return platform::formatDateTime(terminal.runtime().clock->now(), u"dd/mm/yyyy hh:nn:ss");
+    return platform::formatDateTime(at, u"dd/mm/yyyy hh:nn:ss");
 }
 
 } // namespace
@@ -54,7 +54,7 @@ frmJournal::~frmJournal()
 qint64 frmJournal::Add(const QString &message, qint32 account, bool icon)
 {
     Q_UNUSED(icon);
-    return insertRow(1, timeText(m_terminal), platform::numberText(account), message);
+    return insertRow(1, timeNow(), platform::numberText(account), message);
 }
 
 std::optional<qint64> frmJournal::Renew(qint64 line, const QString &message)
@@ -66,7 +66,7 @@ std::optional<qint64> frmJournal::Renew(qint64 line, const QString &message)
     // for a fault that repeats every wave are the other repeats, not the whole journal.
     openBatch();
     lvwJournal.move(row, 1);
-    lvwJournal.setText(1, 0, timeText(m_terminal));
+    lvwJournal.setText(1, 0, timeNow());
     lvwJournal.setText(1, MessageColumn, message);
     return line;
 }
@@ -95,6 +95,18 @@ qint64 frmJournal::insertRow(int position, const QString &time, const QString &a
     lvwJournal.setText(at, AccountColumn, account);
     lvwJournal.setText(at, MessageColumn, message);
     return line;
+}
+
+QString frmJournal::timeNow()
+{
+    // Faults repeat many times a second; the text changes once a second.
+    const QDateTime now = m_terminal.runtime().clock->now();
+    const QDateTime second = now.addMSecs(-now.time().msec());
+    if (second != m_timeSecond) {
+        m_timeSecond = second;
+        m_timeText = timeText(second);
+    }
+    return m_timeText;
 }
 
 void frmJournal::openBatch()
@@ -145,7 +157,7 @@ QVariant CJournal::FileName(qint32 account) const
 
 void CJournal::Add(const QString &message, qint32 account)
 {
-    const QString time = timeText(terminal());
+    const QString time = timeText(terminal().runtime().clock->now());
     addToListView(time, message, account);
     m_file.PutEntry(time + m_separator + message, FileName(account).toString(), qdg::APPEND_TYPE);
 }

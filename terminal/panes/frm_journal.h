@@ -50,6 +50,8 @@ protected:
 private:
     // The rows written until the batch ends are announced together.
     void openBatch();
+    // The time text of a line written now.
+    QString timeNow();
     void flushChanges() override;
     void lvwJournal_MouseDown(Qt::MouseButton button);
     void lvwJournal_MouseUp(const QPoint &point);
@@ -60,6 +62,8 @@ private:
     bool m_rightButton = false;
     std::optional<ReportModel::BulkLoad> m_batch; // open while rows of this batch wait
     quint64 m_nextKey = 0;
+    QDateTime m_timeSecond; // of m_timeText
+    QString m_timeText;
 };
 
 class CJournal : public PaneSwitch
