@@ -3,6 +3,7 @@
 #include "platform/fault.h"
 #include "platform/numbers.h"
 #include "trading/infrastructure/trading_enums.h"
+#include "trading/model/model_numbers.h"
 #include "trading/model/symbol.h"
 
 #include <cmath>
@@ -32,7 +33,7 @@ std::optional<QString> priceFault(const kestro::CSymbol &symbol, double price)
     if (!std::isfinite(price))
         return notFiniteReason();
     const double oneLot = symbol.DealProfit(0, price, 1, kestro::BuyType, 0, 0, kestro::ON_OPEN_TYPE, 1, false);
-    if (!std::isfinite(oneLot))
+    if (!kestro::keepsCents(oneLot))
         return figuresReason();
     return std::nullopt;
 }

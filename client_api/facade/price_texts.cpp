@@ -16,6 +16,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace orbiton {
 
@@ -66,13 +67,13 @@ private:
     qsizetype m_pos = 0;
 };
 
-// The number of a value text; NaN for a text that names no finite number where such a text is
-// read (a price to refuse); none for a text that is no number at all.
-std::optional<double> valueOf(QStringView text, bool readsNonFinite)
+// The number of a value text; NaN for a text that names no finite number (a price to refuse);
+// none for a text that is no number at all.
+std::optional<double> valueOf(QStringView text)
 {
     if (const std::optional<double> number = priceNumber(text))
         return number;
-    if (readsNonFinite && isNonFiniteText(text))
+    if (isNonFiniteText(text))
         return std::numeric_limits<double>::quiet_NaN();
     return std::nullopt;
 }
@@ -85,19 +86,19 @@ struct GroupValues
     bool plain = false; // both written as the server writes prices
     double first = 0, second = 0;
 
-    // False when either is no number (or out of range, unless `readsNonFinite`): the text is
-    // malformed from here on.
-    bool readNumbers(bool readsNonFinite)
+    // False when either is no number (a text naming no finite number reads as NaN, to be
+    // refused): the text is malformed from here on.
+    bool readNumbers()
     {
         if (read)
             return true;
         const std::optional<double> plainFirst = plainPriceNumber(firstText);
         const std::optional<double> plainSecond = plainPriceNumber(secondText);
         plain = plainFirst && plainSecond;
-        const std::optional<double> a = plainFirst ? plainFirst : valueOf(firstText, readsNonFinite);
+        const std::optional<double> a = plainFirst ? plainFirst : valueOf(firstText);
         if (!a)
             return false;
-        const std::optional<double> b = plainSecond ? plainSecond : valueOf(secondText, readsNonFinite);
+        const std::optional<double> b = plainSecond ? plainSecond : valueOf(secondText);
         if (!b)
             return false;
         first = *a;
@@ -169,12 +170,30 @@ private:
     bool m_ended = false;
 };
 
+// The first of a group's two values that the symbol cannot take (priceFault), as the text wrote
+// it, with the reason; none when it can take both.
+struct Refusal
+{
+    QString value, reason;
+};
+
+std::optional<Refusal> refusalOf(const kestro::CSymbol &symbol, const GroupValues &group)
+{
+    const std::pair<QStringView, double> values[] = {{group.firstText, group.first},
+                                                     {group.secondText, group.second}};
+    for (const auto &[text, value] : values) {
+        if (std::optional<QString> fault = priceFault(symbol, value))
+            return Refusal{text.toString(), std::move(*fault)};
+    }
+    return std::nullopt;
+}
+
 // What apply made of a key's values.
 enum class Applied { Unchanged, Changed, Refused };
 
 // Walks every key of the text with its group's values. The walk ends where the keys end, at
-// values that are no numbers (texts naming no finite number are read as NaN when
-// `readsNonFinite`), and when `alive` expires during a report.
+// values that are no numbers (texts naming no finite number are read as NaN), and when `alive`
+// expires during a report.
 // apply(symbol, values) writes changed values and answers whether they changed or were refused;
 // a Fault from it ends the walk. report(symbol) or refuse(symbol) then runs outside that
 // containment, so what a listener throws travels on.
@@ -184,7 +203,7 @@ enum class Applied { Unchanged, Changed, Refused };
 // taken a batch at a time, their table entries found first and their symbols asked for, so that
 // the waits of a batch overlap, and the batch is then walked in order as before.
 template <typename Apply, typename Report, typename Refuse>
-void walkGroups(FieldReader &fields, qsizetype width, bool readsNonFinite, const kestro::CSymbols &table,
+void walkGroups(FieldReader &fields, qsizetype width, const kestro::CSymbols &table,
                 const std::weak_ptr<int> &alive, Apply apply, Report report, Refuse refuse)
 {
     using Entry = const std::shared_ptr<kestro::CSymbol> *;
@@ -220,7 +239,7 @@ void walkGroups(FieldReader &fields, qsizetype width, bool readsNonFinite, const
             if (!entry)
                 continue;
             GroupValues &groupValues = groups[groupOf[i]];
-            if (!groupValues.readNumbers(readsNonFinite))
+            if (!groupValues.readNumbers())
                 return;
             Applied applied = Applied::Unchanged;
             try {
@@ -270,22 +289,17 @@ void CSymbolsManager::MarketDataReceived(const QString &Buffer)
 
     const std::shared_ptr<kestro::CSymbols> table = m_symbols;
     const std::weak_ptr<int> alive = m_lifetime;
-    QString refusedValue, refusedReason; // of the last key refused
+    Refusal refused; // of the last key refused
     walkGroups(
-        fields, step, true, *table, alive,
-        [this, &tickTime, &refusedValue, &refusedReason](kestro::CSymbol &symbol, const GroupValues &prices) {
+        fields, step, *table, alive,
+        [this, &tickTime, &refused](kestro::CSymbol &symbol, const GroupValues &prices) {
             // Compared with what the symbol holds: stored prices are rounded to its format.
             if (prices.first == symbol.Bid() && prices.second == symbol.Ask())
                 return Applied::Unchanged;
             // Each price on its own, then the figures of the book at both.
-            const std::pair<QStringView, double> values[] = {{prices.firstText, prices.first},
-                                                             {prices.secondText, prices.second}};
-            for (const auto &[text, value] : values) {
-                if (const std::optional<QString> fault = priceFault(symbol, value)) {
-                    refusedValue = text.toString();
-                    refusedReason = *fault;
-                    return Applied::Refused;
-                }
+            if (std::optional<Refusal> refusal = refusalOf(symbol, prices)) {
+                refused = std::move(*refusal);
+                return Applied::Refused;
             }
             const double bid = symbol.Bid(), ask = symbol.Ask();
             const QString time = symbol.LastQuteTime();
@@ -296,8 +310,7 @@ void CSymbolsManager::MarketDataReceived(const QString &Buffer)
                 symbol.setBid(bid);
                 symbol.setAsk(ask);
                 symbol.setLastQuteTime(time);
-                refusedValue = QStringLiteral("%1/%2").arg(prices.firstText, prices.secondText);
-                refusedReason = figuresReason();
+                refused = {QStringLiteral("%1/%2").arg(prices.firstText, prices.secondText), figuresReason()};
                 return Applied::Refused;
             }
             return symbol.isUsed() ? Applied::Changed : Applied::Unchanged;
@@ -313,8 +326,8 @@ void CSymbolsManager::MarketDataReceived(const QString &Buffer)
             }
             DealWithChangedSymbolPrices.raise(symbol);
         },
-        [this, &refusedValue, &refusedReason](std::shared_ptr<kestro::CSymbol> &symbol) {
-            PriceRefused.raise(symbol, refusedValue, refusedReason);
+        [this, &refused](std::shared_ptr<kestro::CSymbol> &symbol) {
+            PriceRefused.raise(symbol, refused.value, refused.reason);
         });
 }
 
@@ -323,17 +336,24 @@ void CSymbolsManager::HighLowDataReceived(const QString &Buffer)
     const QString text = Buffer;
     FieldReader fields(text);
     const std::shared_ptr<kestro::CSymbols> table = m_symbols;
+    Refusal refused; // of the last key refused
     walkGroups(
-        fields, 3, false, *table, m_lifetime,
-        [](kestro::CSymbol &symbol, const GroupValues &highLow) {
+        fields, 3, *table, m_lifetime,
+        [&refused](kestro::CSymbol &symbol, const GroupValues &highLow) {
             if (highLow.first == symbol.High() && highLow.second == symbol.Low())
                 return Applied::Unchanged;
+            if (std::optional<Refusal> refusal = refusalOf(symbol, highLow)) {
+                refused = std::move(*refusal);
+                return Applied::Refused;
+            }
             symbol.setHigh(highLow.storedFirst());
             symbol.setLow(highLow.storedSecond());
             return Applied::Changed;
         },
         [this](std::shared_ptr<kestro::CSymbol> &symbol) { SymbolHighLowChanged.raise(symbol); },
-        [](std::shared_ptr<kestro::CSymbol> &) {});
+        [this, &refused](std::shared_ptr<kestro::CSymbol> &symbol) {
+            PriceRefused.raise(symbol, refused.value, refused.reason);
+        });
 }
 
 } // namespace orbiton

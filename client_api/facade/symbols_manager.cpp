@@ -144,7 +144,10 @@ void CSymbolsManager::refusePrices(const kestro::CSymbol &symbol, const QStringL
         if (isNonFiniteText(row[c - 1]))
             refuse(row[c - 1], notFiniteReason());
     }
-    const std::pair<Column, double> prices[] = {{AskColumn, symbol.Ask()}, {BidColumn, symbol.Bid()}};
+    const std::pair<Column, double> prices[] = {{AskColumn, symbol.Ask()},
+                                                {BidColumn, symbol.Bid()},
+                                                {HighColumn, symbol.High()},
+                                                {LowColumn, symbol.Low()}};
     for (const auto &[c, price] : prices) {
         if (const std::optional<QString> fault = priceFault(symbol, price))
             refuse(row[c - 1], *fault);

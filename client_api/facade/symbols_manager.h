@@ -38,7 +38,9 @@ public:
     CSymbolsManager(const CSymbolsManager &) = delete;
     CSymbolsManager &operator=(const CSymbolsManager &) = delete;
 
-    // Decodes one high/low text; changed symbols raise SymbolHighLowChanged, in use or not.
+    // Decodes one high/low text; changed symbols raise SymbolHighLowChanged, in use or not. A
+    // high or low refused as a price would be keeps the symbol's high and low and raises
+    // PriceRefused; the text's other keys go on.
     void HighLowDataReceived(const QString &Buffer);
     // Decodes one price text; nothing happens while the group width is below 3. Sets
     // LastTickTime to the text's time field; changed symbols take the new prices and that time,
@@ -67,8 +69,9 @@ public:
     // The symbol passed is the one just changed; read it while the event runs.
     platform::Event<std::shared_ptr<kestro::CSymbol> &> SymbolHighLowChanged;
     platform::Event<std::shared_ptr<kestro::CSymbol> &> DealWithChangedSymbolPrices;
-    // A price of a price text was refused; the symbol kept its prices. Value is the refused
-    // text (both, "bid/ask", when only the figures of the two together fail), Reason says why.
+    // A price of a price or high/low text was refused; the symbol kept its prices. Value is the
+    // refused text (both, "bid/ask", when only the figures of the two together fail), Reason
+    // says why.
     platform::Event<std::shared_ptr<kestro::CSymbol> &, QString & /*Value*/, QString & /*Reason*/> PriceRefused;
     // Told of every changed symbol ahead of DealWithChangedSymbolPrices' slots; none unsets it.
     void setPriceRoadOwner(PriceRoadOwner *owner) { m_priceRoadOwner = owner; }

@@ -8,8 +8,9 @@
 // handle in the list, never by the key text, which two rows can share ("To1211" is symbol 12,
 // side 1, account 1 and the total row of symbol 121, side 1). A row keeps its key in the
 // documented form while no other row holds it; the second of two such rows gets a key of its
-// own ("To121|1|1"). The total rows' Profit/Loss is a running sum over the account rows,
-// moved by each account row's change.
+// own ("To121|1|1"). The total rows' Profit/Loss is the sum of the account rows' Profit/Loss,
+// made anew (in whole cents) when written, never moved by each change: a running sum would keep
+// the error of every change, and one that was no number for good.
 
 #include "client_api/facade/o_open_position.h"
 #include "client_api/facade/o_symbol.h"
@@ -92,7 +93,8 @@ public:
     void PositionAdded(const std::optional<COSymbol> &symbol, qint32 side, double lots, double price, double comm,
                        double interest, double profit, qint32 account,
                        const std::optional<ClosePrice> &current = std::nullopt);
-    // Account row: adds amount to its Profit/Loss. Total row: the sum over the account rows.
+    // Account row: adds amount to its Profit/Loss, and its total row follows at the end of the
+    // batch. Total row: the sum over the account rows.
     void ProfitChanged(const std::optional<COSymbol> &symbol, qint32 side, double amount, qint32 account);
     // The row's Amount; 0 when there is no row.
     double NetLots(const std::optional<COSymbol> &symbol, qint32 side, qint32 account) const;
@@ -105,13 +107,12 @@ public:
     // "account(user name)" from the accounts list; empty when the account has no row there.
     QString getname(qint32 account) const;
     // The sum of the Profit/Loss of the account rows of that symbol and side ("Buy" or "Sell"),
-    // summed anew from the rows (a Profit/Loss that is no figure counts as 0; a row without
-    // Account text is left out). The total rows show the running sum, which equals it.
+    // summed anew from the rows in whole cents (a Profit/Loss that is no figure counts as 0; a
+    // row without Account text is left out): what the total row shows.
     double caluclate_profit(const QString &symbolName, const QString &side) const;
-    // The running sum the total row of that symbol name and side shows.
-    double RunningProfit(const QString &symbolName, const QString &side) const;
     // An account row's position moved from oldPL to newPL (as the Trade row shows them): its
-    // Profit/Loss becomes Profit/Loss - oldPL + newPL, and the running sum follows.
+    // Profit/Loss becomes Profit/Loss - oldPL + newPL, and its total row follows at the end of
+    // the batch.
     void AddAccountProfit(int item, double oldPL, double newPL);
     // An account row's Profit/Loss of that symbol and side was rewritten: the total row shows
     // the money text of caluclate_profit from the end of the batch on. Summed once per batch
@@ -164,13 +165,11 @@ private:
     {
         qint64 handle = 0; // in the list
         int group = -1;    // the account rows' symbol name and side; -1: a total row
-        bool summed = false; // counted in its group's running sum (it has an Account text)
-        double profit = 0;   // its Profit/Loss, as the running sum holds it
     };
 
     // A row's entry with its position in the list, both from one look-up of each (a price
-    // wave finds two rows per position); none when the row is gone (the entry then leaves the
-    // running sum).
+    // wave finds two rows per position); none when the row is gone (the entry then leaves its
+    // group).
     struct Located
     {
         NetRow *row = nullptr;
@@ -180,9 +179,6 @@ private:
     int find(const RowId &id) const { return locate(id).item; }
     const NetRow *entry(const RowId &id) const { return locate(id).row; }
     void forget(const RowId &id) const;
-    // Writes an account row's Profit/Loss (money text, as every row of the column shows it) and
-    // moves its group's running sum by the change.
-    void writeAccountProfit(int item, NetRow &row, double value);
     // AddAccountProfit on a row already found (nothing for a total row).
     void addProfit(int item, NetRow &row, double oldPL, double newPL);
     int groupOf(const QString &symbolName, qint32 side);
@@ -212,11 +208,9 @@ private:
     mutable QHash<RowId, NetRow> m_rows;
     mutable QHash<qint64, RowId> m_ids;
     qint64 m_nextHandle = 1;
-    // Symbol name and side -> group number; per group its account rows (for the full sum) and
-    // the running sum of their Profit/Loss.
+    // Symbol name and side -> group number; per group its account rows, which its total rows sum.
     QHash<QString, int> m_groups;
     mutable std::vector<QSet<RowId>> m_accountRows;
-    mutable std::vector<double> m_runningProfit;
 };
 
 } // namespace marvane

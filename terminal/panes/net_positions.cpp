@@ -7,6 +7,7 @@
 #include "terminal/panes/frm_net_trade.h"
 #include "terminal/panes/price_cells.h"
 #include "terminal/shell/accounts_list_columns.h"
+#include "terminal/shell/money_sum.h"
 #include "terminal/shell/row_keys.h"
 #include "terminal/shell/shell_ids.h"
 
@@ -56,7 +57,7 @@ void CNetPos::flushChanges()
         const int item = find({symbolId, side, TotalRow});
         if (item == 0)
             continue;
-        list().setNumber(item, Column::ProfitColumn, RunningProfit(it.value(), sideText(side)), NumberShape::money());
+        list().setNumber(item, Column::ProfitColumn, caluclate_profit(it.value(), sideText(side)), NumberShape::money());
     }
 }
 
@@ -113,11 +114,8 @@ void CNetPos::forget(const RowId &id) const
     const auto found = m_rows.find(id);
     if (found == m_rows.end())
         return;
-    if (found->group >= 0) {
-        if (found->summed)
-            m_runningProfit[size_t(found->group)] -= found->profit;
+    if (found->group >= 0)
         m_accountRows[size_t(found->group)].remove(id);
-    }
     m_ids.remove(found->handle);
     m_rows.erase(found);
 }
@@ -128,7 +126,6 @@ void CNetPos::forgetAll() const
     m_ids.clear();
     for (QSet<RowId> &rows : m_accountRows)
         rows.clear();
-    std::fill(m_runningProfit.begin(), m_runningProfit.end(), 0.0);
 }
 
 int CNetPos::groupOf(const QString &symbolName, qint32 side)
@@ -139,7 +136,6 @@ int CNetPos::groupOf(const QString &symbolName, qint32 side)
     const int group = int(m_accountRows.size());
     m_groups.insert(key, group);
     m_accountRows.emplace_back();
-    m_runningProfit.push_back(0);
     return group;
 }
 
@@ -204,40 +200,27 @@ double CNetPos::caluclate_profit(const QString &symbolName, const QString &side)
     const auto group = m_groups.constFind(groupKey(symbolName, side));
     if (group == m_groups.cend())
         return 0;
-    double sum = 0;
+    MoneySum sum;
     // A copy: a row found gone leaves the group.
     const QSet<RowId> ids = m_accountRows[size_t(*group)];
     for (const RowId &id : ids) {
         const int item = find(id);
         // A row without Account text is left out, and a Profit/Loss that is no figure counts as 0.
         if (item != 0 && !list().text(item, Column::AccountColumn).isEmpty())
-            sum += list().number(item, Column::ProfitColumn).value_or(0);
+            sum.add(list().number(item, Column::ProfitColumn).value_or(0));
     }
-    return sum;
-}
-
-double CNetPos::RunningProfit(const QString &symbolName, const QString &side) const
-{
-    const auto group = m_groups.constFind(groupKey(symbolName, side));
-    return group == m_groups.cend() ? 0 : m_runningProfit[size_t(*group)];
-}
-
-void CNetPos::writeAccountProfit(int item, NetRow &row, double value)
-{
-    list().setNumber(item, Column::ProfitColumn, value, NumberShape::money());
-    const double shown = NumberShape::money().shown(value);
-    if (row.summed)
-        m_runningProfit[size_t(row.group)] += shown - row.profit;
-    row.profit = shown;
+    return sum.value();
 }
 
 void CNetPos::AddAccountProfit(int item, double oldPL, double newPL)
 {
     const auto handle = list().handle(item);
     const auto id = handle ? m_ids.constFind(*handle) : m_ids.cend();
-    if (id == m_ids.cend())
+    if (id == m_ids.cend() || id->account == TotalRow)
         return;
-    addProfit(item, m_rows[*id], oldPL, newPL);
+    const RowId changed = *id;
+    addProfit(item, m_rows[changed], oldPL, newPL);
+    TotalProfitStale(changed.symbolId, changed.side, list().text(item));
 }
 
 void CNetPos::addProfit(int item, NetRow &row, double oldPL, double newPL)
@@ -245,7 +228,7 @@ void CNetPos::addProfit(int item, NetRow &row, double oldPL, double newPL)
     if (row.group < 0)
         return;
     const double previous = list().number(item, Column::ProfitColumn).value_or(0);
-    writeAccountProfit(item, row, previous - oldPL + newPL);
+    list().setNumber(item, Column::ProfitColumn, previous - oldPL + newPL, NumberShape::money());
 }
 
 void CNetPos::PositionProfitChanged(qint32 account, const orbiton::COOpenPosition &pos, double oldPL, double newPL)
@@ -366,7 +349,6 @@ void CNetPos::AddNetRow(const NetSymbol &symbol, double lots, qint32 side, doubl
             rows.setBold(item, column, true);
     } else {
         entry.group = groupOf(symbol.name, side);
-        entry.summed = !accountText.isEmpty();
         m_accountRows[size_t(entry.group)].insert(id);
     }
     m_rows.insert(id, entry);
@@ -395,8 +377,12 @@ void CNetPos::UpdateNetColumn(qint32 symbolId, qint32 account)
 
 void CNetPos::ProfitChanged(const std::optional<COSymbol> &symbol, qint32 side, double amount, qint32 account)
 {
-    if (const auto net = netSymbol(symbol))
-        profitChanged(*net, side, amount, account);
+    const auto net = netSymbol(symbol);
+    if (!net)
+        return;
+    profitChanged(*net, side, amount, account);
+    if (account != TotalRow)
+        TotalProfitStale(net->id, side, net->name);
 }
 
 void CNetPos::profitChanged(const NetSymbol &symbol, qint32 side, double amount, qint32 account)
@@ -410,12 +396,12 @@ void CNetPos::profitChanged(const NetSymbol &symbol, qint32 side, double amount,
         if (list().loading())
             TotalProfitStale(symbol.id, side, symbol.name);
         else
-            list().setNumber(item, Column::ProfitColumn, RunningProfit(symbol.name, sideText(side)),
+            list().setNumber(item, Column::ProfitColumn, caluclate_profit(symbol.name, sideText(side)),
                              NumberShape::money());
         return;
     }
     const double value = cellNumber(item, Column::ProfitColumn) + amount;
-    writeAccountProfit(item, m_rows[{symbol.id, side, account}], value);
+    list().setNumber(item, Column::ProfitColumn, value, NumberShape::money());
 }
 
 void CNetPos::TakeOutAccountRow(int item)

@@ -72,7 +72,8 @@ public:
     // API object's data: each is taken from another logged-on session that lists the symbol,
     // or dropped. Runs when the session's data is dropped (disconnect) and before it ends.
     void ReleaseSymbols();
-    // The all-accounts totals lose this session's share and its share becomes 0.
+    // The all-accounts totals lose this session's share and its share becomes 0; the totals
+    // line is summed anew at the end of the batch.
     void takeShareOut();
     // The share becomes 0, the totals are left as they are (they were emptied).
     void dropShare();

@@ -57,17 +57,8 @@ void CClientAPIManager::SessionDisconnected()
         ReportModel &accounts = m_terminal.frmMain().lvwClients;
         accounts.setTextColor(row, StatusColumn, frmMain::StatusColour(accounts.text(row, StatusColumn)));
     }
-    // The share leaves the totals before it is zeroed, so the totals stay the sum of the
-    // shares whether this message or the loss of the connection comes first.
-    TerminalState &state = m_terminal.state();
-    state.TotalBalance -= preBalance;
-    state.TotalFltPL -= preFltPL;
-    state.TotalCredit -= preCredit;
-    state.TotalEquity -= preEquity;
-    state.TotalMarginReq -= preMarginReq;
-    state.TotalMarginLevel -= preMarginLevel;
-    state.TotalFreeMargin -= preEffMargin;
-    preBalance = preFltPL = preCredit = preEquity = preMarginReq = preMarginLevel = preEffMargin = 0;
+    // The share leaves the totals, whether this message or the loss of the connection comes first.
+    takeShareOut();
     PlaySound(m_terminal, QStringLiteral("\\sounds\\Disconnect.wav"));
 }
 

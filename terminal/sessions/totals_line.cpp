@@ -1,6 +1,10 @@
 #include "terminal/sessions/totals_line.h"
 
 #include "terminal/app/terminal.h"
+#include "terminal/sessions/client_api_manager.h"
+#include "terminal/sessions/client_api_managers.h"
+#include "terminal/sessions/frm_main.h"
+#include "terminal/shell/money_sum.h"
 #include "trading/infrastructure/string_values.h"
 
 namespace marvane {
@@ -32,6 +36,23 @@ void TotalsLine::clear()
     m_terminal.news().totalsLineChanged(QString());
 }
 
+void TotalsLine::resum()
+{
+    MoneySum sums[7];
+    for (const auto &session : m_terminal.frmMain().Clients().Children()) {
+        const double shares[] = {session->preBalance,   session->preFltPL,     session->preCredit,
+                                 session->preEquity,    session->preMarginReq, session->preMarginLevel,
+                                 session->preEffMargin};
+        for (int i = 0; i < 7; ++i)
+            sums[i].add(shares[i]);
+    }
+    TerminalState &s = m_terminal.state();
+    double *const totals[] = {&s.TotalBalance,   &s.TotalFltPL,       &s.TotalCredit,    &s.TotalEquity,
+                              &s.TotalMarginReq, &s.TotalMarginLevel, &s.TotalFreeMargin};
+    for (int i = 0; i < 7; ++i)
+        *totals[i] = sums[i].value();
+}
+
 QString TotalsLine::text(int gap, int creditGap) const
 {
     const TerminalState &s = m_terminal.state();
@@ -48,6 +69,7 @@ QString TotalsLine::text(int gap, int creditGap) const
 void TotalsLine::flushChanges()
 {
     m_requested = false;
+    resum();
     m_terminal.news().totalsLineChanged(text(m_gap, m_creditGap));
 }
 

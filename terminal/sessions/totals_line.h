@@ -1,7 +1,10 @@
 #pragma once
 // The all-accounts totals line under the Trade pane ("Balance:... Flt P/L:... Margin Level:... %").
-// The sessions change the totals one share at a time (a price moves every account's share);
-// the line is written once per batch from the totals as they then stand.
+// The sessions change the totals one share at a time (a price moves every account's share), at
+// once; once per batch the totals are summed anew from the shares, in whole cents, and the line
+// is written from them. A running sum alone would keep the rounding of every change, and a
+// share that once overflowed it would spoil it for good: summed anew, the totals are the sum
+// of the rows whatever came before.
 
 #include "terminal/shell/refresh_scheduler.h"
 
@@ -28,6 +31,8 @@ public:
     QString text(int gap, int creditGap) const;
 
 private:
+    // Sets the terminal's totals to the sums of the sessions' shares as they stand now.
+    void resum();
     void flushChanges() override;
 
     Terminal &m_terminal;

@@ -2,7 +2,8 @@
 // that is no finite number or that the figures cannot hold leaves the market watch, Trade, Net
 // Trade and the figures at their last accepted prices, with one journal line that names the
 // account, the symbol and the value; a load whose symbol list carries one writes none of its
-// symbols over the reference session's prices, at any attempt.
+// symbols over the reference session's prices, at any attempt. The totals line and Net Trade's
+// total rows are the sums of their rows whatever prices came and went.
 
 #include "terminal/panes/frm_journal.h"
 #include "terminal/panes/frm_mw.h"
@@ -10,6 +11,10 @@
 #include "terminal/panes/frm_trade.h"
 #include "tests/terminal_e2e/terminal_broker_fixture.h"
 #include "trading/infrastructure/tokens_enum.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
 
 namespace {
 
@@ -63,6 +68,73 @@ struct RefusedPrices : TerminalBrokerFixture
     void pushPrices(const QString &user, const QString &prices)
     {
         ASSERT_EQ(broker.push(user, kestro::MARKET_DATA_TOKEN, {"15/12/2026 10:00:01," + prices}), 1);
+    }
+
+    // A money text in whole cents; an empty cell counts as 0. A text that is no money figure
+    // the sum could hold fails the test.
+    static qint64 cents(QString text)
+    {
+        text.remove(u',').remove(u'%');
+        bool ok = text.trimmed().isEmpty();
+        const double value = ok ? 0 : text.toDouble(&ok);
+        if (!ok || !(std::abs(value) < 1e13)) {
+            ADD_FAILURE() << "not a money figure: " << text.toStdString();
+            return 0;
+        }
+        return std::llround(value * 100);
+    }
+    // The totals line and Net Trade's total rows against the sums of the rows they total, in
+    // cents, after the batch has run. The rows show the margin level as the API's account
+    // summaries give it, the totals add the level of its summaries event, which it rounds to four
+    // decimals of the ratio: those may differ by a cent a row.
+    struct Total
+    {
+        QString caption;
+        qint64 total = 0, sum = 0, slack = 0;
+    };
+    std::vector<Total> totalsAndSums()
+    {
+        t->refresh().runBatch();
+        std::vector<Total> out;
+        // The accounts rows' figures, by the line's captions.
+        const std::pair<const char *, int> columns[] = {{"Balance", 5},     {"Flt P/L", 6},     {"Credit", 7},
+                                                        {"Equity", 8},      {"Used Margin", 9}, {"Margin Level", 10},
+                                                        {"Free Margin", 11}};
+        const QString line = t->frmTrade().lbmSummaries.text();
+        for (const auto &[caption, column] : columns) {
+            const QRegularExpression figure(QStringLiteral("%1:(\\S+)").arg(QRegularExpression::escape(caption)));
+            const QRegularExpressionMatch found = figure.match(line);
+            EXPECT_TRUE(found.hasMatch()) << caption << " in " << line.toStdString();
+            Total total{caption, cents(found.captured(1))};
+            for (int row = 1; row <= rows().count(); ++row)
+                total.sum += cents(rows().text(row, column));
+            if (column == 10)
+                total.slack = rows().count();
+            out.push_back(total);
+        }
+        // Net Trade: each total row against its symbol's and side's account rows.
+        const ReportModel &net = t->frmNetTrade().lvwNetPos;
+        using Col = frmNetTrade::Column;
+        for (int row = 1; row <= net.count(); ++row) {
+            if (net.text(row, Col::AccountColumn) != CNetPos::TotalAccount)
+                continue;
+            Total total{"Net " + net.text(row, Col::SymbolColumn) + " " + net.text(row, Col::SideColumn),
+                        cents(net.text(row, Col::ProfitColumn))};
+            for (int other = 1; other <= net.count(); ++other) {
+                if (other != row && net.text(other, Col::SymbolColumn) == net.text(row, Col::SymbolColumn) &&
+                    net.text(other, Col::SideColumn) == net.text(row, Col::SideColumn))
+                    total.sum += cents(net.text(other, Col::ProfitColumn));
+            }
+            out.push_back(total);
+        }
+        return out;
+    }
+    static void expectTotalsAreTheSums(const std::vector<Total> &totals)
+    {
+        EXPECT_FALSE(totals.empty());
+        for (const Total &total : totals)
+            EXPECT_LE(std::abs(total.total - total.sum), total.slack)
+                << total.caption.toStdString() << ": " << total.total << " against " << total.sum;
     }
 };
 
@@ -159,6 +231,58 @@ TEST(RefusedPricesEndToEnd, ALoadWhoseSymbolsCarryARefusedPriceWritesNoneOfThemA
             f.passReconnectDelay();
         }
     }
+}
+
+TEST(RefusedPricesEndToEnd, TheTotalsAreTheSumsOfTheRowsAfterARefusedPriceANormalOneAndALogin)
+{
+    RefusedPrices f;
+    auto alice = f.login("alice", "ALICE1", 101);
+    auto bob = f.login("bob", "BOB2", 201);
+    ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(alice) && f.loggedIn(bob) && f.t->frmTrade().lvwOpenPos.count() == 2; }));
+    const auto goldBid = [](const CClientAPIManagers::Session &session) {
+        const auto gold = terminale2e::apiObjectOf(*session).SymbolByID(3);
+        return gold ? gold->Bid() : 0;
+    };
+    // Both sessions hold EURUSD; each price goes to both with a GOLD price, which shows that the
+    // text has been handled.
+    struct Step
+    {
+        const char *eurusd;
+        double gold;
+        bool refused;
+    };
+    const Step steps[] = {
+        {"1.1010,1.1013", 1995.01, false},
+        // Each lot and each account could hold 1e303 at the contract size of 100,000 on its own.
+        {"1e303,1e303", 1995.02, true},
+        {"1.1020,1.1023", 1995.03, false},
+        {"-1e308,-1e308", 1995.04, true},
+        {"1.1030,1.1033", 1995.05, false},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.eurusd);
+        for (const char *user : {"alice", "bob"})
+            f.pushPrices(user, QStringLiteral("2,%1,3,%2,%2").arg(step.eurusd).arg(step.gold));
+        ASSERT_TRUE(f.waitFor([&] { return goldBid(alice) == step.gold && goldBid(bob) == step.gold; }));
+        f.expectTotalsAreTheSums(f.totalsAndSums());
+        const QString value = QString::fromLatin1(step.eurusd).section(u',', 0, 0);
+        for (const char *account : {"101", "201"}) {
+            const bool journalled = f.journalLines().filter(QStringLiteral("%1: Price refused: EURUSD %2 ").arg(account, value)).size() == 1;
+            EXPECT_EQ(journalled, step.refused) << account;
+        }
+    }
+
+    // bob's connection drops and comes back; the totals follow at every step.
+    ASSERT_EQ(f.broker.close("bob"), 1);
+    ASSERT_TRUE(f.waitFor([&] { return f.status(bob) == "Disconnected"; }));
+    f.expectTotalsAreTheSums(f.totalsAndSums());
+    f.passReconnectDelay();
+    ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(bob) && f.broker.loginsOf("bob") == 2; }));
+    f.expectTotalsAreTheSums(f.totalsAndSums());
+    for (const char *user : {"alice", "bob"})
+        f.pushPrices(user, "2,1.1040,1.1043,3,1995.06,1995.06");
+    ASSERT_TRUE(f.waitFor([&] { return goldBid(alice) == 1995.06 && goldBid(bob) == 1995.06; }));
+    f.expectTotalsAreTheSums(f.totalsAndSums());
 }
 
 } // namespace

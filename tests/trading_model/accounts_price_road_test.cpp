@@ -155,6 +155,46 @@ TEST_F(PriceRoad, AccountWhoseFiguresOverflowIsKeptToItself)
     }
 }
 
+// A price is refused where a money figure it makes would leave the range that keeps cents
+// (MoneyBound, about 9.0e13): a holder's floating figure or equity, the sum over every account,
+// or one position's figure even where the account's nets out. Nothing is stored meanwhile.
+TEST_F(PriceRoad, FiguresFaultAtNamesWhoseFiguresWouldLoseTheirCents)
+{
+    struct Case
+    {
+        double price;
+        const char *whose; // empty: the figures hold it
+    };
+    const auto check = [this](const std::vector<Case> &cases) {
+        const auto eur = symbols->Item(QStringLiteral("2"));
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.price);
+            setPrice(EURUSD, c.price, c.price);
+            const std::optional<platform::Fault> fault = engine.FiguresFaultAt(*eur);
+            ASSERT_EQ(fault.has_value(), *c.whose != 0) << (fault ? fault->message().toStdString() : "");
+            if (fault) {
+                EXPECT_EQ(fault->kind(), platform::FaultKind::Overflow);
+                EXPECT_TRUE(fault->message().contains(QLatin1String(c.whose))) << fault->message().toStdString();
+            }
+        }
+        setPrice(EURUSD, 1.1, 1.1002);
+    };
+    const double floating = engine.Account(3, 10)->SummeryInfo()->FloatingProfitLoss();
+    // 10 and 20 hold a lot of EURUSD each (a lot at 1e8 makes 1e13).
+    check({{1.2, ""},
+           {4e8, ""},
+           {6e8, "all accounts together"}, // 6e13 each, 1.2e14 together
+           {1e9, "account 10"},
+           {-1e9, "account 10"},
+           {1e305, "Overflow"}});
+    EXPECT_EQ(engine.Account(3, 10)->SummeryInfo()->FloatingProfitLoss(), floating);
+
+    // 30 holds 10 lots each way: its floating figure nets out, each position's does not.
+    engine.AddNewOpenPosition(5, 30, 301, EURUSD, 10, 1.1, BuyType, 0, QString(), QString(), true);
+    engine.AddNewOpenPosition(5, 30, 302, EURUSD, 10, 1.1, SellType, 0, QString(), QString(), true);
+    check({{9e7, ""}, {1e8, "account 30"}});
+}
+
 TEST_F(PriceRoad, UpdateAccountSummariesStoresAndReportsOnce)
 {
     const auto account = engine.Account(3, 10);

@@ -12,6 +12,7 @@
 #include "trading/model/clients.h"
 #include "trading/model/cur_account.h"
 #include "trading/model/engine_values.h"
+#include "trading/model/model_numbers.h"
 #include "trading/model/open_position.h"
 #include "trading/model/summaries.h"
 #include "trading/model/symbol_trading_times.h"
@@ -52,25 +53,83 @@ void CAccountsTransactions::DealWithChangedSymbolPrices(const std::shared_ptr<CS
     }
 }
 
+namespace {
+
+using PriceFigures = CSummaries::PriceFigures;
+
+bool keepCents(const PriceFigures &f)
+{
+    return keepsCents(f.floating) && keepsCents(f.equity) && keepsCents(f.effectiveMargin);
+}
+
+void addTo(PriceFigures &sum, const PriceFigures &f, double sign)
+{
+    sum.floating += sign * f.floating;
+    sum.equity += sign * f.equity;
+    sum.effectiveMargin += sign * f.effectiveMargin;
+}
+
+platform::Fault beyondCents(const QString &whose)
+{
+    return platform::Fault(platform::FaultKind::Overflow,
+                           QStringLiteral("The figures of %1 would leave the range that keeps cents").arg(whose));
+}
+
+} // namespace
+
 std::optional<platform::Fault> CAccountsTransactions::FiguresFaultAt(const CSymbol &vSymbol) const
 {
     const std::shared_ptr<CCurAccount> index = vSymbol.Ref1();
-    if (!index)
+    if (!index || !m_clients)
         return std::nullopt;
     // The figures the price road computes, the same way, so that its own pass finds them current.
-    // Only the number range counts: an account that cannot be priced for another reason keeps
-    // its last figures on the road whatever the price.
+    // Only the number range and the range that keeps cents count: an account that cannot be
+    // priced for another reason keeps its last figures on the road whatever the price.
+    PriceFigures moved; // how the holders move the sum of every account's figures
+    bool anyMoved = false;
     for (const auto &ref : index->AccountsHavePositions()->Items()) {
         const std::shared_ptr<CAccount> account = ref->Account();
         if (!account || account->isReleased())
             continue;
+        const CSummaries &summaries = *account->SummeryInfo();
+        PriceFigures now;
         try {
-            account->SummeryInfo()->checkFiguresWith(AccountFloatingProfitLoss(*account, true));
+            now = summaries.priceFiguresWith(AccountFloatingProfitLoss(*account, true));
         } catch (const platform::Fault &fault) {
             if (fault.kind() == platform::FaultKind::Overflow)
                 return fault;
+            continue;
+        }
+        if (!keepCents(now) || !account->OpenPositions()->FiguresKeepCents())
+            return beyondCents(QStringLiteral("account %1").arg(account->AccountID()));
+        addTo(moved, now, 1);
+        try {
+            addTo(moved, summaries.priceFiguresWith(summaries.FloatingProfitLoss()), -1);
+        } catch (const platform::Fault &) {
+            // Stored figures that cannot be read add nothing to the sum below either.
+        }
+        anyMoved = true;
+    }
+    if (!anyMoved)
+        return std::nullopt;
+    // The sum over every account: the stored figures, moved by the holders' change.
+    PriceFigures total = moved;
+    for (const auto &node : m_clients->Items()) {
+        if (node->isReleased())
+            continue;
+        for (const auto &account : node->Accounts()->Items()) {
+            if (account->isReleased())
+                continue;
+            const CSummaries &summaries = *account->SummeryInfo();
+            try {
+                addTo(total, summaries.priceFiguresWith(summaries.FloatingProfitLoss()), 1);
+            } catch (const platform::Fault &) {
+                // An account whose figures cannot be read adds nothing, as on the road.
+            }
         }
     }
+    if (!keepCents(total))
+        return beyondCents(QStringLiteral("all accounts together"));
     return std::nullopt;
 }
 

@@ -126,8 +126,11 @@ public:
     // refreshed, and the fault is logged once until that account refreshes again.
     void DealWithChangedSymbolPrices(const std::shared_ptr<CSymbol> &vSymbol);
     // The first fault that the figures of the accounts holding an open position on the symbol
-    // meet at its prices as they now stand (an Overflow where a figure leaves the number range);
-    // none when every one holds. Nothing is stored or reported but the positions' kept figures.
+    // meet at its prices as they now stand: an Overflow where a figure leaves the number range,
+    // or where a money figure (a position's, an account's floating profit or loss, equity or
+    // effective margin, or one of those summed over every account) leaves the range that keeps
+    // cents (MoneyBound); none when every one holds. Nothing is stored or reported but the
+    // positions' kept figures.
     std::optional<platform::Fault> FiguresFaultAt(const CSymbol &vSymbol) const;
     void SummariesChanged(const std::shared_ptr<CAccount> &vAccInfo);
     double RefreshFloatingProfitLoss(const std::shared_ptr<CAccount> &vAccInfo);

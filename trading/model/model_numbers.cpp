@@ -18,4 +18,9 @@ double checkedResult(double value)
     return value;
 }
 
+bool keepsCents(double figure)
+{
+    return std::fabs(figure) <= MoneyBound; // false for NaN
+}
+
 } // namespace kestro

@@ -15,4 +15,12 @@ inline QString idKey(qint32 id) { return QString::number(id); }
 // Raises an Overflow fault when an arithmetic result is not a finite number.
 double checkedResult(double value);
 
+// The largest magnitude a money figure may take. A double holds every whole number of cents
+// exactly up to 2^53 cents (about 9.0e13 in money): a figure beyond it cannot be counted to the
+// cent and sums of such figures lose cents, so a price that makes one is refused.
+inline constexpr double MoneyBound = 9007199254740992.0 / 100;
+
+// Whether a money figure keeps its cents: a finite number no larger than MoneyBound in magnitude.
+bool keepsCents(double figure);
+
 } // namespace kestro

@@ -198,6 +198,13 @@ double COpenPositions::UpdateFloatingProfitLoss(const FiguresBasis &basis)
     return total;
 }
 
+bool COpenPositions::FiguresKeepCents() const
+{
+    if (!m_figuresKept)
+        return true;
+    return std::all_of(m_figures.begin(), m_figures.end(), [](const Figure &f) { return keepsCents(f.value); });
+}
+
 std::shared_ptr<COpenPosition> COpenPositions::Add(double Price, const std::shared_ptr<CClientParam> &vSymbol,
                                                    double lots, OperationTypeEnum Type_no, qint32 Ticket,
                                                    const std::shared_ptr<CAccount> &Account, double Interest,

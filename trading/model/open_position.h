@@ -112,6 +112,8 @@ public:
     // sum is taken over all figures in insertion order as above, so it is the same to the last
     // bit. Everything is computed again when nothing is remembered or the basis changed.
     double UpdateFloatingProfitLoss(const FiguresBasis &basis);
+    // Whether every figure remembered keeps its cents (keepsCents); true when none is.
+    bool FiguresKeepCents() const;
     // Forgets the remembered figures: a position or its pricing changed.
     void forgetFigures() { m_figuresKept = false; }
     // No position, and nothing changes, when the ticket is already listed or the price cannot

@@ -93,6 +93,12 @@ void CSummaries::checkFiguresWith(double floating) const
     unroundedEffectiveMarginWith(floating);
 }
 
+CSummaries::PriceFigures CSummaries::priceFiguresWith(double floating) const
+{
+    checkFiguresWith(floating);
+    return {floating, equityWith(floating), unroundedEffectiveMarginWith(floating)};
+}
+
 double CSummaries::equityWith(double floating) const
 {
     return checkedResult(floating + Balance() + Credit());

@@ -56,6 +56,15 @@ public:
     // Reads every derived figure as it would be with this floating profit or loss, without
     // storing it: raises the fault that a read would raise afterwards.
     void checkFiguresWith(double floating) const;
+    // The money figures a price moves, as they would be with this floating profit or loss
+    // (the effective margin unrounded); raises the fault checkFiguresWith raises.
+    struct PriceFigures
+    {
+        double floating = 0;
+        double equity = 0;
+        double effectiveMargin = 0;
+    };
+    PriceFigures priceFiguresWith(double floating) const;
 
     bool MarginAccount() const { return m_marginAccount; }
     void setMarginAccount(bool v) { m_marginAccount = v; }

@@ -1,11 +1,11 @@
-// The total rows' Profit/Loss is a running sum moved by each account row's change; after any
-// sequence of opens, closes, profit and price changes it equals the sum made anew from the rows.
+// The total rows' Profit/Loss is the sum of the account rows': after any sequence of opens,
+// closes, profit and price changes, once the batch has run, it equals the sum made anew from the
+// rows.
 
 #include "positions_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <map>
 #include <random>
 
@@ -46,20 +46,14 @@ TEST(NetRunningSums, EqualAFullSumAfterRandomOpensClosesAndPrices)
             ASSERT_NE(row, 0);
             net.AddAccountProfit(row, money(random) / 3, money(random) / 3);
         }
-        if (i % 50 == 0)
-            f.t->refresh().runBatch();
-        for (const QString side : {"Buy", "Sell"}) {
-            const double full = net.caluclate_profit("EURUSD", side);
-            ASSERT_NEAR(net.RunningProfit("EURUSD", side), full, 1e-6 * (1 + std::abs(full))) << i;
+        f.t->refresh().runBatch();
+        for (const qint32 side : {1, -1}) {
+            const int total = net.NetPositionListItem(symbol, side, CNetPos::TotalRow);
+            if (total == 0)
+                continue;
+            const double full = net.caluclate_profit("EURUSD", side == 1 ? "Buy" : "Sell");
+            ASSERT_EQ(f.net().text(total, Col::ProfitColumn), f.t->StringValues().ToCurrencyVal(full, true)) << i;
         }
-    }
-    f.t->refresh().runBatch();
-    for (const qint32 side : {1, -1}) {
-        const int total = net.NetPositionListItem(symbol, side, CNetPos::TotalRow);
-        if (total == 0)
-            continue;
-        const double full = net.caluclate_profit("EURUSD", side == 1 ? "Buy" : "Sell");
-        EXPECT_EQ(f.net().text(total, Col::ProfitColumn), f.t->StringValues().ToCurrencyVal(full, true));
     }
 }
 
