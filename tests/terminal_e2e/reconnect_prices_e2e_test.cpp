@@ -24,7 +24,7 @@ struct TwoSessions : TerminalBrokerFixture
                          const std::function<void(TwoSessions &)> &between = {})
         : TerminalBrokerFixture(std::move(data))
     {
-        alice = login("alice", "ALICE1", 101);
+        alice = loginLoaded("alice", "ALICE1", 101);
         if (between)
             between(*this);
         bob = login("bob", "BOB2", 201);

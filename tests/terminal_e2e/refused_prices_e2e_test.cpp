@@ -58,9 +58,14 @@ struct RefusedPrices : TerminalBrokerFixture
         t->refresh().runBatch();
         QStringList shown;
         const ReportModel *const panes[] = {&t->frmMW().lvmw, &t->frmTrade().lvwOpenPos, &t->frmNetTrade().lvwNetPos};
+        // A pane's rows in any order: a session's load may end after the test has seen both
+        // logged in, and its last answers put its rows anew at the end.
         for (const ReportModel *pane : panes) {
+            QStringList paneRows;
             for (int row = 1; row <= pane->count(); ++row)
-                shown << rowText(*pane, row);
+                paneRows << rowText(*pane, row);
+            paneRows.sort();
+            shown << paneRows;
         }
         shown << rowText(rows(), rows().position(rowkeys::session(session->key())));
         return shown;
@@ -141,7 +146,7 @@ struct RefusedPrices : TerminalBrokerFixture
 TEST(RefusedPricesEndToEnd, APushedPriceTheTerminalRefusesLeavesEveryPaneAtItsLastAcceptedPrice)
 {
     RefusedPrices f;
-    auto alice = f.login("alice", "ALICE1", 101);
+    auto alice = f.loginLoaded("alice", "ALICE1", 101); // the reference session
     auto bob = f.login("bob", "BOB2", 201);
     ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(alice) && f.loggedIn(bob) && f.t->frmTrade().lvwOpenPos.count() == 2; }));
     f.pushPrices("alice", "2,1.1010,1.1013,3,2001.00,2001.50");

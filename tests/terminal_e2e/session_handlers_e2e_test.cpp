@@ -53,7 +53,7 @@ struct TwoAccounts : TerminalBrokerFixture
     explicit TwoAccounts(const QList<testsupport::BrokerRule> &rules = {})
         : TerminalBrokerFixture(tradingData(rules))
     {
-        alice = login("alice", "ALICE1", 101);
+        alice = loginLoaded("alice", "ALICE1", 101);
         bob = login("bob", "BOB2", 201);
         const bool in = waitFor([&] {
             return loggedIn(alice) && loggedIn(bob) && trade().count() == 2 && pending().count() == 1 &&

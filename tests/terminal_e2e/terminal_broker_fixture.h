@@ -129,6 +129,16 @@ public:
     QString status(const marvane::CClientAPIManagers::Session &session) { return cell(session, 2); }
     QString notes(const marvane::CClientAPIManagers::Session &session) { return cell(session, 4); }
 
+    // A session whose login has completed: its load is in and its account in the order panes.
+    // The first session to get there shows its prices in the market watch, so a test that needs
+    // a given session to be the reference logs it in this way before the others.
+    marvane::CClientAPIManagers::Session loginLoaded(const QString &user, const QString &password, qint32 account)
+    {
+        auto session = login(user, password, account);
+        EXPECT_TRUE(waitFor([&] { return session->dataLoaded(); }));
+        return session;
+    }
+
     // The session connected with its data loaded and its figures in the row.
     bool loggedIn(const marvane::CClientAPIManagers::Session &session)
     {
