@@ -87,16 +87,16 @@ double CSummaries::EffectiveMargin() const
 
 void CSummaries::checkFiguresWith(double floating) const
 {
-    // Rounding a finite margin never fails, so the unrounded one is checked.
-    equityWith(floating); // Balance on the way
-    marginLevelWith(floating);
-    unroundedEffectiveMarginWith(floating);
+    priceFiguresWith(floating);
 }
 
 CSummaries::PriceFigures CSummaries::priceFiguresWith(double floating) const
 {
-    checkFiguresWith(floating);
-    return {floating, equityWith(floating), unroundedEffectiveMarginWith(floating)};
+    // Rounding a finite margin never fails, so the unrounded one is checked.
+    PriceFigures figures{floating, equityWith(floating), 0}; // Balance on the way
+    marginLevelWith(floating);
+    figures.effectiveMargin = unroundedEffectiveMarginWith(floating);
+    return figures;
 }
 
 double CSummaries::equityWith(double floating) const
