@@ -2,16 +2,15 @@
 
 namespace platform {
 
-QDateTime SystemClock::now() const
+QDateTime WallClockReading::at(qint64 msSinceEpoch)
 {
-    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
-    const qint64 second = ms >= 0 ? ms / 1000 : -((999 - ms) / 1000);
+    const qint64 second = msSinceEpoch >= 0 ? msSinceEpoch / 1000 : -((999 - msSinceEpoch) / 1000);
     if (!m_known || second != m_second) {
         m_offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(second * 1000).offsetFromUtc()) * 1000;
         m_second = second;
         m_known = true;
     }
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms + m_offsetMs, Qt::UTC);
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(msSinceEpoch + m_offsetMs, Qt::UTC);
     return wallClock(local.date(), local.time());
 }
 

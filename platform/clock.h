@@ -18,18 +18,28 @@ public:
     QDate today() const { return now().date(); }
 };
 
+// The local wall clock at instants in milliseconds since the epoch, read in order. The zone's
+// offset from UTC is looked up once a second: looking it up checks the zone file again, which
+// costs many times the rest of a reading (a journal line is written per fault, up to hundreds a
+// price wave), and a zone changes its offset only on a whole second.
+class WallClockReading
+{
+public:
+    QDateTime at(qint64 msSinceEpoch);
+
+private:
+    qint64 m_second = 0;
+    qint64 m_offsetMs = 0;
+    bool m_known = false;
+};
+
 class SystemClock final : public Clock
 {
 public:
-    QDateTime now() const override;
+    QDateTime now() const override { return m_reading.at(QDateTime::currentMSecsSinceEpoch()); }
 
 private:
-    // The zone's offset from UTC, looked up once a second: looking it up checks the zone file
-    // again, which costs many times the rest of a reading (a journal line is written per fault,
-    // up to hundreds a price wave), and a zone changes its offset only on a whole second.
-    mutable qint64 m_second = 0;
-    mutable qint64 m_offsetMs = 0;
-    mutable bool m_known = false;
+    mutable WallClockReading m_reading;
 };
 
 } // namespace platform

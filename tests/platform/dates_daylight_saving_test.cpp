@@ -88,4 +88,34 @@ TEST(SystemClockReading, ShowsTheLocalWallClock)
     }
 }
 
+// Read in order across the instants a zone changes its clocks, the wall clock jumps at the
+// change, not a second or more after it.
+TEST(SystemClockReading, FollowsTheZonesChangeAtOnce)
+{
+    const ZoneScope zone("Europe/Berlin");
+    if (!zoneShifts())
+        GTEST_SKIP() << "no zone database: Europe/Berlin does not shift";
+    const auto utc = [](int month, int day, int hour) {
+        return QDateTime(QDate(2026, month, day), QTime(hour, 0), Qt::UTC).toMSecsSinceEpoch();
+    };
+    const struct
+    {
+        qint64 ms;
+        QTime shown;
+    } readings[] = {
+        {utc(3, 29, 1) - 1000, QTime(1, 59, 59)},       // clocks go forward at 01:00 UTC
+        {utc(3, 29, 1) - 1, QTime(1, 59, 59, 999)},
+        {utc(3, 29, 1), QTime(3, 0)},
+        {utc(3, 29, 1) + 500, QTime(3, 0, 0, 500)},
+        {utc(10, 25, 1) - 1, QTime(2, 59, 59, 999)}, // and back at 01:00 UTC
+        {utc(10, 25, 1), QTime(2, 0)},
+        {utc(10, 25, 1) + 999, QTime(2, 0, 0, 999)},
+    };
+    platform::WallClockReading reading;
+    for (const auto &r : readings) {
+        const QDateTime shown = reading.at(r.ms);
+        EXPECT_EQ(shown.time(), r.shown) << r.ms;
+    }
+}
+
 } // namespace

@@ -258,7 +258,7 @@ TEST_F(ReportFigures, AccountRowsMatchAWalkThroughRandomChanges)
     for (int step = 0; step < 3000; ++step) {
         const int count = model.count();
         const int row = count ? 1 + pick(count) : 0;
-        switch (row ? pick(13) : 0) {
+        switch (row ? pick(14) : 0) {
         case 0: case 1: case 2: addRow(); break;
         case 3: case 4: model.remove(row); break;
         case 5: model.setNumber(row, 1, 1 + pick(6), NumberShape::plain()); break;
@@ -267,6 +267,11 @@ TEST_F(ReportFigures, AccountRowsMatchAWalkThroughRandomChanges)
         case 8: model.renew(row, QStringLiteral("K%1").arg(++next), {}); break;
         case 9: model.setKey(row, QStringLiteral("K%1").arg(++next)); break;
         case 11: model.move(row, 1 + pick(count)); break;
+        case 12: // a removal and a move with no look-up between them
+            model.remove(row);
+            if (model.count())
+                model.move(1 + pick(model.count()), 1 + pick(model.count()));
+            break;
         case 10: {
             const ReportModel::BulkLoad load(model);
             for (int i = 0; i < 20; ++i)
