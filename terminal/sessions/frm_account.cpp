@@ -144,6 +144,23 @@ void frmaccount::unload()
     chkAutoLogin.setEnabled(false);
     cmdLoginAA.setEnabled(true);
     EditMode = false;
+    m_edited.reset();
+}
+
+void frmaccount::editRowOf(const std::shared_ptr<CClientAPIManager> &session)
+{
+    EditMode = true;
+    m_edited = session;
+}
+
+int frmaccount::editedRow() const
+{
+    const frmMain &accounts = m_terminal.frmMain();
+    if (!m_edited)
+        return accounts.lvwClients.position(accounts.SelectedRowKey());
+    // Found by the session's handle: its key moves when an earlier row is removed.
+    const auto session = m_edited->lock();
+    return session ? accounts.lvwClients.handlePosition(session->key()) : 0;
 }
 
 void frmaccount::cmdcancel_Click() { close(); }
@@ -265,10 +282,10 @@ void frmaccount::changeAccount(const QString &user, const QString &password, con
 {
     frmMain &accounts = m_terminal.frmMain();
     ReportModel &rows = accounts.lvwClients;
-    const QString rowKey = accounts.SelectedRowKey();
-    const int selected = rows.position(rowKey);
+    const int selected = editedRow();
     if (selected == 0)
         return;
+    const QString rowKey = rows.key(selected);
     const QString tag = user.trimmed().toUpper() + account.trimmed();
     rows.setTag(selected, tag);
     // A row listed without its password (one that could not be decrypted) takes it here: its
@@ -301,6 +318,9 @@ void frmaccount::changeAccount(const QString &user, const QString &password, con
     CLoginOptions &servers = accounts.loginOptions();
     const auto session = clients.Add(servers.CurrentServerIP(), servers.CurrentServerPort(), user, password, false,
                                      leadingInt32(account), QString());
+    // The row is this session's now: a further change acts on it.
+    if (m_edited)
+        m_edited = session;
     if (session && wasLoggedOn)
         accounts.LoginClient(rowkeys::session(session->key()));
     saveWhenTicked(user, password, account);

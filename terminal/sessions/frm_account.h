@@ -1,5 +1,5 @@
 #pragma once
-// The login dialog: adds an account (or changes the selected one) with its user name,
+// The login dialog: adds an account (or changes a listed one) with its user name,
 // password, account number and server, and may save it for the next start. It never waits:
 // the openers show it top-most and go on; it stays open for the next account until closed.
 
@@ -10,8 +10,12 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <memory>
+#include <optional>
+
 namespace marvane {
 
+class CClientAPIManager;
 class Terminal;
 
 class frmaccount : public QWidget
@@ -36,8 +40,12 @@ public:
     QPushButton cmdcancel;
     QLabel Image1;
 
-    // False when opened for adding, true when changing the selected accounts-list row.
+    // False when opened for adding, true when changing an accounts-list row: the row of the
+    // session given to editRowOf, or the selected row when EditMode is set alone.
     bool EditMode = false;
+    // Opens the change of that session's row: the button acts on it whatever row is selected
+    // by then (a refused login elsewhere or a click selects another, as the dialog is not modal).
+    void editRowOf(const std::shared_ptr<CClientAPIManager> &session);
 
     bool Displayed() const { return m_displayed; }
     void setDisplayed(bool value);
@@ -58,6 +66,8 @@ private:
 
     void addAccount(const QString &user, const QString &password, const QString &account);
     void changeAccount(const QString &user, const QString &password, const QString &account);
+    // The position of the row a change acts on; 0 when there is none (the session is gone).
+    int editedRow() const;
     // Saves the account when "Save Account Info" is ticked.
     void saveWhenTicked(const QString &user, const QString &password, const QString &account);
     // The key filter of the account field; true when the key is taken away.
@@ -66,6 +76,9 @@ private:
 
     Terminal &m_terminal;
     bool m_displayed = true;
+    // Set by editRowOf: the session whose row a change acts on. Weak, as the row may be removed
+    // while the dialog is open.
+    std::optional<std::weak_ptr<CClientAPIManager>> m_edited;
 };
 
 } // namespace marvane

@@ -287,7 +287,7 @@ void frmMain::lvwClients_DblClick()
     if (lvwClients.count() == 0 || selected == 0)
         return;
     class frmaccount &dialog = m_terminal.frmaccount();
-    dialog.EditMode = true;
+    dialog.editRowOf(Clients().Item(lvwClients.key(selected)));
     SetWindowTopMost(dialog, true);
     // The password never shows in clear.
     dialog.txtpassword.setEchoMode(QLineEdit::Password);

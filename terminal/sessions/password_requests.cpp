@@ -50,13 +50,13 @@ void AskForPassword(Terminal &terminal, const QString &rowKey, bool autoLogin)
     const int row = rows.position(rowKey);
     if (row == 0)
         return;
-    // The dialog changes the selected row: the list's pending rows are announced first, so the
-    // view can select a row added just now.
+    // The row the dialog changes is shown selected: the list's pending rows are announced
+    // first, so the view can select a row added just now.
     if (!terminal.refresh().announcing())
         terminal.refresh().runBatch();
     accounts.SelectRow(rowKey);
     frmaccount &dialog = terminal.frmaccount();
-    dialog.EditMode = true;
+    dialog.editRowOf(accounts.Clients().Item(rowKey));
     SetWindowTopMost(dialog, true);
     dialog.txtusername.setText(rows.text(row, UserColumn));
     dialog.txtpassword.clear();

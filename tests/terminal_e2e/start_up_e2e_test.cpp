@@ -10,6 +10,7 @@
 #include "terminal/shell/window_top_most.h"
 #include "tests/support/terminal/demo_home.h"
 #include "tests/support/terminal/gallery.h"
+#include "tests/support/terminal/message_windows.h"
 #include "tests/terminal_e2e/terminal_broker_fixture.h"
 #include "trading/infrastructure/tokens_enum.h"
 
@@ -127,6 +128,43 @@ TEST(StartUpEndToEnd, APasswordThatCannotBeDecryptedReachesNoBrokerUntilEnteredA
     ASSERT_TRUE(line);
     EXPECT_EQ(line->password, "ALICE1");
     EXPECT_TRUE(line->autoLogin);
+    dialog.close();
+}
+
+// The dialog asks for the password of the account whose saved one cannot be decrypted; another
+// saved account's refused login selects its own row meanwhile. The password given goes to the
+// account asked for: nothing is refused as a duplicate and the other session is left alone.
+TEST(StartUpEndToEnd, ThePasswordAskedForGoesToItsAccountWhateverRowIsSelected)
+{
+    TerminalBrokerFixture f(terminale2e::brokerData(), false);
+    QDir().mkpath(f.t.folder().filePath("manage"));
+    f.t->frmMain().loginOptions().saveAccount("alice", "ALICE1", 101, true);
+    ASSERT_TRUE(QFile::remove(f.t.folder().filePath("config/marvane/key")));
+    f.t.restart();
+    // Saved under the new key: it opens, and the broker refuses the account.
+    f.t->frmMain().loginOptions().saveAccount("alice", "ALICE1", 9999, true);
+
+    Main(f.t.terminal());
+
+    CClientAPIManagers &clients = f.clients();
+    ASSERT_EQ(clients.Count(), 2);
+    const auto invalid = clients.Item("C2");
+    ASSERT_TRUE(f.waitFor([&] { return f.notes(invalid) == "Invalid account ID"; }));
+    ASSERT_EQ(f.t->frmMain().SelectedRowKey(), "C2");
+
+    frmaccount &dialog = f.t->frmaccount();
+    ASSERT_TRUE(dialog.isVisible());
+    dialog.txtpassword.setText("ALICE1");
+    dialog.cmdLoginAA_Click();
+
+    EXPECT_EQ(testsupport::openMessages(), QStringList());
+    testsupport::closeMessages();
+    ASSERT_EQ(clients.Count(), 2);
+    EXPECT_EQ(clients.Item("C1"), invalid);
+    const auto alice = clients.Item("C2");
+    EXPECT_EQ(alice->m_lAccount, 101);
+    EXPECT_EQ(alice->pass, "ALICE1");
+    ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(alice); }));
     dialog.close();
 }
 

@@ -4,6 +4,7 @@
 #include "terminal/sessions/frm_account.h"
 #include "terminal/sessions/login_options.h"
 #include "terminal/sessions/login_progress.h"
+#include "terminal/sessions/password_requests.h"
 #include "terminal/sessions/saved_account_line.h"
 #include "terminal/shell/frm_msg_box.h"
 #include "tests/support/terminal/gallery.h"
@@ -14,6 +15,8 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +179,46 @@ TEST(LoginDialog, ChangingARowReplacesItsSessionAtTheEnd)
     const QStringList saved = f.savedLines();
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(readSavedAccountLine(saved[0], f.t->StringValues(), f.t->protector())->account, 75);
+}
+
+// Opened for one row, the dialog changes that row, though a click or a refused login elsewhere
+// has selected another by the time the button is pressed (the dialog is not modal).
+TEST(LoginDialog, ARowItWasOpenedForIsChangedWhateverRowIsSelected)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(DialogFixture &)> open; // for the row C2
+        QString account;                            // typed
+    };
+    const Case cases[] = {
+        {"the password asked for", [](DialogFixture &f) { AskForPassword(f.t.terminal(), "C2", false); }, "72"},
+        {"a double-click, another account typed",
+         [](DialogFixture &f) {
+             f.t->frmMain().SelectRow("C2");
+             f.t->frmMain().lvwClients_DblClick();
+         },
+         "75"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogFixture f;
+        const auto ann = f.add("ann", 71);
+        f.add("bob", 72, ""); // listed without its password
+        const auto cy = f.add("cy", 73);
+        c.open(f);
+        f.t->frmMain().SelectRow("C3");
+        f.type("bob", "pw9", c.account);
+        f.dialog().cmdLoginAA_Click();
+
+        EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('\n').toStdString();
+        ASSERT_EQ(f.clients().Count(), 3);
+        EXPECT_EQ(f.clients().Item("C1"), ann);
+        EXPECT_EQ(f.clients().Item("C2"), cy);
+        const auto changed = f.clients().Item("C3");
+        EXPECT_EQ(changed->m_lAccount, c.account.toInt());
+        EXPECT_EQ(changed->pass, "pw9");
+    }
 }
 
 TEST(LoginDialog, AutomaticLoginOnlyWithSaving)
