@@ -137,6 +137,10 @@ void CAccountsManager::SummariesResultReceived(qint16 Result, double TotComm, do
     const auto summaries = owner->SummeryInfo();
     if (!summaries)
         kestro::objectNotSet();
+    // A figure the account could not count to the cent refuses the whole answer, and the load
+    // with it, before anything is stored.
+    m_oAccountsTransactions->RefuseSummariesBeyondBound(
+        *owner, {PrvMargin, TotDep, TotComm, TotInt, marginReq, NetProfit, TotCr});
     summaries->SetValues(PrvMargin, TotDep, TotComm, marginReq, NetProfit, TotCr, TotInt);
     // A listener may select another account while the first one's answers are on their way.
     if (owner == m_selectedAccount)

@@ -50,7 +50,7 @@ QString notFiniteReason()
 
 QString figuresReason()
 {
-    return QStringLiteral("the figures cannot hold it");
+    return kestro::beyondBoundReason();
 }
 
 } // namespace orbiton

@@ -15,6 +15,7 @@
 #include "client_api/facade/o_open_position.h"
 #include "client_api/facade/o_symbol.h"
 #include "terminal/panes/pane_switch.h"
+#include "terminal/shell/money_sum.h"
 #include "terminal/shell/report_model.h"
 #include "terminal/shell/report_view.h"
 #include "trading/infrastructure/string_values.h"
@@ -135,6 +136,10 @@ public:
 
 private:
     friend class NetPositionsProbe;
+
+    // caluclate_profit's sum itself, and the total row at `item` written from it.
+    MoneySum profitSum(const QString &symbolName, const QString &side) const;
+    void writeTotalProfit(int item, const QString &symbolName, qint32 side);
 
     // A symbol as the rows need it: its id and name always, the API's view when one is known
     // (new rows take their current price from it).

@@ -57,7 +57,7 @@ void CNetPos::flushChanges()
         const int item = find({symbolId, side, TotalRow});
         if (item == 0)
             continue;
-        list().setNumber(item, Column::ProfitColumn, caluclate_profit(it.value(), sideText(side)), NumberShape::money());
+        writeTotalProfit(item, it.value(), side);
     }
 }
 
@@ -197,10 +197,25 @@ qint32 CNetPos::RowAccount(int item) const
 
 double CNetPos::caluclate_profit(const QString &symbolName, const QString &side) const
 {
+    return profitSum(symbolName, side).value();
+}
+
+void CNetPos::writeTotalProfit(int item, const QString &symbolName, qint32 side)
+{
+    const MoneySum sum = profitSum(symbolName, sideText(side));
+    // A sum whose cents its double cannot carry shows the text of the cents themselves.
+    if (sum.valueShowsCents())
+        list().setNumber(item, Column::ProfitColumn, sum.value(), NumberShape::money());
+    else
+        list().setNumber(item, Column::ProfitColumn, sum.value(), NumberShape::money(), sum.text());
+}
+
+MoneySum CNetPos::profitSum(const QString &symbolName, const QString &side) const
+{
+    MoneySum sum;
     const auto group = m_groups.constFind(groupKey(symbolName, side));
     if (group == m_groups.cend())
-        return 0;
-    MoneySum sum;
+        return sum;
     // A copy: a row found gone leaves the group.
     const QSet<RowId> ids = m_accountRows[size_t(*group)];
     for (const RowId &id : ids) {
@@ -209,7 +224,7 @@ double CNetPos::caluclate_profit(const QString &symbolName, const QString &side)
         if (item != 0 && !list().text(item, Column::AccountColumn).isEmpty())
             sum.add(list().number(item, Column::ProfitColumn).value_or(0));
     }
-    return sum.value();
+    return sum;
 }
 
 void CNetPos::AddAccountProfit(int item, double oldPL, double newPL)
@@ -396,8 +411,7 @@ void CNetPos::profitChanged(const NetSymbol &symbol, qint32 side, double amount,
         if (list().loading())
             TotalProfitStale(symbol.id, side, symbol.name);
         else
-            list().setNumber(item, Column::ProfitColumn, caluclate_profit(symbol.name, sideText(side)),
-                             NumberShape::money());
+            writeTotalProfit(item, symbol.name, side);
         return;
     }
     const double value = cellNumber(item, Column::ProfitColumn) + amount;

@@ -4,8 +4,6 @@
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
-#include "terminal/shell/money_sum.h"
-#include "trading/infrastructure/string_values.h"
 
 namespace marvane {
 
@@ -38,32 +36,31 @@ void TotalsLine::clear()
 
 void TotalsLine::resum()
 {
-    MoneySum sums[7];
+    for (MoneySum &sum : m_sums)
+        sum = MoneySum();
     for (const auto &session : m_terminal.frmMain().Clients().Children()) {
         const double shares[] = {session->preBalance,   session->preFltPL,     session->preCredit,
                                  session->preEquity,    session->preMarginReq, session->preMarginLevel,
                                  session->preEffMargin};
         for (int i = 0; i < 7; ++i)
-            sums[i].add(shares[i]);
+            m_sums[i].add(shares[i]);
     }
     TerminalState &s = m_terminal.state();
     double *const totals[] = {&s.TotalBalance,   &s.TotalFltPL,       &s.TotalCredit,    &s.TotalEquity,
                               &s.TotalMarginReq, &s.TotalMarginLevel, &s.TotalFreeMargin};
     for (int i = 0; i < 7; ++i)
-        *totals[i] = sums[i].value();
+        *totals[i] = m_sums[i].value();
 }
 
 QString TotalsLine::text(int gap, int creditGap) const
 {
-    const TerminalState &s = m_terminal.state();
-    const kestro::CStringValues &money = m_terminal.StringValues();
-    const auto c = [&money](double value) { return money.ToCurrencyVal(value, true); };
+    const MoneySum *const s = m_sums;
     const QString blanks(gap, QLatin1Char(' '));
-    return QStringLiteral("Balance:") + c(s.TotalBalance) + blanks + QStringLiteral("Flt P/L:") + c(s.TotalFltPL) +
-           QString(creditGap, QLatin1Char(' ')) + QStringLiteral("Credit:") + c(s.TotalCredit) + blanks +
-           QStringLiteral("Equity:") + c(s.TotalEquity) + blanks + QStringLiteral("Used Margin:") +
-           c(s.TotalMarginReq) + blanks + QStringLiteral("Free Margin:") + c(s.TotalFreeMargin) + blanks +
-           QStringLiteral("Margin Level:") + c(s.TotalMarginLevel) + QStringLiteral(" %");
+    return QStringLiteral("Balance:") + s[0].text() + blanks + QStringLiteral("Flt P/L:") + s[1].text() +
+           QString(creditGap, QLatin1Char(' ')) + QStringLiteral("Credit:") + s[2].text() + blanks +
+           QStringLiteral("Equity:") + s[3].text() + blanks + QStringLiteral("Used Margin:") + s[4].text() + blanks +
+           QStringLiteral("Free Margin:") + s[6].text() + blanks + QStringLiteral("Margin Level:") + s[5].text() +
+           QStringLiteral(" %");
 }
 
 void TotalsLine::flushChanges()

@@ -6,6 +6,7 @@
 // share that once overflowed it would spoil it for good: summed anew, the totals are the sum
 // of the rows whatever came before.
 
+#include "terminal/shell/money_sum.h"
 #include "terminal/shell/refresh_scheduler.h"
 
 #include <QString>
@@ -27,15 +28,17 @@ public:
     void stale(int gap, int creditGap);
     // Empties the line now; a rewrite asked for is dropped.
     void clear();
-    // The line's text for the totals now.
+    // The line's text for the totals as last summed, each written from its whole cents.
     QString text(int gap, int creditGap) const;
 
 private:
-    // Sets the terminal's totals to the sums of the sessions' shares as they stand now.
+    // Sums the sessions' shares as they stand now and sets the terminal's totals to them.
     void resum();
     void flushChanges() override;
 
     Terminal &m_terminal;
+    // Balance, Flt P/L, Credit, Equity, Used Margin, Margin Level, Free Margin.
+    MoneySum m_sums[7];
     int m_gap = 0;
     int m_creditGap = 0;
     bool m_requested = false;

@@ -461,12 +461,25 @@ void ReportModel::setNumber(int position, int column, double value, NumberShape 
 {
     Cell &c = cell(position, column);
     // Equal values show equal texts (NaN never equals itself: it is written each time).
-    if (c.figure && c.shape == shape && c.value == value)
+    if (c.figure && c.shape == shape && c.value == value && c.text.isNull())
         return;
     c.figure = true;
     c.shape = shape;
     c.value = value;
     c.text = QString();
+    c.sortKind = Cell::SortKind::Unknown;
+    cellWritten(position, column);
+}
+
+void ReportModel::setNumber(int position, int column, double value, NumberShape shape, const QString &shownText)
+{
+    Cell &c = cell(position, column);
+    if (c.figure && c.shape == shape && c.value == value && c.text == shownText && !c.text.isNull())
+        return;
+    c.figure = true;
+    c.shape = shape;
+    c.value = value;
+    c.text = shownText.isNull() ? QStringLiteral("") : shownText;
     c.sortKind = Cell::SortKind::Unknown;
     cellWritten(position, column);
 }

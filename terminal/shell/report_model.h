@@ -106,6 +106,9 @@ public:
     void setText(int position, int column, const QString &text);
     // Makes the cell a figure: the value with its shape (a written text goes).
     void setNumber(int position, int column, double value, NumberShape shape);
+    // A figure whose text is given rather than made from its value (a sum whose exact cents the
+    // value cannot carry): it reads and sorts as the value and shows the text.
+    void setNumber(int position, int column, double value, NumberShape shape, const QString &shownText);
     // A figure's number as its text shows it (NumberShape::shown); none for a text cell.
     std::optional<double> number(int position, int column) const;
     // setText on every row, in one pass over the rows (a pane that clears a column of
@@ -173,7 +176,7 @@ private:
 
     struct Cell
     {
-        QString text; // a text cell's text
+        QString text; // a text cell's text; for a figure, a text given in place of its own
         QColor colour; // invalid: the palette's text colour
         bool bold = false;
         bool figure = false; // holds value and shape rather than a text
@@ -185,7 +188,7 @@ private:
         mutable SortKind sortKind = SortKind::Unknown;
         mutable double number = 0;
 
-        QString shownText() const { return figure ? shape.text(value) : text; }
+        QString shownText() const { return figure && text.isNull() ? shape.text(value) : text; }
         // Whether the cell shows that text without being a figure.
         bool holdsText(const QString &t) const { return !figure && text == t; }
     };

@@ -2,8 +2,11 @@
 // that is no finite number or that the figures cannot hold leaves the market watch, Trade, Net
 // Trade and the figures at their last accepted prices, with one journal line that names the
 // account, the symbol and the value; a load whose symbol list carries one writes none of its
-// symbols over the reference session's prices, at any attempt. The totals line and Net Trade's
-// total rows are the sums of their rows whatever prices came and went.
+// symbols over the reference session's prices, at any attempt. Money figures the bound cannot
+// hold that come without a price (a deposit, an open price, a load's price times its lots, a
+// reference rate) never reach the screen either, and leave no later price refused. The totals
+// line and Net Trade's total rows are the sums of their rows to the cent whatever prices came and
+// went, and at any size.
 
 #include "terminal/panes/frm_journal.h"
 #include "terminal/panes/frm_mw.h"
@@ -11,6 +14,7 @@
 #include "terminal/panes/frm_trade.h"
 #include "tests/terminal_e2e/terminal_broker_fixture.h"
 #include "trading/infrastructure/tokens_enum.h"
+#include "trading/model/model_numbers.h"
 
 #include <QRegularExpression>
 
@@ -75,18 +79,62 @@ struct RefusedPrices : TerminalBrokerFixture
         ASSERT_EQ(broker.push(user, kestro::MARKET_DATA_TOKEN, {"15/12/2026 10:00:01," + prices}), 1);
     }
 
-    // A money text in whole cents; an empty cell counts as 0. A text that is no money figure
-    // the sum could hold fails the test.
-    static qint64 cents(QString text)
+    // A money text in whole cents, read digit by digit so that no size loses a cent; an empty
+    // cell counts as 0. A text that is no money figure, or one beyond `bound`, fails the test.
+    static qint64 cents(QString text, double bound = kestro::MoneyBound)
     {
         text.remove(u',').remove(u'%');
-        bool ok = text.trimmed().isEmpty();
-        const double value = ok ? 0 : text.toDouble(&ok);
-        if (!ok || !(std::abs(value) < 1e13)) {
+        text = text.trimmed();
+        const bool negative = text.startsWith(u'-');
+        const QStringList parts = text.mid(negative ? 1 : 0).split(u'.');
+        bool ok = parts.size() <= 2 && parts[0].size() <= 17 && (parts.size() == 1 || parts[1].size() <= 2);
+        qint64 value = 0;
+        for (qsizetype i = 0; ok && i < parts.size(); ++i) {
+            const QString digits = i == 0 ? parts[0] : parts[1].leftJustified(2, u'0');
+            for (const QChar c : digits) {
+                ok = ok && c.isDigit();
+                value = value * 10 + c.digitValue();
+            }
+        }
+        if (parts.size() == 1)
+            value *= 100;
+        if (!ok || double(value) > bound * 100) {
             ADD_FAILURE() << "not a money figure: " << text.toStdString();
             return 0;
         }
-        return std::llround(value * 100);
+        return negative ? -value : value;
+    }
+    // Every figure the panes show is within the bound, and every sum within the bound times the
+    // sessions it sums: the accounts list, Trade, Net Trade with its total rows, the totals line.
+    void expectNoFigureBeyondTheBound()
+    {
+        t->refresh().runBatch();
+        const double sums = std::max<qsizetype>(1, clients().Children().size()) * kestro::MoneyBound;
+        const auto expectHeld = [](QString text, double bound, const QString &where) {
+            bool number = false;
+            const double value = text.remove(u',').remove(u'%').toDouble(&number);
+            EXPECT_FALSE(number && !(std::abs(value) <= bound)) << where.toStdString();
+        };
+        const ReportModel &net = t->frmNetTrade().lvwNetPos;
+        const ReportModel *const panes[] = {&rows(), &t->frmTrade().lvwOpenPos, &net};
+        for (const ReportModel *pane : panes) {
+            for (int row = 1; row <= pane->count(); ++row) {
+                const bool total = pane == &net && net.text(row, frmNetTrade::Column::AccountColumn) == CNetPos::TotalAccount;
+                for (int column = 0; column < pane->columnCount(); ++column)
+                    expectHeld(pane->text(row, column), total ? sums : kestro::MoneyBound, rowText(*pane, row));
+            }
+        }
+        for (const QString &part : t->frmTrade().lbmSummaries.text().split(u' ', Qt::SkipEmptyParts))
+            expectHeld(part.section(u':', -1), sums, part);
+    }
+    // The journal line of a drop that names the refusal, "account: Connection dropped: ...".
+    bool journalledDrop(const QString &account, const QString &refusal)
+    {
+        for (const QString &line : journalLines()) {
+            if (line.startsWith(account + ": Connection dropped: Message refused (" + refusal))
+                return true;
+        }
+        return false;
     }
     // The totals line and Net Trade's total rows against the sums of the rows they total, in
     // cents, after the batch has run. The rows show the margin level as the API's account
@@ -110,7 +158,7 @@ struct RefusedPrices : TerminalBrokerFixture
             const QRegularExpression figure(QStringLiteral("%1:(\\S+)").arg(QRegularExpression::escape(caption)));
             const QRegularExpressionMatch found = figure.match(line);
             EXPECT_TRUE(found.hasMatch()) << caption << " in " << line.toStdString();
-            Total total{caption, cents(found.captured(1))};
+            Total total{caption, cents(found.captured(1), 1e17)};
             for (int row = 1; row <= rows().count(); ++row)
                 total.sum += cents(rows().text(row, column));
             if (column == 10)
@@ -124,7 +172,7 @@ struct RefusedPrices : TerminalBrokerFixture
             if (net.text(row, Col::AccountColumn) != CNetPos::TotalAccount)
                 continue;
             Total total{"Net " + net.text(row, Col::SymbolColumn) + " " + net.text(row, Col::SideColumn),
-                        cents(net.text(row, Col::ProfitColumn))};
+                        cents(net.text(row, Col::ProfitColumn), 1e17)};
             for (int other = 1; other <= net.count(); ++other) {
                 if (other != row && net.text(other, Col::SymbolColumn) == net.text(row, Col::SymbolColumn) &&
                     net.text(other, Col::SideColumn) == net.text(row, Col::SideColumn))
@@ -288,6 +336,168 @@ TEST(RefusedPricesEndToEnd, TheTotalsAreTheSumsOfTheRowsAfterARefusedPriceANorma
         f.pushPrices(user, "2,1.1040,1.1043,3,1995.06,1995.06");
     ASSERT_TRUE(f.waitFor([&] { return goldBid(alice) == 1995.06 && goldBid(bob) == 1995.06; }));
     f.expectTotalsAreTheSums(f.totalsAndSums());
+}
+
+// The saved accounts' data of the terminal's broker with more symbols: GBPUSD, EURGBP quoted
+// through it, USDJPY and EURJPY quoted over it, and an index of contract size 1.
+testsupport::BrokerData widerData()
+{
+    testsupport::BrokerData data = terminale2e::brokerData();
+    const testsupport::BrokerSymbol eurusd = data.symbols[1];
+    const auto add = [&](qint32 id, const char *name, qint32 ref, const char *refCase, const char *bid, const char *ask,
+                         const char *factor = "100000") {
+        testsupport::BrokerSymbol symbol = eurusd;
+        symbol.id = id;
+        symbol.row.id = QString::number(id);
+        symbol.row.name = QLatin1String(name);
+        symbol.row.refId = QString::number(ref);
+        symbol.row.refPriceCase = QLatin1String(refCase);
+        symbol.row.bid = QLatin1String(bid);
+        symbol.row.ask = QLatin1String(ask);
+        symbol.row.factor = QLatin1String(factor);
+        data.symbols.append(symbol);
+        // The clients' parameters of EURUSD serve for it too.
+        for (qsizetype i = 0, count = data.params.size(); i < count; ++i) {
+            if (data.params[i].symbol == eurusd.id) {
+                testsupport::BrokerParam param = data.params[i];
+                param.symbol = id;
+                data.params.append(param);
+            }
+        }
+    };
+    add(4, "GBPUSD", 1, "1", "1.25", "1.2503");
+    add(5, "EURGBP", 4, "1", "0.85", "0.8503");
+    add(6, "USDJPY", 6, "2", "150", "150.03");
+    add(7, "EURJPY", 6, "2", "161", "161.03");
+    add(8, "INDEX", 1, "1", "5000", "5001", "1");
+    return data;
+}
+
+// A load whose money figures the bound cannot hold (a deposit; an open price; an index of
+// contract size 1 at a price one lot can hold and ten lots cannot) is dropped before any of
+// them shows, naming the account and the figure. The first saved session, alice's, is the one
+// that would show the prices: the market watch follows bob's loaded session instead, the totals
+// are the rows', and once the broker's figures are sound alice's next login is taken whole.
+TEST(RefusedPricesEndToEnd, ALoadWhoseMoneyFiguresTheBoundCannotHoldShowsNoneAndTheMarketWatchFollowsALoadedSession)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(testsupport::BrokerData &)> spoil;
+        const char *refusal;
+    };
+    const Case cases[] = {
+        {"deposit", [](testsupport::BrokerData &d) { d.accounts[0].deposit = 1e14; },
+         "Summaries of account 101 refused: deposit 100000000000000 (the figures cannot hold it)"},
+        {"open price", [](testsupport::BrokerData &d) { d.positions[0].price = 1e12; },
+         "Position 5001 of account 101 refused: profit -9.99"},
+        {"index",
+         [](testsupport::BrokerData &d) {
+             d.symbols[7].row.bid = d.symbols[7].row.ask = QStringLiteral("2e13");
+             d.positions.append({.ticket = 5002, .account = 101, .symbol = 8, .lots = 10, .price = 5000});
+         },
+         "Position 5002 of account 101 refused: profit 19999999995"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const testsupport::BrokerData sound = widerData();
+        testsupport::BrokerData spoilt = sound;
+        c.spoil(spoilt);
+        RefusedPrices f(spoilt);
+        auto alice = f.login("alice", "ALICE1", 101);
+        auto bob = f.loginLoaded("bob", "BOB2", 201);
+        ASSERT_TRUE(f.waitFor([&] { return f.journalledDrop("101", c.refusal); }));
+        ASSERT_TRUE(f.waitFor([&] { return f.status(alice) == "Disconnected" && f.loggedIn(bob); }));
+        f.pushPrices("bob", "2,1.1234,1.1237");
+        ASSERT_TRUE(f.waitFor([&] { return f.watchBid("S2") == "1.1234"; }));
+        f.expectNoFigureBeyondTheBound();
+        f.expectTotalsAreTheSums(f.totalsAndSums());
+
+        // Sound figures: alice's next login is taken, and its prices are too.
+        f.broker.data() = sound;
+        f.passReconnectDelay();
+        ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(alice) && alice->dataLoaded(); }));
+        f.pushPrices("alice", "2,1.1250,1.1253");
+        f.pushPrices("bob", "2,1.1250,1.1253");
+        ASSERT_TRUE(f.waitFor([&] { return f.watchBid("S2") == "1.1250"; }));
+        f.expectNoFigureBeyondTheBound();
+        f.expectTotalsAreTheSums(f.totalsAndSums());
+        EXPECT_EQ(f.journalLines().filter("Price refused"), QStringList());
+    }
+}
+
+// A reference rate that would take the figures of the positions it converts past the bound is
+// refused and journalled under its own name; the market watch, held by that session, keeps
+// following its next prices, those of the converted symbols included.
+TEST(RefusedPricesEndToEnd, AReferenceRateTheConvertedFiguresCannotHoldIsRefusedUnderItsOwnName)
+{
+    testsupport::BrokerData data = widerData();
+    data.positions.append({.ticket = 5005, .account = 101, .symbol = 5, .lots = 100, .price = 0.80});
+    data.positions.append({.ticket = 5006, .account = 101, .symbol = 7, .lots = 1000, .price = 61});
+    RefusedPrices f(data);
+    auto alice = f.loginLoaded("alice", "ALICE1", 101); // the reference session
+    auto bob = f.login("bob", "BOB2", 201);
+    ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(alice) && f.loggedIn(bob); }));
+    struct Case
+    {
+        const char *rate, *price, *convertedKey, *convertedPrices, *convertedBid;
+    };
+    // 0.05 x 8e8 x 100 lots x 100,000 is 4e14; 100 / 0.0001 x 1000 lots x 100,000 is 1e14.
+    const Case cases[] = {{"4,%1,%1", "8e8", "S5", "5,0.8610,0.8613", "0.8610"},
+                          {"6,%1,%1", "0.0001", "S7", "7,162.10,162.13", "162.1000"}};
+    QStringList refusals;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.price);
+        const QString rateKey = QStringLiteral("S%1").arg(QString::fromLatin1(c.rate).section(u',', 0, 0));
+        const QString rateBid = f.watchBid(rateKey);
+        f.pushPrices("alice", QString::fromLatin1(c.rate).arg(c.price) + ",3,2001.25,2001.75");
+        ASSERT_TRUE(f.waitFor([&] { return f.watchBid("S3") == "2001.25"; }));
+        EXPECT_EQ(f.watchBid(rateKey), rateBid);
+        const QString name = rateKey == "S4" ? "GBPUSD" : "USDJPY";
+        refusals << QStringLiteral("101: Price refused: %1 %2/%2 (the figures cannot hold it)").arg(name, c.price);
+        EXPECT_EQ(f.journalLines(), refusals);
+        f.pushPrices("alice", QLatin1String(c.convertedPrices) + ",3,2001.00,2001.50");
+        ASSERT_TRUE(f.waitFor([&] { return f.watchBid("S3") == "2001.00"; }));
+        EXPECT_EQ(f.watchBid(c.convertedKey), c.convertedBid);
+        f.expectNoFigureBeyondTheBound();
+        f.expectTotalsAreTheSums(f.totalsAndSums());
+    }
+    EXPECT_EQ(f.journalLines(), refusals);
+    EXPECT_EQ(f.broker.loginsOf("alice"), 1);
+}
+
+// Two sessions whose own figures each keep their cents sum past what a double carries to the
+// cent (2^46, about 7.0e13): the totals line and Net Trade's total row show the exact sum of
+// their rows.
+TEST(RefusedPricesEndToEnd, TheTotalsAreTheExactSumsOfRowsThatTogetherPassWhatADoubleHoldsToTheCent)
+{
+    testsupport::BrokerData data = terminale2e::brokerData();
+    // Both buy EURUSD: about 6e13 of floating profit each at 1.1.
+    data.positions[0].lots = 599999999.617;
+    data.positions[0].price = 0.1001;
+    data.positions[1] = {.ticket = 6001, .account = 201, .symbol = 2, .lots = 599999999.351, .price = 0.1003};
+    RefusedPrices f(data);
+    auto alice = f.login("alice", "ALICE1", 101);
+    auto bob = f.login("bob", "BOB2", 201);
+    ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(alice) && f.loggedIn(bob) && f.t->frmTrade().lvwOpenPos.count() == 2; }));
+    for (const char *prices : {"2,1.1000,1.1003", "2,1.1017,1.1020", "2,1.0991,1.0994"}) {
+        SCOPED_TRACE(prices);
+        for (const char *user : {"alice", "bob"})
+            f.pushPrices(user, QLatin1String(prices) + ",3,2001.25,2001.75");
+        const QString bid = QString::fromLatin1(prices).section(u',', 1, 1);
+        ASSERT_TRUE(f.waitFor([&] { return f.watchBid("S2") == bid && f.watchBid("S3") == "2001.25"; }));
+        f.settle(100);
+        const std::vector<RefusedPrices::Total> totals = f.totalsAndSums();
+        f.expectTotalsAreTheSums(totals);
+        qint64 largest = 0;
+        for (const auto &total : totals)
+            largest = std::max(largest, std::abs(total.total));
+        EXPECT_GT(largest, qint64(100) << 46) << "the sums pass 2^46";
+        f.pushPrices("alice", "3,2001.00,2001.50");
+        f.pushPrices("bob", "3,2001.00,2001.50");
+        ASSERT_TRUE(f.waitFor([&] { return f.watchBid("S3") == "2001.00"; }));
+    }
+    f.expectNoFigureBeyondTheBound();
 }
 
 } // namespace

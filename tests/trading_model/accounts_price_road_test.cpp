@@ -156,8 +156,9 @@ TEST_F(PriceRoad, AccountWhoseFiguresOverflowIsKeptToItself)
 }
 
 // A price is refused where a money figure it makes would leave the range that keeps cents
-// (MoneyBound, about 9.0e13): a holder's floating figure or equity, the sum over every account,
-// or one position's figure even where the account's nets out. Nothing is stored meanwhile.
+// (MoneyBound, about 9.0e13): a holder's floating figure or equity, or one position's figure
+// even where the account's nets out. Nothing is stored meanwhile, and the figures of accounts
+// the price leaves alone are not its to answer for (the terminal sums any number of accounts).
 TEST_F(PriceRoad, FiguresFaultAtNamesWhoseFiguresWouldLoseTheirCents)
 {
     struct Case
@@ -183,7 +184,7 @@ TEST_F(PriceRoad, FiguresFaultAtNamesWhoseFiguresWouldLoseTheirCents)
     // 10 and 20 hold a lot of EURUSD each (a lot at 1e8 makes 1e13).
     check({{1.2, ""},
            {4e8, ""},
-           {6e8, "all accounts together"}, // 6e13 each, 1.2e14 together
+           {6e8, ""}, // 6e13 each, 1.2e14 together
            {1e9, "account 10"},
            {-1e9, "account 10"},
            {1e305, "Overflow"}});
@@ -193,6 +194,136 @@ TEST_F(PriceRoad, FiguresFaultAtNamesWhoseFiguresWouldLoseTheirCents)
     engine.AddNewOpenPosition(5, 30, 301, EURUSD, 10, 1.1, BuyType, 0, QString(), QString(), true);
     engine.AddNewOpenPosition(5, 30, 302, EURUSD, 10, 1.1, SellType, 0, QString(), QString(), true);
     check({{9e7, ""}, {1e8, "account 30"}});
+}
+
+// A reference rate moves the figures of the positions whose profit converts through it, times
+// the rate or over it, though nobody holds the rate's own symbol: it is refused for theirs. Once
+// refused and back, neither it nor the converted symbol's next price is refused.
+TEST_F(PriceRoad, FiguresFaultAtCountsThePositionsAReferenceRateConverts)
+{
+    // A pound rate of its own: account 20 holds GBPUSD, whose figures would answer first.
+    enum : qint32 { EURGBP = 9, USDJPY = 10, EURJPY = 11, GBP = 12 };
+    addSymbol(GBP, USD, 1.25, 1.2503);
+    addSymbol(EURGBP, GBP, 0.85, 0.8502);
+    addSymbol(USDJPY, USDJPY, 150, 150.02);
+    addSymbol(EURJPY, USDJPY, 161, 161.02, 2);
+    addClient(6, paramList({{USD}, {EURUSD}, {GBPUSD}, {AUDUSD}, {EURGBP}, {USDJPY}, {EURJPY}, {GBP}}));
+    addAccount(6, 60);
+    // 100 lots of EURGBP at 0.80, 1000 of EURJPY at 61.
+    engine.AddNewOpenPosition(6, 60, 600, EURGBP, 100, 0.80, BuyType, 0, QString(), QString(), true);
+    engine.AddNewOpenPosition(6, 60, 601, EURJPY, 1000, 61, BuyType, 0, QString(), QString(), true);
+    ASSERT_TRUE(holders(GBP).isEmpty() && holders(USDJPY).isEmpty());
+    struct Case
+    {
+        qint32 rate;
+        double price, normal;
+    };
+    // 0.05 x 8e8 x 100 lots x 100,000 is 4e14; 100 / 0.0001 x 1000 lots x 100,000 is 1e14.
+    for (const Case &c : {Case{GBP, 8e8, 1.25}, Case{USDJPY, 0.0001, 150}}) {
+        SCOPED_TRACE(c.rate);
+        const auto rate = symbols->Item(QString::number(c.rate));
+        setPrice(c.rate, c.price, c.price);
+        const std::optional<platform::Fault> fault = engine.FiguresFaultAt(*rate);
+        ASSERT_TRUE(fault.has_value());
+        EXPECT_TRUE(fault->message().contains(QLatin1String("account 60"))) << fault->message().toStdString();
+        setPrice(c.rate, c.normal, c.normal);
+        EXPECT_FALSE(engine.FiguresFaultAt(*rate));
+    }
+    for (const qint32 converted : {EURGBP, EURJPY}) {
+        setPrice(converted, converted == EURGBP ? 0.86 : 162, converted == EURGBP ? 0.8602 : 162.02);
+        EXPECT_FALSE(engine.FiguresFaultAt(*symbols->Item(QString::number(converted)))) << converted;
+    }
+}
+
+// Money figures that come without a price (an account's summaries, a position's open price,
+// lots or interest) are refused before they are stored when a figure of the account would leave
+// MoneyBound, naming the account and the figure; what the account held stays, and a sound value
+// sent next is stored.
+TEST_F(PriceRoad, SummariesAndPositionsBeyondTheBoundAreRefusedBeforeTheyAreStored)
+{
+    const auto account = engine.Account(3, 10);
+    const CSummaries &summaries = *account->SummeryInfo();
+    struct SummariesCase
+    {
+        double deposit, netProfit, credit, marginReq;
+        const char *figure;
+    };
+    const SummariesCase summariesCases[] = {
+        {1e14, 0, 0, 0, "deposit 100000000000000"},
+        {0, -1e14, 0, 0, "net profit -100000000000000"},
+        {5e13, 5e13, 0, 0, "balance 100000000000000"},
+        {5e13, 0, 5e13, 0, "equity 100000000000000"},
+        {0, 0, 0, 1e300, "margin requirement 1E+300"},
+    };
+    for (const SummariesCase &c : summariesCases) {
+        SCOPED_TRACE(c.figure);
+        updates.clear();
+        try {
+            engine.UpdateAccountSummaries(3, 10, 0, c.marginReq, c.netProfit, c.deposit, c.credit, 0, false, 0);
+            ADD_FAILURE() << "stored";
+        } catch (const platform::Fault &fault) {
+            EXPECT_EQ(fault.kind(), platform::FaultKind::Overflow);
+            EXPECT_EQ(fault.message(),
+                      QStringLiteral("Summaries of account 10 refused: %1 (the figures cannot hold it)").arg(c.figure));
+        }
+        EXPECT_TRUE(updates.empty());
+        EXPECT_EQ(summaries.TotalDeposit(), 10000);
+        EXPECT_EQ(summaries.MarginRequirement(), 500);
+    }
+    engine.UpdateAccountSummaries(3, 10, 0, 500, 0, 9e13 - 1000, 0, 0, false, 0);
+    EXPECT_EQ(summaries.TotalDeposit(), 9e13 - 1000);
+    EXPECT_EQ(updates.size(), 1u);
+    engine.UpdateAccountSummaries(3, 10, 0, 500, 0, 10000, 100, 0, false, 0);
+
+    // Positions: added, or an open position changed; EURUSD stands at 1.1000/1.1002.
+    struct PositionCase
+    {
+        qint32 ticket; // 100 changes the open position, others are new
+        double lots, price, interest;
+        const char *figure; // the start of what the refusal names
+    };
+    const PositionCase positionCases[] = {
+        {101, 1, 1e12, 0, "profit -9.99"},
+        {101, 1e10, 1.0, 0, "profit 1"}, // 1e14
+        {101, 1, 1.1, 1e14, "interest 100000000000000"},
+        {100, 1, 1e12, 0, "profit -9.99"},
+        {100, 1e10, 1.0, 0, "profit 1"},
+        // 1e11 of profit on a deposit of 9e13 (set below for these)
+        {101, 1e7, 1.0, 0, "the account's equity 90100000000100"},
+        {100, 1e7, 1.0, 0, "the account's equity 90100000000100"},
+    };
+    const COpenPositions &positions = *account->OpenPositions();
+    for (const PositionCase &c : positionCases) {
+        SCOPED_TRACE(c.figure);
+        if (QLatin1String(c.figure).contains(QLatin1String("equity")))
+            engine.UpdateAccountSummaries(3, 10, 0, 500, 0, 9e13, 100, 0, false, 0);
+        updates.clear();
+        try {
+            if (c.ticket == 100)
+                engine.UpdateOpenPosition(3, 10, 100, c.lots, c.price, BuyType, EURUSD, c.interest, QString(), QString());
+            else
+                engine.AddNewOpenPosition(3, 10, c.ticket, EURUSD, c.lots, c.price, BuyType, c.interest, QString(),
+                                          QString(), false);
+            ADD_FAILURE() << "stored";
+        } catch (const platform::Fault &fault) {
+            EXPECT_EQ(fault.kind(), platform::FaultKind::Overflow);
+            EXPECT_TRUE(fault.message().startsWith(
+                QStringLiteral("Position %1 of account 10 refused: %2").arg(c.ticket).arg(c.figure)))
+                << fault.message().toStdString();
+            EXPECT_TRUE(fault.message().endsWith(QLatin1String(" (the figures cannot hold it)")));
+        }
+        EXPECT_TRUE(updates.empty());
+        EXPECT_EQ(positions.Count(), 1);
+        EXPECT_EQ(positions.Item(QStringLiteral("100"))->Price(), 1.1);
+        EXPECT_EQ(positions.Item(QStringLiteral("100"))->lots(), 1);
+        EXPECT_EQ(holders(EURUSD), (QStringList{"10", "20"}));
+    }
+    engine.UpdateAccountSummaries(3, 10, 0, 500, 0, 10000, 100, 0, false, 0);
+    ASSERT_TRUE(engine.AddNewOpenPosition(3, 10, 101, EURUSD, 2, 1.09, BuyType, 0, QString(), QString(), false));
+    engine.UpdateOpenPosition(3, 10, 100, 3, 1.08, BuyType, EURUSD, 0, QString(), QString());
+    EXPECT_EQ(positions.Count(), 2);
+    EXPECT_EQ(positions.Item(QStringLiteral("100"))->Price(), 1.08);
+    EXPECT_DOUBLE_EQ(summaries.FloatingProfitLoss(), 2 * 1000 + 3 * 2000);
 }
 
 TEST_F(PriceRoad, UpdateAccountSummariesStoresAndReportsOnce)

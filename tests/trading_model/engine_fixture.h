@@ -78,12 +78,14 @@ protected:
         e.AddLogEntry.connect([this](QString &msg, qint16 &) { logs.push_back(msg); });
     }
 
-    std::shared_ptr<CSymbol> addSymbol(qint32 id, qint32 refId, double bid, double ask)
+    // A symbol of contract size 100,000 whose profit converts through refId: times its price, or
+    // (refCase 2) over it.
+    std::shared_ptr<CSymbol> addSymbol(qint32 id, qint32 refId, double bid, double ask, qint16 refCase = 1)
     {
         const QString day = QStringLiteral("SUNDAY");
         const QString t = QStringLiteral("00:00");
         auto symbol = engine.NewSymbol(
-            1, 1, 1, 100000, QStringLiteral("01/01/2024 00:00:00"), 0, 0, bid, ask, true, true, refId,
+            1, refCase, 1, 100000, QStringLiteral("01/01/2024 00:00:00"), 0, 0, bid, ask, true, true, refId,
             -4, symbol_type, QStringLiteral("S%1").arg(id), id, day, t, day, t, t, t, t, t, t, t, false,
             QString(), false, 1, 1, false, false, 0, 0, QString(), false, 60, FromBidSpread, QString(), 0, 0);
         EXPECT_TRUE(symbol) << "symbol " << id;

@@ -46,12 +46,26 @@ std::shared_ptr<COpenPosition> CAccountsTransactions::AddNewOpenPosition(
     if (!node || !node->ParamsLoaded())
         return {};
     const qint32 symbolId = leadingInt32(io_cur_no);
+    const double price = platform::leadingNumberOf(Price);
+    const double lots = platform::leadingNumberOf(theLots);
+    const auto side = OperationTypeEnum(leadingInt32(theType));
+    const qint32 ticket = leadingInt32(io_id);
+    const double interest = strictDouble(CGenerals::NVL(vInt, 0));
+    // A ticket the account holds already is not added again (Add refuses it): nothing to check.
+    if (!account->OpenPositions()->Item(idText(ticket))) {
+        COpenPosition candidate;
+        candidate.setSymbolParam(node->SymbolParam(symbolId));
+        candidate.setPrice(price);
+        candidate.setLots(lots);
+        candidate.setType_no(side);
+        candidate.setTicket(ticket);
+        candidate.setInterest(interest);
+        refusePositionBeyondBound(*account, candidate, nullptr);
+    }
     IndexAccountPosition(symbolId, account);
 
     const std::shared_ptr<COpenPosition> position = account->OpenPositions()->Add(
-        platform::leadingNumberOf(Price), node->SymbolParam(symbolId), platform::leadingNumberOf(theLots),
-        OperationTypeEnum(leadingInt32(theType)), leadingInt32(io_id), account,
-        strictDouble(CGenerals::NVL(vInt, 0)), PosTime);
+        price, node->SymbolParam(symbolId), lots, side, ticket, account, interest, PosTime);
     if (position)
         position->setNote(Note);
     if (!Loading)
@@ -106,6 +120,14 @@ void CAccountsTransactions::UpdateOpenPosition(qint32 cl_no, qint32 acc_no, cons
         if (!position)
             throw platform::Fault(platform::FaultKind::Object,
                                   QStringLiteral("Account %1 holds no position %2").arg(acc_no).arg(platform::variantText(io_id)));
+        COpenPosition candidate;
+        candidate.setSymbolParam(position->SymbolParam());
+        candidate.setPrice(Price);
+        candidate.setLots(lots);
+        candidate.setType_no(BuySell);
+        candidate.setTicket(position->Ticket());
+        candidate.setInterest(vInt);
+        refusePositionBeyondBound(*account, candidate, position.get());
         position->setLots(lots);
         position->setPrice(Price);
         position->setType_no(BuySell);

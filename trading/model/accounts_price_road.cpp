@@ -5,6 +5,7 @@
 
 #include "platform/fault.h"
 #include "platform/numbers.h"
+#include "platform/variants.h"
 #include "trading/model/account.h"
 #include "trading/model/account_refs.h"
 #include "trading/model/accounts.h"
@@ -55,81 +56,57 @@ void CAccountsTransactions::DealWithChangedSymbolPrices(const std::shared_ptr<CS
 
 namespace {
 
-using PriceFigures = CSummaries::PriceFigures;
-
-bool keepCents(const PriceFigures &f)
+bool keepCents(const CSummaries::PriceFigures &f)
 {
     return keepsCents(f.floating) && keepsCents(f.equity) && keepsCents(f.effectiveMargin);
-}
-
-void addTo(PriceFigures &sum, const PriceFigures &f, double sign)
-{
-    sum.floating += sign * f.floating;
-    sum.equity += sign * f.equity;
-    sum.effectiveMargin += sign * f.effectiveMargin;
-}
-
-platform::Fault beyondCents(const QString &whose)
-{
-    return platform::Fault(platform::FaultKind::Overflow,
-                           QStringLiteral("The figures of %1 would leave the range that keeps cents").arg(whose));
 }
 
 } // namespace
 
 std::optional<platform::Fault> CAccountsTransactions::FiguresFaultAt(const CSymbol &vSymbol) const
 {
-    const std::shared_ptr<CCurAccount> index = vSymbol.Ref1();
-    if (!index || !m_clients)
-        return std::nullopt;
-    // The figures the price road computes, the same way, so that its own pass finds them current.
-    // Only the number range and the range that keeps cents count: an account that cannot be
-    // priced for another reason keeps its last figures on the road whatever the price.
-    PriceFigures moved; // how the holders move the sum of every account's figures
-    bool anyMoved = false;
-    for (const auto &ref : index->AccountsHavePositions()->Items()) {
-        const std::shared_ptr<CAccount> account = ref->Account();
-        if (!account || account->isReleased())
-            continue;
-        const CSummaries &summaries = *account->SummeryInfo();
-        PriceFigures now;
-        try {
-            now = summaries.priceFiguresWith(AccountFloatingProfitLoss(*account, true));
-        } catch (const platform::Fault &fault) {
-            if (fault.kind() == platform::FaultKind::Overflow)
-                return fault;
-            continue;
-        }
-        if (!keepCents(now) || !account->OpenPositions()->FiguresKeepCents())
-            return beyondCents(QStringLiteral("account %1").arg(account->AccountID()));
-        addTo(moved, now, 1);
-        try {
-            addTo(moved, summaries.priceFiguresWith(summaries.FloatingProfitLoss()), -1);
-        } catch (const platform::Fault &) {
-            // Stored figures that cannot be read add nothing to the sum below either.
-        }
-        anyMoved = true;
-    }
-    if (!anyMoved)
-        return std::nullopt;
-    // The sum over every account: the stored figures, moved by the holders' change.
-    PriceFigures total = moved;
-    for (const auto &node : m_clients->Items()) {
-        if (node->isReleased())
-            continue;
-        for (const auto &account : node->Accounts()->Items()) {
-            if (account->isReleased())
+    // The accounts the prices move: those holding the symbol, then those holding a symbol that
+    // converts through it. An account holding both is priced once.
+    const QVector<const CSymbol *> &converted = convertedThrough(vSymbol);
+    QVarLengthArray<const CAccount *, 16> moved;
+    const auto visit = [&](const CSymbol &held) -> std::optional<platform::Fault> {
+        const std::shared_ptr<CCurAccount> index = held.Ref1();
+        if (!index)
+            return std::nullopt;
+        for (const auto &ref : index->AccountsHavePositions()->Items()) {
+            const std::shared_ptr<CAccount> account = ref->Account();
+            if (!account || account->isReleased())
                 continue;
-            const CSummaries &summaries = *account->SummeryInfo();
-            try {
-                addTo(total, summaries.priceFiguresWith(summaries.FloatingProfitLoss()), 1);
-            } catch (const platform::Fault &) {
-                // An account whose figures cannot be read adds nothing, as on the road.
+            if (!converted.isEmpty()) {
+                if (moved.contains(account.get()))
+                    continue;
+                moved.append(account.get());
             }
+            // The figures the price road computes, the same way, so that its own pass finds them
+            // current. Only the number range and the range that keeps cents count: an account
+            // that cannot be priced for another reason keeps its last figures on the road
+            // whatever the price.
+            CSummaries::PriceFigures now;
+            try {
+                now = account->SummeryInfo()->priceFiguresWith(AccountFloatingProfitLoss(*account, true));
+            } catch (const platform::Fault &fault) {
+                if (fault.kind() == platform::FaultKind::Overflow)
+                    return fault;
+                continue;
+            }
+            if (!keepCents(now) || !account->OpenPositions()->FiguresKeepCents())
+                return platform::Fault(platform::FaultKind::Overflow,
+                                       QStringLiteral("The figures of account %1 would leave the range that keeps cents")
+                                           .arg(account->AccountID()));
         }
+        return std::nullopt;
+    };
+    if (std::optional<platform::Fault> fault = visit(vSymbol))
+        return fault;
+    for (const CSymbol *through : converted) {
+        if (std::optional<platform::Fault> fault = visit(*through))
+            return fault;
     }
-    if (!keepCents(total))
-        return beyondCents(QStringLiteral("all accounts together"));
     return std::nullopt;
 }
 
@@ -232,6 +209,10 @@ void CAccountsTransactions::UpdateAccountSummaries(const QVariant &cl_no, const 
     if (!account)
         return;
     account->setLockLiquidate(LockLiquidation);
+    using platform::variantNumber;
+    RefuseSummariesBeyondBound(*account, {variantNumber(PrvMargin), variantNumber(TotDep), variantNumber(TotComm),
+                                          variantNumber(TotInt), variantNumber(MarginReq), variantNumber(NetProfit),
+                                          variantNumber(TotCr)});
     account->SummeryInfo()->SetValues(PrvMargin, TotDep, TotComm, MarginReq, NetProfit, TotCr, TotInt);
     if (account->isReleased())
         return;

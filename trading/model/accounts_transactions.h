@@ -14,12 +14,15 @@
 #include "trading/model/alerts.h"
 #include "trading/model/orders.h"
 #include "trading/model/client.h"
+#include "trading/model/summaries.h"
 #include "trading/model/symbol.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 #include <memory>
 #include <optional>
@@ -125,13 +128,19 @@ public:
     // account whose figures cannot be computed keeps its last figures; the others are still
     // refreshed, and the fault is logged once until that account refreshes again.
     void DealWithChangedSymbolPrices(const std::shared_ptr<CSymbol> &vSymbol);
-    // The first fault that the figures of the accounts holding an open position on the symbol
-    // meet at its prices as they now stand: an Overflow where a figure leaves the number range,
-    // or where a money figure (a position's, an account's floating profit or loss, equity or
-    // effective margin, or one of those summed over every account) leaves the range that keeps
-    // cents (MoneyBound); none when every one holds. Nothing is stored or reported but the
-    // positions' kept figures.
+    // The first fault that the figures of the accounts the symbol's prices move meet at those
+    // prices as they now stand: the accounts holding an open position on the symbol, and those
+    // holding one on a symbol whose profit converts through it (its reference symbol). An
+    // Overflow where a figure leaves the number range, or where a money figure (a position's,
+    // an account's floating profit or loss, equity or effective margin) leaves the range that
+    // keeps cents (MoneyBound); none when every one holds. Only the figures the prices move
+    // count: the accounts whose figures they leave alone are not read. Nothing is stored or
+    // reported but the positions' kept figures.
     std::optional<platform::Fault> FiguresFaultAt(const CSymbol &vSymbol) const;
+    // Raises an Overflow fault naming the account and the figure when summaries of these values
+    // would give the account a money figure beyond MoneyBound (CSummaries::figureBeyondBoundWith).
+    // Nothing is stored: the server's summaries are checked with it before they are.
+    void RefuseSummariesBeyondBound(const CAccount &account, const CSummaries::StoredValues &values) const;
     void SummariesChanged(const std::shared_ptr<CAccount> &vAccInfo);
     double RefreshFloatingProfitLoss(const std::shared_ptr<CAccount> &vAccInfo);
     // SummariesChanged for every account, each isolated as on the price road; the first
@@ -263,6 +272,16 @@ private:
     bool raiseHitOrder(OrdersTypeEnum type, const std::shared_ptr<COrder> &order,
                        const std::shared_ptr<CAccount> &account, bool &secondHit, qint16 slOrTp);
     void raiseLog(QString text);
+    // Raises an Overflow fault naming the position and the account when `candidate`, in the
+    // place of `replaced` when given, would make a money figure leave MoneyBound at the prices
+    // as they stand: the position's profit, interest or commission, or the account's floating
+    // profit or loss, equity or effective margin. A position that cannot be priced yet is left
+    // to the figures' own reads.
+    void refusePositionBeyondBound(const CAccount &account, const COpenPosition &candidate,
+                                   const COpenPosition *replaced) const;
+    // The symbols whose positions' profit converts through the symbol (their reference symbol),
+    // itself left out; kept until the symbol table changes.
+    const QVector<const CSymbol *> &convertedThrough(const CSymbol &symbol) const;
 
     std::shared_ptr<const platform::Clock> m_clock;
     std::shared_ptr<CGenerals> m_generals;
@@ -274,6 +293,9 @@ private:
     double m_liquidationValue = 0;
     // Accounts (by client and account id) whose last refresh on the price road failed.
     QSet<qint64> m_failingAccounts;
+    // convertedThrough's index, as of the symbol table's change count m_convertedChanges.
+    mutable QHash<const CSymbol *, QVector<const CSymbol *>> m_converted;
+    mutable std::optional<quint64> m_convertedChanges;
 };
 
 } // namespace kestro

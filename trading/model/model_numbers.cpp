@@ -23,4 +23,9 @@ bool keepsCents(double figure)
     return std::fabs(figure) <= MoneyBound; // false for NaN
 }
 
+QString beyondBoundReason()
+{
+    return QStringLiteral("the figures cannot hold it");
+}
+
 } // namespace kestro

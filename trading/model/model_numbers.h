@@ -23,4 +23,7 @@ inline constexpr double MoneyBound = 9007199254740992.0 / 100;
 // Whether a money figure keeps its cents: a finite number no larger than MoneyBound in magnitude.
 bool keepsCents(double figure);
 
+// Why a value is refused whose money figures would leave MoneyBound: "the figures cannot hold it".
+QString beyondBoundReason();
+
 } // namespace kestro

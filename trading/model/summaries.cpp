@@ -1,5 +1,6 @@
 #include "trading/model/summaries.h"
 
+#include "platform/fault.h"
 #include "platform/numbers.h"
 #include "platform/variants.h"
 #include "trading/model/model_numbers.h"
@@ -97,6 +98,48 @@ CSummaries::PriceFigures CSummaries::priceFiguresWith(double floating) const
     marginLevelWith(floating);
     figures.effectiveMargin = unroundedEffectiveMarginWith(floating);
     return figures;
+}
+
+std::optional<QString> CSummaries::figureBeyondBoundWith(const StoredValues &values) const
+{
+    const auto named = [](const char *name, double value) {
+        return QLatin1String(name) + QLatin1Char(' ') + platform::numberText(value);
+    };
+    const std::pair<const char *, double> stored[] = {
+        {"previous margin", values.previousMargin}, {"deposit", values.totalDeposit},
+        {"commission", values.totalCommission},     {"interest", values.totalInterest},
+        {"margin requirement", values.marginRequirement}, {"net profit", values.netProfit},
+        {"credit", values.credit}};
+    for (const auto &[name, value] : stored) {
+        if (!keepsCents(value))
+            return named(name, value);
+    }
+    // The figures derived from them, by the same reads the account makes once they are stored.
+    CSummaries trial;
+    trial.m_previousMargin = values.previousMargin;
+    trial.m_totalDeposit = values.totalDeposit;
+    trial.m_totalCommission = values.totalCommission;
+    trial.m_totalInterest = values.totalInterest;
+    trial.m_marginRequirement = values.marginRequirement;
+    trial.m_netProfit = values.netProfit;
+    trial.m_credit = values.credit;
+    trial.m_marginAccount = m_marginAccount;
+    PriceFigures figures;
+    try {
+        figures = trial.priceFiguresWith(m_floatingProfitLoss);
+    } catch (const platform::Fault &) {
+        // With every value in range only the margin level, equity over the margin, can fail.
+        return named("margin requirement", values.marginRequirement);
+    }
+    const std::pair<const char *, double> derived[] = {{"balance", trial.Balance()},
+                                                       {"cash", trial.Cash()},
+                                                       {"equity", figures.equity},
+                                                       {"effective margin", figures.effectiveMargin}};
+    for (const auto &[name, value] : derived) {
+        if (!keepsCents(value))
+            return named(name, value);
+    }
+    return std::nullopt;
 }
 
 double CSummaries::equityWith(double floating) const

@@ -8,6 +8,8 @@
 
 #include <QVariant>
 
+#include <optional>
+
 namespace kestro {
 
 class CSummaries : public ISafeObject
@@ -65,6 +67,22 @@ public:
         double effectiveMargin = 0;
     };
     PriceFigures priceFiguresWith(double floating) const;
+    // The seven stored figures as SetValues takes them, as numbers.
+    struct StoredValues
+    {
+        double previousMargin = 0;
+        double totalDeposit = 0;
+        double totalCommission = 0;
+        double totalInterest = 0;
+        double marginRequirement = 0;
+        double netProfit = 0;
+        double credit = 0;
+    };
+    // The first money figure that would leave MoneyBound were these values stored, with the
+    // floating profit or loss and the margin kind as they stand: one of the values, or the
+    // balance, cash, equity or effective margin made of them, named and written as
+    // "deposit 1E+14"; none when every figure keeps its cents. Nothing is stored.
+    std::optional<QString> figureBeyondBoundWith(const StoredValues &values) const;
 
     bool MarginAccount() const { return m_marginAccount; }
     void setMarginAccount(bool v) { m_marginAccount = v; }
