@@ -65,24 +65,7 @@ testsupport::BrokerData refusalData()
         if (position.ticket == 5001)
             position.lots = 10;
     }
-    testsupport::BrokerSymbol units;
-    for (const auto &symbol : data.symbols) {
-        if (symbol.id == EURUSD)
-            units = symbol;
-    }
-    units.id = UNITS;
-    units.row.id = QString::number(UNITS);
-    units.row.name = QStringLiteral("UNITS");
-    units.row.factor = QStringLiteral("1");
-    data.symbols.append(units);
-    // The clients' parameters of EURUSD serve for UNITS too.
-    for (qsizetype i = 0, count = data.params.size(); i < count; ++i) {
-        if (data.params[i].symbol == EURUSD) {
-            testsupport::BrokerParam param = data.params[i];
-            param.symbol = UNITS;
-            data.params.append(param);
-        }
-    }
+    testsupport::addSymbolLike(data, EURUSD, UNITS, QStringLiteral("UNITS")).factor = QStringLiteral("1");
     return data;
 }
 
@@ -235,23 +218,11 @@ TEST(ApiRefusedPrices, AReferenceRateIsRefusedForThePositionsItConvertsAndTheirN
     testsupport::BrokerData data = refusalData();
     const auto addSymbol = [&data](qint32 id, const char *name, qint32 ref, const char *refCase, const char *bid,
                                    const char *ask) {
-        testsupport::BrokerSymbol symbol = data.symbols[1]; // EURUSD's row
-        symbol.id = id;
-        symbol.row.id = QString::number(id);
-        symbol.row.name = QLatin1String(name);
-        symbol.row.refId = QString::number(ref);
-        symbol.row.refPriceCase = QLatin1String(refCase);
-        symbol.row.bid = QLatin1String(bid);
-        symbol.row.ask = QLatin1String(ask);
-        data.symbols.append(symbol);
-        // The clients' parameters of EURUSD serve for it too.
-        for (qsizetype i = 0, count = data.params.size(); i < count; ++i) {
-            if (data.params[i].symbol == EURUSD) {
-                testsupport::BrokerParam param = data.params[i];
-                param.symbol = id;
-                data.params.append(param);
-            }
-        }
+        testsupport::SymbolListRow &row = testsupport::addSymbolLike(data, EURUSD, id, QLatin1String(name));
+        row.refId = QString::number(ref);
+        row.refPriceCase = QLatin1String(refCase);
+        row.bid = QLatin1String(bid);
+        row.ask = QLatin1String(ask);
     };
     addSymbol(EURGBP, "EURGBP", GBPUSD, "1", "0.85", "0.8503");
     addSymbol(USDJPY, "USDJPY", USDJPY, "2", "150", "150.03");

@@ -343,27 +343,14 @@ TEST(RefusedPricesEndToEnd, TheTotalsAreTheSumsOfTheRowsAfterARefusedPriceANorma
 testsupport::BrokerData widerData()
 {
     testsupport::BrokerData data = terminale2e::brokerData();
-    const testsupport::BrokerSymbol eurusd = data.symbols[1];
     const auto add = [&](qint32 id, const char *name, qint32 ref, const char *refCase, const char *bid, const char *ask,
                          const char *factor = "100000") {
-        testsupport::BrokerSymbol symbol = eurusd;
-        symbol.id = id;
-        symbol.row.id = QString::number(id);
-        symbol.row.name = QLatin1String(name);
-        symbol.row.refId = QString::number(ref);
-        symbol.row.refPriceCase = QLatin1String(refCase);
-        symbol.row.bid = QLatin1String(bid);
-        symbol.row.ask = QLatin1String(ask);
-        symbol.row.factor = QLatin1String(factor);
-        data.symbols.append(symbol);
-        // The clients' parameters of EURUSD serve for it too.
-        for (qsizetype i = 0, count = data.params.size(); i < count; ++i) {
-            if (data.params[i].symbol == eurusd.id) {
-                testsupport::BrokerParam param = data.params[i];
-                param.symbol = id;
-                data.params.append(param);
-            }
-        }
+        testsupport::SymbolListRow &row = testsupport::addSymbolLike(data, 2, id, QLatin1String(name));
+        row.refId = QString::number(ref);
+        row.refPriceCase = QLatin1String(refCase);
+        row.bid = QLatin1String(bid);
+        row.ask = QLatin1String(ask);
+        row.factor = QLatin1String(factor);
     };
     add(4, "GBPUSD", 1, "1", "1.25", "1.2503");
     add(5, "EURGBP", 4, "1", "0.85", "0.8503");

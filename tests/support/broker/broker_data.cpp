@@ -671,4 +671,25 @@ BrokerDataResult readBrokerDataFile(const QString &path)
     return parseBrokerData(QString::fromUtf8(file.readAll()));
 }
 
+SymbolListRow &addSymbolLike(BrokerData &data, qint32 like, qint32 id, const QString &name)
+{
+    BrokerSymbol copy;
+    for (const BrokerSymbol &symbol : std::as_const(data.symbols)) {
+        if (symbol.id == like)
+            copy = symbol;
+    }
+    copy.id = id;
+    copy.row.id = QString::number(id);
+    copy.row.name = name;
+    for (qsizetype i = 0, count = data.params.size(); i < count; ++i) {
+        if (data.params[i].symbol == like) {
+            BrokerParam param = data.params[i];
+            param.symbol = id;
+            data.params.append(param);
+        }
+    }
+    data.symbols.append(copy);
+    return data.symbols.last().row;
+}
+
 } // namespace testsupport

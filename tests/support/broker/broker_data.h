@@ -270,4 +270,9 @@ struct BrokerDataResult
 BrokerDataResult parseBrokerData(const QString &text);
 BrokerDataResult readBrokerDataFile(const QString &path);
 
+// Adds a copy of symbol `like` under another id and name, with a copy of every client's
+// parameters of `like` for it (a "*" line of a file stands for the symbols it read only), and
+// gives the copy's row to adjust.
+SymbolListRow &addSymbolLike(BrokerData &data, qint32 like, qint32 id, const QString &name);
+
 } // namespace testsupport
