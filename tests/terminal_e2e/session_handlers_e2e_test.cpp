@@ -55,11 +55,14 @@ struct TwoAccounts : TerminalBrokerFixture
     {
         alice = loginLoaded("alice", "ALICE1", 101);
         bob = login("bob", "BOB2", 201);
+        // Both loads answered to the end: a later answer would rebuild the panes under the test.
         const bool in = waitFor([&] {
             return loggedIn(alice) && loggedIn(bob) && trade().count() == 2 && pending().count() == 1 &&
-                   t->frmorder().lvwConClients.count() == 2;
+                   t->frmorder().lvwConClients.count() == 2 && marvane::SessionProbe::loadAnswered(*alice) &&
+                   marvane::SessionProbe::loadAnswered(*bob);
         });
         EXPECT_TRUE(in);
+        t->refresh().runBatch();
     }
 
     ReportModel &watch() { return t->frmMW().lvmw; }

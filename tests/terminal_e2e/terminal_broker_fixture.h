@@ -33,6 +33,23 @@ inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << tex
 inline void PrintTo(const QStringList &list, std::ostream *out) { *out << list.join(u'|').toStdString(); }
 QT_END_NAMESPACE
 
+namespace marvane {
+
+// The sessions' private state that end-to-end tests wait on.
+class SessionProbe
+{
+public:
+    // Whether the session's load has been answered to the end: after its load, the session's
+    // own selection of its account asks for its positions and orders once more, and those
+    // answers (and the rows they rewrite) come a little later.
+    static bool loadAnswered(const CClientAPIManager &session)
+    {
+        return session.dataLoaded() && session.m_ordersAnswersDue == 0;
+    }
+};
+
+} // namespace marvane
+
 namespace terminale2e {
 
 // A broker data file of the tests' folder (or any path).
