@@ -324,6 +324,18 @@ TEST_F(PriceRoad, SummariesAndPositionsBeyondTheBoundAreRefusedBeforeTheyAreStor
     EXPECT_EQ(positions.Count(), 2);
     EXPECT_EQ(positions.Item(QStringLiteral("100"))->Price(), 1.08);
     EXPECT_DOUBLE_EQ(summaries.FloatingProfitLoss(), 2 * 1000 + 3 * 2000);
+
+    // A commission the figures cannot hold is named as the commission (1e6 a lot, 1e8 lots).
+    addClient(7, paramList({{USD}, {EURUSD, QStringLiteral("2"), 1e6}}));
+    addAccount(7, 70);
+    try {
+        engine.AddNewOpenPosition(7, 70, 700, EURUSD, 1e8, 1.1, BuyType, 0, QString(), QString(), false);
+        ADD_FAILURE() << "stored";
+    } catch (const platform::Fault &fault) {
+        EXPECT_EQ(fault.message(),
+                  QStringLiteral("Position 700 of account 70 refused: commission -100000000000000 (the figures cannot hold it)"));
+    }
+    EXPECT_EQ(engine.Account(7, 70)->OpenPositions()->Count(), 0);
 }
 
 TEST_F(PriceRoad, UpdateAccountSummariesStoresAndReportsOnce)

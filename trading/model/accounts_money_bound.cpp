@@ -25,11 +25,6 @@ namespace {
                           QStringLiteral("%1 refused: %2 (%3)").arg(what, figure, beyondBoundReason()));
 }
 
-QString named(const char *name, double value)
-{
-    return QLatin1String(name) + QLatin1Char(' ') + platform::numberText(value);
-}
-
 } // namespace
 
 void CAccountsTransactions::RefuseSummariesBeyondBound(const CAccount &account,
@@ -39,29 +34,37 @@ void CAccountsTransactions::RefuseSummariesBeyondBound(const CAccount &account,
         refuse(QStringLiteral("Summaries of account %1").arg(account.AccountID()), *figure);
 }
 
-void CAccountsTransactions::refusePositionBeyondBound(const CAccount &account, const COpenPosition &candidate,
+void CAccountsTransactions::refusePositionBeyondBound(const CAccount &account, const PositionValues &values,
                                                       const COpenPosition *replaced) const
 {
     const std::shared_ptr<CClient> node = account.Client();
-    if (!node || !candidate.SymbolParam())
+    if (!node || !values.param)
         return;
+    // The position as it would be stored, on no account: nothing else learns of it.
+    COpenPosition candidate;
+    candidate.setSymbolParam(values.param);
+    candidate.setPrice(values.price);
+    candidate.setLots(values.lots);
+    candidate.setType_no(values.side);
+    candidate.setInterest(values.interest);
     const CommCalcTypeEnum commCalcType = node->CommCalcType();
-    const QString what = QStringLiteral("Position %1 of account %2").arg(candidate.Ticket()).arg(account.AccountID());
+    const QString what = QStringLiteral("Position %1 of account %2").arg(values.ticket).arg(account.AccountID());
     if (!keepsCents(candidate.Interest()))
-        refuse(what, named("interest", candidate.Interest()));
+        refuse(what, namedFigure("interest", candidate.Interest()));
+    double commission = 0;
     double profit = 0;
     try {
-        const double commission = candidate.Commission();
-        if (!keepsCents(commission))
-            refuse(what, named("commission", commission));
+        commission = candidate.Commission();
         profit = candidate.FloatingProfitLoss(commCalcType);
     } catch (const platform::Fault &fault) {
         if (fault.kind() != platform::FaultKind::Overflow)
             return; // not priced yet: no parameters, reference or symbol
         refuse(what, QStringLiteral("profit (%1)").arg(fault.message()));
     }
+    if (!keepsCents(commission))
+        refuse(what, namedFigure("commission", commission));
     if (!keepsCents(profit))
-        refuse(what, named("profit", profit));
+        refuse(what, namedFigure("profit", profit));
 
     // The account's figures with the position in: the others as they stand now. Figures that
     // cannot be read without it are not the position's doing, and are left to their own reads.
@@ -85,7 +88,7 @@ void CAccountsTransactions::refusePositionBeyondBound(const CAccount &account, c
                                                      {"effective margin", figures.effectiveMargin}};
     for (const auto &[name, value] : moved) {
         if (!keepsCents(value))
-            refuse(what, QStringLiteral("the account's ") + named(name, value));
+            refuse(what, QStringLiteral("the account's ") + namedFigure(name, value));
     }
 }
 

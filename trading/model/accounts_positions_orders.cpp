@@ -52,16 +52,8 @@ std::shared_ptr<COpenPosition> CAccountsTransactions::AddNewOpenPosition(
     const qint32 ticket = leadingInt32(io_id);
     const double interest = strictDouble(CGenerals::NVL(vInt, 0));
     // A ticket the account holds already is not added again (Add refuses it): nothing to check.
-    if (!account->OpenPositions()->Item(idText(ticket))) {
-        COpenPosition candidate;
-        candidate.setSymbolParam(node->SymbolParam(symbolId));
-        candidate.setPrice(price);
-        candidate.setLots(lots);
-        candidate.setType_no(side);
-        candidate.setTicket(ticket);
-        candidate.setInterest(interest);
-        refusePositionBeyondBound(*account, candidate, nullptr);
-    }
+    if (!account->OpenPositions()->Item(idText(ticket)))
+        refusePositionBeyondBound(*account, {node->SymbolParam(symbolId), ticket, price, lots, side, interest}, nullptr);
     IndexAccountPosition(symbolId, account);
 
     const std::shared_ptr<COpenPosition> position = account->OpenPositions()->Add(
@@ -120,14 +112,8 @@ void CAccountsTransactions::UpdateOpenPosition(qint32 cl_no, qint32 acc_no, cons
         if (!position)
             throw platform::Fault(platform::FaultKind::Object,
                                   QStringLiteral("Account %1 holds no position %2").arg(acc_no).arg(platform::variantText(io_id)));
-        COpenPosition candidate;
-        candidate.setSymbolParam(position->SymbolParam());
-        candidate.setPrice(Price);
-        candidate.setLots(lots);
-        candidate.setType_no(BuySell);
-        candidate.setTicket(position->Ticket());
-        candidate.setInterest(vInt);
-        refusePositionBeyondBound(*account, candidate, position.get());
+        refusePositionBeyondBound(*account, {position->SymbolParam(), position->Ticket(), Price, lots, BuySell, vInt},
+                                  position.get());
         position->setLots(lots);
         position->setPrice(Price);
         position->setType_no(BuySell);

@@ -272,12 +272,21 @@ private:
     bool raiseHitOrder(OrdersTypeEnum type, const std::shared_ptr<COrder> &order,
                        const std::shared_ptr<CAccount> &account, bool &secondHit, qint16 slOrTp);
     void raiseLog(QString text);
-    // Raises an Overflow fault naming the position and the account when `candidate`, in the
-    // place of `replaced` when given, would make a money figure leave MoneyBound at the prices
-    // as they stand: the position's profit, interest or commission, or the account's floating
-    // profit or loss, equity or effective margin. A position that cannot be priced yet is left
-    // to the figures' own reads.
-    void refusePositionBeyondBound(const CAccount &account, const COpenPosition &candidate,
+    // A position's values as the server sends them.
+    struct PositionValues
+    {
+        std::shared_ptr<CClientParam> param;
+        qint32 ticket = 0;
+        double price = 0, lots = 0;
+        OperationTypeEnum side = OperationTypeEnum(0);
+        double interest = 0;
+    };
+    // Raises an Overflow fault naming the position and the account when a position of these
+    // values, in the place of `replaced` when given, would make a money figure leave MoneyBound
+    // at the prices as they stand: the position's profit, interest or commission, or the
+    // account's floating profit or loss, equity or effective margin. A position that cannot be
+    // priced yet is left to the figures' own reads.
+    void refusePositionBeyondBound(const CAccount &account, const PositionValues &values,
                                    const COpenPosition *replaced) const;
     // The symbols whose positions' profit converts through the symbol (their reference symbol),
     // itself left out; kept until the symbol table changes.

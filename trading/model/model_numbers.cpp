@@ -1,6 +1,7 @@
 #include "trading/model/model_numbers.h"
 
 #include "platform/fault.h"
+#include "platform/numbers.h"
 
 #include <cmath>
 
@@ -26,6 +27,11 @@ bool keepsCents(double figure)
 QString beyondBoundReason()
 {
     return QStringLiteral("the figures cannot hold it");
+}
+
+QString namedFigure(const char *name, double value)
+{
+    return QLatin1String(name) + QLatin1Char(' ') + platform::numberText(value);
 }
 
 } // namespace kestro

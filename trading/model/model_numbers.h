@@ -25,5 +25,7 @@ bool keepsCents(double figure);
 
 // Why a value is refused whose money figures would leave MoneyBound: "the figures cannot hold it".
 QString beyondBoundReason();
+// A figure as a refusal names it: "deposit 100000000000000".
+QString namedFigure(const char *name, double value);
 
 } // namespace kestro

@@ -102,9 +102,6 @@ CSummaries::PriceFigures CSummaries::priceFiguresWith(double floating) const
 
 std::optional<QString> CSummaries::figureBeyondBoundWith(const StoredValues &values) const
 {
-    const auto named = [](const char *name, double value) {
-        return QLatin1String(name) + QLatin1Char(' ') + platform::numberText(value);
-    };
     const std::pair<const char *, double> stored[] = {
         {"previous margin", values.previousMargin}, {"deposit", values.totalDeposit},
         {"commission", values.totalCommission},     {"interest", values.totalInterest},
@@ -112,7 +109,7 @@ std::optional<QString> CSummaries::figureBeyondBoundWith(const StoredValues &val
         {"credit", values.credit}};
     for (const auto &[name, value] : stored) {
         if (!keepsCents(value))
-            return named(name, value);
+            return namedFigure(name, value);
     }
     // The figures derived from them, by the same reads the account makes once they are stored.
     CSummaries trial;
@@ -129,7 +126,7 @@ std::optional<QString> CSummaries::figureBeyondBoundWith(const StoredValues &val
         figures = trial.priceFiguresWith(m_floatingProfitLoss);
     } catch (const platform::Fault &) {
         // With every value in range only the margin level, equity over the margin, can fail.
-        return named("margin requirement", values.marginRequirement);
+        return namedFigure("margin requirement", values.marginRequirement);
     }
     const std::pair<const char *, double> derived[] = {{"balance", trial.Balance()},
                                                        {"cash", trial.Cash()},
@@ -137,7 +134,7 @@ std::optional<QString> CSummaries::figureBeyondBoundWith(const StoredValues &val
                                                        {"effective margin", figures.effectiveMargin}};
     for (const auto &[name, value] : derived) {
         if (!keepsCents(value))
-            return named(name, value);
+            return namedFigure(name, value);
     }
     return std::nullopt;
 }
