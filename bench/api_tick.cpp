@@ -9,10 +9,7 @@
 // needs no work; the third a text quoting the moved symbol alone, as the wave of bench/api_logins
 // does, for what the managers' part of that wave costs; the fourth that text with cold caches.
 
-#include "client_api/facade/accounts_manager.h"
-#include "client_api/facade/symbols_manager.h"
-#include "client_api/protocol/data_client.h"
-#include "client_api/protocol/security.h"
+#include "manager_book.h"
 #include "tests/support/symbol_list_row.h"
 #include "trading/model/accounts_transactions.h"
 
@@ -52,20 +49,7 @@ struct Manager
                      const QString &params, int n)
         : symbols(platform::Runtime::system()), accounts(platform::Runtime::system())
     {
-        symbols.setGWPricesStep(3);
-        symbols.SymbolsRecieved(false, symbolRows, qint32(symbolRows.size()), qint16(symbolRows[0].size()));
-        accounts.SetRefs(symbols, dc, security);
-        QStringList client(13);
-        client[0] = QString::number(1000 + n);
-        client[1] = params;
-        client[5] = QStringLiteral("0");
-        client[10] = QStringLiteral("1");
-        client[12] = QStringLiteral("1");
-        accounts.ClientsRecieved(false, {client}, 1, 13);
-        const QVariant zero(0);
-        accounts.setSelectedAccount(accounts.AccountsTransactions()->AddNewAccount(
-            1000 + n, n + 1, 1, 0, zero, zero, zero, 10000, zero, zero, zero, zero, false, true, true));
-        accounts.CompDataResultReceived(1, 1000 + n, n + 1, 0, QString(), false, false, params);
+        benchsupport::loginBeforePositions(symbols, accounts, dc, security, symbolRows, params, 1000 + n, n + 1, 10000);
         QList<QStringList> positions;
         for (int j = 0; j < kPositions; ++j) {
             const int symbol = 2 + (n + j) % (kSymbols - 1);

@@ -11,8 +11,12 @@
 #include "trading/model/accounts_transactions.h"
 #include "trading/model/client.h"
 #include "trading/model/model_numbers.h"
+#include "trading/model/engine_values.h"
+#include "trading/model/open_position.h"
 #include "trading/model/summaries.h"
 #include "trading/model/symbols.h"
+
+#include <QVarLengthArray>
 
 namespace orbiton {
 
@@ -119,7 +123,9 @@ void CAccountsManager::CompDataResultReceived(qint32 /*Ret*/, qint32 /*ClientID*
     const auto client = m_selectedAccount->Client();
     if (!client)
         kestro::objectNotSet();
-    client->RefreshClientParams(Params, *m_symbols, m_generals, /*ForSureAdd*/ false, ClientSide);
+    // Parameters the account's figures could not hold refuse the answer, and the load with it,
+    // before any of them is applied.
+    m_oAccountsTransactions->ApplyClientParams(*client, Params, ClientSide);
     client->setParamsLoaded(true);
 }
 
@@ -156,14 +162,28 @@ void CAccountsManager::SummariesNoRowsReceived()
 void CAccountsManager::OpenPositionsReceived(bool NoRows, const qdc::ResultRows &DataArr)
 {
     if (!NoRows) {
+        // One load: each position is checked and added as it comes, and each account that got
+        // positions has its figures checked and refreshed once at the end. Refreshed at every
+        // position, the load would cost the square of the positions.
+        QVarLengthArray<std::shared_ptr<kestro::CAccount>, 1> loaded;
         for (qint32 r = 0; r < DataArr.size(); ++r) {
             const QStringList &row = rowOf(DataArr, r, PositionColumns);
             const kestro::OperationTypeEnum side = kestro::CGenerals::BuySellCode(cell(row, 5));
-            m_oAccountsTransactions->AddNewOpenPosition(
+            const std::shared_ptr<kestro::COpenPosition> added = m_oAccountsTransactions->AddNewOpenPosition(
                 cell(row, 1), cell(row, 2), /*ticket*/ cell(row, 3), /*symbol*/ cell(row, 7), /*lots*/ cell(row, 6),
                 /*price*/ cell(row, 8), qint32(side), /*interest*/ cell(row, 14), /*PosTime*/ cell(row, 4),
-                /*Note*/ cell(row, 15), /*Loading*/ false);
+                /*Note*/ cell(row, 15), /*Loading*/ true);
+            // The accounts whose rows the engine takes (a known account whose parameters are in),
+            // a ticket it holds already included.
+            std::shared_ptr<kestro::CAccount> account = added ? added->Account() : m_oAccountsTransactions->Account(
+                kestro::leadingInt32(cell(row, 1)), kestro::leadingInt32(cell(row, 2)));
+            if (!account || !account->Client() || !account->Client()->ParamsLoaded())
+                continue;
+            if ((loaded.isEmpty() || loaded.back() != account) && !loaded.contains(account))
+                loaded.append(std::move(account));
         }
+        for (const auto &account : loaded)
+            m_oAccountsTransactions->OpenPositionsLoaded(account);
     }
     RebuildPositionRefs();
 }

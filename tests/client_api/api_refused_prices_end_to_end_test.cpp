@@ -19,6 +19,7 @@ using testsupport::ApiBrokerFixture;
 using testsupport::ApiRoadLog;
 
 constexpr qint32 EURUSD = 2;
+constexpr qint32 GOLD = 4;
 constexpr qint32 UNITS = 5; // contract size 1, held by no account
 
 // Prices and highs/lows the figures cannot hold. At EURUSD's contract size of 100,000 a lot at
@@ -214,7 +215,7 @@ struct ReportedFigures
 // symbols' next prices are taken.
 TEST(ApiRefusedPrices, AReferenceRateIsRefusedForThePositionsItConvertsAndTheirNextPricesAreTaken)
 {
-    constexpr qint32 GBPUSD = 3, GOLD = 4, EURGBP = 6, USDJPY = 7, EURJPY = 8;
+    constexpr qint32 GBPUSD = 3, EURGBP = 6, USDJPY = 7, EURJPY = 8;
     testsupport::BrokerData data = refusalData();
     const auto addSymbol = [&data](qint32 id, const char *name, qint32 ref, const char *refCase, const char *bid,
                                    const char *ask) {
@@ -309,6 +310,27 @@ TEST(ApiRefusedPrices, ALoadWhoseMoneyFiguresTheBoundCannotHoldDropsBeforeAnyIsR
              d.positions.append({.ticket = 5008, .account = 101, .symbol = UNITS, .lots = 10, .price = 1});
          },
          "Position 5008 of account 101 refused: profit 19999999999999"},
+        // Each position keeps its cents on its own; the account's figures with both do not.
+        {"positions together",
+         [](testsupport::BrokerData &d) {
+             for (auto &symbol : d.symbols) {
+                 if (symbol.id == UNITS)
+                     symbol.row.bid = symbol.row.ask = QStringLiteral("5e13");
+             }
+             d.positions.append({.ticket = 5008, .account = 101, .symbol = UNITS, .lots = 1, .price = 1});
+             d.positions.append({.ticket = 5010, .account = 101, .symbol = UNITS, .lots = 1, .price = 1});
+         },
+         "Open positions of account 101 refused: the account's floating profit or loss 1000000000"},
+        // The parameters come before the positions in a load: the position they would take past
+        // the bound is refused.
+        {"parameters",
+         [](testsupport::BrokerData &d) {
+             for (auto &param : d.params) {
+                 if (param.client == 10 && param.symbol == GOLD)
+                     param.spread = QStringLiteral("1e15");
+             }
+         },
+         "Position 5002 of account 101 refused: profit -"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -339,9 +361,10 @@ TEST(ApiRefusedPrices, ALoadWhoseMoneyFiguresTheBoundCannotHoldDropsBeforeAnyIsR
     }
 }
 
-// Pushed summaries or a pushed position whose figures the bound cannot hold drop the session
-// before they are stored; the same pushes with sound figures, after the login again, are taken.
-TEST(ApiRefusedPrices, APushedSummaryOrPositionTheBoundCannotHoldDropsTheSessionAndASoundOneIsTaken)
+// Pushed summaries, a pushed position or pushed client parameters whose figures the bound cannot
+// hold drop the session before they are stored; the same pushes with sound figures, after the
+// login again, are taken.
+TEST(ApiRefusedPrices, APushedSummaryPositionOrParametersTheBoundCannotHoldDropTheSessionAndSoundOnesAreTaken)
 {
     ApiBrokerFixture env(refusalData());
     auto api = env.makeApi("alice", "s3cret");
@@ -365,11 +388,27 @@ TEST(ApiRefusedPrices, APushedSummaryOrPositionTheBoundCannotHoldDropsTheSession
     const QString badRow = testsupport::positionRowText(env.broker.data(), 10, position);
     position.price = 1.09;
     const QString soundRow = testsupport::positionRowText(env.broker.data(), 10, position);
+    // Alice's parameters with GOLD's spread or EURUSD's commission changed: position 5002 sells
+    // half a lot of GOLD, 5001 holds 10 lots of EURUSD.
+    const auto params = [&env](const QString &goldSpread, double eurusdCommission) {
+        QList<testsupport::BrokerParam> list = env.broker.data().paramsOf(10);
+        for (testsupport::BrokerParam &param : list) {
+            if (param.symbol == GOLD)
+                param.spread = goldSpread;
+            if (param.symbol == EURUSD)
+                param.commission = eurusdCommission;
+        }
+        return QStringList{"10", testsupport::clientParameterList(list)};
+    };
     const Case cases[] = {
         {"summaries", kestro::SUMMARIES_CHANGED_TOKEN, summaries("1e14"), summaries("20000"),
          "Summaries of account 101 refused: deposit 100000000000000"},
         {"position", kestro::NEW_OPEN_POSITION_TOKEN, {"10", "101", badRow}, {"10", "101", soundRow},
          "Position 5009 of account 101 refused: profit -9.99"},
+        {"spread", kestro::CLIENT_PARAMETERS_TOKEN, params("1e15", 0), params("60", 0),
+         "Client parameters of account 101 refused: GOLD spread 1E+15"},
+        {"commission", kestro::CLIENT_PARAMETERS_TOKEN, params("50", 1e13), params("50", 3),
+         "Client parameters of account 101 refused: EURUSD commission 10000000000000"},
     };
     int logins = 1;
     for (const Case &c : cases) {

@@ -12,6 +12,7 @@
 #include "terminal/panes/frm_mw.h"
 #include "terminal/panes/frm_net_trade.h"
 #include "terminal/panes/frm_trade.h"
+#include "tests/support/broker/broker_answers.h"
 #include "tests/terminal_e2e/terminal_broker_fixture.h"
 #include "trading/infrastructure/tokens_enum.h"
 #include "trading/model/model_numbers.h"
@@ -451,6 +452,65 @@ TEST(RefusedPricesEndToEnd, AReferenceRateTheConvertedFiguresCannotHoldIsRefused
     }
     EXPECT_EQ(f.journalLines(), refusals);
     EXPECT_EQ(f.broker.loginsOf("alice"), 1);
+}
+
+// Client parameters pushed to the session that holds the market watch, whose figures the bound
+// cannot hold (a spread or a commission on alice's lot of EURUSD), are refused before any of them
+// is applied: the session drops with one journal line that names the account and the parameter,
+// nothing past the bound reaches the screen and the market watch follows the next sound prices;
+// the session's next login is taken, and so are its prices.
+TEST(RefusedPricesEndToEnd, PushedParametersTheFiguresCannotHoldAreRefusedAndBlockNoSoundPrice)
+{
+    struct Case
+    {
+        const char *name;
+        const char *spread;
+        double commission;
+        const char *refusal;
+    };
+    const Case cases[] = {
+        {"spread", "1e14", 0, "Client parameters of account 101 refused: EURUSD spread 100000000000000"},
+        {"commission", "2", 1e14, "Client parameters of account 101 refused: EURUSD commission 100000000000000"},
+    };
+    // alice sells: her lot closes at the client ask, which the spread moves.
+    testsupport::BrokerData data = terminale2e::brokerData();
+    data.positions[0].side = -1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RefusedPrices f(data);
+        auto alice = f.loginLoaded("alice", "ALICE1", 101); // the reference session
+        auto bob = f.loginLoaded("bob", "BOB2", 201);
+        ASSERT_TRUE(f.waitFor([&] { return f.t->frmTrade().lvwOpenPos.count() == 2; }));
+        f.pushPrices("alice", "2,1.1010,1.1013");
+        ASSERT_TRUE(f.waitFor([&] { return f.watchBid("S2") == "1.1010"; }));
+
+        QList<testsupport::BrokerParam> params = f.broker.data().paramsOf(10);
+        for (testsupport::BrokerParam &param : params) {
+            if (param.symbol == 2) {
+                param.spread = QLatin1String(c.spread);
+                param.commission = c.commission;
+            }
+        }
+        ASSERT_EQ(f.broker.push("alice", kestro::CLIENT_PARAMETERS_TOKEN,
+                                {"10", testsupport::clientParameterList(params)}),
+                  1);
+        ASSERT_TRUE(f.waitFor([&] { return f.journalledDrop("101", QLatin1String(c.refusal) + " (the figures cannot hold it)"); }));
+        f.pushPrices("bob", "2,1.1020,1.1023");
+        ASSERT_TRUE(f.waitFor([&] { return f.watchBid("S2") == "1.1020"; }));
+        f.expectNoFigureBeyondTheBound();
+        f.expectTotalsAreTheSums(f.totalsAndSums());
+
+        // alice logs in again with the broker's own parameters; her prices are taken.
+        f.passReconnectDelay();
+        ASSERT_TRUE(f.waitFor([&] { return f.broker.loginsOf("alice") == 2 && f.loggedIn(alice) && alice->dataLoaded(); }));
+        f.pushPrices("alice", "2,1.1030,1.1033");
+        f.pushPrices("bob", "2,1.1030,1.1033");
+        ASSERT_TRUE(f.waitFor([&] { return f.watchBid("S2") == "1.1030"; }));
+        f.expectNoFigureBeyondTheBound();
+        f.expectTotalsAreTheSums(f.totalsAndSums());
+        EXPECT_EQ(f.journalLines().filter("Price refused"), QStringList());
+        EXPECT_EQ(f.journalLines().filter("Connection dropped").size(), 1);
+    }
 }
 
 // Two sessions whose own figures each keep their cents sum past what a double carries to the

@@ -427,5 +427,104 @@ TEST_F(PriceRoad, SpreadChangeTakesEffectAtTheNextPrice)
     EXPECT_DOUBLE_EQ(updates[0].floating, -100);
 }
 
+// Client parameters that would take a figure of an account holding their symbols (or symbols
+// converting through them) beyond MoneyBound are refused before any of them is applied, naming
+// the account and the parameters; the parameters stored before stay, and no sound price after
+// them is refused. The spreads count from the bid: a sell closes at the client ask.
+TEST_F(PriceRoad, ParametersTheHoldersFiguresCannotHoldAreRefusedBeforeAnyIsApplied)
+{
+    // Account 10 also sells EURGBP, which converts through GBPUSD; account 20 also sells AUDUSD.
+    enum : qint32 { EURGBP = 5 };
+    addSymbol(EURGBP, GBPUSD, 0.8500, 0.8502);
+    engine.ClientParametersChanged(3, paramList({{EURGBP}}), 1);
+    engine.AddNewOpenPosition(3, 10, 101, EURGBP, 1000, 0.85, SellType, 0, QString(), QString(), false);
+    engine.AddNewOpenPosition(4, 20, 202, AUDUSD, 2, 0.65, SellType, 0, QString(), QString(), false);
+    struct Case
+    {
+        const char *name;
+        qint32 client;
+        QString list;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"spread", 4, paramList({{EURUSD, QStringLiteral("7")}, {GBPUSD, QStringLiteral("1e14")}}),
+         "Client parameters of account 20 refused: S3 spread 100000000000000"},
+        {"commission", 3, paramList({{EURUSD, QStringLiteral("2"), 1e14}}),
+         "Client parameters of account 10 refused: S2 commission 100000000000000"},
+        {"the spread of the symbol a profit converts through", 3, paramList({{GBPUSD, QStringLiteral("1e14")}}),
+         "Client parameters of account 10 refused: S3 spread 100000000000000"},
+        // Each sell of account 20 keeps its cents on its own, the two together do not.
+        {"the account's figures", 4,
+         paramList({{GBPUSD, QStringLiteral("2.5e12")}, {AUDUSD, QStringLiteral("2.5e12")}}),
+         "Client parameters of account 20 refused: S3 spread 2500000000000; S4 spread 2500000000000"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        updates.clear();
+        try {
+            engine.ClientParametersChanged(c.client, c.list, 1);
+            ADD_FAILURE() << "applied";
+        } catch (const platform::Fault &fault) {
+            EXPECT_EQ(fault.kind(), platform::FaultKind::Overflow);
+            EXPECT_EQ(fault.message().toStdString(), (c.refusal + " (the figures cannot hold it)").toStdString());
+        }
+        const auto node = engine.Clients()->Item(QString::number(c.client));
+        for (const qint32 symbol : {EURUSD, GBPUSD, AUDUSD}) {
+            EXPECT_EQ(node->SymbolParam(symbol)->Spread().toString().toStdString(), "2") << symbol;
+            EXPECT_EQ(node->SymbolParam(symbol)->Commission(), 0) << symbol;
+        }
+        for (const qint32 symbol : {EURUSD, GBPUSD, AUDUSD}) {
+            updates.clear();
+            tick(symbol, symbol == AUDUSD ? 0.6510 : 1.3010, symbol == AUDUSD ? 0.6512 : 1.3013);
+            EXPECT_FALSE(updates.empty()) << symbol;
+        }
+        EXPECT_TRUE(logs.empty());
+    }
+
+    // A client whose accounts hold none of the symbols takes the same spread; sound parameters
+    // are taken.
+    engine.ClientParametersChanged(5, paramList({{GBPUSD, QStringLiteral("1e14")}}), 1);
+    EXPECT_EQ(engine.Clients()->Item(QStringLiteral("5"))->SymbolParam(GBPUSD)->Spread().toString(), "1e14");
+    engine.ClientParametersChanged(4, paramList({{GBPUSD, QStringLiteral("10"), 3}}), 1);
+    EXPECT_EQ(engine.Clients()->Item(QStringLiteral("4"))->SymbolParam(GBPUSD)->Spread().toString(), "10");
+    EXPECT_EQ(engine.Clients()->Item(QStringLiteral("4"))->SymbolParam(GBPUSD)->Commission(), 3);
+}
+
+// A load adds each position with its own figures checked, and checks the account's figures with
+// them all once at its end: a load that takes them beyond MoneyBound is refused there, before
+// the figures are stored or reported; a sound load is stored and reported once.
+TEST_F(PriceRoad, ALoadsAccountFiguresAreCheckedOnceAtItsEnd)
+{
+    addTrader(6);
+    const auto account = addAccount(6, 60);
+    // 5e8 lots of EURUSD bought at 1.0 make 5e12 each at 1.1 (a contract of 100,000).
+    for (const qint32 ticket : {600, 601})
+        engine.AddNewOpenPosition(6, 60, ticket, EURUSD, 5e8, 1.0, BuyType, 0, QString(), QString(), true);
+    try {
+        engine.AddNewOpenPosition(6, 60, 602, EURUSD, 1e10, 1.0, BuyType, 0, QString(), QString(), true);
+        ADD_FAILURE() << "stored";
+    } catch (const platform::Fault &fault) {
+        EXPECT_TRUE(fault.message().startsWith("Position 602 of account 60 refused: profit 1")) << fault.message().toStdString();
+    }
+    updates.clear();
+    engine.OpenPositionsLoaded(account);
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_DOUBLE_EQ(updates[0].floating, 1e13);
+
+    for (qint32 ticket = 603; ticket <= 620; ++ticket)
+        engine.AddNewOpenPosition(6, 60, ticket, EURUSD, 5e8, 1.0, BuyType, 0, QString(), QString(), true);
+    updates.clear();
+    try {
+        engine.OpenPositionsLoaded(account);
+        ADD_FAILURE() << "stored";
+    } catch (const platform::Fault &fault) {
+        EXPECT_EQ(fault.kind(), platform::FaultKind::Overflow);
+        EXPECT_EQ(fault.message().toStdString(), "Open positions of account 60 refused: the account's floating profit or loss "
+                                   "100000000000000 (the figures cannot hold it)");
+    }
+    EXPECT_TRUE(updates.empty());
+    EXPECT_DOUBLE_EQ(account->SummeryInfo()->FloatingProfitLoss(), 1e13);
+}
+
 } // namespace
 } // namespace kestro::test

@@ -52,8 +52,15 @@ std::shared_ptr<COpenPosition> CAccountsTransactions::AddNewOpenPosition(
     const qint32 ticket = leadingInt32(io_id);
     const double interest = strictDouble(CGenerals::NVL(vInt, 0));
     // A ticket the account holds already is not added again (Add refuses it): nothing to check.
-    if (!account->OpenPositions()->Item(idText(ticket)))
-        refusePositionBeyondBound(*account, {node->SymbolParam(symbolId), ticket, price, lots, side, interest}, nullptr);
+    // A load checks each position's own figures here and the account's once at its end
+    // (OpenPositionsLoaded): checked here, they would cost the positions already loaded.
+    if (!account->OpenPositions()->Item(idText(ticket))) {
+        const PositionValues values{node->SymbolParam(symbolId), ticket, price, lots, side, interest};
+        if (Loading)
+            positionProfitWithinBound(values, node->CommCalcType(), [&] { return positionNamed(*account, ticket); });
+        else
+            refusePositionBeyondBound(*account, values, nullptr);
+    }
     IndexAccountPosition(symbolId, account);
 
     const std::shared_ptr<COpenPosition> position = account->OpenPositions()->Add(

@@ -239,7 +239,10 @@ void CAccountsTransactions::UpdateParameters(const QString &vChangedPars,
     if (!vClient || !m_symbols)
         throw platform::Fault(platform::FaultKind::Object,
                               QStringLiteral("Client parameters need a client and the symbol collection"));
-    vClient->RefreshClientParams(vChangedPars, *m_symbols, m_generals, false, ClientOrServer);
+    // Parameters that would take a figure of the node's accounts beyond MoneyBound are refused
+    // before any of them is applied: stored, they would make the account's every sound price
+    // look as if that price had broken it.
+    ApplyClientParams(*vClient, vChangedPars, ClientOrServer);
 }
 
 void CAccountsTransactions::ClientOneParameterChanged(qint32 vClientId, qint32 /*SymID*/,

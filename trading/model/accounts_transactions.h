@@ -24,6 +24,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,6 +34,7 @@ class CAccount;
 class CAlert;
 class CClientParam;
 class CClients;
+struct ClientParameterArrays;
 class CCurAccount;
 class CGenerals;
 class COpenPosition;
@@ -141,6 +143,11 @@ public:
     // would give the account a money figure beyond MoneyBound (CSummaries::figureBeyondBoundWith).
     // Nothing is stored: the server's summaries are checked with it before they are.
     void RefuseSummariesBeyondBound(const CAccount &account, const CSummaries::StoredValues &values) const;
+    // Applies a client-parameter list, pushed or loaded, to the node as CClient::RefreshClientParams
+    // does (not a new node's), unless it would give a position of one of the node's accounts, or
+    // the account itself, a money figure beyond MoneyBound at the prices as they stand: then
+    // nothing of it is applied, and an Overflow fault names the account and the parameters.
+    void ApplyClientParams(CClient &node, const QString &Params, qint16 ClientOrServer);
     void SummariesChanged(const std::shared_ptr<CAccount> &vAccInfo);
     double RefreshFloatingProfitLoss(const std::shared_ptr<CAccount> &vAccInfo);
     // SummariesChanged for every account, each isolated as on the price road; the first
@@ -159,12 +166,22 @@ public:
 
     // ---- Position and order upkeep
 
+    // Adds the position, refused (an Overflow fault) when a money figure would leave MoneyBound.
+    // Loading: one of a load's positions, whose own figures are checked here; the account's are
+    // checked and refreshed once the load is in (OpenPositionsLoaded). Otherwise the account's
+    // figures with the position are checked here, and refreshed and reported.
     std::shared_ptr<COpenPosition> AddNewOpenPosition(const QVariant &cl_no, const QVariant &acc_no,
                                                       const QVariant &io_id, const QVariant &io_cur_no,
                                                       const QVariant &theLots, const QVariant &Price,
                                                       const QVariant &theType, const QVariant &vInt,
                                                       const QString &PosTime, const QString &Note,
                                                       bool Loading);
+    // Ends a load of the account's positions (AddNewOpenPosition with Loading, which checks each
+    // position's own figures as it comes): raises an Overflow fault naming the account and the
+    // figure when the account's figures with them all would leave MoneyBound, else stores and
+    // reports them as SummariesChanged does. One check for the whole load, so that each
+    // position costs the same however many the account holds.
+    void OpenPositionsLoaded(const std::shared_ptr<CAccount> &account);
     std::shared_ptr<COpenPosition> DefineOpenPosRow(qint32 vClient, qint32 vAccount, qint32 Ticket,
                                                     const QString &OpenPosRow);
     void UpdateOpenPosition(qint32 cl_no, qint32 acc_no, const QVariant &io_id, double lots,
@@ -288,6 +305,20 @@ private:
     // priced yet is left to the figures' own reads.
     void refusePositionBeyondBound(const CAccount &account, const PositionValues &values,
                                    const COpenPosition *replaced) const;
+    // The profit of a position of these values, raising an Overflow fault named what() when
+    // its profit, interest or commission would leave MoneyBound; none when it cannot be priced
+    // yet. The name is made only for a refusal: a load asks for every position.
+    static std::optional<double> positionProfitWithinBound(const PositionValues &values,
+                                                           CommCalcTypeEnum commCalcType,
+                                                           const std::function<QString()> &what);
+    // Raises an Overflow fault named `what` when the account's floating profit or loss, equity
+    // or effective margin would leave MoneyBound with this floating profit or loss.
+    static void refuseAccountFiguresBeyondBound(const CAccount &account, double floating, const QString &what);
+    // ApplyClientParams's check of a list read, before anything of it is applied.
+    void RefuseParamsBeyondBound(const CClient &node, const ClientParameterArrays &list, qint32 count,
+                                 qint16 ClientOrServer) const;
+    // "Position 5001 of account 101", as a refusal names a position.
+    static QString positionNamed(const CAccount &account, qint32 ticket);
     // The symbols whose positions' profit converts through the symbol (their reference symbol),
     // itself left out; kept until the symbol table changes.
     const QVector<const CSymbol *> &convertedThrough(const CSymbol &symbol) const;

@@ -85,16 +85,26 @@ void CClient::RefreshClientParams(const QString &Params, const CSymbols &Symbols
     // The same reading as CGenerals::SplitClientParameters, which keeps no state between lists.
     Q_UNUSED(Generals);
     ClientParameterArrays list;
-    qint32 count = 0;
+    const qint32 count = ReadClientParams(Params, ForSureAdd, list);
+    ApplyClientParams(list, count, Symbols, ForSureAdd, ClientOrServer);
+}
+
+qint32 CClient::ReadClientParams(const QString &Params, bool ForSureAdd, ClientParameterArrays &list) const
+{
     try {
-        count = splitClientParameters(Params, list);
+        return splitClientParameters(Params, list);
     } catch (const platform::Fault &) {
         // A list for a new node is read symbol by symbol instead: one unreadable cell must not
         // cost the node, and with it every account the server sends for it later.
         if (!ForSureAdd)
             throw;
-        count = readParamsBySymbol(Params, list);
+        return readParamsBySymbol(Params, list);
     }
+}
+
+void CClient::ApplyClientParams(const ClientParameterArrays &list, qint32 count, const CSymbols &Symbols,
+                                bool ForSureAdd, qint16 ClientOrServer)
+{
     for (qint32 i = 0; i < count; ++i) {
         const auto symbol = Symbols.Item(idKey(list.symbolId[i]));
         if (!symbol)

@@ -43,6 +43,13 @@ public:
     // unreadable cell loses only that symbol's parameters, with one log line for it.
     void RefreshClientParams(const QString &Params, const CSymbols &Symbols,
                              const std::shared_ptr<CGenerals> &Generals, bool ForSureAdd, qint16 ClientOrServer);
+    // RefreshClientParams in its two steps, for a caller that looks at the list in between.
+    // Reads the list into `list` and gives the number of symbols read; the faults and the
+    // reading symbol by symbol (ForSureAdd) are RefreshClientParams's.
+    qint32 ReadClientParams(const QString &Params, bool ForSureAdd, ClientParameterArrays &list) const;
+    // Applies the first `count` symbols of a list so read.
+    void ApplyClientParams(const ClientParameterArrays &list, qint32 count, const CSymbols &Symbols, bool ForSureAdd,
+                           qint16 ClientOrServer);
     // Binds alerts and parameters to a reloaded set of symbol objects.
     void RefreshSymbols(const CSymbols &Symbols);
     void InitializeParams(const CSymbols &Symbols, qint16 ClientOrServer);
