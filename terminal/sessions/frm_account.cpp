@@ -21,6 +21,7 @@
 
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 
 namespace marvane {
 
@@ -145,12 +146,30 @@ void frmaccount::unload()
     cmdLoginAA.setEnabled(true);
     EditMode = false;
     m_edited.reset();
+    m_logInWhenChanged = false;
+    for (const QMetaObject::Connection &watch : m_rowWatch)
+        disconnect(watch);
+    m_rowWatch.clear();
 }
 
-void frmaccount::editRowOf(const std::shared_ptr<CClientAPIManager> &session)
+void frmaccount::editRowOf(const std::shared_ptr<CClientAPIManager> &session, bool logInWhenChanged)
 {
     EditMode = true;
     m_edited = session;
+    m_logInWhenChanged = logInWhenChanged;
+    // The row removed while the dialog is open for it ends the dialog: its button would change
+    // nothing. A removal comes one row at a time, or in a bulk load as a reset.
+    if (m_rowWatch.empty()) {
+        const ReportModel &rows = m_terminal.frmMain().lvwClients;
+        m_rowWatch.push_back(connect(&rows, &QAbstractItemModel::rowsRemoved, this, [this] { closeWhenRowGone(); }));
+        m_rowWatch.push_back(connect(&rows, &QAbstractItemModel::modelReset, this, [this] { closeWhenRowGone(); }));
+    }
+}
+
+void frmaccount::closeWhenRowGone()
+{
+    if (!m_changing && EditMode && m_edited && editedRow() == 0)
+        close();
 }
 
 int frmaccount::editedRow() const
@@ -288,13 +307,11 @@ void frmaccount::changeAccount(const QString &user, const QString &password, con
     const QString rowKey = rows.key(selected);
     const QString tag = user.trimmed().toUpper() + account.trimmed();
     rows.setTag(selected, tag);
-    // A row listed without its password (one that could not be decrypted) takes it here: its
-    // own user name and account are no duplicate of it.
-    const auto listed = accounts.Clients().Item(rowKey);
-    const bool passwordOnly = listed && listed->pass.isEmpty();
+    // The changed row counts once, by its tag: its own user name and account are no duplicate
+    // of it (a password put right, or given where none could be read). Another row with them is.
     int count = 0;
     for (int row = 1; row <= rows.count(); ++row) {
-        if (!(passwordOnly && row == selected) && rows.text(row, UserColumn) == user.trimmed().toUpper() &&
+        if (row != selected && rows.text(row, UserColumn) == user.trimmed().toUpper() &&
             rows.text(row, AccountColumn) == account.trimmed())
             ++count;
         if (rows.tag(row) == tag)
@@ -310,27 +327,29 @@ void frmaccount::changeAccount(const QString &user, const QString &password, con
     CClientAPIManagers &clients = accounts.Clients();
     const auto old = clients.Item(rowKey);
     const bool wasLoggedOn = old && old->ClientAPIF().LogedOn();
-    accounts.LogoutClient(rowKey);
-    RemoveSavedAccountLine(m_terminal, rowKey);
-    clients.Remove(rowKey);
+    {
+        // The row goes on purpose here: its removal does not end the dialog halfway.
+        const QScopedValueRollback<bool> changing(m_changing, true);
+        accounts.LogoutClient(rowKey);
+        RemoveSavedAccountLine(m_terminal, rowKey);
+        clients.Remove(rowKey);
+    }
     // The later sessions moved down one key: the new session takes the next key at the end
     // and is logged in by its own key, never by the old row's.
     CLoginOptions &servers = accounts.loginOptions();
     const auto session = clients.Add(servers.CurrentServerIP(), servers.CurrentServerPort(), user, password, false,
                                      leadingInt32(account), QString());
-    // The row is this session's now: a further change acts on it.
-    if (m_edited)
-        m_edited = session;
     if (session && wasLoggedOn)
         accounts.LoginClient(rowkeys::session(session->key()));
     saveWhenTicked(user, password, account);
-    if (session && chkAutoLogin.isChecked() && !wasLoggedOn) {
+    // A password asked for by a login logs the account in, as the operator asked.
+    if (session && (chkAutoLogin.isChecked() || m_logInWhenChanged) && !wasLoggedOn) {
         clients.Progress().started(session.get());
         session->ClientAPIF().Login();
     }
-    txtusername.clear();
-    txtpassword.clear();
-    txtaccount.clear();
+    // The change is made: the dialog, still tied to the row, would replace the account just
+    // entered with the next one typed into it.
+    close();
 }
 
 } // namespace marvane

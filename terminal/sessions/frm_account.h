@@ -1,7 +1,8 @@
 #pragma once
 // The login dialog: adds an account (or changes a listed one) with its user name,
 // password, account number and server, and may save it for the next start. It never waits:
-// the openers show it top-most and go on; it stays open for the next account until closed.
+// the openers show it top-most and go on. Adding, it stays open for the next account until
+// closed; a change of a row closes it, and so does the removal of the row it was opened for.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 #include <optional>
 
 namespace marvane {
@@ -45,7 +47,9 @@ public:
     bool EditMode = false;
     // Opens the change of that session's row: the button acts on it whatever row is selected
     // by then (a refused login elsewhere or a click selects another, as the dialog is not modal).
-    void editRowOf(const std::shared_ptr<CClientAPIManager> &session);
+    // With logInWhenChanged (a login that asked for the password) the changed account logs in
+    // whatever "Auto Account Login " says; what is saved follows the box.
+    void editRowOf(const std::shared_ptr<CClientAPIManager> &session, bool logInWhenChanged = false);
 
     bool Displayed() const { return m_displayed; }
     void setDisplayed(bool value);
@@ -68,6 +72,8 @@ private:
     void changeAccount(const QString &user, const QString &password, const QString &account);
     // The position of the row a change acts on; 0 when there is none (the session is gone).
     int editedRow() const;
+    // Closes the dialog when the row it was opened for has left the list.
+    void closeWhenRowGone();
     // Saves the account when "Save Account Info" is ticked.
     void saveWhenTicked(const QString &user, const QString &password, const QString &account);
     // The key filter of the account field; true when the key is taken away.
@@ -79,6 +85,11 @@ private:
     // Set by editRowOf: the session whose row a change acts on. Weak, as the row may be removed
     // while the dialog is open.
     std::optional<std::weak_ptr<CClientAPIManager>> m_edited;
+    bool m_logInWhenChanged = false;
+    // Set while a change replaces its row, which removes it.
+    bool m_changing = false;
+    // The accounts list's removals, watched while a row is being changed.
+    std::vector<QMetaObject::Connection> m_rowWatch;
 };
 
 } // namespace marvane

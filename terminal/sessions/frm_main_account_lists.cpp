@@ -123,7 +123,7 @@ void frmMain::LoadAccounts()
         cmdfunlogin();
     }
     if (!firstWithoutPassword.isEmpty())
-        AskForPassword(m_terminal, firstWithoutPassword, true);
+        AskForPassword(m_terminal, firstWithoutPassword, true, false);
 }
 
 void frmMain::cmdfunlogin()
@@ -184,7 +184,7 @@ void frmMain::LoginClient(const QString &rowKey)
     // An account listed without its password (one that could not be decrypted) never logs in
     // with an empty one: the operator is asked for it.
     if (row != 0 && session && session->pass.isEmpty()) {
-        AskForPassword(m_terminal, rowKey, false);
+        AskForPassword(m_terminal, rowKey, false, /*logIn*/ true);
         return;
     }
     if (row != 0 && session && lvwClients.text(row, StatusColumn) == Disconnected) {

@@ -43,7 +43,7 @@ CClientAPIManagers::Session AddWithoutPassword(Terminal &terminal, const QString
     return session;
 }
 
-void AskForPassword(Terminal &terminal, const QString &rowKey, bool autoLogin)
+void AskForPassword(Terminal &terminal, const QString &rowKey, bool autoLogin, bool logIn)
 {
     frmMain &accounts = terminal.frmMain();
     const ReportModel &rows = accounts.lvwClients;
@@ -56,7 +56,7 @@ void AskForPassword(Terminal &terminal, const QString &rowKey, bool autoLogin)
         terminal.refresh().runBatch();
     accounts.SelectRow(rowKey);
     frmaccount &dialog = terminal.frmaccount();
-    dialog.editRowOf(accounts.Clients().Item(rowKey));
+    dialog.editRowOf(accounts.Clients().Item(rowKey), logIn);
     SetWindowTopMost(dialog, true);
     dialog.txtusername.setText(rows.text(row, UserColumn));
     dialog.txtpassword.clear();

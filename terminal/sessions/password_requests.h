@@ -21,7 +21,8 @@ extern const QString PasswordNotDecryptedNote;
 CClientAPIManagers::Session AddWithoutPassword(Terminal &terminal, const QString &userName, qint32 account,
                                                const QString &file, const QString &problem);
 // The login dialog opened to change the row, its password box empty, with Save ticked (and
-// automatic login as `autoLogin`) so that the entered password is stored again.
-void AskForPassword(Terminal &terminal, const QString &rowKey, bool autoLogin);
+// automatic login as `autoLogin`) so that the entered password is stored again. With `logIn`
+// (a login asked for it) the entered password logs the account in.
+void AskForPassword(Terminal &terminal, const QString &rowKey, bool autoLogin, bool logIn);
 
 } // namespace marvane

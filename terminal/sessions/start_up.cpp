@@ -103,7 +103,7 @@ void LoadSavedAccounts(Terminal &terminal)
         accounts.savedListViw();
     }
     if (firstWithoutPassword)
-        AskForPassword(terminal, firstWithoutPassword->first, firstWithoutPassword->second);
+        AskForPassword(terminal, firstWithoutPassword->first, firstWithoutPassword->second, false);
 }
 
 void ResetTradingViews(Terminal &terminal)

@@ -168,6 +168,64 @@ TEST(StartUpEndToEnd, ThePasswordAskedForGoesToItsAccountWhateverRowIsSelected)
     dialog.close();
 }
 
+// The password asked for at start is mistyped: the broker refuses it, and the account's row is
+// put right with a double-click and the right password, which the dialog takes as a change of
+// that row; Login then logs it in. A second saved account, not logged in at start, asks for its
+// password at Login, and the password given there logs it in.
+TEST(StartUpEndToEnd, AMistypedPasswordIsPutRightOnItsRowAndAPasswordAskedForByLoginLogsIn)
+{
+    TerminalBrokerFixture f(terminale2e::brokerData(), false);
+    QDir().mkpath(f.t.folder().filePath("manage"));
+    CLoginOptions &options = f.t->frmMain().loginOptions();
+    options.saveAccount("alice", "ALICE1", 101, true);
+    options.saveAccount("bob", "BOB2", 201, false);
+    ASSERT_TRUE(QFile::remove(f.t.folder().filePath("config/marvane/key")));
+    f.t.restart();
+
+    Main(f.t.terminal());
+
+    CClientAPIManagers &clients = f.clients();
+    ASSERT_EQ(clients.Count(), 2);
+    frmaccount &dialog = f.t->frmaccount();
+    ASSERT_TRUE(dialog.isVisible());
+    dialog.txtpassword.setText("ALICE9");
+    dialog.cmdLoginAA_Click();
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_EQ(clients.Count(), 2);
+    auto alice = clients.Item("C2");
+    ASSERT_TRUE(f.waitFor([&] { return f.notes(alice) == "Invalid username or password"; }));
+
+    f.t->frmMain().SelectRow("C2");
+    f.t->frmMain().lvwClients_DblClick();
+    ASSERT_TRUE(dialog.isVisible());
+    dialog.txtpassword.setText("ALICE1");
+    dialog.cmdLoginAA_Click();
+    EXPECT_EQ(testsupport::openMessages(), QStringList());
+    testsupport::closeMessages();
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_EQ(clients.Count(), 2);
+    alice = clients.Item("C2");
+    EXPECT_EQ(alice->pass, "ALICE1");
+    f.t->frmMain().LoginClient("C2");
+    ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(alice); }));
+
+    // bob: listed without a password, asked for it by Login, logged in by the password given.
+    const auto listed = clients.Item("C1");
+    EXPECT_EQ(f.status(listed), "Disconnected");
+    f.t->frmMain().LoginClient("C1");
+    ASSERT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.txtusername.text(), "BOB");
+    dialog.txtpassword.setText("BOB2");
+    dialog.cmdLoginAA_Click();
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_EQ(clients.Count(), 2);
+    const auto bob = clients.Item("C2");
+    EXPECT_EQ(bob->m_lAccount, 201);
+    ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(bob); }));
+    EXPECT_EQ(f.broker.loginsOf("bob"), 1);
+    EXPECT_TRUE(f.loggedIn(clients.Item("C1")));
+}
+
 TEST(StartUpEndToEnd, TheDemosOwnFilesLoad)
 {
     const QString demo = QStringLiteral(MARVANE_TEST_DATA "/../../demo");

@@ -145,12 +145,14 @@ TEST(LoginDialog, ChangingARowReplacesItsSessionAtTheEnd)
     frmaccount &d = f.dialog();
     d.EditMode = true;
 
-    // Unchanged user name and account: counted twice and refused.
+    // Another row's user name and account: refused, and the dialog stays for a correction.
     f.t->frmMain().SelectRow("C1");
-    f.type("ann", "pw", "71");
+    f.type("bob", "pw", "72");
     d.cmdLoginAA_Click();
-    EXPECT_EQ(messageTexts(), QStringList{"Account 71 for client ann already exists"});
+    EXPECT_EQ(messageTexts(), QStringList{"Account 72 for client bob already exists"});
     EXPECT_EQ(f.rows().tag(f.row("C1")), "");
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(f.clients().Count(), 3);
     closeMessages();
 
     std::weak_ptr<CClientAPIManager> old = ann;
@@ -179,6 +181,120 @@ TEST(LoginDialog, ChangingARowReplacesItsSessionAtTheEnd)
     const QStringList saved = f.savedLines();
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(readSavedAccountLine(saved[0], f.t->StringValues(), f.t->protector())->account, 75);
+    // The change is made: the dialog closes, and opens anew for adding.
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_FALSE(d.EditMode);
+    EXPECT_EQ(d.txtusername.text(), "");
+    EXPECT_EQ(d.txtpassword.text(), "");
+}
+
+// A row's own user name and account are no duplicate of it: a password put right on a row that
+// holds the wrong one, or given to a row listed without one, replaces the row; the changed
+// account is listed once.
+TEST(LoginDialog, ARowIsNeverItsOwnDuplicate)
+{
+    struct Case
+    {
+        const char *name;
+        QString listedPassword;
+        std::function<void(DialogFixture &)> open; // for the row C2
+    };
+    const auto doubleClick = [](DialogFixture &f) {
+        f.t->frmMain().SelectRow("C2");
+        f.t->frmMain().lvwClients_DblClick();
+    };
+    const Case cases[] = {
+        {"a mistyped password put right by a double-click", "wrong", doubleClick},
+        {"a password given to a row listed without one, by a double-click", "", doubleClick},
+        {"a password given to a row listed without one, asked for", "",
+         [](DialogFixture &f) { AskForPassword(f.t.terminal(), "C2", false, false); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogFixture f;
+        f.add("ann", 71);
+        f.add("bob", 72, c.listedPassword);
+        c.open(f);
+        f.type("Bob", "right", "72");
+        f.dialog().cmdLoginAA_Click();
+
+        EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('\n').toStdString();
+        closeMessages();
+        ASSERT_EQ(f.clients().Count(), 2);
+        const auto changed = f.clients().Item("C2");
+        EXPECT_EQ(changed->m_lAccount, 72);
+        EXPECT_EQ(changed->pass, "right");
+        EXPECT_EQ(f.cell("C2", 1), "BOB");
+        EXPECT_FALSE(f.dialog().isVisible());
+    }
+}
+
+// The dialog opened for a row closes when that row is removed meanwhile; the removal of another
+// row, or of any row while the dialog adds, leaves it open.
+TEST(LoginDialog, TheDialogClosesWhenItsRowIsRemoved)
+{
+    DialogFixture f;
+    f.add("ann", 71);
+    f.add("bob", 72);
+    f.add("cy", 73);
+    f.add("dan", 74);
+    frmaccount &d = f.dialog();
+    f.t->frmMain().SelectRow("C3");
+    f.t->frmMain().lvwClients_DblClick();
+    ASSERT_TRUE(d.isVisible());
+    f.clients().Remove("C1"); // cy's row is C2 now
+    EXPECT_TRUE(d.isVisible());
+    f.t->frmMain().SelectRow("C2");
+    f.t->frmMain().mnuRemove_Click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_FALSE(d.EditMode);
+
+    // Adding: removals leave the dialog alone, and its next account is added.
+    d.show();
+    f.clients().Remove("C1");
+    EXPECT_TRUE(d.isVisible());
+    f.type("eve", "pw", "75");
+    d.cmdLoginAA_Click();
+    EXPECT_TRUE(messageTexts().isEmpty());
+    ASSERT_EQ(f.clients().Count(), 2);
+    EXPECT_EQ(f.cell("C1", 1), "DAN");
+    EXPECT_EQ(f.cell("C2", 1), "EVE");
+    EXPECT_TRUE(d.isVisible());
+}
+
+// Login on a row without a password asks for it; the password given logs the account in, once.
+// What is saved is what the operator ticked.
+TEST(LoginDialog, APasswordAskedForByLoginLogsTheAccountIn)
+{
+    for (const bool autoLogin : {false, true}) {
+        SCOPED_TRACE(autoLogin ? "automatic login ticked" : "automatic login not ticked");
+        DialogFixture f;
+        f.t.apis().prepare = [](FakeClientApi &api) { api.raiseStateEvents = false; };
+        f.add("ann", 71);
+        f.add("bob", 72, ""); // listed without its password
+        f.dialog().close();
+        f.t->frmMain().LoginClient("C2");
+        frmaccount &d = f.dialog();
+        ASSERT_TRUE(d.isVisible());
+        EXPECT_EQ(f.t.apis().log().count("Login", 2), 0);
+        EXPECT_FALSE(d.chkAutoLogin.isChecked());
+        d.chkAutoLogin.setChecked(autoLogin);
+        d.txtpassword.setText("pw9");
+        d.cmdLoginAA_Click();
+
+        EXPECT_TRUE(messageTexts().isEmpty());
+        ASSERT_EQ(f.clients().Count(), 2);
+        const auto bob = f.clients().Item("C2");
+        EXPECT_EQ(bob->pass, "pw9");
+        EXPECT_EQ(f.t.apis().log().count("Login", 3), 1);
+        EXPECT_EQ(f.t.apis().log().count("Login", 1), 0);
+        const QStringList saved = f.savedLines();
+        ASSERT_EQ(saved.size(), 1);
+        const auto line = readSavedAccountLine(saved[0], f.t->StringValues(), f.t->protector());
+        EXPECT_EQ(line->account, 72);
+        EXPECT_EQ(line->autoLogin, autoLogin);
+        EXPECT_FALSE(d.isVisible());
+    }
 }
 
 // Opened for one row, the dialog changes that row, though a click or a refused login elsewhere
@@ -192,7 +308,7 @@ TEST(LoginDialog, ARowItWasOpenedForIsChangedWhateverRowIsSelected)
         QString account;                            // typed
     };
     const Case cases[] = {
-        {"the password asked for", [](DialogFixture &f) { AskForPassword(f.t.terminal(), "C2", false); }, "72"},
+        {"the password asked for", [](DialogFixture &f) { AskForPassword(f.t.terminal(), "C2", false, false); }, "72"},
         {"a double-click, another account typed",
          [](DialogFixture &f) {
              f.t->frmMain().SelectRow("C2");
