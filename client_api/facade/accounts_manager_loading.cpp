@@ -10,8 +10,8 @@
 #include "trading/model/account.h"
 #include "trading/model/accounts_transactions.h"
 #include "trading/model/client.h"
-#include "trading/model/model_numbers.h"
 #include "trading/model/engine_values.h"
+#include "trading/model/model_numbers.h"
 #include "trading/model/open_position.h"
 #include "trading/model/summaries.h"
 #include "trading/model/symbols.h"
@@ -179,7 +179,7 @@ void CAccountsManager::OpenPositionsReceived(bool NoRows, const qdc::ResultRows 
                 kestro::leadingInt32(cell(row, 1)), kestro::leadingInt32(cell(row, 2)));
             if (!account || !account->Client() || !account->Client()->ParamsLoaded())
                 continue;
-            if ((loaded.isEmpty() || loaded.back() != account) && !loaded.contains(account))
+            if (!loaded.contains(account))
                 loaded.append(std::move(account));
         }
         for (const auto &account : loaded)

@@ -12,8 +12,8 @@
 #include <QWidget>
 
 #include <memory>
-#include <vector>
 #include <optional>
+#include <vector>
 
 namespace marvane {
 

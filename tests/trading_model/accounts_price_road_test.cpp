@@ -481,10 +481,14 @@ TEST_F(PriceRoad, ParametersTheHoldersFiguresCannotHoldAreRefusedBeforeAnyIsAppl
         EXPECT_TRUE(logs.empty());
     }
 
-    // A client whose accounts hold none of the symbols takes the same spread; sound parameters
-    // are taken.
+    // A client whose accounts hold none of the symbols, or no position at all, takes the same
+    // spread; sound parameters are taken.
     engine.ClientParametersChanged(5, paramList({{GBPUSD, QStringLiteral("1e14")}}), 1);
     EXPECT_EQ(engine.Clients()->Item(QStringLiteral("5"))->SymbolParam(GBPUSD)->Spread().toString(), "1e14");
+    addTrader(8);
+    addAccount(8, 80);
+    engine.ClientParametersChanged(8, paramList({{GBPUSD, QStringLiteral("1e14")}}), 1);
+    EXPECT_EQ(engine.Clients()->Item(QStringLiteral("8"))->SymbolParam(GBPUSD)->Spread().toString(), "1e14");
     engine.ClientParametersChanged(4, paramList({{GBPUSD, QStringLiteral("10"), 3}}), 1);
     EXPECT_EQ(engine.Clients()->Item(QStringLiteral("4"))->SymbolParam(GBPUSD)->Spread().toString(), "10");
     EXPECT_EQ(engine.Clients()->Item(QStringLiteral("4"))->SymbolParam(GBPUSD)->Commission(), 3);
@@ -524,6 +528,11 @@ TEST_F(PriceRoad, ALoadsAccountFiguresAreCheckedOnceAtItsEnd)
     }
     EXPECT_TRUE(updates.empty());
     EXPECT_DOUBLE_EQ(account->SummeryInfo()->FloatingProfitLoss(), 1e13);
+
+    // The end of a load of an account a listener deleted meanwhile does nothing.
+    engine.DeleteAccount(6, 60);
+    engine.OpenPositionsLoaded(account);
+    EXPECT_TRUE(updates.empty());
 }
 
 } // namespace
