@@ -111,10 +111,15 @@ public:
     ~Recorder() { m_api.setListener(nullptr); }
     // The events since the last take.
     QStringList take() { return std::exchange(m_events, {}); }
+    // Whether that event came since the last take.
+    bool came(const QString &event) const { return m_events.contains(event); }
+    // Whether the last mode reported is the wait for an answer.
+    bool waiting() const { return m_mode == orbiton::WaitingMode; }
 
     void ConnectionState(bool up) override { m_events << QStringLiteral("ConnectionState(%1)").arg(up); }
     void WaitingMode(orbiton::WaitingModeEnum mode) override
     {
+        m_mode = mode;
         const QString text = QStringLiteral("WaitingMode(%1)").arg(int(mode));
         if (m_events.isEmpty() || m_events.last() != text) // a repeat tells nothing new
             m_events << text;
@@ -130,6 +135,7 @@ public:
 private:
     ClientApi &m_api;
     QStringList m_events;
+    orbiton::WaitingModeEnum m_mode = orbiton::NormalMode;
 };
 
 QString readable(const std::optional<orbiton::COSymbol> &view)
@@ -154,7 +160,10 @@ QStringList run(Subject &subject, bool disconnect)
 
     api.Login();
     subject.serveLogin();
-    subject.settle([&] { return api.LogedOn() && api.SymbolByName("GOLD").has_value(); });
+    // Until the load is answered to the end: what comes after is compared with the script's.
+    subject.settle([&] {
+        return api.LogedOn() && api.SymbolByName("GOLD").has_value() && recorder->came("AllDataAreLoaded");
+    });
     QStringList loginEvents = recorder->take();
     // How far the load's own events go differs between a broker and a script: the contract is
     // the connection report and that the data are loaded.
@@ -171,7 +180,8 @@ QStringList run(Subject &subject, bool disconnect)
 
     const auto code = api.NewMarketOrder(kestro::BuyType, 2, 1, QString(), QString());
     seen << QStringLiteral("order: %1").arg(int(code));
-    subject.pause();
+    // Until the order is answered: a request still waiting would report its wait in Disconnect.
+    subject.settle([&] { return !recorder->waiting(); });
     recorder->take();
 
     if (disconnect) {

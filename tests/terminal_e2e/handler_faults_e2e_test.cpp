@@ -102,7 +102,7 @@ TEST(HandlerFaultsEndToEnd, AfterAFaultInTheLoadsCompletionTheAccountIsInBothOrd
     // Until his load completes, bob is either not logged on or in both order panes.
     int disagreements = 0;
     ASSERT_TRUE(f.waitFor([&] {
-        disagreements += f.loggedIn(f.bob) && !f.inOrderPanes(f.bob) ? 1 : 0;
+        disagreements += f.showsLoggedIn(f.bob) && !f.inOrderPanes(f.bob) ? 1 : 0;
         return f.status(f.bob) == "Disconnected" && f.broker.loginsOf("bob") == 1;
     }));
     EXPECT_EQ(f.notes(f.bob), "Message refused");
@@ -112,7 +112,7 @@ TEST(HandlerFaultsEndToEnd, AfterAFaultInTheLoadsCompletionTheAccountIsInBothOrd
     f.t.services().sounds->failOn.clear();
     f.passReconnectDelay();
     ASSERT_TRUE(f.waitFor([&] {
-        disagreements += f.loggedIn(f.bob) && !f.inOrderPanes(f.bob) ? 1 : 0;
+        disagreements += f.showsLoggedIn(f.bob) && !f.inOrderPanes(f.bob) ? 1 : 0;
         return f.loggedIn(f.bob) && f.inOrderPanes(f.bob);
     }));
     EXPECT_EQ(f.broker.loginsOf("bob"), 2);

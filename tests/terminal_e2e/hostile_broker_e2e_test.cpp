@@ -24,7 +24,7 @@ TEST(HostileBrokerEndToEnd, AStrayAnswerDuringTheLoadEndsInALoadedSession)
     auto alice = f.login("alice", "ALICE1", 101);
     ASSERT_TRUE(f.waitFor([&] { return f.broker.connectionCount() == 1 && !f.broker.isOpen(0); }));
     f.settle();
-    EXPECT_FALSE(f.loggedIn(alice));
+    EXPECT_FALSE(f.showsLoggedIn(alice));
 
     f.passReconnectDelay();
     ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(alice); }));

@@ -146,20 +146,29 @@ public:
     QString status(const marvane::CClientAPIManagers::Session &session) { return cell(session, 2); }
     QString notes(const marvane::CClientAPIManagers::Session &session) { return cell(session, 4); }
 
-    // A session whose login has completed: its load is in and its account in the order panes.
-    // The first session to get there shows its prices in the market watch, so a test that needs
-    // a given session to be the reference logs it in this way before the others.
+    // A session whose login has completed: its load is in and answered to the end, and its
+    // account in the order panes. The first session to get there shows its prices in the market
+    // watch, so a test that needs a given session to be the reference logs it in this way before
+    // the others.
     marvane::CClientAPIManagers::Session loginLoaded(const QString &user, const QString &password, qint32 account)
     {
         auto session = login(user, password, account);
-        EXPECT_TRUE(waitFor([&] { return session->dataLoaded(); }));
+        EXPECT_TRUE(waitFor([&] { return marvane::SessionProbe::loadAnswered(*session); }));
         return session;
     }
 
-    // The session connected with its data loaded and its figures in the row.
-    bool loggedIn(const marvane::CClientAPIManagers::Session &session)
+    // The row shows the session connected with its figures. Its load may still be coming in.
+    bool showsLoggedIn(const marvane::CClientAPIManagers::Session &session)
     {
         return status(session) == QLatin1String("Connected") && !cell(session, 5).isEmpty();
+    }
+    // The session logged in and its load answered to the end: the row shows it connected with
+    // its figures, and the answers that rewrite the rows (positions and pending orders, asked
+    // again by the account's selection) are in, so the screen stays as it is until something
+    // new comes. A test takes its baseline screen only once every session it logs in is here.
+    bool loggedIn(const marvane::CClientAPIManagers::Session &session)
+    {
+        return showsLoggedIn(session) && marvane::SessionProbe::loadAnswered(*session);
     }
 
     // Runs the event loop until done() holds; false (the broker's transcript printed) when it
