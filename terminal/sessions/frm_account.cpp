@@ -4,7 +4,6 @@
 #include "terminal/app/frm_mdi_new.h"
 #include "terminal/app/shell.h"
 #include "terminal/app/terminal.h"
-#include "terminal/shell/accounts_list_columns.h"
 #include "terminal/shell/row_keys.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
@@ -12,10 +11,10 @@
 #include "terminal/sessions/general_messages.h"
 #include "terminal/sessions/login_options.h"
 #include "terminal/sessions/login_progress.h"
+#include "terminal/sessions/password_requests.h"
 #include "terminal/sessions/screen_helpers.h"
 #include "terminal/sessions/server_file_edits.h"
 #include "terminal/shell/box_helpers.h"
-#include "terminal/shell/row_keys.h"
 #include "terminal/shell/shell_ids.h"
 #include "terminal/shell/whole_numbers.h"
 
@@ -27,10 +26,15 @@ namespace marvane {
 
 namespace {
 
-using accountslist::AccountColumn;
-using accountslist::UserColumn;
-
 constexpr int MaxAccountLength = 20;
+
+// The refusal of an account another row lists, with the texts as typed.
+void showAlreadyListed(const QString &user, const QString &account)
+{
+    ShowMessage(QStringLiteral("Account ") + account + QStringLiteral(" for client ") + user +
+                    QStringLiteral(" already exists"),
+                DefaultMessageTitle);
+}
 
 int keyAsciiOf(const QKeyEvent &key)
 {
@@ -131,6 +135,11 @@ bool frmaccount::event(QEvent *event)
 void frmaccount::closeEvent(QCloseEvent *event)
 {
     unload();
+    // The dialog stays open for the next row waiting for its password.
+    if (askNextWaiting()) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
 }
 
@@ -157,6 +166,12 @@ void frmaccount::editRowOf(const std::shared_ptr<CClientAPIManager> &session, bo
     EditMode = true;
     m_edited = session;
     m_logInWhenChanged = logInWhenChanged;
+    // A change removes the row's saved line and saves the account again as the boxes say: they
+    // start as the row is saved, so that a password put right keeps the row in the saved list.
+    const auto saved = session ? SavedLineOfRow(m_terminal, rowkeys::session(session->key())) : std::nullopt;
+    chkSave.setChecked(saved.has_value());
+    chkSave_Click();
+    chkAutoLogin.setChecked(saved && saved->autoLogin);
     // The row removed while the dialog is open for it ends the dialog: its button would change
     // nothing. A removal comes one row at a time, or in a bulk load as a reset.
     if (m_rowWatch.empty()) {
@@ -164,6 +179,45 @@ void frmaccount::editRowOf(const std::shared_ptr<CClientAPIManager> &session, bo
         m_rowWatch.push_back(connect(&rows, &QAbstractItemModel::rowsRemoved, this, [this] { closeWhenRowGone(); }));
         m_rowWatch.push_back(connect(&rows, &QAbstractItemModel::modelReset, this, [this] { closeWhenRowGone(); }));
     }
+}
+
+bool frmaccount::waitTurn(const std::shared_ptr<CClientAPIManager> &session, bool logIn)
+{
+    const auto edited = m_edited ? m_edited->lock() : nullptr;
+    if (!session || !isVisible() || !EditMode || !edited)
+        return false;
+    if (edited == session) {
+        m_logInWhenChanged = m_logInWhenChanged || logIn;
+        return true;
+    }
+    for (WaitingRow &waiting : m_waiting) {
+        if (waiting.session.lock() == session) {
+            waiting.logIn = waiting.logIn || logIn;
+            return true;
+        }
+    }
+    m_waiting.push_back({session, logIn});
+    return true;
+}
+
+bool frmaccount::askNextWaiting()
+{
+    const CClientAPIManagers &clients = m_terminal.frmMain().Clients();
+    while (!m_waiting.empty()) {
+        const WaitingRow next = m_waiting.front();
+        m_waiting.pop_front();
+        // Gone, or given its password meanwhile (a change replaces the session): nothing to ask.
+        const auto session = next.session.lock();
+        if (!session || !session->pass.isEmpty())
+            continue;
+        const QString rowKey = rowkeys::session(session->key());
+        if (clients.Item(rowKey) != session)
+            continue;
+        AskForPassword(m_terminal, rowKey, next.logIn);
+        if (m_edited)
+            return true;
+    }
+    return false;
 }
 
 void frmaccount::closeWhenRowGone()
@@ -272,15 +326,9 @@ void frmaccount::saveWhenTicked(const QString &user, const QString &password, co
 void frmaccount::addAccount(const QString &user, const QString &password, const QString &account)
 {
     frmMain &accounts = m_terminal.frmMain();
-    const ReportModel &rows = accounts.lvwClients;
-    const QString upper = user.trimmed().toUpper();
-    for (int row = 1; row <= rows.count(); ++row) {
-        if (rows.text(row, UserColumn) == upper && rows.text(row, AccountColumn) == account.trimmed()) {
-            ShowMessage(QStringLiteral("Account ") + account + QStringLiteral(" for client ") + user +
-                            QStringLiteral(" already exists"),
-                        DefaultMessageTitle);
-            return;
-        }
+    if (accounts.ListedRow(user, leadingInt32(account)) != 0) {
+        showAlreadyListed(user, account);
+        return;
     }
     saveWhenTicked(user, password, account);
     CLoginOptions &servers = accounts.loginOptions();
@@ -305,22 +353,18 @@ void frmaccount::changeAccount(const QString &user, const QString &password, con
     if (selected == 0)
         return;
     const QString rowKey = rows.key(selected);
-    const QString tag = user.trimmed().toUpper() + account.trimmed();
+    const qint32 number = leadingInt32(account);
+    const QString tag = user.trimmed().toUpper() + QString::number(number);
     rows.setTag(selected, tag);
     // The changed row counts once, by its tag: its own user name and account are no duplicate
     // of it (a password put right, or given where none could be read). Another row with them is.
-    int count = 0;
+    int count = accounts.ListedRow(user, number, selected) != 0 ? 1 : 0;
     for (int row = 1; row <= rows.count(); ++row) {
-        if (row != selected && rows.text(row, UserColumn) == user.trimmed().toUpper() &&
-            rows.text(row, AccountColumn) == account.trimmed())
-            ++count;
         if (rows.tag(row) == tag)
             ++count;
     }
     if (count >= 2) {
-        ShowMessage(QStringLiteral("Account ") + account + QStringLiteral(" for client ") + user +
-                        QStringLiteral(" already exists"),
-                    DefaultMessageTitle);
+        showAlreadyListed(user, account);
         rows.setTag(selected, QString());
         return;
     }
@@ -338,7 +382,7 @@ void frmaccount::changeAccount(const QString &user, const QString &password, con
     // and is logged in by its own key, never by the old row's.
     CLoginOptions &servers = accounts.loginOptions();
     const auto session = clients.Add(servers.CurrentServerIP(), servers.CurrentServerPort(), user, password, false,
-                                     leadingInt32(account), QString());
+                                     number, QString());
     if (session && wasLoggedOn)
         accounts.LoginClient(rowkeys::session(session->key()));
     saveWhenTicked(user, password, account);

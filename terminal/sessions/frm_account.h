@@ -2,7 +2,8 @@
 // The login dialog: adds an account (or changes a listed one) with its user name,
 // password, account number and server, and may save it for the next start. It never waits:
 // the openers show it top-most and go on. Adding, it stays open for the next account until
-// closed; a change of a row closes it, and so does the removal of the row it was opened for.
+// closed; a change of a row closes it, and so does the removal of the row it was opened for,
+// unless another row waits for its password: the dialog then asks for that one.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -48,8 +50,14 @@ public:
     // Opens the change of that session's row: the button acts on it whatever row is selected
     // by then (a refused login elsewhere or a click selects another, as the dialog is not modal).
     // With logInWhenChanged (a login that asked for the password) the changed account logs in
-    // whatever "Auto Account Login " says; what is saved follows the box.
+    // whatever "Auto Account Login " says. The two boxes start as the row is saved: "Save Account
+    // Info" ticked when the saved-accounts file holds the row's account, "Auto Account Login " as
+    // its line there has it; what is saved follows the boxes as the operator leaves them.
     void editRowOf(const std::shared_ptr<CClientAPIManager> &session, bool logInWhenChanged = false);
+    // A password asked for while the dialog is open for another row waits its turn: once the
+    // dialog's row is answered, cancelled or removed, the dialog asks for the next waiting row.
+    // False when the dialog is free to ask for this one now; a row asked for again waits once.
+    bool waitTurn(const std::shared_ptr<CClientAPIManager> &session, bool logIn);
 
     bool Displayed() const { return m_displayed; }
     void setDisplayed(bool value);
@@ -74,6 +82,9 @@ private:
     int editedRow() const;
     // Closes the dialog when the row it was opened for has left the list.
     void closeWhenRowGone();
+    // Asks for the password of the first waiting row still listed without one; false when none
+    // is left.
+    bool askNextWaiting();
     // Saves the account when "Save Account Info" is ticked.
     void saveWhenTicked(const QString &user, const QString &password, const QString &account);
     // The key filter of the account field; true when the key is taken away.
@@ -90,6 +101,14 @@ private:
     bool m_changing = false;
     // The accounts list's removals, watched while a row is being changed.
     std::vector<QMetaObject::Connection> m_rowWatch;
+    // Rows whose password was asked for while the dialog was busy with another, in the order
+    // asked. Weak: a row may be removed while it waits.
+    struct WaitingRow
+    {
+        std::weak_ptr<CClientAPIManager> session;
+        bool logIn = false;
+    };
+    std::deque<WaitingRow> m_waiting;
 };
 
 } // namespace marvane

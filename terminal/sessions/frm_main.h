@@ -130,6 +130,10 @@ public:
     void Result(orbiton::CallingResultsEnum result, const QString &rowKey, qint32 account);
     // The position of the row whose Account cell is that number; 0 when there is none.
     int ReturnList(const QString &account) const;
+    // The first row other than `except` that lists that account for that user name; 0 when none
+    // does. One account is one row: the account is its number ("71", "071" and "71.0" are one
+    // account) and the user name is compared without regard to letter case or blanks around it.
+    int ListedRow(const QString &userName, qint32 account, int except = 0) const;
     void ValidateData();
     // Whether any account of the market-order pane (1) or the entry-order pane (2) sees the symbol.
     bool VisibilityFlag(qint16 paneCode, const QString &symbolName) const;

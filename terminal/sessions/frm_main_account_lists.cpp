@@ -123,7 +123,7 @@ void frmMain::LoadAccounts()
         cmdfunlogin();
     }
     if (!firstWithoutPassword.isEmpty())
-        AskForPassword(m_terminal, firstWithoutPassword, true, false);
+        AskForPassword(m_terminal, firstWithoutPassword, false);
 }
 
 void frmMain::cmdfunlogin()
@@ -131,15 +131,20 @@ void frmMain::cmdfunlogin()
     const class frmaccount &dialog = m_terminal.frmaccount();
     const QString user = dialog.txtusername.text();
     const qint32 account = leadingInt32(dialog.txtaccount.text());
-    // One account is never listed twice: two sessions would double every order. The account is
-    // its number, so "71", "071" and "71.0" are one account.
-    for (int row = 1; row <= lvwClients.count(); ++row) {
-        const auto session = Clients().Item(lvwClients.key(row));
-        if (session && session->m_lAccount == account && sameText(lvwClients.text(row, UserColumn), user))
-            return;
-    }
+    // One account is never listed twice: two sessions would double every order.
+    if (ListedRow(user, account) != 0)
+        return;
     Clients().Add(m_loginOptions->CurrentServerIP(), m_loginOptions->CurrentServerPort(), user,
                   dialog.txtpassword.text(), true, account, QString());
+}
+
+int frmMain::ListedRow(const QString &userName, qint32 account, int except) const
+{
+    for (int row = 1; row <= lvwClients.count(); ++row) {
+        if (row != except && rowAccount(row) == account && sameText(lvwClients.text(row, UserColumn), userName))
+            return row;
+    }
+    return 0;
 }
 
 void frmMain::savedListViw()
@@ -184,7 +189,7 @@ void frmMain::LoginClient(const QString &rowKey)
     // An account listed without its password (one that could not be decrypted) never logs in
     // with an empty one: the operator is asked for it.
     if (row != 0 && session && session->pass.isEmpty()) {
-        AskForPassword(m_terminal, rowKey, false, /*logIn*/ true);
+        AskForPassword(m_terminal, rowKey, /*logIn*/ true);
         return;
     }
     if (row != 0 && session && lvwClients.text(row, StatusColumn) == Disconnected) {

@@ -43,26 +43,27 @@ CClientAPIManagers::Session AddWithoutPassword(Terminal &terminal, const QString
     return session;
 }
 
-void AskForPassword(Terminal &terminal, const QString &rowKey, bool autoLogin, bool logIn)
+void AskForPassword(Terminal &terminal, const QString &rowKey, bool logIn)
 {
     frmMain &accounts = terminal.frmMain();
     const ReportModel &rows = accounts.lvwClients;
     const int row = rows.position(rowKey);
     if (row == 0)
         return;
+    frmaccount &dialog = terminal.frmaccount();
+    const auto session = accounts.Clients().Item(rowKey);
+    if (dialog.waitTurn(session, logIn))
+        return;
     // The row the dialog changes is shown selected: the list's pending rows are announced
     // first, so the view can select a row added just now.
     if (!terminal.refresh().announcing())
         terminal.refresh().runBatch();
     accounts.SelectRow(rowKey);
-    frmaccount &dialog = terminal.frmaccount();
-    dialog.editRowOf(accounts.Clients().Item(rowKey), logIn);
+    dialog.editRowOf(session, logIn);
     SetWindowTopMost(dialog, true);
     dialog.txtusername.setText(rows.text(row, UserColumn));
     dialog.txtpassword.clear();
     dialog.txtaccount.setText(rows.text(row, AccountColumn));
-    dialog.chkSave.setChecked(true);
-    dialog.chkAutoLogin.setChecked(autoLogin);
     dialog.show();
     dialog.txtpassword.setFocus();
 }

@@ -20,9 +20,9 @@ extern const QString PasswordNotDecryptedNote;
 // `file` and the problem. None when the collection refuses it.
 CClientAPIManagers::Session AddWithoutPassword(Terminal &terminal, const QString &userName, qint32 account,
                                                const QString &file, const QString &problem);
-// The login dialog opened to change the row, its password box empty, with Save ticked (and
-// automatic login as `autoLogin`) so that the entered password is stored again. With `logIn`
-// (a login asked for it) the entered password logs the account in.
-void AskForPassword(Terminal &terminal, const QString &rowKey, bool autoLogin, bool logIn);
+// The login dialog opened to change the row, its password box empty, its two boxes as the row
+// is saved. With `logIn` (a login asked for it) the entered password logs the account in. While
+// the dialog is open for another row, this row waits its turn (frmaccount::waitTurn).
+void AskForPassword(Terminal &terminal, const QString &rowKey, bool logIn);
 
 } // namespace marvane

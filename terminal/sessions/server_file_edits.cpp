@@ -77,17 +77,43 @@ bool ReplaceInServerFile(const QString &oldAddress, const QString &newAddress)
     return true;
 }
 
-void RemoveSavedAccountLine(Terminal &terminal, const QString &rowKey)
+namespace {
+
+// Which account an accounts-list row holds, as the saved-accounts file names it.
+struct RowAccount
+{
+    QString userName;
+    qint32 account = 0;
+    // A line of the file that names this account (user name without regard to letter case).
+    bool named(const std::optional<SavedAccount> &saved) const
+    {
+        return saved && saved->account == account && saved->userName.compare(userName, Qt::CaseInsensitive) == 0;
+    }
+};
+
+std::optional<RowAccount> accountOfRow(Terminal &terminal, const QString &rowKey)
 {
     const ReportModel &rows = terminal.frmMain().lvwClients;
     const int row = rows.position(rowKey);
     if (row == 0)
-        return;
-    const QString userName = rows.text(row, UserNameColumn);
-    const qint32 account = leadingInt32(rows.text(row, AccountColumn));
+        return std::nullopt;
+    return RowAccount{rows.text(row, UserNameColumn), leadingInt32(rows.text(row, AccountColumn))};
+}
 
+// The saved-accounts file's path when it exists; empty otherwise.
+QString savedAccountsFile(Terminal &terminal)
+{
     const QString path = platform::localFilePath(terminal.state().SavedAccountsPath);
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    return !path.isEmpty() && QFileInfo::exists(path) ? path : QString();
+}
+
+} // namespace
+
+void RemoveSavedAccountLine(Terminal &terminal, const QString &rowKey)
+{
+    const auto held = accountOfRow(terminal, rowKey);
+    const QString path = held ? savedAccountsFile(terminal) : QString();
+    if (path.isEmpty())
         return;
     try {
         const QStringList lines = platform::readTextLines(path);
@@ -96,10 +122,7 @@ void RemoveSavedAccountLine(Terminal &terminal, const QString &rowKey)
         // Which account a line names needs no password: none is decrypted.
         const SavedAccountReader reader(terminal.StringValues(), terminal.protector());
         for (const QString &line : lines) {
-            const auto saved = reader.readNamed(line);
-            const bool same = saved && saved->account == account &&
-                              saved->userName.compare(userName, Qt::CaseInsensitive) == 0;
-            if (!same)
+            if (!held->named(reader.readNamed(line)))
                 kept << line;
         }
         if (kept.size() != lines.size())
@@ -107,6 +130,24 @@ void RemoveSavedAccountLine(Terminal &terminal, const QString &rowKey)
     } catch (const platform::Fault &fault) {
         SayFileProblem(terminal, path, fault);
     }
+}
+
+std::optional<SavedAccount> SavedLineOfRow(Terminal &terminal, const QString &rowKey)
+{
+    const auto held = accountOfRow(terminal, rowKey);
+    const QString path = held ? savedAccountsFile(terminal) : QString();
+    if (path.isEmpty())
+        return std::nullopt;
+    try {
+        const SavedAccountReader reader(terminal.StringValues(), terminal.protector());
+        for (const QString &line : platform::readTextLines(path)) {
+            if (auto saved = reader.readNamed(line); held->named(saved))
+                return saved;
+        }
+    } catch (const platform::Fault &) {
+        // Unreadable, it saves nothing: a change says so when it removes the row's line.
+    }
+    return std::nullopt;
 }
 
 } // namespace marvane

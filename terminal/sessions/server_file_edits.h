@@ -1,8 +1,12 @@
 #pragma once
 // Edits of the terminal's own files: the server list file after a re-route, and the
-// saved-accounts file when an account is removed.
+// saved-accounts file when an account is removed; and the saved line of an account's row.
+
+#include "terminal/sessions/saved_account_line.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace marvane {
 
@@ -21,5 +25,10 @@ class Terminal;
 // rewrite that keeps the file owner-only. Nothing happens without such a row or file; a file
 // that cannot be read or written is said in the journal and stays as it was.
 void RemoveSavedAccountLine(Terminal &terminal, const QString &rowKey);
+
+// The first line of the saved-accounts file that names the account of that row, matched as
+// RemoveSavedAccountLine matches it, its password not read; none when the row is not saved (no
+// such row, file or line, or a file that cannot be read).
+std::optional<SavedAccount> SavedLineOfRow(Terminal &terminal, const QString &rowKey);
 
 } // namespace marvane

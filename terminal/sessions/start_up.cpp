@@ -82,7 +82,7 @@ void LoadSavedAccounts(Terminal &terminal)
     frmMain &accounts = terminal.frmMain();
     const CLoginOptions &servers = accounts.loginOptions();
     const SavedAccountReader reader(terminal.StringValues(), terminal.protector());
-    std::optional<std::pair<QString, bool>> firstWithoutPassword; // row key, automatic login
+    QString firstWithoutPassword; // row key
     for (int i = 0; i < lines.size(); ++i) {
         QString passwordProblem;
         const auto saved = readSavedLine(reader, lines[i], passwordProblem);
@@ -94,16 +94,16 @@ void LoadSavedAccounts(Terminal &terminal)
         if (saved->password.isEmpty()) {
             const auto session = AddWithoutPassword(terminal, saved->userName, saved->account, path,
                                                     passwordProblem);
-            if (session && !firstWithoutPassword)
-                firstWithoutPassword.emplace(rowkeys::session(session->key()), saved->autoLogin);
+            if (session && firstWithoutPassword.isEmpty())
+                firstWithoutPassword = rowkeys::session(session->key());
             continue;
         }
         accounts.Clients().Add(servers.CurrentServerIP(), servers.CurrentServerPort(), saved->userName,
                                saved->password, saved->autoLogin, saved->account, QString());
         accounts.savedListViw();
     }
-    if (firstWithoutPassword)
-        AskForPassword(terminal, firstWithoutPassword->first, firstWithoutPassword->second, false);
+    if (!firstWithoutPassword.isEmpty())
+        AskForPassword(terminal, firstWithoutPassword, false);
 }
 
 void ResetTradingViews(Terminal &terminal)

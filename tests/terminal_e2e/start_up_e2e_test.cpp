@@ -168,36 +168,61 @@ TEST(StartUpEndToEnd, ThePasswordAskedForGoesToItsAccountWhateverRowIsSelected)
     dialog.close();
 }
 
-// The password asked for at start is mistyped: the broker refuses it, and the account's row is
-// put right with a double-click and the right password, which the dialog takes as a change of
-// that row; Login then logs it in. A second saved account, not logged in at start, asks for its
-// password at Login, and the password given there logs it in.
-TEST(StartUpEndToEnd, AMistypedPasswordIsPutRightOnItsRowAndAPasswordAskedForByLoginLogsIn)
+// The saved lines of the accounts, as user name: account, automatic login and password.
+QStringList savedAccounts(TerminalBrokerFixture &f)
 {
-    TerminalBrokerFixture f(terminale2e::brokerData(), false);
+    QStringList out;
+    for (const QString &line : f.lines("manage/Acountinfo.buf")) {
+        const auto saved = readSavedAccountLine(line, f.t->StringValues(), f.t->protector());
+        out << (saved ? QStringLiteral("%1: %2 %3 %4")
+                            .arg(saved->userName)
+                            .arg(saved->account)
+                            .arg(saved->autoLogin ? "auto" : "manual", saved->password)
+                      : QStringLiteral("unreadable"));
+    }
+    out.sort();
+    return out;
+}
+
+// alice saved with automatic login and bob without, then the start of a run that has lost the
+// credential key: both are listed, neither password opens, and the first one's is asked for.
+void startWithTheKeyLost(TerminalBrokerFixture &f)
+{
     QDir().mkpath(f.t.folder().filePath("manage"));
     CLoginOptions &options = f.t->frmMain().loginOptions();
     options.saveAccount("alice", "ALICE1", 101, true);
     options.saveAccount("bob", "BOB2", 201, false);
     ASSERT_TRUE(QFile::remove(f.t.folder().filePath("config/marvane/key")));
     f.t.restart();
-
     Main(f.t.terminal());
+    ASSERT_EQ(f.clients().Count(), 2);
+    ASSERT_TRUE(f.t->frmaccount().isVisible());
+}
 
+// The password asked for at start is mistyped: the broker refuses it, and the account's row is
+// put right with a double-click and the right password, which the dialog takes as a change of
+// that row. The row is saved with automatic login, and the dialog starts so: the change keeps its
+// saved line and logs it in. A second saved account, not logged in at start, asks for its password
+// at Login, and the password given there logs it in; its line keeps its manual login.
+TEST(StartUpEndToEnd, AMistypedPasswordIsPutRightOnItsRowAndAPasswordAskedForByLoginLogsIn)
+{
+    TerminalBrokerFixture f(terminale2e::brokerData(), false);
+    ASSERT_NO_FATAL_FAILURE(startWithTheKeyLost(f));
     CClientAPIManagers &clients = f.clients();
-    ASSERT_EQ(clients.Count(), 2);
     frmaccount &dialog = f.t->frmaccount();
-    ASSERT_TRUE(dialog.isVisible());
     dialog.txtpassword.setText("ALICE9");
     dialog.cmdLoginAA_Click();
     EXPECT_FALSE(dialog.isVisible());
     ASSERT_EQ(clients.Count(), 2);
     auto alice = clients.Item("C2");
     ASSERT_TRUE(f.waitFor([&] { return f.notes(alice) == "Invalid username or password"; }));
+    EXPECT_EQ(savedAccounts(f), (QStringList{"ALICE: 101 auto ALICE9", "BOB: 201 manual "}));
 
     f.t->frmMain().SelectRow("C2");
     f.t->frmMain().lvwClients_DblClick();
     ASSERT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.chkSave.isChecked());
+    EXPECT_TRUE(dialog.chkAutoLogin.isChecked());
     dialog.txtpassword.setText("ALICE1");
     dialog.cmdLoginAA_Click();
     EXPECT_EQ(testsupport::openMessages(), QStringList());
@@ -206,8 +231,9 @@ TEST(StartUpEndToEnd, AMistypedPasswordIsPutRightOnItsRowAndAPasswordAskedForByL
     ASSERT_EQ(clients.Count(), 2);
     alice = clients.Item("C2");
     EXPECT_EQ(alice->pass, "ALICE1");
-    f.t->frmMain().LoginClient("C2");
     ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(alice); }));
+    EXPECT_EQ(f.broker.loginsOf("alice"), 1);
+    EXPECT_EQ(savedAccounts(f), (QStringList{"ALICE: 101 auto ALICE1", "BOB: 201 manual "}));
 
     // bob: listed without a password, asked for it by Login, logged in by the password given.
     const auto listed = clients.Item("C1");
@@ -215,6 +241,8 @@ TEST(StartUpEndToEnd, AMistypedPasswordIsPutRightOnItsRowAndAPasswordAskedForByL
     f.t->frmMain().LoginClient("C1");
     ASSERT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.txtusername.text(), "BOB");
+    EXPECT_TRUE(dialog.chkSave.isChecked());
+    EXPECT_FALSE(dialog.chkAutoLogin.isChecked());
     dialog.txtpassword.setText("BOB2");
     dialog.cmdLoginAA_Click();
     EXPECT_FALSE(dialog.isVisible());
@@ -224,6 +252,39 @@ TEST(StartUpEndToEnd, AMistypedPasswordIsPutRightOnItsRowAndAPasswordAskedForByL
     ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(bob); }));
     EXPECT_EQ(f.broker.loginsOf("bob"), 1);
     EXPECT_TRUE(f.loggedIn(clients.Item("C1")));
+    EXPECT_EQ(savedAccounts(f), (QStringList{"ALICE: 101 auto ALICE1", "BOB: 201 manual BOB2"}));
+}
+
+// The credential key lost: neither saved password opens. The start asks for the first; Login All,
+// pressed while it asks, asks for the other in its turn, and each password given logs its account
+// in. Both keep their saved lines with their own automatic login.
+TEST(StartUpEndToEnd, LoginAllAsksForEveryPasswordItNeedsInTurnAndLogsEachIn)
+{
+    TerminalBrokerFixture f(terminale2e::brokerData(), false);
+    ASSERT_NO_FATAL_FAILURE(startWithTheKeyLost(f));
+    CClientAPIManagers &clients = f.clients();
+    frmaccount &dialog = f.t->frmaccount();
+    EXPECT_EQ(dialog.txtusername.text(), "ALICE");
+    f.t->mainWindow().mnuLogin_all();
+    // Each row's password in turn, each asked for on its own row.
+    const QHash<QString, QString> passwords{{"ALICE", "ALICE1"}, {"BOB", "BOB2"}};
+    for (const QString user : {"ALICE", "BOB"}) {
+        SCOPED_TRACE(user.toStdString());
+        ASSERT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.txtusername.text(), user);
+        EXPECT_EQ(f.cell(clients.Item(f.t->frmMain().SelectedRowKey()), 1), user);
+        EXPECT_TRUE(dialog.chkSave.isChecked());
+        EXPECT_EQ(dialog.chkAutoLogin.isChecked(), user == "ALICE");
+        dialog.txtpassword.setText(passwords[user]);
+        dialog.cmdLoginAA_Click();
+        EXPECT_EQ(testsupport::openMessages(), QStringList());
+    }
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_EQ(clients.Count(), 2);
+    ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(clients.Item("C1")) && f.loggedIn(clients.Item("C2")); }));
+    EXPECT_EQ(f.broker.loginsOf("alice"), 1);
+    EXPECT_EQ(f.broker.loginsOf("bob"), 1);
+    EXPECT_EQ(savedAccounts(f), (QStringList{"ALICE: 101 auto ALICE1", "BOB: 201 manual BOB2"}));
 }
 
 TEST(StartUpEndToEnd, TheDemosOwnFilesLoad)

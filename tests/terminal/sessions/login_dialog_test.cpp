@@ -7,6 +7,7 @@
 #include "terminal/sessions/password_requests.h"
 #include "terminal/sessions/saved_account_line.h"
 #include "terminal/shell/frm_msg_box.h"
+#include "terminal/shell/row_keys.h"
 #include "tests/support/terminal/gallery.h"
 #include "tests/terminal/sessions/session_fixture.h"
 
@@ -17,6 +18,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -207,7 +209,7 @@ TEST(LoginDialog, ARowIsNeverItsOwnDuplicate)
         {"a mistyped password put right by a double-click", "wrong", doubleClick},
         {"a password given to a row listed without one, by a double-click", "", doubleClick},
         {"a password given to a row listed without one, asked for", "",
-         [](DialogFixture &f) { AskForPassword(f.t.terminal(), "C2", false, false); }},
+         [](DialogFixture &f) { AskForPassword(f.t.terminal(), "C2", false); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,6 +228,228 @@ TEST(LoginDialog, ARowIsNeverItsOwnDuplicate)
         EXPECT_EQ(changed->pass, "right");
         EXPECT_EQ(f.cell("C2", 1), "BOB");
         EXPECT_FALSE(f.dialog().isVisible());
+    }
+}
+
+// Whatever opens the dialog for a row, it starts with the row's own settings: "Save Account
+// Info" ticked when the row is saved, "Auto Account Login " as its saved line has it. A password
+// given keeps the row's saved line, with the new password; the other lines stay as they were;
+// what the operator unticks is what is saved.
+TEST(LoginDialog, ADialogOpenedForARowStartsWithThatRowsOwnSettings)
+{
+    enum class Saved { No, Manual, Auto };
+    enum class Untick { Nothing, Save, AutoLogin };
+    struct Opener
+    {
+        const char *name;
+        std::function<void(DialogFixture &)> open; // for bob's row C2
+    };
+    const Opener openers[] = {
+        {"a double-click",
+         [](DialogFixture &f) {
+             f.t->frmMain().SelectRow("C2");
+             f.t->frmMain().lvwClients_DblClick();
+         }},
+        {"the password asked for at start", [](DialogFixture &f) { AskForPassword(f.t.terminal(), "C2", false); }},
+        {"Login", [](DialogFixture &f) { f.t->frmMain().LoginClient("C2"); }},
+    };
+    struct Case
+    {
+        const char *name;
+        Saved saved;
+        Untick untick;
+        std::optional<bool> savedAfter; // bob's saved flag after the change; none for no line
+    };
+    const Case cases[] = {
+        {"saved with automatic login", Saved::Auto, Untick::Nothing, true},
+        {"saved without automatic login", Saved::Manual, Untick::Nothing, false},
+        {"not saved", Saved::No, Untick::Nothing, std::nullopt},
+        {"automatic login unticked", Saved::Auto, Untick::AutoLogin, false},
+        {"save unticked", Saved::Auto, Untick::Save, std::nullopt},
+    };
+    for (const Opener &opener : openers) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(opener.name) + ", " + c.name);
+            DialogFixture f;
+            f.t.apis().prepare = [](FakeClientApi &api) { api.raiseStateEvents = false; };
+            f.add("ann", 71);
+            f.add("bob", 72, ""); // listed without its password
+            CLoginOptions &options = f.t->frmMain().loginOptions();
+            options.saveAccount("ann", "pw", 71, true);
+            if (c.saved != Saved::No)
+                options.saveAccount("bob", "old", 72, c.saved == Saved::Auto);
+            options.saveAccount("cy", "pw3", 73, false); // not listed
+            QStringList others = f.savedLines();
+            if (c.saved != Saved::No)
+                others.removeAt(1); // bob's
+            f.dialog().close();
+
+            opener.open(f);
+            frmaccount &d = f.dialog();
+            ASSERT_TRUE(d.isVisible());
+            EXPECT_EQ(d.chkSave.isChecked(), c.saved != Saved::No);
+            EXPECT_EQ(d.chkAutoLogin.isChecked(), c.saved == Saved::Auto);
+            EXPECT_EQ(d.chkAutoLogin.isEnabled(), c.saved != Saved::No);
+            if (c.untick == Untick::Save)
+                d.chkSave.setChecked(false);
+            if (c.untick == Untick::AutoLogin)
+                d.chkAutoLogin.setChecked(false);
+            d.txtpassword.setText("pw9");
+            d.cmdLoginAA_Click();
+
+            EXPECT_TRUE(messageTexts().isEmpty());
+            EXPECT_EQ(f.clients().Item("C2")->pass, "pw9");
+            QStringList saved = f.savedLines();
+            std::optional<SavedAccount> bob;
+            for (qsizetype i = 0; i < saved.size(); ++i) {
+                const auto line = readSavedAccountLine(saved[i], f.t->StringValues(), f.t->protector());
+                if (line && line->userName == "BOB") {
+                    bob = line;
+                    saved.removeAt(i);
+                    break;
+                }
+            }
+            EXPECT_EQ(saved, others);
+            EXPECT_EQ(bob.has_value(), c.savedAfter.has_value());
+            if (bob && c.savedAfter) {
+                EXPECT_EQ(bob->account, 72);
+                EXPECT_EQ(bob->password, "PW9");
+                EXPECT_EQ(bob->autoLogin, *c.savedAfter);
+            }
+        }
+    }
+}
+
+// One account is one row however its number is typed: "05001" is account 5001, so it is refused
+// beside 5001, by adding and by changing another row, with the number as typed in the message.
+// A sound number after it is taken and listed as its number.
+TEST(LoginDialog, AnAccountIsOneRowHoweverItsNumberIsTyped)
+{
+    struct Case
+    {
+        const char *name;
+        bool change; // the row C2 changed by a double-click, else an account added
+        QString refused, taken, listed;
+    };
+    const Case cases[] = {
+        {"adding 05001", false, "05001", "05003", "5003"},
+        {"adding 072", false, "072", "0073", "73"},
+        {"changing to 05001", true, "05001", "005002", "5002"},
+        {"changing to 072", true, "072", "74", "74"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogFixture f;
+        f.add("eve", 5001);
+        f.add("eve", 5002);
+        f.add("eve", 72);
+        f.t->frmMain().loginOptions().saveAccount("eve", "pw", 5001, false);
+        frmaccount &d = f.dialog();
+        d.chkSave.setChecked(true);
+        const auto open = [&] {
+            if (!c.change)
+                return;
+            f.t->frmMain().SelectRow("C2");
+            f.t->frmMain().lvwClients_DblClick();
+        };
+        open();
+        f.type("Eve", "pw", c.refused);
+        d.cmdLoginAA_Click();
+        EXPECT_EQ(messageTexts(), QStringList{"Account " + c.refused + " for client Eve already exists"});
+        closeMessages();
+        EXPECT_EQ(f.clients().Count(), 3);
+        EXPECT_EQ(f.savedLines().size(), 1);
+        EXPECT_TRUE(d.isVisible());
+
+        f.type("Eve", "pw", c.taken);
+        d.cmdLoginAA_Click();
+        EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('\n').toStdString();
+        ASSERT_EQ(f.clients().Count(), c.change ? 3 : 4);
+        const QString last = "C" + QString::number(f.clients().Count());
+        EXPECT_EQ(f.cell(last, 3), c.listed);
+        EXPECT_EQ(f.clients().Item(last)->m_lAccount, c.listed.toInt());
+    }
+}
+
+// Login All, or one Login after another, over rows whose passwords cannot be read: the dialog
+// asks for each in turn, for its own row, once the row before is answered, cancelled or removed;
+// each password given logs its account in, once.
+TEST(LoginDialog, EveryRowWhosePasswordALoginNeedsIsAskedForInTurn)
+{
+    const auto answer = [](DialogFixture &f) {
+        f.dialog().txtpassword.setText("pw-" + f.dialog().txtusername.text());
+        f.dialog().cmdLoginAA_Click();
+    };
+    // Login All goes down the list, whose newest row is on top.
+    const auto loginAll = [](DialogFixture &f) { f.t->mainWindow().mnuLogin_all(); };
+    struct Case
+    {
+        const char *name;
+        std::function<void(DialogFixture &)> login;
+        QString first, second; // the rows asked for, in turn
+        std::function<void(DialogFixture &)> endFirst;
+        bool firstAnswered;
+    };
+    const Case cases[] = {
+        {"Login All, both answered", loginAll, "CY", "BOB", answer, true},
+        {"Logins one after another, both answered",
+         [](DialogFixture &f) {
+             f.t->frmMain().LoginClient("C2");
+             f.t->frmMain().LoginClient("C3");
+             f.t->frmMain().LoginClient("C3"); // waiting already: it waits once
+             f.t->frmMain().LoginClient("C2"); // asked for already
+         },
+         "BOB", "CY", answer, true},
+        {"Login All, the first cancelled", loginAll, "CY", "BOB", [](DialogFixture &f) { f.dialog().cmdcancel_Click(); },
+         false},
+        // The row asked for is the selected one.
+        {"Login All, the first row removed", loginAll, "CY", "BOB",
+         [](DialogFixture &f) { f.t->frmMain().mnuRemove_Click(); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogFixture f;
+        f.t.apis().prepare = [](FakeClientApi &api) { api.raiseStateEvents = false; };
+        f.add("ann", 71);
+        f.add("bob", 72, "");
+        f.add("cy", 73, "");
+        frmaccount &d = f.dialog();
+        d.close();
+        // The logins of the API objects made for a user name.
+        const auto loginsOf = [&f](const QString &user) {
+            int logins = 0;
+            for (const auto &entry : f.t.apis().log().entries) {
+                if (entry.call.member == "SetLoginInfo" && entry.call.arguments.value(0).toString() == user)
+                    logins += f.t.apis().log().count("Login", entry.api);
+            }
+            return logins;
+        };
+        const auto asksFor = [&](const QString &user) {
+            ASSERT_TRUE(d.isVisible());
+            EXPECT_TRUE(d.EditMode);
+            EXPECT_EQ(d.txtusername.text(), user);
+            EXPECT_EQ(d.txtaccount.text(), user == "BOB" ? "72" : "73");
+            EXPECT_EQ(d.txtpassword.text(), "");
+            EXPECT_EQ(f.cell(f.t->frmMain().SelectedRowKey(), 1), user);
+        };
+
+        c.login(f);
+        asksFor(c.first);
+        c.endFirst(f);
+        // The second row's turn, in the same window.
+        asksFor(c.second);
+        answer(f);
+        EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('\n').toStdString();
+        EXPECT_FALSE(d.isVisible());
+
+        EXPECT_EQ(loginsOf(c.first), c.firstAnswered ? 1 : 0);
+        EXPECT_EQ(loginsOf(c.second), 1);
+        for (const auto &session : f.clients().Children()) {
+            const QString user = f.cell(rowkeys::session(session->key()), 1);
+            if (user == c.second || (user == c.first && c.firstAnswered)) {
+                EXPECT_EQ(session->pass, "pw-" + user);
+            }
+        }
     }
 }
 
@@ -271,7 +495,8 @@ TEST(LoginDialog, APasswordAskedForByLoginLogsTheAccountIn)
         DialogFixture f;
         f.t.apis().prepare = [](FakeClientApi &api) { api.raiseStateEvents = false; };
         f.add("ann", 71);
-        f.add("bob", 72, ""); // listed without its password
+        f.add("bob", 72, ""); // listed without its password: its saved one could not be read
+        f.t->frmMain().loginOptions().saveAccount("bob", "old", 72, false);
         f.dialog().close();
         f.t->frmMain().LoginClient("C2");
         frmaccount &d = f.dialog();
@@ -308,7 +533,7 @@ TEST(LoginDialog, ARowItWasOpenedForIsChangedWhateverRowIsSelected)
         QString account;                            // typed
     };
     const Case cases[] = {
-        {"the password asked for", [](DialogFixture &f) { AskForPassword(f.t.terminal(), "C2", false, false); }, "72"},
+        {"the password asked for", [](DialogFixture &f) { AskForPassword(f.t.terminal(), "C2", false); }, "72"},
         {"a double-click, another account typed",
          [](DialogFixture &f) {
              f.t->frmMain().SelectRow("C2");
