@@ -346,13 +346,10 @@ TEST(LoginDialog, AnAccountIsOneRowHoweverItsNumberIsTyped)
         f.t->frmMain().loginOptions().saveAccount("eve", "pw", 5001, false);
         frmaccount &d = f.dialog();
         d.chkSave.setChecked(true);
-        const auto open = [&] {
-            if (!c.change)
-                return;
+        if (c.change) {
             f.t->frmMain().SelectRow("C2");
             f.t->frmMain().lvwClients_DblClick();
-        };
-        open();
+        }
         f.type("Eve", "pw", c.refused);
         d.cmdLoginAA_Click();
         EXPECT_EQ(messageTexts(), QStringList{"Account " + c.refused + " for client Eve already exists"});
