@@ -1,7 +1,9 @@
 // What the login dialog looks up when an account is added or a row is opened, at 1,000 and
 // 10,000 rows: whether another row lists the account (the account as its number, the user name
 // without regard to letter case), and the saved-accounts line of a row. Each walks the rows or
-// the file's lines once; the time per item stays flat as they grow.
+// the file's lines once; the time per item stays flat as they grow. And the start's reading of
+// a saved-accounts file of 1,000 and 10,000 lines that name the 500 accounts a terminal lists
+// again and again: each line after the first 500 is looked up among the rows and skipped.
 
 #include "bench/listed_api.h"
 #include "bench/widgets_main.h"
@@ -9,7 +11,9 @@
 #include "terminal/app/terminal.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/login_options.h"
+#include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/server_file_edits.h"
+#include "terminal/sessions/start_up.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,8 +72,31 @@ void BM_SavedLineOfRow(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * lines);
 }
 
+// The start-up's reading of the saved accounts: `lines` lines over the 500 accounts of the
+// limit, line i naming account 1000 + (i mod 500). The accounts list is emptied between runs.
+void BM_LoadSavedAccounts(benchmark::State &state)
+{
+    const int lines = int(state.range(0));
+    const int accounts = std::min(lines, 500);
+    ListedRows listed(0);
+    CLoginOptions &options = listed.terminal.frmMain().loginOptions();
+    for (int i = 0; i < lines; ++i)
+        options.saveAccount(QStringLiteral("U%1").arg(i % accounts), QStringLiteral("PW"), 1000 + i % accounts, false);
+    CClientAPIManagers &clients = listed.terminal.frmMain().Clients();
+    for (auto _ : state) {
+        state.PauseTiming();
+        clients.Clear();
+        state.ResumeTiming();
+        LoadSavedAccounts(listed.terminal);
+    }
+    if (clients.Count() != accounts)
+        state.SkipWithError("the accounts were not listed once each");
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+
 } // namespace
 
+BENCHMARK(BM_LoadSavedAccounts)->Arg(500)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListedRow)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SavedLineOfRow)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -199,7 +199,7 @@ void frmMdiNew::mnuShowAll_Click()
 void frmMdiNew::mnuLogin_Click()
 {
     frmaccount &dialog = m_terminal.frmaccount();
-    dialog.EditMode = false;
+    dialog.addMode();
     SetWindowTopMost(dialog, true);
     dialog.raise();
 }
@@ -218,6 +218,8 @@ void frmMdiNew::mnuLogin_all()
 void frmMdiNew::mnuLogout_all()
 {
     frmMain &accounts = m_terminal.frmMain();
+    // The rows left without passwords stay so: none of them logs in behind the logout.
+    m_terminal.frmaccount().endPasswordQueue();
     const ReportModel &rows = accounts.lvwClients;
     for (int row = 1; row <= rows.count(); ++row)
         accounts.LogoutClient(rows.key(row));

@@ -99,6 +99,11 @@ void PaneNews::accountTradingEnded(qint32 account)
     m_terminal.frmClosePos().CloseSymbols_Click();
 }
 
+void PaneNews::sessionTradingEnded(qint16 sessionKey)
+{
+    m_terminal.frmlimitorder().lvwConClients.remove(rowkeys::entryOrderAccount(sessionKey));
+}
+
 void PaneNews::accountOrdersDropped(qint32 account) { m_terminal.frmPending().removeClientinfo(account); }
 
 void PaneNews::accountRemoved() { m_terminal.frmClosePos().CloseSymbols_Click(); }

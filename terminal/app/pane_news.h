@@ -31,6 +31,7 @@ public:
     void accountDataLoaded() override;
     void accountTradingStarted(qint32 account, qint16 sessionKey) override;
     void accountTradingEnded(qint32 account) override;
+    void sessionTradingEnded(qint16 sessionKey) override;
     void accountOrdersDropped(qint32 account) override;
     void accountRemoved() override;
     void symbolLoaded(const orbiton::COSymbol &symbol, bool known) override;

@@ -208,17 +208,24 @@ bool CClientAPIManager::invalidAccount(int row)
     const QString key = rowKey();
     const QString accountText = rows.text(row, AccountColumn);
     rows.setText(row, NotesColumn, InvalidAccount);
-    m_terminal.news().accountOrdersDropped(m_lAccount);
+    // The account refused to this session may be another row's, logged on: its rows stay.
+    const bool stillTraded = accounts.Clients().AccountLoggedOnElsewhere(m_lAccount, this);
+    if (!stillTraded)
+        m_terminal.news().accountOrdersDropped(m_lAccount);
     m_terminal.journalLines().Add(accountText + QStringLiteral(" is invalid account"), leadingInt32(accountText), true);
     rows.setTextColor(row, NotesColumn, Red);
     std::shared_ptr<CClientAPIManager> kept = self();
     DisInvalidAcc(QString::number(m_key));
     if (kept && !self())
         return false; // removed while logging out: its row and panes are no longer this session's
-    RemoveAccountPositions(m_terminal, false, m_lAccount);
+    if (!stillTraded)
+        RemoveAccountPositions(m_terminal, false, m_lAccount);
     if (const int now = rows.position(key))
         emptyColumns(rows, now, FirstFigure, LastFigure);
-    m_terminal.news().accountTradingEnded(m_lAccount);
+    if (!stillTraded)
+        m_terminal.news().accountTradingEnded(m_lAccount);
+    else
+        m_terminal.news().sessionTradingEnded(m_key);
     TerminalState &state = m_terminal.state();
     const auto reference = state.ReferenceSession.lock();
     if (!reference)

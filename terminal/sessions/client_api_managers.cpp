@@ -257,6 +257,14 @@ CClientAPIManager *CClientAPIManagers::FirstLoggedOn(qint32 account) const
     return nullptr;
 }
 
+bool CClientAPIManagers::AccountLoggedOnElsewhere(qint32 account, const CClientAPIManager *except) const
+{
+    for (CClientAPIManager *session : SessionsOf(account))
+        if (session != except && session->ClientAPIF().LogedOn())
+            return true;
+    return false;
+}
+
 bool CClientAPIManagers::Check_Visibility(const QString &symbolName, const QString &account) const
 {
     if (!platform::isNumeric(account))

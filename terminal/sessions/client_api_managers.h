@@ -62,6 +62,9 @@ public:
     const std::vector<CClientAPIManager *> &SessionsOf(qint32 account) const;
     // The first session of the account, in key order, whose API is logged on; null when none.
     CClientAPIManager *FirstLoggedOn(qint32 account) const;
+    // Whether a session other than `except` has the account logged on. While one does, the
+    // account's positions, orders and order-pane rows stay: they are that session's too.
+    bool AccountLoggedOnElsewhere(qint32 account, const CClientAPIManager *except) const;
 
     // The progress of the sessions' logins in the status bar.
     LoginProgress &Progress() { return *m_progress; }

@@ -163,9 +163,12 @@ void frmaccount::unload()
 
 void frmaccount::editRowOf(const std::shared_ptr<CClientAPIManager> &session, bool logInWhenChanged)
 {
+    keepTurnOfAskedRow(session);
+    // A waiting row opened out of turn is asked for now, with the login asked for it.
+    const bool loginWaited = leaveQueue(session);
     EditMode = true;
     m_edited = session;
-    m_logInWhenChanged = logInWhenChanged;
+    m_logInWhenChanged = logInWhenChanged || loginWaited;
     // A change removes the row's saved line and saves the account again as the boxes say: they
     // start as the row is saved, so that a password put right keeps the row in the saved list.
     const auto saved = session ? SavedLineOfRow(m_terminal, rowkeys::session(session->key())) : std::nullopt;
@@ -198,6 +201,39 @@ bool frmaccount::waitTurn(const std::shared_ptr<CClientAPIManager> &session, boo
     }
     m_waiting.push_back({session, logIn});
     return true;
+}
+
+void frmaccount::addMode()
+{
+    keepTurnOfAskedRow(nullptr);
+    EditMode = false;
+    m_edited.reset();
+    m_logInWhenChanged = false;
+}
+
+void frmaccount::endPasswordQueue()
+{
+    m_waiting.clear();
+    m_logInWhenChanged = false;
+}
+
+void frmaccount::keepTurnOfAskedRow(const std::shared_ptr<CClientAPIManager> &next)
+{
+    const auto asked = m_edited ? m_edited->lock() : nullptr;
+    if (!isVisible() || !EditMode || !asked || asked == next || !asked->pass.isEmpty())
+        return;
+    m_waiting.push_front({asked, m_logInWhenChanged});
+}
+
+bool frmaccount::leaveQueue(const std::shared_ptr<CClientAPIManager> &session)
+{
+    bool logIn = false;
+    std::erase_if(m_waiting, [&](const WaitingRow &waiting) {
+        const bool same = waiting.session.lock() == session;
+        logIn = logIn || (same && waiting.logIn);
+        return same;
+    });
+    return logIn;
 }
 
 bool frmaccount::askNextWaiting()

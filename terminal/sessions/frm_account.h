@@ -57,7 +57,14 @@ public:
     // A password asked for while the dialog is open for another row waits its turn: once the
     // dialog's row is answered, cancelled or removed, the dialog asks for the next waiting row.
     // False when the dialog is free to ask for this one now; a row asked for again waits once.
+    // A row whose password the dialog was asking for keeps its turn when another row is opened
+    // in its place (a double-click) or the dialog turns to adding: it is asked for next.
     bool waitTurn(const std::shared_ptr<CClientAPIManager> &session, bool logIn);
+    // Opens the dialog for adding an account.
+    void addMode();
+    // No row waits any longer, and no password the dialog asks for logs its account in (the
+    // rows were all logged out or removed).
+    void endPasswordQueue();
 
     bool Displayed() const { return m_displayed; }
     void setDisplayed(bool value);
@@ -85,6 +92,11 @@ private:
     // Asks for the password of the first waiting row still listed without one; false when none
     // is left.
     bool askNextWaiting();
+    // The row the dialog was asking a password for goes back to the head of the queue, unless
+    // it is `next`, the row opened in its place.
+    void keepTurnOfAskedRow(const std::shared_ptr<CClientAPIManager> &next);
+    // Takes the row out of the queue; whether a login asked for it while it waited.
+    bool leaveQueue(const std::shared_ptr<CClientAPIManager> &session);
     // Saves the account when "Save Account Info" is ticked.
     void saveWhenTicked(const QString &user, const QString &password, const QString &account);
     // The key filter of the account field; true when the key is taken away.

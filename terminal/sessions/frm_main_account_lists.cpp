@@ -122,8 +122,9 @@ void frmMain::LoadAccounts()
         dialog.txtaccount.setText(fields->account);
         cmdfunlogin();
     }
+    // Every other row of the list logs in: this one does once its password is given.
     if (!firstWithoutPassword.isEmpty())
-        AskForPassword(m_terminal, firstWithoutPassword, false);
+        AskForPassword(m_terminal, firstWithoutPassword, /*logIn*/ true);
 }
 
 void frmMain::cmdfunlogin()
@@ -213,10 +214,15 @@ void frmMain::LogoutClient(const QString &rowKey)
     if (row == 0)
         return;
     const qint32 account = leadingInt32(lvwClients.text(row, AccountColumn));
-    m_terminal.news().accountOrdersDropped(account);
-    RemoveAccountPositions(m_terminal, false, account);
     // Held until the end: what the disconnect raises may remove the session.
     const auto session = Clients().Item(rowKey);
+    // Another row logged on to the account (another user of it, say) goes on trading it: its
+    // positions, orders and order-pane rows stay.
+    const bool stillTraded = Clients().AccountLoggedOnElsewhere(account, session.get());
+    if (!stillTraded) {
+        m_terminal.news().accountOrdersDropped(account);
+        RemoveAccountPositions(m_terminal, false, account);
+    }
     if (session) {
         Clients().Progress().ended(session.get());
         session->ClientAPIF().Disconnect();
@@ -233,7 +239,10 @@ void frmMain::LogoutClient(const QString &rowKey)
         for (int column = NotesColumn; column <= LastFigure; ++column)
             lvwClients.setText(now, column, QString());
     }
-    m_terminal.news().accountTradingEnded(account);
+    if (!stillTraded)
+        m_terminal.news().accountTradingEnded(account);
+    else if (session && Clients().Item(rowkeys::session(session->key())) == session)
+        m_terminal.news().sessionTradingEnded(session->key());
     const auto reference = m_terminal.state().ReferenceSession.lock();
     if (reference && session && reference->m_lAccount == session->m_lAccount)
         m_terminal.state().ReferenceSession = GetFirstLoggedOnSession(m_terminal);
@@ -267,7 +276,9 @@ void frmMain::mnuRemove_Click()
     if (lvwClients.count() == 0 || selected == 0)
         return;
     const QString key = lvwClients.key(selected);
-    m_terminal.news().accountOrdersDropped(leadingInt32(lvwClients.text(selected, AccountColumn)));
+    const qint32 account = leadingInt32(lvwClients.text(selected, AccountColumn));
+    if (!Clients().AccountLoggedOnElsewhere(account, Clients().Item(key).get()))
+        m_terminal.news().accountOrdersDropped(account);
     MnuDisconnecte_Click();
     RemoveSavedAccountLine(m_terminal, key);
     Clients().Remove(key);

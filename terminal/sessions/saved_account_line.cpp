@@ -49,6 +49,20 @@ std::optional<SavedAccount> SavedAccountReader::readNamed(const QString &line) c
     return account;
 }
 
+std::optional<SavedAccount> SavedAccountReader::readListed(const QString &line) const
+{
+    const QStringList fields = line.split(u',');
+    if (fields.size() < 4)
+        return std::nullopt;
+    const QString login = fields[3].trimmed();
+    if (login.compare(QLatin1String("True"), Qt::CaseInsensitive) != 0 &&
+        login.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    if (decode(fields[0]).trimmed().isEmpty() || !strictInt32(decode(fields[2])))
+        return std::nullopt;
+    return readNamed(line);
+}
+
 std::optional<SavedAccount> SavedAccountReader::read(const QString &line, QString *passwordProblem) const
 {
     if (passwordProblem)

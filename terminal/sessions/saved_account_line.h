@@ -56,6 +56,10 @@ public:
     // The same with the password left empty, not decrypted: enough to tell which account a
     // line names.
     std::optional<SavedAccount> readNamed(const QString &line) const;
+    // readNamed for a line the start-up lists, and none for any other: its flag "True" or
+    // "False" (in any letter case, blanks around it), its user name not blank and its account
+    // field a whole number and nothing else.
+    std::optional<SavedAccount> readListed(const QString &line) const;
     // One substituted field in clear.
     QString decode(const QString &field) const;
 

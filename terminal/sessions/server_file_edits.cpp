@@ -84,10 +84,12 @@ struct RowAccount
 {
     QString userName;
     qint32 account = 0;
-    // A line of the file that names this account (user name without regard to letter case).
+    // A line of the file that names this account (user name without regard to letter case or
+    // blanks around it, as the start-up and the dialog tell one account from another).
     bool named(const std::optional<SavedAccount> &saved) const
     {
-        return saved && saved->account == account && saved->userName.compare(userName, Qt::CaseInsensitive) == 0;
+        return saved && saved->account == account &&
+               saved->userName.trimmed().compare(userName.trimmed(), Qt::CaseInsensitive) == 0;
     }
 };
 
@@ -141,7 +143,8 @@ std::optional<SavedAccount> SavedLineOfRow(Terminal &terminal, const QString &ro
     try {
         const SavedAccountReader reader(terminal.StringValues(), terminal.protector());
         for (const QString &line : platform::readTextLines(path)) {
-            if (auto saved = reader.readNamed(line); held->named(saved))
+            // Only a line the start-up lists: one it skips is no row's.
+            if (auto saved = reader.readListed(line); held->named(saved))
                 return saved;
         }
     } catch (const platform::Fault &) {

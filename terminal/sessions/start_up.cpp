@@ -30,14 +30,7 @@ namespace {
 std::optional<SavedAccount> readSavedLine(const SavedAccountReader &reader, const QString &line,
                                           QString &passwordProblem)
 {
-    const QStringList fields = line.split(QLatin1Char(','));
-    if (fields.size() < 4)
-        return std::nullopt;
-    const QString login = fields[3].trimmed();
-    if (login.compare(QLatin1String("True"), Qt::CaseInsensitive) != 0 &&
-        login.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0)
-        return std::nullopt;
-    if (reader.decode(fields[0]).trimmed().isEmpty() || !strictInt32(reader.decode(fields[2])))
+    if (!reader.readListed(line))
         return std::nullopt;
     try {
         return reader.read(line, &passwordProblem);
@@ -91,6 +84,11 @@ void LoadSavedAccounts(Terminal &terminal)
                                       true);
             continue;
         }
+        // One account is one row: a line repeating a listed row's user name and account (in
+        // another letter case, or its number written with leading zeros) would double every
+        // order of the account. The first line is the row; the file stays as it is.
+        if (accounts.ListedRow(saved->userName, saved->account) != 0)
+            continue;
         if (saved->password.isEmpty()) {
             const auto session = AddWithoutPassword(terminal, saved->userName, saved->account, path,
                                                     passwordProblem);

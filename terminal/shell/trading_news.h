@@ -54,6 +54,9 @@ public:
     // The account logged on can trade from the order panes; it is traded no more after a logout.
     virtual void accountTradingStarted(qint32 /*account*/, qint16 /*sessionKey*/) {}
     virtual void accountTradingEnded(qint32 /*account*/) {}
+    // One session of an account that another session still trades logged out: only that
+    // session's own rows leave the order panes.
+    virtual void sessionTradingEnded(qint16 /*sessionKey*/) {}
     // The account's pending orders leave the terminal (a logout, a removal, a refused account).
     virtual void accountOrdersDropped(qint32 /*account*/) {}
     // An account left the accounts list.

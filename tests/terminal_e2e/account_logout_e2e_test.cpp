@@ -11,8 +11,10 @@
 #include "terminal/panes/frm_order.h"
 #include "terminal/panes/frm_pending.h"
 #include "terminal/panes/frm_trade.h"
+#include "terminal/sessions/frm_account.h"
 #include "terminal/sessions/status_text.h"
 #include "terminal/shell/accounts_list_columns.h"
+#include "terminal/shell/box_helpers.h"
 #include "terminal/shell/shell_ids.h"
 #include "tests/terminal_e2e/terminal_broker_fixture.h"
 #include "trading/infrastructure/tokens_enum.h"
@@ -299,6 +301,103 @@ TEST(AccountLogoutEndToEnd, AReloadReplacesTheSessionsRows)
     EXPECT_EQ(f.t->NetPos().NetPositionListItem(2, 1, CNetPos::TotalRow), 0) << netRows.join(' ').toStdString();
     EXPECT_NE(f.t->NetPos().NetPositionListItem(3, 1, 101), 0) << netRows.join(' ').toStdString();
     EXPECT_NE(f.t->NetPos().NetPositionListItem(2, -1, 201), 0) << netRows.join(' ').toStdString();
+}
+
+// A second row on the account alice has logged on, whatever becomes of it, leaves her account
+// in the panes: her position in Trade, the account in New Position and in the entry pane, and a
+// market order for it goes out once, from her session. Her own logout then takes it out.
+TEST(AccountLogoutEndToEnd, ASecondRowOnALoggedInAccountNeverTakesItOutOfThePanes)
+{
+    struct Road
+    {
+        const char *name;
+        std::function<void(Accounts &)> take;
+    };
+    // A user name mistyped for alice's account: the broker refuses the login.
+    const auto mistyped = [](Accounts &f) {
+        auto wrong = f.login("alicee", "ALICE1", 101);
+        ASSERT_TRUE(f.waitFor([&] { return f.notes(wrong) == "Invalid username or password"; }));
+        f.select(wrong);
+    };
+    const Road roads[] = {
+        {"a mistyped user name refused, then removed",
+         [&](Accounts &f) {
+             ASSERT_NO_FATAL_FAILURE(mistyped(f));
+             f.t->frmMain().mnuRemove_Click();
+         }},
+        {"a mistyped user name refused, then changed to bob's account",
+         [&](Accounts &f) {
+             ASSERT_NO_FATAL_FAILURE(mistyped(f));
+             f.t->frmMain().lvwClients_DblClick();
+             frmaccount &dialog = f.t->frmaccount();
+             dialog.txtusername.setText("bob");
+             dialog.txtpassword.setText("BOB2");
+             dialog.txtaccount.setText("201");
+             dialog.cmdLoginAA_Click();
+             EXPECT_FALSE(dialog.isVisible());
+         }},
+        {"another user of the account logged in, then out",
+         [](Accounts &f) {
+             auto carol = f.login("carol", "CAROL3", 101);
+             ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(carol); }));
+             f.settle();
+             f.select(carol);
+             f.t->frmMain().MnuDisconnecte_Click();
+             EXPECT_EQ(f.status(carol), "Disconnected");
+         }},
+        {"another user's account typed, refused as invalid",
+         [](Accounts &f) {
+             auto bob = f.login("bob", "BOB2", 101);
+             ASSERT_TRUE(f.waitFor([&] { return f.notes(bob) == "Invalid account ID"; }));
+         }},
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.name);
+        testsupport::BrokerData data = terminale2e::brokerData();
+        data.users << testsupport::BrokerUser{.name = "carol", .password = "CAROL3", .id = 10, .privs = "1,2,3,4"};
+        Accounts f(data);
+        f.logIn({{"alice", "ALICE1", 101}});
+        ReportModel &trades = f.t->frmTrade().lvwOpenPos;
+        ReportModel &market = f.t->frmorder().lvwConClients;
+        ReportModel &entry = f.t->frmlimitorder().lvwConClients;
+        ASSERT_EQ(column(trades, 0), QStringList{"5001"});
+
+        ASSERT_NO_FATAL_FAILURE(road.take(f));
+        f.settle();
+        f.t->refresh().runBatch();
+        EXPECT_EQ(f.status(f.sessions[0]), "Connected");
+        EXPECT_EQ(column(trades, 0), QStringList{"5001"});
+        EXPECT_EQ(column(market, 0), QStringList{"101"});
+        EXPECT_EQ(column(entry, 0), QStringList{"101"});
+
+        frmorder &pane = f.t->frmorder();
+        SelectComboItem(pane.cbsymbols, "EURUSD");
+        pane.txtammount.setText("1");
+        pane.CBdis.setCurrentIndex(0);
+        if (market.count() != 1)
+            continue; // said above: the account has no row to order from
+        market.setChecked(1, true);
+        pane.cmddis_Click();
+        ASSERT_TRUE(pane.inOrderMode());
+        pane.cmdbuy_Click();
+        ASSERT_TRUE(f.waitFor([&] { return trades.count() == 2; }));
+        f.settle();
+        QStringList orders; // who sent each market order
+        for (const QString &user : QStringList{"alice", "alicee", "bob", "carol"}) {
+            for (const testsupport::BrokerRequest &request : f.broker.requestsOf(user)) {
+                if (request.token == kestro::NEW_ORDER_TOKEN)
+                    orders << user;
+            }
+        }
+        EXPECT_EQ(orders, QStringList{"alice"});
+
+        // The account's last session logged out: the account leaves the panes.
+        f.select(f.sessions[0]);
+        f.t->frmMain().MnuDisconnecte_Click();
+        EXPECT_EQ(trades.count(), 0);
+        EXPECT_EQ(market.count(), 0);
+        EXPECT_EQ(entry.count(), 0);
+    }
 }
 
 } // namespace

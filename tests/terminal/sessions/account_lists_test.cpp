@@ -250,6 +250,41 @@ TEST(AccountLists, LoadReplacesTheSessionsByTheFilesAccounts)
     EXPECT_TRUE(ownerOnly(f.t.folder().filePath("savelvinfo.buf")));
 }
 
+// A row of a loaded list without its password is asked for it, and logs in once it is given,
+// as the list's other rows do; the dialog starts as the row is saved (it is not), so nothing
+// goes into the start's saved accounts.
+TEST(AccountLists, TheListsRowAskedForItsPasswordLogsInOnceItIsGiven)
+{
+    SessionFixture f(false);
+    f.t.folder().write("manage/SERVER.BUF", "Live&&10.1.1.1&&5000\r\n10.1.1.1:5000\r\n");
+    frmMain &w = f.t->frmMain();
+    w.loginOptions().InitializeFromFile();
+    f.t.folder().write("mine.buf", "zed,,81\r\namy,pwamy,82\r\n");
+    f.t.services().files->answer = f.t.folder().filePath("mine.buf");
+    w.mnuload_Click();
+
+    frmaccount &dialog = f.t->frmaccount();
+    ASSERT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.txtusername.text(), "ZED");
+    EXPECT_FALSE(dialog.chkSave.isChecked());
+    EXPECT_FALSE(dialog.chkAutoLogin.isChecked());
+    ASSERT_EQ(f.clients().Count(), 2);
+    EXPECT_EQ(f.t.apis().log().count("Login", 1), 0);
+    EXPECT_EQ(f.t.apis().log().count("Login", 2), 1); // amy
+    dialog.txtpassword.setText("pwzed");
+    dialog.cmdLoginAA_Click();
+
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('\n').toStdString();
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_EQ(f.clients().Count(), 2);
+    const auto zed = f.clients().Item("C2");
+    EXPECT_EQ(zed->m_lAccount, 81);
+    EXPECT_EQ(zed->pass, "pwzed");
+    EXPECT_EQ(f.t.apis().log().count("Login"), 2); // amy's and zed's, once each
+    EXPECT_EQ(f.t.apis().log().count("Login", 3), 1);
+    EXPECT_EQ(f.readFile("manage/Acountinfo.buf"), "");
+}
+
 TEST(AccountLists, SaveListAsAsksForTheTarget)
 {
     SessionFixture f;

@@ -1,15 +1,18 @@
 // The login dialog: adding and changing an account, the two check boxes, the key filter of the
 // account field, closing and reopening; and the login progress in the status bar.
 
+#include "platform/credential_protector.h"
 #include "terminal/sessions/frm_account.h"
 #include "terminal/sessions/login_options.h"
 #include "terminal/sessions/login_progress.h"
 #include "terminal/sessions/password_requests.h"
 #include "terminal/sessions/saved_account_line.h"
+#include "terminal/sessions/start_up.h"
 #include "terminal/shell/frm_msg_box.h"
 #include "terminal/shell/row_keys.h"
 #include "tests/support/terminal/gallery.h"
 #include "tests/terminal/sessions/session_fixture.h"
+#include "trading/infrastructure/string_values.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -320,6 +323,104 @@ TEST(LoginDialog, ADialogOpenedForARowStartsWithThatRowsOwnSettings)
     }
 }
 
+// A saved line written by hand: the user name and account as given, the password protected.
+QString savedLine(DialogFixture &f, const QString &user, const QString &password, const QString &account,
+                  const QString &flag)
+{
+    const kestro::CStringValues &s = f.t->StringValues();
+    return s.Code(user) + "," + f.t->protector().protect(password) + "," + s.Code(account) + "," + flag;
+}
+
+// One account saved on two lines (the same line twice, its number with a leading zero, its user
+// name in another letter case) is one row at start, logged in once. Its password put right on
+// that row is taken, and the next start lists it once, with the new password.
+TEST(LoginDialog, AnAccountSavedTwiceIsOneRowAndItsPasswordIsPutRightThere)
+{
+    struct Case
+    {
+        const char *name;
+        QString user, account; // of the second line
+    };
+    const Case cases[] = {
+        {"the same line twice", "BOB", "72"},
+        {"its number with a leading zero", "BOB", "072"},
+        {"its user name in lower case", "bob", "72"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogFixture f;
+        f.t.apis().prepare = [](FakeClientApi &api) { api.raiseStateEvents = false; };
+        f.dialog().close();
+        f.t.folder().write("manage/Acountinfo.buf", (savedLine(f, "BOB", "PW2", "72", "True") + "\r\n" +
+                                                     savedLine(f, c.user, "PW2", c.account, "True") + "\r\n")
+                                                        .toLatin1());
+        LoadSavedAccounts(f.t.terminal());
+        ASSERT_EQ(f.clients().Count(), 1);
+        EXPECT_EQ(f.t.apis().log().count("Login"), 1);
+
+        f.t->frmMain().SelectRow("C1");
+        f.t->frmMain().lvwClients_DblClick();
+        ASSERT_TRUE(f.dialog().isVisible());
+        EXPECT_TRUE(f.dialog().chkAutoLogin.isChecked());
+        f.dialog().txtpassword.setText("pw9");
+        f.dialog().cmdLoginAA_Click();
+        EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('\n').toStdString();
+        closeMessages();
+        ASSERT_EQ(f.clients().Count(), 1);
+        EXPECT_EQ(f.clients().Item("C1")->pass, "pw9");
+
+        f.t.restart();
+        f.t->frmMain().loginOptions().InitializeFromFile();
+        LoadSavedAccounts(f.t.terminal());
+        ASSERT_EQ(f.clients().Count(), 1);
+        EXPECT_EQ(f.clients().Item("C1")->pass, "PW9");
+        EXPECT_EQ(f.clients().Item("C1")->m_lAccount, 72);
+    }
+}
+
+// A line the start cannot read, before the row's own line, is no line of the row's: the dialog
+// opens with the row's own settings, and the change keeps its automatic login.
+TEST(LoginDialog, TheRowsSavedLineIsTheOneTheStartReads)
+{
+    struct Case
+    {
+        const char *name;
+        QString account, flag; // of the line the start cannot read
+    };
+    const Case cases[] = {
+        {"a flag neither True nor False", "72", "Maybe"},
+        {"an account that is no number", "72abc", "False"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogFixture f;
+        f.t.apis().prepare = [](FakeClientApi &api) { api.raiseStateEvents = false; };
+        f.dialog().close();
+        f.t.folder().write("manage/Acountinfo.buf",
+                           (savedLine(f, "BOB", "PW1", c.account, c.flag) + "\r\n" +
+                            savedLine(f, "BOB", "PW2", "72", "True") + "\r\n")
+                               .toLatin1());
+        LoadSavedAccounts(f.t.terminal());
+        ASSERT_EQ(f.clients().Count(), 1);
+
+        f.t->frmMain().SelectRow("C1");
+        f.t->frmMain().lvwClients_DblClick();
+        EXPECT_TRUE(f.dialog().chkSave.isChecked());
+        EXPECT_TRUE(f.dialog().chkAutoLogin.isChecked());
+        f.dialog().txtpassword.setText("pw9");
+        f.dialog().cmdLoginAA_Click();
+        std::optional<SavedAccount> bob;
+        for (const QString &line : f.savedLines()) {
+            if (const auto read = readSavedAccountLine(line, f.t->StringValues(), f.t->protector());
+                read && read->password == "PW9")
+                bob = read;
+        }
+        ASSERT_TRUE(bob.has_value());
+        EXPECT_EQ(bob->account, 72);
+        EXPECT_TRUE(bob->autoLogin);
+    }
+}
+
 // One account is one row however its number is typed: "05001" is account 5001, so it is refused
 // beside 5001, by adding and by changing another row, with the number as typed in the message.
 // A sound number after it is taken and listed as its number.
@@ -447,6 +548,133 @@ TEST(LoginDialog, EveryRowWhosePasswordALoginNeedsIsAskedForInTurn)
                 EXPECT_EQ(session->pass, "pw-" + user);
             }
         }
+    }
+}
+
+// The queue of rows whose passwords Login All asked for keeps every one of them: a row the
+// dialog was asking for and left (for a double-click on another row, or to add an account) is
+// asked for next; a waiting row answered or cancelled out of turn is not asked again, and one
+// answered logs in as Login All asked; after Logout All no answer logs its account in.
+TEST(LoginDialog, ThePasswordQueueKeepsEveryRowItWasAskedFor)
+{
+    struct Queue : DialogFixture
+    {
+        Queue()
+        {
+            t.apis().prepare = [](FakeClientApi &api) { api.raiseStateEvents = false; };
+            add("ann", 71);
+            add("bob", 72, "");
+            add("cy", 73, "");
+            add("dan", 74, "");
+            dialog().close();
+        }
+        // The row of the user, whose key moves as changed rows go to the end.
+        QString keyOf(const QString &user)
+        {
+            for (int row = 1; row <= rows().count(); ++row) {
+                if (rows().text(row, 1) == user)
+                    return rows().key(row);
+            }
+            return {};
+        }
+        void asksFor(const QString &user)
+        {
+            ASSERT_TRUE(dialog().isVisible()) << user.toStdString();
+            EXPECT_TRUE(dialog().EditMode);
+            EXPECT_EQ(dialog().txtusername.text(), user);
+            EXPECT_EQ(dialog().txtpassword.text(), "");
+            asked << user;
+        }
+        void answer()
+        {
+            dialog().txtpassword.setText("pw-" + dialog().txtusername.text());
+            dialog().cmdLoginAA_Click();
+            EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('\n').toStdString();
+        }
+        void doubleClick(const QString &user)
+        {
+            t->frmMain().SelectRow(keyOf(user));
+            t->frmMain().lvwClients_DblClick();
+        }
+        // The logins of the API objects made for a user name.
+        int loginsOf(const QString &user)
+        {
+            int logins = 0;
+            for (const auto &entry : t.apis().log().entries) {
+                if (entry.call.member == "SetLoginInfo" && entry.call.arguments.value(0).toString() == user)
+                    logins += t.apis().log().count("Login", entry.api);
+            }
+            return logins;
+        }
+        QStringList asked;
+    };
+    struct Road
+    {
+        const char *name;
+        std::function<void(Queue &)> run;
+        QStringList asked;
+        QStringList loggedIn, notLoggedIn; // of BOB, CY and DAN
+    };
+    const Road roads[] = {
+        {"a waiting row double-clicked and answered",
+         [](Queue &q) {
+             q.doubleClick("CY");
+             q.asksFor("CY");
+             q.answer();
+             q.asksFor("DAN");
+             q.answer();
+             q.asksFor("BOB");
+             q.answer();
+         },
+         {"DAN", "CY", "DAN", "BOB"}, {"BOB", "CY", "DAN"}, {}},
+        {"Add Account pressed meanwhile",
+         [](Queue &q) {
+             q.t->mainWindow().mnuLogin_Click();
+             EXPECT_FALSE(q.dialog().EditMode);
+             q.type("eve", "pw", "75");
+             q.dialog().cmdLoginAA_Click();
+             EXPECT_FALSE(q.keyOf("EVE").isEmpty());
+             q.dialog().cmdcancel_Click();
+             for (const QString user : {"DAN", "CY", "BOB"}) {
+                 q.asksFor(user);
+                 q.answer();
+             }
+         },
+         {"DAN", "DAN", "CY", "BOB"}, {"BOB", "CY", "DAN"}, {}},
+        {"a waiting row double-clicked and cancelled",
+         [](Queue &q) {
+             q.doubleClick("CY");
+             q.asksFor("CY");
+             q.dialog().cmdcancel_Click();
+             q.asksFor("DAN");
+             q.answer();
+             q.asksFor("BOB");
+             q.answer();
+         },
+         {"DAN", "CY", "DAN", "BOB"}, {"BOB", "DAN"}, {"CY"}},
+        {"Logout All while rows wait",
+         [](Queue &q) {
+             q.t->mainWindow().mnuLogout_all();
+             q.answer();
+         },
+         {"DAN"}, {}, {"BOB", "CY", "DAN"}},
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.name);
+        Queue q;
+        q.t->mainWindow().mnuLogin_all(); // down the list: dan is on top
+        q.asksFor("DAN");
+        road.run(q);
+        EXPECT_FALSE(q.dialog().isVisible());
+        EXPECT_EQ(q.asked, road.asked);
+        for (const QString &user : road.loggedIn) {
+            EXPECT_EQ(q.loginsOf(user), 1) << user.toStdString();
+            const auto session = q.clients().Item(q.keyOf(user));
+            ASSERT_TRUE(session);
+            EXPECT_EQ(session->pass, "pw-" + user);
+        }
+        for (const QString &user : road.notLoggedIn)
+            EXPECT_EQ(q.loginsOf(user), 0) << user.toStdString();
     }
 }
 
