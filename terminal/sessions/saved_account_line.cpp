@@ -58,9 +58,14 @@ std::optional<SavedAccount> SavedAccountReader::readListed(const QString &line) 
     if (login.compare(QLatin1String("True"), Qt::CaseInsensitive) != 0 &&
         login.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0)
         return std::nullopt;
-    if (decode(fields[0]).trimmed().isEmpty() || !strictInt32(decode(fields[2])))
+    SavedAccount account;
+    account.userName = decode(fields[0]);
+    const QString number = decode(fields[2]);
+    if (account.userName.trimmed().isEmpty() || !strictInt32(number))
         return std::nullopt;
-    return readNamed(line);
+    account.account = leadingInt32(number);
+    account.autoLogin = login.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+    return account;
 }
 
 std::optional<SavedAccount> SavedAccountReader::read(const QString &line, QString *passwordProblem) const
