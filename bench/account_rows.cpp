@@ -1,9 +1,10 @@
 // What the login dialog looks up when an account is added or a row is opened, at 1,000 and
 // 10,000 rows: whether another row lists the account (the account as its number, the user name
-// without regard to letter case), and the saved-accounts line of a row. Each walks the rows or
-// the file's lines once; the time per item stays flat as they grow. And the start's reading of
-// a saved-accounts file of 1,000 and 10,000 lines that name the 500 accounts a terminal lists
-// again and again: each line after the first 500 is looked up among the rows and skipped.
+// without regard to letter case), found among the account's own rows whatever the count of rows;
+// and the saved-accounts line of a row, which walks the file's lines once, its time per line flat
+// as they grow. And the start's reading of a saved-accounts file of 1,000 and 10,000 lines that
+// name the 500 accounts a terminal lists again and again: each line after the first 500 is
+// looked up among the rows and skipped.
 
 #include "bench/listed_api.h"
 #include "bench/widgets_main.h"
@@ -48,15 +49,15 @@ struct ListedRows
                       Services{}, [](const platform::Runtime &) { return std::make_unique<benchsupport::ListedApi>(0); }};
 };
 
-// The duplicate check of an account no row lists: every row is looked at.
+// The duplicate check of an account another user's row lists (the middle row's account): that
+// row is found and its user name compared.
 void BM_ListedRow(benchmark::State &state)
 {
     const int rows = int(state.range(0));
     ListedRows listed(rows);
     const frmMain &accounts = listed.terminal.frmMain();
     for (auto _ : state)
-        benchmark::DoNotOptimize(accounts.ListedRow(QStringLiteral(" u7 "), 1000 + rows + 1));
-    state.SetItemsProcessed(state.iterations() * rows);
+        benchmark::DoNotOptimize(accounts.ListedRow(QStringLiteral(" u7 "), 1000 + rows / 2));
 }
 
 // The saved line of the row whose line is the file's last: every line is read.

@@ -66,6 +66,9 @@ frmMain::frmMain(Terminal &terminal, QWidget *parent)
     setWindowTitle(QStringLiteral("Multi Account Trading (Marvane)"));
     lvwClients.setHeaders(ListCaptions);
     lvwClients.setKeyHandles(QLatin1Char('C')); // rowkeys::session
+    // An account's rows are found without a walk over every row: the start and the dialog look
+    // each account up before they list it.
+    lvwClients.setAccountColumn(AccountColumn);
     lvwClients.setRowCounter({StatusColumn, NotesColumn}, [](const ReportModel &rows, int row) {
         return rows.text(row, NotesColumn).isEmpty() && rows.text(row, StatusColumn) == Connected;
     });

@@ -141,8 +141,8 @@ void frmMain::cmdfunlogin()
 
 int frmMain::ListedRow(const QString &userName, qint32 account, int except) const
 {
-    for (int row = 1; row <= lvwClients.count(); ++row) {
-        if (row != except && rowAccount(row) == account && sameText(lvwClients.text(row, UserColumn), userName))
+    for (const int row : lvwClients.accountRows(account)) {
+        if (row != except && sameText(lvwClients.text(row, UserColumn), userName))
             return row;
     }
     return 0;
