@@ -1,6 +1,7 @@
 // The program's start-up against the simulated broker: saved accounts with and without
 // automatic login, an account added through the login dialog, and the demo's own files.
 
+#include "platform/credential_protector.h"
 #include "terminal/panes/frm_mw.h"
 #include "terminal/sessions/frm_account.h"
 #include "terminal/sessions/login_options.h"
@@ -12,11 +13,13 @@
 #include "tests/support/terminal/gallery.h"
 #include "tests/support/terminal/message_windows.h"
 #include "tests/terminal_e2e/terminal_broker_fixture.h"
+#include "trading/infrastructure/string_values.h"
 #include "trading/infrastructure/tokens_enum.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -341,6 +344,52 @@ TEST(StartUpEndToEnd, TheDemosOwnFilesLoad)
     ASSERT_TRUE(bar);
     EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(clients.Progress().total(), 0);
+}
+
+// A saved file that lists bob's account twice (as a hand or an older terminal left it: "201" and
+// "0201") gives one row and one login at start. An account list loaded later (it replaces the
+// rows) whose row for alice has no password asks for it, and the password given logs her in
+// beside bob; the start's file gains no line for her.
+TEST(StartUpEndToEnd, AnAccountSavedTwiceLogsInOnceAndAListsRowLogsInOnceItsPasswordIsGiven)
+{
+    TerminalBrokerFixture f(terminale2e::brokerData(), false);
+    QDir().mkpath(f.t.folder().filePath("manage"));
+    const kestro::CStringValues &s = f.t->StringValues();
+    const QString password = f.t->protector().protect("BOB2");
+    f.t.folder().write("manage/Acountinfo.buf", (s.Code("BOB") + "," + password + "," + s.Code("201") + ",True\r\n" +
+                                                 s.Code("bob") + "," + password + "," + s.Code("0201") + ",True\r\n")
+                                                    .toLatin1());
+    Main(f.t.terminal());
+    ASSERT_EQ(f.clients().Count(), 1);
+    const auto bob = f.clients().Item("C1");
+    ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(bob); }));
+    f.settle();
+    EXPECT_EQ(f.broker.loginsOf("bob"), 1);
+
+    QTemporaryDir operatorFolder;
+    const QString list = operatorFolder.filePath("mine.buf");
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("alice,,101\r\nbob,BOB2,201\r\n");
+    file.close();
+    f.t.services().files->answer = list;
+    f.t->frmMain().mnuload_Click();
+    frmaccount &dialog = f.t->frmaccount();
+    ASSERT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.txtusername.text(), "ALICE");
+    EXPECT_FALSE(dialog.chkSave.isChecked());
+    dialog.txtpassword.setText("ALICE1");
+    dialog.cmdLoginAA_Click();
+    EXPECT_EQ(testsupport::openMessages(), QStringList());
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_EQ(f.clients().Count(), 2);
+    const auto alice = f.clients().Item("C2");
+    EXPECT_EQ(alice->m_lAccount, 101);
+    ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(alice) && f.loggedIn(f.clients().Item("C1")); }));
+    f.settle();
+    EXPECT_EQ(f.broker.loginsOf("alice"), 1);
+    EXPECT_EQ(f.broker.loginsOf("bob"), 2); // at start, and from the list
+    EXPECT_EQ(savedAccounts(f), (QStringList{"BOB: 201 auto BOB2", "bob: 201 auto BOB2"}));
 }
 
 } // namespace
