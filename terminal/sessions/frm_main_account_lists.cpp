@@ -276,9 +276,7 @@ void frmMain::mnuRemove_Click()
     if (lvwClients.count() == 0 || selected == 0)
         return;
     const QString key = lvwClients.key(selected);
-    const qint32 account = leadingInt32(lvwClients.text(selected, AccountColumn));
-    if (!Clients().AccountLoggedOnElsewhere(account, Clients().Item(key).get()))
-        m_terminal.news().accountOrdersDropped(account);
+    // The logout drops the account's pending orders, unless another row still trades it.
     MnuDisconnecte_Click();
     RemoveSavedAccountLine(m_terminal, key);
     Clients().Remove(key);

@@ -38,33 +38,29 @@ QString SavedAccountReader::decode(const QString &field) const
 
 std::optional<SavedAccount> SavedAccountReader::readNamed(const QString &line) const
 {
-    const QStringList fields = line.split(u',');
-    if (fields.size() < 4)
-        return std::nullopt;
-    SavedAccount account;
-    account.userName = decode(fields[0]);
-    account.account = leadingInt32(decode(fields[2]));
-    // Blanks around the flag are no part of it, as the start-up's check of the line reads it.
-    account.autoLogin = fields[3].trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
-    return account;
+    return readFields(line, /*listedOnly*/ false);
 }
 
 std::optional<SavedAccount> SavedAccountReader::readListed(const QString &line) const
 {
+    return readFields(line, /*listedOnly*/ true);
+}
+
+std::optional<SavedAccount> SavedAccountReader::readFields(const QString &line, bool listedOnly) const
+{
     const QStringList fields = line.split(u',');
     if (fields.size() < 4)
         return std::nullopt;
-    const QString login = fields[3].trimmed();
-    if (login.compare(QLatin1String("True"), Qt::CaseInsensitive) != 0 &&
-        login.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0)
-        return std::nullopt;
+    // Blanks around the flag are no part of it, as the start-up's check of the line reads it.
+    const QString flag = fields[3].trimmed();
     SavedAccount account;
     account.userName = decode(fields[0]);
     const QString number = decode(fields[2]);
-    if (account.userName.trimmed().isEmpty() || !strictInt32(number))
-        return std::nullopt;
     account.account = leadingInt32(number);
-    account.autoLogin = login.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+    account.autoLogin = flag.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+    if (listedOnly && ((!account.autoLogin && flag.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0) ||
+                       account.userName.trimmed().isEmpty() || !strictInt32(number)))
+        return std::nullopt;
     return account;
 }
 

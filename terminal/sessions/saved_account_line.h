@@ -64,6 +64,9 @@ public:
     QString decode(const QString &field) const;
 
 private:
+    // readNamed, or with `listedOnly` readListed.
+    std::optional<SavedAccount> readFields(const QString &line, bool listedOnly) const;
+
     const kestro::CStringValues &m_strings;
     const platform::CredentialProtector &m_protector;
     qdg::SubstitutionAlphabets m_alphabets;
