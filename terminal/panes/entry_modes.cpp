@@ -51,13 +51,22 @@ void frmlimitorder::lockOntoAccount(const QString &account)
 {
     uncheckall();
     chkAllClients.setEnabled(false);
-    for (int row = 1; row <= lvwConClients.count(); ++row) {
-        const bool own = lvwConClients.text(row) == account;
-        lvwConClients.setText(row, AmountColumn, own ? txtlimitorderammount.text() : QString());
-        lvwConClients.setText(row, ResultColumn, QString());
-        if (own)
-            lvwConClients.setChecked(row, true);
+    // One row for the account, so that one request goes out: the row of the session that trades
+    // it when the pane has that row, else the account's first row.
+    const std::optional<QString> trading = m_terminal.desk().accountSessionRow(leadingInt32(account));
+    int own = trading ? lvwConClients.position(*trading) : 0;
+    if (own != 0 && lvwConClients.text(own) != account)
+        own = 0;
+    for (int row = 1; row <= lvwConClients.count() && own == 0; ++row) {
+        if (lvwConClients.text(row) == account)
+            own = row;
     }
+    for (int row = 1; row <= lvwConClients.count(); ++row) {
+        lvwConClients.setText(row, AmountColumn, row == own ? txtlimitorderammount.text() : QString());
+        lvwConClients.setText(row, ResultColumn, QString());
+    }
+    if (own != 0)
+        lvwConClients.setChecked(own, true);
     m_lvwConClientsView.setEnabled(false);
 }
 

@@ -20,14 +20,24 @@ void tellRefusal(Terminal &terminal, const QString &text, qint32 account)
 
 } // namespace
 
+void SayAccountNotConnected(Terminal &terminal, const QString &request, qint32 account)
+{
+    tellRefusal(terminal,
+                request + QStringLiteral(", account ") + platform::numberText(account) +
+                    QStringLiteral(" is not connected"),
+                account);
+}
+
 void CloseManagedPosition(Terminal &terminal, qint32 ticket, double amount, qint32 account)
 {
-    const auto &sessions = terminal.frmMain().Clients().SessionsOf(account);
-    if (sessions.empty())
-        return;
     const QString ticketText = platform::numberText(ticket);
+    CClientAPIManager *session = terminal.frmMain().Clients().TradingSession(account);
+    if (!session) {
+        SayAccountNotConnected(terminal, QStringLiteral("Unable to close position #") + ticketText, account);
+        return;
+    }
     const orbiton::CallingResultsEnum code =
-        sessions.front()->ClientAPIF().CloseMarketOrder(ticketText, platform::numberText(amount), QString());
+        session->ClientAPIF().CloseMarketOrder(ticketText, platform::numberText(amount), QString());
     if (code != orbiton::NoPrivilegeResult && code != orbiton::InvalidAmountResult)
         return; // the usual case: nothing to tell, so no text is made
     const QString position = QStringLiteral("Unable to close position #") + ticketText;

@@ -64,6 +64,8 @@ public:
     // The login completed (the account selected and in the order panes) on the connection that
     // is up; false from the loss of that connection on.
     bool dataLoaded() const { return m_dataLoaded; }
+    // Logged on with its load answered: requests for the account may go through the session.
+    bool trades() const { return m_dataLoaded && m_api->LogedOn(); }
     void DisInvalidAcc(const QString &key);
     QString ResultDescription(orbiton::NewOrderResultEnum Result) const;
     QString BuySellDesc(kestro::OperationTypeEnum BuySell) const;

@@ -12,6 +12,8 @@
 #include "terminal/shell/journal_lines.h"
 #include "terminal/shell/row_keys.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 
@@ -260,9 +262,23 @@ CClientAPIManager *CClientAPIManagers::FirstLoggedOn(qint32 account) const
 bool CClientAPIManagers::AccountLoggedOnElsewhere(qint32 account, const CClientAPIManager *except) const
 {
     for (CClientAPIManager *session : SessionsOf(account))
-        if (session != except && session->ClientAPIF().LogedOn())
+        if (session != except && session->trades())
             return true;
     return false;
+}
+
+CClientAPIManager *CClientAPIManagers::TradingSession(qint32 account, const CClientAPIManager *own) const
+{
+    const auto &sessions = SessionsOf(account);
+    if (own && own->trades()) {
+        const auto found = std::find(sessions.begin(), sessions.end(), own);
+        if (found != sessions.end())
+            return *found;
+    }
+    for (CClientAPIManager *session : sessions)
+        if (session->trades())
+            return session;
+    return nullptr;
 }
 
 bool CClientAPIManagers::Check_Visibility(const QString &symbolName, const QString &account) const
@@ -359,14 +375,17 @@ void CClientAPIManagers::placeOrders(kestro::OperationTypeEnum side)
     TradingNews &news = m_terminal.news();
     const QString symbolName = news.marketOrderSymbol();
     int count = 0;
+    // One order an account, however many sessions hold it: the first logged-on one sends it.
+    QSet<qint32> ordered;
     for (const Session &session : std::vector<Session>(m_sessions)) {
         ClientApi &api = session->ClientAPIF();
-        if (!api.LogedOn())
+        if (!api.LogedOn() || ordered.contains(session->m_lAccount))
             continue;
         // An account whose row is not there yet (its data still loading) counts as unchecked.
         const auto amount = news.checkedMarketOrderAmount(session->m_lAccount);
         if (!amount)
             continue;
+        ordered.insert(session->m_lAccount);
         // The session's own id of the symbol (0 when it has none), found without a view of
         // every symbol it lists.
         const auto symbol = api.SymbolByName(symbolName);

@@ -62,9 +62,13 @@ public:
     const std::vector<CClientAPIManager *> &SessionsOf(qint32 account) const;
     // The first session of the account, in key order, whose API is logged on; null when none.
     CClientAPIManager *FirstLoggedOn(qint32 account) const;
-    // Whether a session other than `except` has the account logged on. While one does, the
-    // account's positions, orders and order-pane rows stay: they are that session's too.
+    // Whether a session other than `except` trades the account (logged on, its load answered).
+    // While one does, the account's positions, orders and order-pane rows stay: they are that
+    // session's too. A session still loading holds none of them.
     bool AccountLoggedOnElsewhere(qint32 account, const CClientAPIManager *except) const;
+    // The session a request for the account goes through: `own` when it trades the account,
+    // else the account's first session, in key order, that trades it; null when none does.
+    CClientAPIManager *TradingSession(qint32 account, const CClientAPIManager *own = nullptr) const;
 
     // The progress of the sessions' logins in the status bar.
     LoginProgress &Progress() { return *m_progress; }

@@ -124,8 +124,11 @@ void frmaccount::showEvent(QShowEvent *event)
 bool frmaccount::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate) {
-        if (txtusername.isVisible() && txtusername.isEnabled())
-            txtusername.setFocus();
+        // Asking for a row's password, the cursor stays in Password, however the window came
+        // to be activated: a password typed into the user name would show in clear.
+        QLineEdit &first = askingPassword() ? txtpassword : txtusername;
+        if (first.isVisible() && first.isEnabled())
+            first.setFocus();
         // Every activation refills the server box: a typed server not yet saved is replaced.
         m_terminal.frmMain().FillServers();
     }
@@ -215,6 +218,15 @@ void frmaccount::endPasswordQueue()
 {
     m_waiting.clear();
     m_logInWhenChanged = false;
+    // A row's password asked for is not answered any more: the dialog closes, as Esc closes it.
+    if (askingPassword())
+        close();
+}
+
+bool frmaccount::askingPassword() const
+{
+    const auto asked = m_edited ? m_edited->lock() : nullptr;
+    return isVisible() && EditMode && asked && asked->pass.isEmpty();
 }
 
 void frmaccount::keepTurnOfAskedRow(const std::shared_ptr<CClientAPIManager> &next)

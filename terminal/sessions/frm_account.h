@@ -63,7 +63,7 @@ public:
     // Opens the dialog for adding an account.
     void addMode();
     // No row waits any longer, and no password the dialog asks for logs its account in (the
-    // rows were all logged out or removed).
+    // rows were all logged out or removed): the dialog closes when it is asking for one.
     void endPasswordQueue();
 
     bool Displayed() const { return m_displayed; }
@@ -89,6 +89,8 @@ private:
     int editedRow() const;
     // Closes the dialog when the row it was opened for has left the list.
     void closeWhenRowGone();
+    // Whether the dialog is open on a row whose password it asks for.
+    bool askingPassword() const;
     // Asks for the password of the first waiting row still listed without one; false when none
     // is left.
     bool askNextWaiting();

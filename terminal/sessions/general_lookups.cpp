@@ -60,7 +60,13 @@ AccountFigures distributionFigures(Terminal &terminal, qint32 account)
 {
     double balance = 0, fltPL = 0, credit = 0, marginReq = 0, marginLevel = 0;
     AccountFigures figures;
-    if (const auto session = terminal.frmMain().Clients().Item(GetClientItemKey(terminal, account)))
+    // A session that trades the account answers; else the one of the account's last row.
+    CClientAPIManagers &sessions = terminal.frmMain().Clients();
+    CClientAPIManager *session = sessions.TradingSession(account);
+    const auto listed = session ? nullptr : sessions.Item(GetClientItemKey(terminal, account));
+    if (!session)
+        session = listed.get();
+    if (session)
         session->Summary(account, balance, fltPL, credit, figures.equity, marginReq, marginLevel, figures.freeMargin);
     return figures;
 }

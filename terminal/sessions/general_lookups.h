@@ -29,8 +29,8 @@ bool IsInMarketWatch(Terminal &terminal, qint32 symbolId);
 // account; "" when none is.
 QString GetClientItemKey(Terminal &terminal, qint32 account);
 
-// The account's equity and free margin from the session of its accounts-list row; 0 when
-// there is none.
+// The account's equity and free margin from a session that trades it, else from the session of
+// its last accounts-list row; 0 when there is none.
 AccountFigures distributionFigures(Terminal &terminal, qint32 account);
 
 // The first session, in key order, whose API object is logged on with its login completed (the

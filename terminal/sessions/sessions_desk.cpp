@@ -10,6 +10,7 @@
 #include "terminal/sessions/general_messages.h"
 #include "terminal/sessions/server_times.h"
 #include "terminal/shell/accounts_list_columns.h"
+#include "terminal/shell/row_keys.h"
 
 namespace marvane {
 
@@ -101,9 +102,7 @@ void SessionsDesk::newEntryOrder(const QString &rowKey, qint32 account, kestro::
                                  const QString &symbolName, const EntryOrder &order)
 {
     frmMain &accounts = m_terminal.frmMain();
-    // The account's session is the one of its accounts-list row; a row without one is skipped.
-    const int accountRow = accounts.ReturnList(QString::number(account));
-    const auto session = accountRow ? accounts.Clients().Item(accounts.lvwClients.key(accountRow)) : nullptr;
+    CClientAPIManager *session = tradingSession(rowKey, account, QStringLiteral("Unable to place entry order"));
     if (!session)
         return;
     const qint32 symbolID = session->GetIDByName(symbolName);
@@ -115,8 +114,8 @@ void SessionsDesk::newEntryOrder(const QString &rowKey, qint32 account, kestro::
 void SessionsDesk::updateEntryOrder(const QString &rowKey, qint32 account, qint32 orderId, const EntryOrder &order)
 {
     frmMain &accounts = m_terminal.frmMain();
-    // The row's own key is its session's, kept in step when sessions are renumbered.
-    const auto session = accounts.Clients().Item(rowKey);
+    CClientAPIManager *session =
+        tradingSession(rowKey, account, QStringLiteral("Unable to change order #") + platform::numberText(orderId));
     if (!session)
         return;
     const auto result = session->ClientAPIF().UpdateLimitOrder(orderId, order.lots, order.price, order.sl, order.tp,
@@ -128,7 +127,10 @@ void SessionsDesk::sltpOrder(const QString &rowKey, qint32 account, qint32 manag
                              const EntryOrder &order)
 {
     frmMain &accounts = m_terminal.frmMain();
-    const auto session = accounts.Clients().Item(rowKey);
+    const QString request = manageOrder != 0
+                                ? QStringLiteral("Unable to change order #") + platform::numberText(manageOrder)
+                                : QStringLiteral("Unable to set S/L and T/P of position #") + platform::numberText(ticket);
+    CClientAPIManager *session = tradingSession(rowKey, account, request);
     if (!session)
         return;
     ClientApi &api = session->ClientAPIF();
@@ -144,33 +146,37 @@ void SessionsDesk::closePosition(qint32 ticket, double amount, qint32 account)
 
 bool SessionsDesk::accountConnected(qint32 account) const
 {
-    const frmMain &main = m_terminal.frmMain();
-    const int row = main.ReturnList(platform::numberText(account));
-    return row != 0 && main.lvwClients.text(row, accountslist::NotesColumn) != QLatin1String("Invalid account") &&
-           main.lvwClients.text(row, accountslist::StatusColumn) == QLatin1String("Connected");
+    return m_terminal.frmMain().Clients().TradingSession(account) != nullptr;
 }
 
 std::optional<QString> SessionsDesk::accountSessionRow(qint32 account) const
 {
-    const QString sessionKey = GetSessionKey(m_terminal, account);
-    if (sessionKey.isEmpty())
+    const CClientAPIManager *session = m_terminal.frmMain().Clients().TradingSession(account);
+    if (!session)
         return std::nullopt;
-    QString rowKey = QStringLiteral("C") + sessionKey;
-    if (!m_terminal.frmMain().Clients().Item(rowKey))
-        return std::nullopt;
-    return rowKey;
+    return rowkeys::session(session->key());
 }
 
 void SessionsDesk::deletePendingOrder(const QString &rowKey, qint32 account, qint32 orderNumber, bool slTp)
 {
     frmMain &accounts = m_terminal.frmMain();
-    const auto session = accounts.Clients().Item(rowKey);
+    const QString orders = platform::numberText(orderNumber);
+    CClientAPIManager *session = tradingSession(rowKey, account, QStringLiteral("Unable to cancel order #") + orders);
     if (!session)
         return;
-    const QString orders = platform::numberText(orderNumber);
     const auto result = slTp ? session->ClientAPIF().DeleteSLTPOrder(orders, QString())
                              : session->ClientAPIF().DeleteLimitOrder(orders, QString());
     accounts.Result(result, rowKey, account);
+}
+
+CClientAPIManager *SessionsDesk::tradingSession(const QString &rowKey, qint32 account, const QString &request)
+{
+    CClientAPIManagers &sessions = m_terminal.frmMain().Clients();
+    const auto own = rowKey.isEmpty() ? nullptr : sessions.Item(rowKey);
+    CClientAPIManager *session = sessions.TradingSession(account, own.get());
+    if (!session)
+        SayAccountNotConnected(m_terminal, request, account);
+    return session;
 }
 
 void SessionsDesk::playSound(const QString &file) { PlaySound(m_terminal, file); }

@@ -5,6 +5,7 @@
 
 namespace marvane {
 
+class CClientAPIManager;
 class Terminal;
 
 class SessionsDesk final : public AccountsDesk
@@ -39,6 +40,11 @@ public:
     void playSound(const QString &file) override;
 
 private:
+    // The session the pane row's request for the account goes through: the row's own (rowKey,
+    // may be empty) when it trades the account, else the account's first trading session. Null
+    // when none trades it; the operator is then told that the request was not sent.
+    CClientAPIManager *tradingSession(const QString &rowKey, qint32 account, const QString &request);
+
     Terminal &m_terminal;
 };
 

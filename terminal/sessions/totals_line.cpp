@@ -5,6 +5,11 @@
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 
+#include <QSet>
+
+#include <algorithm>
+#include <iterator>
+
 namespace marvane {
 
 TotalsLine::TotalsLine(Terminal &terminal) : m_terminal(terminal) {}
@@ -38,10 +43,18 @@ void TotalsLine::resum()
 {
     for (MoneySum &sum : m_sums)
         sum = MoneySum();
+    // An account counts once, however many sessions hold it: its first session with figures
+    // gives its share (the others hold the same account's figures).
+    QSet<qint32> counted;
     for (const auto &session : m_terminal.frmMain().Clients().Children()) {
         const double shares[] = {session->preBalance,   session->preFltPL,     session->preCredit,
                                  session->preEquity,    session->preMarginReq, session->preMarginLevel,
                                  session->preEffMargin};
+        if (std::all_of(std::begin(shares), std::end(shares), [](double share) { return share == 0; }))
+            continue;
+        if (counted.contains(session->m_lAccount))
+            continue;
+        counted.insert(session->m_lAccount);
         for (int i = 0; i < 7; ++i)
             m_sums[i].add(shares[i]);
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The all-accounts totals line under the Trade pane ("Balance:... Flt P/L:... Margin Level:... %").
 // The sessions change the totals one share at a time (a price moves every account's share), at
-// once; once per batch the totals are summed anew from the shares, in whole cents, and the line
+// once; once per batch the totals are summed anew from the shares (an account held by several
+// sessions counted once), in whole cents, and the line
 // is written from them. A running sum alone would keep the rounding of every change, and a
 // share that once overflowed it would spoil it for good: summed anew, the totals are the sum
 // of the rows whatever came before.

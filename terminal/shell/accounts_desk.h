@@ -38,8 +38,8 @@ public:
     // The symbol as the first session, in key order, that knows it has it.
     virtual std::optional<orbiton::COSymbol> sessionSymbol(qint32 symbolId) const = 0;
     virtual std::optional<orbiton::COSymbol> sessionSymbol(const QString &name) const = 0;
-    // The account's equity and free margin from the session of its accounts-list row; 0 when
-    // there is none.
+    // The account's equity and free margin from a session that trades it, else from the
+    // session of its last accounts-list row; 0 when there is none.
     virtual AccountFigures accountFigures(qint32 account) const = 0;
     // Whether a logged-on session of the account (given as its text) lists the symbol.
     virtual bool symbolVisible(const QString &symbolName, const QString &account) const = 0;
@@ -65,28 +65,29 @@ public:
         QString sl;
         QString tp;
     };
-    // A new entry order for the account through the session of its accounts-list row;
-    // nothing when it has none. rowKey is the entry-order pane's row.
+    // Each request below goes through the session of the pane's row (rowKey, the entry-order
+    // pane's key, which is its session's) when that session trades the account, else through the
+    // account's first session that does. With none, nothing is sent and the operator is told.
+    // A new entry order for the account.
     virtual void newEntryOrder(const QString &rowKey, qint32 account, kestro::OperationTypeEnum type,
                                const QString &symbolName, const EntryOrder &order) = 0;
-    // The entry order changed through the session whose key the pane's row holds.
+    // The entry order changed.
     virtual void updateEntryOrder(const QString &rowKey, qint32 account, qint32 orderId, const EntryOrder &order) = 0;
     // A position's stop-loss/take-profit: the order manageOrder updated, or a new one for the
     // ticket when manageOrder is 0.
     virtual void sltpOrder(const QString &rowKey, qint32 account, qint32 manageOrder, qint32 ticket,
                            const EntryOrder &order) = 0;
-    // Closes one open position at market through the account's first session.
+    // Closes one open position at market through the account's first trading session.
     virtual void closePosition(qint32 ticket, double amount, qint32 account) = 0;
 
     // --- the entry-order pane's answers and cancels, and the accounts window's sound
-    // Whether the account's first accounts-list row reads "Connected" without the note
-    // "Invalid account"; false when the list has no row of the account.
+    // Whether a session trades the account: logged on, its load answered.
     virtual bool accountConnected(qint32 account) const = 0;
-    // The key ("C" & session number) of the account's first session, which is also its
-    // entry-order row's; none when the session collection holds no session under it.
+    // The key ("C" & session number) of the account's first trading session, which is also its
+    // entry-order row's; none when no session trades the account.
     virtual std::optional<QString> accountSessionRow(qint32 account) const = 0;
-    // Cancels a pending order through the session of that key: its stop-loss/take-profit order
-    // when slTp is set, else its limit or stop order.
+    // Cancels a pending order, as the requests above: its stop-loss/take-profit order when slTp
+    // is set, else its limit or stop order.
     virtual void deletePendingOrder(const QString &rowKey, qint32 account, qint32 orderNumber, bool slTp) = 0;
     // Plays the wave file, at most one sound per tick of the accounts window's timer.
     virtual void playSound(const QString &file) = 0;

@@ -11,14 +11,17 @@
 #include "client_api/facade/client_api.h"
 #include "platform/files.h"
 #include "terminal/app/frm_mdi_new.h"
+#include "terminal/panes/frm_limit_order.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/orbiton_client_api.h"
+#include "terminal/shell/box_helpers.h"
 #include "terminal/shell/row_keys.h"
 #include "tests/support/broker/broker_data.h"
 #include "tests/support/broker/simulated_broker.h"
 #include "tests/support/spin.h"
+#include "tests/support/terminal/session_probe.h"
 #include "tests/support/terminal/test_terminal.h"
 
 #include <QCoreApplication>
@@ -32,23 +35,6 @@ QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QStringList &list, std::ostream *out) { *out << list.join(u'|').toStdString(); }
 QT_END_NAMESPACE
-
-namespace marvane {
-
-// The sessions' private state that end-to-end tests wait on.
-class SessionProbe
-{
-public:
-    // Whether the session's load has been answered to the end: after its load, the session's
-    // own selection of its account asks for its positions and orders once more, and those
-    // answers (and the rows they rewrite) come a little later.
-    static bool loadAnswered(const CClientAPIManager &session)
-    {
-        return session.dataLoaded() && session.m_ordersAnswersDue == 0;
-    }
-};
-
-} // namespace marvane
 
 namespace terminale2e {
 
@@ -98,6 +84,21 @@ inline bool totalsAreTheShares(const marvane::TerminalState &s, const marvane::C
         }
     }
     return true;
+}
+
+// The entry pane set for one lot of EURUSD as a Buy Limit at 1.0900, spread as equal parts over
+// every row of the pane, all checked and distributed: Submit sends it.
+inline void distributeBuyLimit(marvane::frmlimitorder &pane)
+{
+    pane.cblimiordertype.setCurrentIndex(0);
+    pane.cblimiordertype_Click();
+    marvane::SelectComboItem(pane.cblimitordersymbols, "EURUSD");
+    pane.txtlimitorderammount.setText("1");
+    pane.txtatprice.setText("1.0900");
+    marvane::SelectComboItem(pane.CBlimitorderdis, "Distribute as equal parts");
+    for (int row = 1; row <= pane.lvwConClients.count(); ++row)
+        pane.lvwConClients.setChecked(row, true);
+    pane.cmdlimiorderdis_Click();
 }
 
 class TerminalBrokerFixture

@@ -269,15 +269,7 @@ void TradingDay::entryOrders()
 {
     frmlimitorder &pane = entry();
     ASSERT_EQ(column(pane.lvwConClients, 0), "101|201");
-    pane.cblimiordertype.setCurrentIndex(0);
-    pane.cblimiordertype_Click();
-    SelectComboItem(pane.cblimitordersymbols, "EURUSD");
-    pane.txtlimitorderammount.setText("1");
-    pane.txtatprice.setText("1.0900");
-    SelectComboItem(pane.CBlimitorderdis, "Distribute as equal parts");
-    for (int row = 1; row <= pane.lvwConClients.count(); ++row)
-        pane.lvwConClients.setChecked(row, true);
-    pane.cmdlimiorderdis_Click();
+    terminale2e::distributeBuyLimit(pane);
     EXPECT_EQ(column(pane.lvwConClients, frmlimitorder::AmountColumn), "0.5|0.5");
     pane.cmdsubmitlimiorder_Click();
     ASSERT_TRUE(f.waitFor([&] { return pending().count() == 2; }));

@@ -28,10 +28,13 @@ struct CloseFixture : Fixture
     ClosePosGrid &grid() { return t->frmClosePos().MSH; }
     CQuestionBox &question() { return t->QuestionBox(); }
 
-    // Sessions shown in the accounts list with a status and notes.
+    // Sessions shown in the accounts list with a status and notes; a connected one trades.
     void account(qint32 number, const QString &status = "Connected", const QString &notes = "")
     {
-        session(number);
+        if (status == "Connected")
+            trading(number);
+        else
+            session(number);
         ReportModel &accounts = t->frmMain().lvwClients;
         const int row = accounts.position(QStringLiteral("C%1").arg(clients().Count()));
         accounts.setText(row, 2, status);

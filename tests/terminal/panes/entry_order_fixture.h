@@ -12,6 +12,7 @@
 #include "terminal/sessions/frm_main.h"
 #include "terminal/shell/box_helpers.h"
 #include "terminal/shell/frm_msg_box.h"
+#include "tests/support/terminal/session_probe.h"
 #include "tests/support/terminal/test_terminal.h"
 #include "tests/terminal/panes/entry_order_probe.h"
 #include "trading/model/client_param.h"
@@ -80,8 +81,8 @@ public:
     marvane::CClientAPIManagers &clients() { return t->frmMain().Clients(); }
     marvane::ReportModel &rows() { return pane().lvwConClients; }
 
-    // Logged-on sessions with "Connected" accounts-list rows, listed in the pane in this order,
-    // with limit distance 10 and stop distance 20 pips on EURUSD.
+    // Logged-on sessions with their loads answered and "Connected" accounts-list rows, listed
+    // in the pane in this order, with limit distance 10 and stop distance 20 pips on EURUSD.
     void addAccounts(std::initializer_list<Account> accounts)
     {
         for (const Account &a : accounts) {
@@ -89,6 +90,7 @@ public:
                                          a.number, "");
             FakeClientApi &api = fakeOf(*session);
             api.logedOn = true;
+            marvane::SessionProbe::setLoaded(*session);
             if (a.seesSymbol)
                 api.addSymbol(SymbolId, QStringLiteral("EURUSD"), 1.2498, 1.25, 4);
             api.limitOffsets[SymbolId] = 10;

@@ -292,7 +292,7 @@ TEST(EntrySubmit, ASuccessIsJournalledWithWhatWasTyped)
 
 namespace {
 
-TEST(EntrySubmit, ARowWithoutAnAccountsRowOrSessionIsSkipped)
+TEST(EntrySubmit, ARowWithoutATradingSessionIsSkippedAndSaid)
 {
     SubmitFixture f;
     f.fill(0, "1.2");
@@ -301,7 +301,7 @@ TEST(EntrySubmit, ARowWithoutAnAccountsRowOrSessionIsSkipped)
     f.rows().setText(f.row(99), 1, "0.5");
     f.pane().cmdsubmitlimiorder_Click();
     EXPECT_EQ(f.requests(), (QStringList{"1:NewLimitOrder(1,7,0.5,1.2,,,,)", "2:NewLimitOrder(1,7,0.5,1.2,,,,)"}));
-    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_EQ(takeMessages(), QStringList{"Alert: Unable to place entry order, account 99 is not connected"});
     EXPECT_TRUE(f.reset());
 }
 

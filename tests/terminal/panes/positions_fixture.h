@@ -10,6 +10,7 @@
 #include "terminal/sessions/frm_main.h"
 #include "terminal/shell/frm_msg_box.h"
 #include "tests/support/terminal/gallery.h"
+#include "tests/support/terminal/session_probe.h"
 #include "tests/support/terminal/test_terminal.h"
 
 #include <QApplication>
@@ -89,6 +90,14 @@ struct Fixture
             fakeOf(*s).addSymbol(13, "GBPUSD", 1.3001, 1.3004);
         }
         return *s;
+    }
+    // A session as above, logged on with its load answered: requests for its account go through it.
+    CClientAPIManager &trading(qint32 account, bool withSymbols = true)
+    {
+        CClientAPIManager &s = session(account, withSymbols);
+        fakeOf(s).logedOn = true;
+        SessionProbe::setLoaded(s);
+        return s;
     }
     void add(qint32 ticket, kestro::OperationTypeEnum side, double lots, qint32 account, const QString &openPrice,
              double comm = 0, double interest = 0, double profit = 0, qint32 symbolId = 12)

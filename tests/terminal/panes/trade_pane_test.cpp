@@ -128,8 +128,8 @@ TEST(TradePane, UnknownTicketsAndSymbolsChangeNothing)
 TEST(TradePane, CloseSelectedPositions)
 {
     Fixture f;
-    f.session(1001);
-    f.session(1002);
+    f.trading(1001);
+    f.trading(1002);
     f.add(70, kestro::BuyType, 1.5, 1001, "1.2000");
     f.add(71, kestro::SellType, 0.3, 1002, "1.2010");
     f.add(72, kestro::BuyType, 2, 1002, "1.2020");

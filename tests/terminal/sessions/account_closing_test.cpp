@@ -35,7 +35,7 @@ TEST(CloseManagedPosition, RefusalsAreJournalledAndShown)
     };
     for (const Case &c : cases) {
         Fixture f;
-        fakeOf(f.session(5678)).answer = c.answer;
+        fakeOf(f.trading(5678)).answer = c.answer;
         CloseManagedPosition(f.t.terminal(), 1234, c.amount, 5678);
         ASSERT_EQ(f.calls().count("CloseMarketOrder"), 1);
         EXPECT_EQ(f.calls().entries.back().call.arguments,
@@ -51,10 +51,33 @@ TEST(CloseManagedPosition, RefusalsAreJournalledAndShown)
             EXPECT_EQ(shownMessages(), QStringList{c.text});
         }
     }
+}
+
+// With no session trading the account, nothing is sent and the operator is told; a session that
+// trades it, listed after one that does not, sends the close.
+TEST(CloseManagedPosition, GoesThroughASessionThatTradesTheAccount)
+{
     Fixture f;
-    f.session(1);
-    CloseManagedPosition(f.t.terminal(), 1234, 1, 5678); // no session of that account
+    f.trading(1);
+    f.session(5678); // listed, not logged on
+    const QString said = "Unable to close position #1234, account 5678 is not connected";
+    for (const qint32 account : {5678, 4242}) { // not logged on; no session at all
+        CloseManagedPosition(f.t.terminal(), 1234, 1, account);
+        EXPECT_EQ(f.calls().count("CloseMarketOrder"), 0);
+        const QString text = QString(said).replace("5678", QString::number(account));
+        EXPECT_EQ(shownMessages(), QStringList{text});
+        EXPECT_EQ(f.t->frmJournal().lvwJournal.text(1, 2), text);
+    }
+    // Logged on but its load not answered yet: it does not trade the account.
+    fakeOf(*f.clients().Item("C2")).logedOn = true;
+    CloseManagedPosition(f.t.terminal(), 1234, 1, 5678);
     EXPECT_EQ(f.calls().count("CloseMarketOrder"), 0);
+    EXPECT_EQ(shownMessages(), QStringList{said});
+
+    f.trading(5678);
+    CloseManagedPosition(f.t.terminal(), 1234, 1, 5678);
+    ASSERT_EQ(f.calls().count("CloseMarketOrder"), 1);
+    EXPECT_EQ(f.calls().entries.back().api, 3);
     EXPECT_TRUE(shownMessages().isEmpty());
 }
 
@@ -92,7 +115,7 @@ struct CancelFixture : Fixture
 {
     CancelFixture()
     {
-        f_session = &session(1001);
+        f_session = &trading(1001);
         t->frmMain().lvwClients.setText(1, 2, "Connected");
         entry().add("C1", "1001");
     }
@@ -115,8 +138,13 @@ TEST(DeletePendingForAccount, ChoosesTheCancelByTheHeldKind)
         pane->Close();
         f.t->state().CancelOrderType = c.type;
         f.t->frmlimitorder().DeletePendingForAccount(1001, 555);
-        EXPECT_EQ(f.calls().members(), (QStringList{"SetLoginInfo", c.member})) << c.type.toStdString();
-        EXPECT_EQ(f.calls().entries.back().call.arguments, (QVariantList{"555", ""}));
+        QStringList members = f.calls().members();
+        members.removeAll("LogedOn");
+        EXPECT_EQ(members, (QStringList{"SetLoginInfo", c.member})) << c.type.toStdString();
+        const auto sent = std::find_if(f.calls().entries.rbegin(), f.calls().entries.rend(),
+                                       [&](const auto &entry) { return entry.call.member == c.member; });
+        ASSERT_NE(sent, f.calls().entries.rend());
+        EXPECT_EQ(sent->call.arguments, (QVariantList{"555", ""}));
         // The row was checked while the result was written, and unchecked afterwards.
         EXPECT_EQ(f.entry().text(1, 2), "Success Result");
         EXPECT_FALSE(f.entry().checked(1));
@@ -142,13 +170,22 @@ TEST(DeletePendingForAccount, TheAnswerUsesTheKindAskedAboutNotTheSelectedRow)
     EXPECT_EQ(f.calls().count("DeleteLimitOrder"), 0);
 }
 
-TEST(DeletePendingForAccount, NothingWithoutSessionOrRow)
+TEST(DeletePendingForAccount, NothingSentWithoutATradingSessionAndTheOperatorIsTold)
 {
     CancelFixture f;
-    f.t->frmlimitorder().DeletePendingForAccount(4242, 555); // no session
-    f.entry().remove(1);
-    f.t->frmlimitorder().DeletePendingForAccount(1001, 555); // no entry-order row
+    f.t->state().CancelOrderType = "Buy limit";
+    f.session(1002); // listed, not logged on
+    for (const qint32 account : {4242, 1002}) {
+        f.t->frmlimitorder().DeletePendingForAccount(account, 555);
+        EXPECT_EQ(shownMessages(), QStringList{QStringLiteral("Unable to cancel order #555, account %1 is not connected")
+                                                   .arg(account)});
+    }
     EXPECT_EQ(f.calls().count("DeleteLimitOrder") + f.calls().count("DeleteSLTPOrder"), 0);
+    // A trading session's cancel goes out even when the entry pane has no row to show its result.
+    f.entry().remove(1);
+    f.t->frmlimitorder().DeletePendingForAccount(1001, 555);
+    EXPECT_EQ(f.calls().count("DeleteLimitOrder"), 1);
+    EXPECT_TRUE(shownMessages().isEmpty());
 }
 
 } // namespace

@@ -551,10 +551,70 @@ TEST(LoginDialog, EveryRowWhosePasswordALoginNeedsIsAskedForInTurn)
     }
 }
 
+// Asked for a row's password, the dialog has the cursor in Password however the row before was
+// left (Cancel clicked, Esc pressed): a password typed never goes into the user name.
+TEST(LoginDialog, TheCursorIsInPasswordForEveryRowAskedFor)
+{
+    DialogFixture f;
+    f.t.apis().prepare = [](FakeClientApi &api) { api.raiseStateEvents = false; };
+    f.add("bob", 72, "");
+    f.add("cy", 73, "");
+    f.add("dan", 74, "");
+    frmaccount &dialog = f.dialog();
+    dialog.close();
+    f.t->mainWindow().mnuLogin_all(); // asks for DAN, then CY and BOB
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const auto typedInto = [&](const QString &user) {
+        EXPECT_EQ(dialog.txtusername.text(), user);
+        EXPECT_EQ(QApplication::focusWidget(), &dialog.txtpassword) << user.toStdString();
+        QTest::keyClicks(QApplication::focusWidget(), "secret");
+        EXPECT_EQ(dialog.txtusername.text(), user);
+        EXPECT_EQ(dialog.txtpassword.text(), "secret");
+    };
+    typedInto("DAN");
+    QTest::mouseClick(&dialog.cmdcancel, Qt::LeftButton);
+    ASSERT_TRUE(dialog.isVisible());
+    QCoreApplication::processEvents();
+    typedInto("CY");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(dialog.isVisible());
+    QCoreApplication::processEvents();
+    typedInto("BOB");
+    dialog.close();
+}
+
+// Logout All (and Remove All, which runs it) closes the dialog asking for a row's password: the
+// row saved with automatic login is not logged in by an answer after it.
+TEST(LoginDialog, LogoutAllClosesTheDialogAskingForAPassword)
+{
+    DialogFixture f;
+    f.t.apis().prepare = [](FakeClientApi &api) { api.raiseStateEvents = false; };
+    f.dialog().close();
+    const kestro::CStringValues &s = f.t->StringValues();
+    // A password that does not decrypt: the start asks for it.
+    f.t.folder().write("manage/Acountinfo.buf", (s.Code("BOB") + ",not-a-password," + s.Code("72") + ",True\r\n").toLatin1());
+    LoadSavedAccounts(f.t.terminal());
+    frmaccount &dialog = f.dialog();
+    ASSERT_TRUE(dialog.isVisible());
+    ASSERT_EQ(dialog.txtusername.text(), "BOB");
+    ASSERT_TRUE(dialog.chkAutoLogin.isChecked());
+
+    f.t->mainWindow().mnuLogout_all();
+    EXPECT_FALSE(dialog.isVisible());
+    if (dialog.isVisible()) { // answered all the same
+        dialog.txtpassword.setText("pw");
+        dialog.cmdLoginAA_Click();
+    }
+    EXPECT_EQ(f.t.apis().log().count("Login"), 0);
+    EXPECT_EQ(f.clients().Count(), 1);
+    EXPECT_TRUE(f.clients().Item("C1")->pass.isEmpty());
+}
+
 // The queue of rows whose passwords Login All asked for keeps every one of them: a row the
 // dialog was asking for and left (for a double-click on another row, or to add an account) is
 // asked for next; a waiting row answered or cancelled out of turn is not asked again, and one
-// answered logs in as Login All asked; after Logout All no answer logs its account in.
+// answered logs in as Login All asked; Logout All closes the dialog and asks for no other row.
 TEST(LoginDialog, ThePasswordQueueKeepsEveryRowItWasAskedFor)
 {
     struct Queue : DialogFixture
@@ -654,8 +714,7 @@ TEST(LoginDialog, ThePasswordQueueKeepsEveryRowItWasAskedFor)
          {"DAN", "CY", "DAN", "BOB"}, {"BOB", "DAN"}, {"CY"}},
         {"Logout All while rows wait",
          [](Queue &q) {
-             q.t->mainWindow().mnuLogout_all();
-             q.answer();
+             q.t->mainWindow().mnuLogout_all(); // closes the dialog, as Esc would
          },
          {"DAN"}, {}, {"BOB", "CY", "DAN"}},
     };

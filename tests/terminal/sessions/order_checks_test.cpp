@@ -4,8 +4,11 @@
 #include "terminal/panes/frm_journal.h"
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
+#include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/shell/entry_order_rules.h"
+#include "tests/support/terminal/fake_client_api.h"
+#include "tests/support/terminal/session_probe.h"
 #include "tests/support/terminal/test_terminal.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +52,8 @@ TEST(OrderResultTexts, EveryCode)
     }
 }
 
-// An accounts-list row for account 70 and the entry-order pane's row "C1" of the same account.
+// A session of account 70 that trades it (logged on, its load answered), its accounts-list row
+// "C1", and the entry-order pane's row "C1" of the same account.
 class OrderResult : public ::testing::Test
 {
 protected:
@@ -57,10 +61,9 @@ protected:
     {
         ReportModel &accounts = t->frmMain().lvwClients;
         accounts.setHeaders(frmMain::ListCaptions);
-        const int row = accounts.add("C1", "1");
-        accounts.setText(row, 1, "ANN");
-        accounts.setText(row, 2, "Connected");
-        accounts.setText(row, 3, "70");
+        session = t->frmMain().Clients().Add("10.0.0.1", 4000, "ann", "pw", false, 70, "");
+        setSession(true, true);
+        accounts.setText(accounts.position("C1"), 2, "Connected");
         ReportModel &entry = pane().lvwConClients;
         entry.add("C1", "70");
         entry.setChecked(1, true);
@@ -81,7 +84,14 @@ protected:
         return lines;
     }
 
+    void setSession(bool loggedOn, bool loaded)
+    {
+        dynamic_cast<testsupport::FakeClientApi &>(session->ClientAPIF()).logedOn = loggedOn;
+        SessionProbe::setLoaded(*session, loaded);
+    }
+
     testsupport::TestTerminal t;
+    CClientAPIManagers::Session session;
 };
 
 TEST_F(OrderResult, WritesTheCodesTextInRed)
@@ -122,25 +132,21 @@ TEST_F(OrderResult, WritesNothingForAnAccountItCannotServe)
     const struct
     {
         const char *name;
-        const char *status;
-        const char *note;
+        bool loggedOn, loaded;
         bool checked;
         qint32 account;
         qint32 code;
         bool red;
     } rows[] = {
-        {"invalid account", "Connected", "Invalid account", true, 70, 9, false},
-        {"not connected", "Connecting", "", true, 70, 9, false},
-        {"disconnected", "Disconnected", "", true, 70, 9, false},
-        {"unchecked", "Connected", "", false, 70, 9, true},
-        {"another account", "Connected", "", true, 71, 9, true},
-        {"code without a text", "Connected", "", true, 70, 11, true},
+        {"logged out", false, false, true, 70, 9, false},
+        {"logged on, its load not answered", true, false, true, 70, 9, false},
+        {"unchecked", true, true, false, 70, 9, true},
+        {"another account", true, true, true, 71, 9, true},
+        {"code without a text", true, true, true, 70, 11, true},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.name);
-        ReportModel &accounts = t->frmMain().lvwClients;
-        accounts.setText(1, 2, r.status);
-        accounts.setText(1, 4, r.note);
+        setSession(r.loggedOn, r.loaded);
         ReportModel &entry = pane().lvwConClients;
         entry.setChecked(1, r.checked);
         entry.setText(1, 2, "before");

@@ -9,6 +9,7 @@
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "tests/support/terminal/message_windows.h"
+#include "tests/support/terminal/session_probe.h"
 #include "tests/support/terminal/test_terminal.h"
 
 #include <QStringList>
@@ -31,14 +32,15 @@ struct TradingFixture
         return dynamic_cast<FakeClientApi &>(session.ClientAPIF());
     }
 
-    // A logged-on session of the account that sees these symbols (ids from 1 in list order),
-    // with its accounts-list row "Connected".
+    // A logged-on session of the account, its load answered, that sees these symbols (ids from 1
+    // in list order), with its accounts-list row "Connected".
     marvane::CClientAPIManagers::Session connect(qint32 account, double equity = 100, double freeMargin = 100,
                                                  const QStringList &symbols = {"EURUSD"})
     {
         auto session = clients().Add("10.0.0.1", 4000, QStringLiteral("u%1").arg(account), "pw", false, account, "");
         FakeClientApi &api = fakeOf(*session);
         api.logedOn = true;
+        marvane::SessionProbe::setLoaded(*session);
         api.summaries[account] = FakeClientApi::Summary{equity, 0, 0, equity, 0, 0, freeMargin};
         for (int i = 0; i < symbols.size(); ++i) {
             const qint32 id = qint32(i + 1);
