@@ -102,10 +102,37 @@ struct Desk : terminale2e::TerminalBrokerFixture
     }
     void cancel(qint32 order)
     {
+        t->refresh().runBatch();
         t->frmPending().view().selectPosition(pending().position(rowkeys::pendingOrder(order)));
         t->mainWindow().mnucancelor_click();
         ASSERT_EQ(t->QuestionBox().QuestionType(), 3);
         t->QuestionBox().m_oMsgBox_ButtonPessed(1);
+    }
+    // S/L and T/P set on the position from Trade's Manage Position.
+    void setSlTp(qint32 ticket)
+    {
+        t->refresh().runBatch(); // the views hear of the rows
+        t->frmTrade().view().selectPosition(trades().position(rowkeys::openPosition(ticket)));
+        t->mainWindow().mnushow_ManagePos_Click();
+        ASSERT_EQ(t->frmlimitorder().EntryMode, frmlimitorder::SltpMode);
+        t->frmlimitorder().txtsl.setText("1.0500");
+        t->frmlimitorder().txttp.setText("1.1500");
+        t->frmlimitorder().cmdsubmitlimiorder_Click();
+    }
+    // The entry order moved to a new price with Edit Order.
+    void changePrice(qint32 order, const QString &price)
+    {
+        t->refresh().runBatch();
+        t->frmPending().view().selectPosition(pending().position(rowkeys::pendingOrder(order)));
+        t->mainWindow().mnueditor_click();
+        ASSERT_EQ(t->frmlimitorder().EntryMode, frmlimitorder::LimitOrdersMode);
+        t->frmlimitorder().txtatprice.setText(price);
+        t->frmlimitorder().cmdsubmitlimiorder_Click();
+    }
+    QString pendingPrice(qint32 order)
+    {
+        const int row = pending().position(rowkeys::pendingOrder(order));
+        return row == 0 ? QString() : pending().text(row, frmPending::PriceColumn);
     }
     // A Buy Limit of one lot from every row of the entry pane.
     void entryOrder()
@@ -115,8 +142,9 @@ struct Desk : terminale2e::TerminalBrokerFixture
     }
 };
 
-// However the account's rows stand, Close, Cancel and an entry order each go out once, through
-// the session that trades the account, and are answered.
+// However the account's rows stand, S/L and T/P, a change of an entry order, Close, Cancel and a
+// new entry order each go out once, through the session that trades the account, and are
+// answered.
 TEST(AccountRequestsEndToEnd, CloseCancelAndEntryOrdersGoThroughTheSessionThatTrades)
 {
     struct Road
@@ -124,6 +152,9 @@ TEST(AccountRequestsEndToEnd, CloseCancelAndEntryOrdersGoThroughTheSessionThatTr
         const char *name;
         std::function<void(Desk &)> take;
         const char *trader;
+        // Who places the entry order: each checked row of the entry pane through its own
+        // session, when that session trades the account.
+        QStringList entrySenders = {};
     };
     const Road roads[] = {
         {"alice alone", [](Desk &f) { f.loaded("alice", "ALICE1", 101); }, "alice"},
@@ -149,6 +180,13 @@ TEST(AccountRequestsEndToEnd, CloseCancelAndEntryOrdersGoThroughTheSessionThatTr
              f.loaded("alice", "ALICE1", 101);
          },
          "alice"},
+        {"alice and carol both logged on",
+         [](Desk &f) {
+             f.loaded("alice", "ALICE1", 101);
+             f.loaded("carol", "CAROL3", 101);
+         },
+         "alice",
+         {"alice", "carol"}},
         {"carol logs out, alice stays",
          [](Desk &f) {
              f.loaded("alice", "ALICE1", 101);
@@ -166,6 +204,16 @@ TEST(AccountRequestsEndToEnd, CloseCancelAndEntryOrdersGoThroughTheSessionThatTr
         f.settle();
         const QStringList once{road.trader};
 
+        ASSERT_NO_FATAL_FAILURE(f.setSlTp(Position));
+        // Its S/L-T/P order joins Pending once the broker has it.
+        ASSERT_TRUE(f.waitFor([&] { return f.pending().count() == 2; }));
+        EXPECT_EQ(f.senders(kestro::NEW_SL_TP_TOKEN), once);
+
+        ASSERT_NO_FATAL_FAILURE(f.changePrice(Order, "1.0600"));
+        ASSERT_TRUE(f.waitFor([&] { return f.pendingPrice(Order) == "1.0600"; }));
+        EXPECT_EQ(f.senders(kestro::UPDATE_LIMIT_ORDER_TOKEN), once);
+        f.settle();
+
         ASSERT_NO_FATAL_FAILURE(f.closeFromTrade(Position));
         ASSERT_TRUE(f.waitFor([&] { return !f.holds(f.trades(), Position); }));
         EXPECT_EQ(f.senders(kestro::CLOSE_POS_ORDER_TOKEN), once);
@@ -174,10 +222,11 @@ TEST(AccountRequestsEndToEnd, CloseCancelAndEntryOrdersGoThroughTheSessionThatTr
         ASSERT_TRUE(f.waitFor([&] { return !f.holds(f.pending(), Order); }));
         EXPECT_EQ(f.senders(kestro::DELETE_LIMIT_ORDER_TOKEN), once);
 
-        EXPECT_EQ(column(f.entryRows(), 0), QStringList{"101"});
+        ASSERT_TRUE(f.waitFor([&] { return f.pending().count() == 0; })); // the S/L-T/P order went with 5001
+        const QStringList entrySenders = road.entrySenders.isEmpty() ? once : road.entrySenders;
         f.entryOrder();
-        ASSERT_TRUE(f.waitFor([&] { return f.pending().count() == 1; }));
-        EXPECT_EQ(f.senders(kestro::NEW_LIMIT_ORDER_TOKEN), once);
+        ASSERT_TRUE(f.waitFor([&] { return f.pending().count() == entrySenders.size(); }));
+        EXPECT_EQ(f.senders(kestro::NEW_LIMIT_ORDER_TOKEN), entrySenders);
         EXPECT_EQ(f.pending().text(1, frmPending::TypeColumn), "Buy limit");
         f.settle();
         EXPECT_EQ(f.messages(), QStringList());
