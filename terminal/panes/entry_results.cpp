@@ -55,17 +55,19 @@ void frmlimitorder::DeletePendingForAccount(qint32 account, qint32 orderNumber)
     // The cancel goes through a session that trades the account, whose row shows the result;
     // with none, the desk says so and sends nothing.
     const QString rowKey = desk.accountSessionRow(account).value_or(QString());
-    const bool shown = !rowKey.isEmpty() && lvwConClients.position(rowKey) != 0;
+    const int row = rowKey.isEmpty() ? 0 : lvwConClients.position(rowKey);
+    const bool shown = row != 0;
     if (shown) {
         if (DockingPane *pane = m_terminal.mainWindow().shell().GetPane(shellid::EntryOrderPane))
             pane->Select();
-        lvwConClients.setChecked(lvwConClients.position(rowKey), true); // so that the result is written into the row
+        lvwConClients.setChecked(row, true); // so that the result is written into the row
     }
     const QString type = m_terminal.state().CancelOrderType;
     const bool slTp = type == QLatin1String("Sell(Manage)") || type == QLatin1String("Buy(Manage)");
     desk.deletePendingOrder(rowKey, account, orderNumber, slTp);
-    if (const int row = shown ? lvwConClients.position(rowKey) : 0)
-        lvwConClients.setChecked(row, false);
+    // Found again: what the request raised may have moved the row.
+    if (const int now = shown ? lvwConClients.position(rowKey) : 0)
+        lvwConClients.setChecked(now, false);
 }
 
 } // namespace marvane

@@ -31,16 +31,18 @@ void SayAccountNotConnected(Terminal &terminal, const QString &request, qint32 a
 void CloseManagedPosition(Terminal &terminal, qint32 ticket, double amount, qint32 account)
 {
     const QString ticketText = platform::numberText(ticket);
+    // Made only when there is something to tell: the usual close says nothing.
+    const auto unable = [&ticketText] { return QStringLiteral("Unable to close position #") + ticketText; };
     CClientAPIManager *session = terminal.frmMain().Clients().TradingSession(account);
     if (!session) {
-        SayAccountNotConnected(terminal, QStringLiteral("Unable to close position #") + ticketText, account);
+        SayAccountNotConnected(terminal, unable(), account);
         return;
     }
     const orbiton::CallingResultsEnum code =
         session->ClientAPIF().CloseMarketOrder(ticketText, platform::numberText(amount), QString());
     if (code != orbiton::NoPrivilegeResult && code != orbiton::InvalidAmountResult)
-        return; // the usual case: nothing to tell, so no text is made
-    const QString position = QStringLiteral("Unable to close position #") + ticketText;
+        return;
+    const QString position = unable();
     if (code == orbiton::NoPrivilegeResult)
         tellRefusal(terminal,
                     position + QStringLiteral(", account ") + platform::numberText(account) +

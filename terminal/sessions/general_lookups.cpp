@@ -63,9 +63,11 @@ AccountFigures distributionFigures(Terminal &terminal, qint32 account)
     // A session that trades the account answers; else the one of the account's last row.
     CClientAPIManagers &sessions = terminal.frmMain().Clients();
     CClientAPIManager *session = sessions.TradingSession(account);
-    const auto listed = session ? nullptr : sessions.Item(GetClientItemKey(terminal, account));
-    if (!session)
+    std::shared_ptr<CClientAPIManager> listed;
+    if (!session) {
+        listed = sessions.Item(GetClientItemKey(terminal, account));
         session = listed.get();
+    }
     if (session)
         session->Summary(account, balance, fltPL, credit, figures.equity, marginReq, marginLevel, figures.freeMargin);
     return figures;

@@ -102,7 +102,7 @@ void SessionsDesk::newEntryOrder(const QString &rowKey, qint32 account, kestro::
                                  const QString &symbolName, const EntryOrder &order)
 {
     frmMain &accounts = m_terminal.frmMain();
-    CClientAPIManager *session = tradingSession(rowKey, account, QStringLiteral("Unable to place entry order"));
+    CClientAPIManager *session = tradingSession(rowKey, account, QLatin1String("Unable to place entry order"));
     if (!session)
         return;
     const qint32 symbolID = session->GetIDByName(symbolName);
@@ -114,8 +114,7 @@ void SessionsDesk::newEntryOrder(const QString &rowKey, qint32 account, kestro::
 void SessionsDesk::updateEntryOrder(const QString &rowKey, qint32 account, qint32 orderId, const EntryOrder &order)
 {
     frmMain &accounts = m_terminal.frmMain();
-    CClientAPIManager *session =
-        tradingSession(rowKey, account, QStringLiteral("Unable to change order #") + platform::numberText(orderId));
+    CClientAPIManager *session = tradingSession(rowKey, account, QLatin1String("Unable to change order #"), orderId);
     if (!session)
         return;
     const auto result = session->ClientAPIF().UpdateLimitOrder(orderId, order.lots, order.price, order.sl, order.tp,
@@ -127,10 +126,9 @@ void SessionsDesk::sltpOrder(const QString &rowKey, qint32 account, qint32 manag
                              const EntryOrder &order)
 {
     frmMain &accounts = m_terminal.frmMain();
-    const QString request = manageOrder != 0
-                                ? QStringLiteral("Unable to change order #") + platform::numberText(manageOrder)
-                                : QStringLiteral("Unable to set S/L and T/P of position #") + platform::numberText(ticket);
-    CClientAPIManager *session = tradingSession(rowKey, account, request);
+    CClientAPIManager *session =
+        manageOrder != 0 ? tradingSession(rowKey, account, QLatin1String("Unable to change order #"), manageOrder)
+                         : tradingSession(rowKey, account, QLatin1String("Unable to set S/L and T/P of position #"), ticket);
     if (!session)
         return;
     ClientApi &api = session->ClientAPIF();
@@ -160,22 +158,23 @@ std::optional<QString> SessionsDesk::accountSessionRow(qint32 account) const
 void SessionsDesk::deletePendingOrder(const QString &rowKey, qint32 account, qint32 orderNumber, bool slTp)
 {
     frmMain &accounts = m_terminal.frmMain();
-    const QString orders = platform::numberText(orderNumber);
-    CClientAPIManager *session = tradingSession(rowKey, account, QStringLiteral("Unable to cancel order #") + orders);
+    CClientAPIManager *session = tradingSession(rowKey, account, QLatin1String("Unable to cancel order #"), orderNumber);
     if (!session)
         return;
+    const QString orders = platform::numberText(orderNumber);
     const auto result = slTp ? session->ClientAPIF().DeleteSLTPOrder(orders, QString())
                              : session->ClientAPIF().DeleteLimitOrder(orders, QString());
     accounts.Result(result, rowKey, account);
 }
 
-CClientAPIManager *SessionsDesk::tradingSession(const QString &rowKey, qint32 account, const QString &request)
+CClientAPIManager *SessionsDesk::tradingSession(const QString &rowKey, qint32 account, QLatin1String request,
+                                                std::optional<qint32> number)
 {
     CClientAPIManagers &sessions = m_terminal.frmMain().Clients();
     const auto own = rowKey.isEmpty() ? nullptr : sessions.Item(rowKey);
     CClientAPIManager *session = sessions.TradingSession(account, own.get());
     if (!session)
-        SayAccountNotConnected(m_terminal, request, account);
+        SayAccountNotConnected(m_terminal, request + (number ? platform::numberText(*number) : QString()), account);
     return session;
 }
 

@@ -3,6 +3,10 @@
 
 #include "terminal/shell/accounts_desk.h"
 
+#include <QLatin1String>
+
+#include <optional>
+
 namespace marvane {
 
 class CClientAPIManager;
@@ -42,8 +46,10 @@ public:
 private:
     // The session the pane row's request for the account goes through: the row's own (rowKey,
     // may be empty) when it trades the account, else the account's first trading session. Null
-    // when none trades it; the operator is then told that the request was not sent.
-    CClientAPIManager *tradingSession(const QString &rowKey, qint32 account, const QString &request);
+    // when none trades it; the operator is then told that the request (its text, and the number
+    // of the order or position it names) was not sent. The text is made only then.
+    CClientAPIManager *tradingSession(const QString &rowKey, qint32 account, QLatin1String request,
+                                      std::optional<qint32> number = std::nullopt);
 
     Terminal &m_terminal;
 };
