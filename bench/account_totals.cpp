@@ -9,6 +9,7 @@
 #include "terminal/panes/frm_order.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
+#include "tests/support/terminal/session_probe.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,8 +29,10 @@ struct SharedAccounts
         CClientAPIManagers &clients = terminal.frmMain().Clients();
         for (int i = 0; i < sessions; ++i) {
             const qint32 account = 1000 + i / 2;
-            clients.Add(QStringLiteral("127.0.0.1"), 4000, QStringLiteral("u%1").arg(i), QStringLiteral("pw"), false,
-                        account, QString());
+            const auto session = clients.Add(QStringLiteral("127.0.0.1"), 4000, QStringLiteral("u%1").arg(i),
+                                             QStringLiteral("pw"), false, account, QString());
+            // Loaded, so that its account's orders may go through it.
+            SessionProbe::setLoaded(*session);
             apis.back()->raise().SummariesChanged(1000, 10, 0, 1010, 100, 10.1, 910);
         }
         terminal.refresh().runBatch();

@@ -86,22 +86,17 @@ void PaneNews::waitingModeChanged(orbiton::WaitingModeEnum mode)
 
 void PaneNews::accountDataLoaded() { m_terminal.frmorder().setEnabled(true); }
 
-void PaneNews::accountTradingStarted(qint32 account, qint16 sessionKey)
+void PaneNews::accountTradingStarted(qint32 account, qint16)
 {
     m_terminal.frmorder().Add(account, QString(), 0);
     m_terminal.frmClosePos().Add(account);
-    m_terminal.frmlimitorder().Add(account, sessionKey, QString(), 0);
+    m_terminal.frmlimitorder().Add(account, QString(), 0);
 }
 
 void PaneNews::accountTradingEnded(qint32 account)
 {
     m_terminal.frmorder().Remove(account);
     m_terminal.frmClosePos().CloseSymbols_Click();
-}
-
-void PaneNews::sessionTradingEnded(qint16 sessionKey)
-{
-    m_terminal.frmlimitorder().lvwConClients.remove(rowkeys::entryOrderAccount(sessionKey));
 }
 
 void PaneNews::accountOrdersDropped(qint32 account) { m_terminal.frmPending().removeClientinfo(account); }
@@ -285,18 +280,6 @@ void PaneNews::requoteOutcome(qint32 orderId, qint32 account, const QString &tex
         }
     }
     pending.remove(row);
-}
-
-void PaneNews::sessionRenumbered(qint16 from, qint16 to)
-{
-    // Re-keyed in place, dropping a stale row that still holds the new key.
-    ReportModel &rows = m_terminal.frmlimitorder().lvwConClients;
-    const QString fromKey = rowkeys::entryOrderAccount(from);
-    if (rows.position(fromKey) == 0)
-        return;
-    const QString toKey = rowkeys::entryOrderAccount(to);
-    rows.remove(toKey);
-    rows.setKey(rows.position(fromKey), toKey);
 }
 
 QString PaneNews::marketOrderSymbol() const { return m_terminal.frmorder().cbsymbols.currentText(); }

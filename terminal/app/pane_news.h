@@ -31,7 +31,6 @@ public:
     void accountDataLoaded() override;
     void accountTradingStarted(qint32 account, qint16 sessionKey) override;
     void accountTradingEnded(qint32 account) override;
-    void sessionTradingEnded(qint16 sessionKey) override;
     void accountOrdersDropped(qint32 account) override;
     void accountRemoved() override;
     void symbolLoaded(const orbiton::COSymbol &symbol, bool known) override;
@@ -59,7 +58,6 @@ public:
     void orderRejected(qint32 orderId) override;
     void requoteEnded() override;
     void requoteOutcome(qint32 orderId, qint32 account, const QString &text) override;
-    void sessionRenumbered(qint16 from, qint16 to) override;
     QString marketOrderSymbol() const override;
     std::optional<QString> checkedMarketOrderAmount(qint32 account) const override;
     void marketOrdersNonePlaced() override;

@@ -51,16 +51,9 @@ void frmlimitorder::lockOntoAccount(const QString &account)
 {
     uncheckall();
     chkAllClients.setEnabled(false);
-    // One row for the account, so that one request goes out: the row of the session that trades
-    // it when the pane has that row, else the account's first row.
-    const std::optional<QString> trading = m_terminal.desk().accountSessionRow(leadingInt32(account));
-    int own = trading ? lvwConClients.position(*trading) : 0;
-    if (own != 0 && lvwConClients.text(own) != account)
-        own = 0;
-    for (int row = 1; row <= lvwConClients.count() && own == 0; ++row) {
-        if (lvwConClients.text(row) == account)
-            own = row;
-    }
+    m_lockedAccount = leadingInt32(account);
+    // The account's one row, so that one request goes out.
+    const int own = lvwConClients.position(rowkeys::entryOrderAccount(m_lockedAccount));
     for (int row = 1; row <= lvwConClients.count(); ++row) {
         lvwConClients.setText(row, AmountColumn, row == own ? txtlimitorderammount.text() : QString());
         lvwConClients.setText(row, ResultColumn, QString());

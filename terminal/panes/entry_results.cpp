@@ -34,10 +34,9 @@ void frmlimitorder::Result(orbiton::CallingResultsEnum result, const QString &ro
     if (!texts)
         return;
     lvwConClients.setText(row, ResultColumn, texts->cell);
-    if (result != orbiton::SuccessResult) {
-        m_terminal.journalLines().Add(texts->journal, rowAccount, true);
+    // A refusal's journal line and message are the desk's, which tells every refusal.
+    if (result != orbiton::SuccessResult)
         return;
-    }
     if (EntryMode == SltpMode) {
         ManageSuccSLTPResult();
     } else {

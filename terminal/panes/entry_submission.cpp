@@ -57,6 +57,20 @@ void frmlimitorder::cmdsubmitlimiorder_Click()
     SubmittedSL = txtsl.text();
     SubmittedTP = txttp.text();
     clearresult();
+    AccountsDesk &desk = m_terminal.desk();
+    if (EditFlag && (EntryMode == LimitOrdersMode || EntryMode == SltpMode) && !desk.accountConnected(m_lockedAccount)) {
+        // No session trades the account: the desk sends nothing and says so, naming the order
+        // or position.
+        const AccountsDesk::EntryOrder none{};
+        if (EntryMode == LimitOrdersMode)
+            desk.updateEntryOrder(QString(), m_lockedAccount, EditOrderID, none);
+        else if (m_sltpOrigin == SltpOrigin::PendingOrder)
+            desk.sltpOrder(QString(), m_lockedAccount, EditOrderID, 0, none);
+        else
+            desk.sltpOrder(QString(), m_lockedAccount, 0, EditOrderID, none);
+        clearFrmlimit();
+        return;
+    }
     if (!EditFlag)
         submitNewOrders();
     else if (EntryMode == LimitOrdersMode)

@@ -4,6 +4,7 @@
 #include "terminal/panes/frm_trade.h"
 #include "terminal/app/frm_mdi_new.h"
 #include "terminal/shell/label_button.h"
+#include "terminal/shell/row_keys.h"
 #include "terminal/shell/show_message.h"
 #include "terminal/app/shell.h"
 #include "terminal/shell/shell_ids.h"
@@ -310,6 +311,13 @@ bool frmClosePos::isTickedPosition(int row) const
     return cell.back == CheckedColour && !cell.text.isEmpty();
 }
 
+qint32 frmClosePos::accountOf(qint32 ticket, qint32 above) const
+{
+    const ReportModel &trades = m_terminal.frmTrade().lvwOpenPos;
+    const int row = trades.position(rowkeys::openPosition(ticket));
+    return row == 0 ? above : wholeNumber(trades.text(row, frmTrade::AccountColumn));
+}
+
 qint32 frmClosePos::accountAbove(int row) const
 {
     for (int above = row - 1; above >= 1; --above) {
@@ -426,8 +434,9 @@ void frmClosePos::close_postions()
         if (!MSH.TextMatrix(row, AccountColumn).isEmpty()) {
             account = wholeNumber(MSH.TextMatrix(row, AccountColumn));
         } else if (isTickedPosition(row)) {
-            m_terminal.desk().closePosition(ticketOf(MSH.TextMatrix(row, StatusColumn)),
-                                            platform::leadingNumber(MSH.TextMatrix(row, AmountColumn).trimmed()), account);
+            const qint32 ticket = ticketOf(MSH.TextMatrix(row, StatusColumn));
+            m_terminal.desk().closePosition(ticket, platform::leadingNumber(MSH.TextMatrix(row, AmountColumn).trimmed()),
+                                            accountOf(ticket, account));
         }
     }
 }
@@ -441,7 +450,7 @@ void frmClosePos::close_single()
     for (int row = 1; row < MSH.Rows(); ++row) {
         if (MSH.TextMatrix(row, AccountColumn).isEmpty() &&
             ticketOf(MSH.TextMatrix(row, StatusColumn)) == asked->ticket && accountAbove(row) == asked->account) {
-            m_terminal.desk().closePosition(asked->ticket, asked->amount, asked->account);
+            m_terminal.desk().closePosition(asked->ticket, asked->amount, accountOf(asked->ticket, asked->account));
             return;
         }
     }

@@ -115,6 +115,9 @@ private:
     bool isTickedPosition(int row) const;
     // The account of the nearest account row above the row; 0 when there is none.
     qint32 accountAbove(int row) const;
+    // The position's own account, as Trade lists it; `above` (the grid's account row over it)
+    // when Trade has no such position. A position listed without its account row has none above.
+    qint32 accountOf(qint32 ticket, qint32 above) const;
     void placeWidgets();
     // Measures every row's texts again, each distinct text once, and sizes the columns: when
     // texts change. A text measured before is not measured again.

@@ -155,9 +155,13 @@ bool frmlimitorder::symbolSeen(const QString &symbolName) const
 
 // --- rows
 
-void frmlimitorder::Add(qint32 account, qint32 sessionKey, const QString &amount, double result)
+void frmlimitorder::Add(qint32 account, const QString &amount, double result)
 {
-    const int row = lvwConClients.add(rowkeys::entryOrderAccount(sessionKey), QString::number(account));
+    // A second session that trades the account leaves its row as it is.
+    const QString key = rowkeys::entryOrderAccount(account);
+    if (lvwConClients.position(key) != 0)
+        return;
+    const int row = lvwConClients.add(key, QString::number(account));
     if (row == 0)
         return;
     lvwConClients.setText(row, AmountColumn, amount);

@@ -89,7 +89,8 @@ public:
     QString SubmittedTP;
 
     // --- entry points of the sessions and other windows
-    void Add(qint32 account, qint32 sessionKey, const QString &amount, double result);
+    // One row an account, keyed by its number.
+    void Add(qint32 account, const QString &amount, double result);
     void Remove(qint32 account);
     void addNote(const QString &note, qint32 account);
     void updateAmount(qint32 account, double amount, const QString &rowKey);
@@ -197,6 +198,8 @@ private:
     bool m_batchRequested = false;
     int m_conditionRuns = 0;
     SltpOrigin m_sltpOrigin = SltpOrigin::None;
+    // The account a locked mode (Edit Order, S/L and T/P) works for.
+    qint32 m_lockedAccount = 0;
 };
 
 } // namespace marvane

@@ -5,54 +5,44 @@
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
-#include "terminal/sessions/general_messages.h"
-#include "terminal/shell/journal_lines.h"
+#include "terminal/sessions/request_refusals.h"
+#include "terminal/shell/entry_order_rules.h"
 
 namespace marvane {
 
-namespace {
-
-void tellRefusal(Terminal &terminal, const QString &text, qint32 account)
+QString RefusalWords(orbiton::CallingResultsEnum code)
 {
-    terminal.journalLines().Add(text, account, true);
-    ShowMessage(text, DefaultMessageTitle, false);
-}
-
-} // namespace
-
-void SayAccountNotConnected(Terminal &terminal, const QString &request, qint32 account)
-{
-    tellRefusal(terminal,
-                request + QStringLiteral(", account ") + platform::numberText(account) +
-                    QStringLiteral(" is not connected"),
-                account);
+    const auto texts = entryOrderResultText(code);
+    const QString words = texts && !texts->journal.isEmpty() ? texts->journal.trimmed()
+                                                             : QStringLiteral("result ") + platform::numberText(qint64(code));
+    return QStringLiteral("%1: ") + words;
 }
 
 void CloseManagedPosition(Terminal &terminal, qint32 ticket, double amount, qint32 account)
 {
-    const QString ticketText = platform::numberText(ticket);
-    // Made only when there is something to tell: the usual close says nothing.
-    const auto unable = [&ticketText] { return QStringLiteral("Unable to close position #") + ticketText; };
-    CClientAPIManager *session = terminal.frmMain().Clients().TradingSession(account);
+    CClientAPIManagers &sessions = terminal.frmMain().Clients();
+    using Refusals = RequestRefusals;
+    Refusals::Refusal refusal{Refusals::Request::ClosePosition, ticket, account, Refusals::Reason::NotConnected, {}};
+    CClientAPIManager *session = sessions.TradingSession(
+        account, [ticket](const ClientApi &api) { return api.OpenPositionByTicket(ticket).has_value(); });
     if (!session) {
-        SayAccountNotConnected(terminal, unable(), account);
+        sessions.Refusals().refuse(refusal);
         return;
     }
-    const orbiton::CallingResultsEnum code =
-        session->ClientAPIF().CloseMarketOrder(ticketText, platform::numberText(amount), QString());
-    if (code != orbiton::NoPrivilegeResult && code != orbiton::InvalidAmountResult)
+    const orbiton::CallingResultsEnum code = session->ClientAPIF().CloseMarketOrder(
+        platform::numberText(ticket), platform::numberText(amount), QString());
+    if (code == orbiton::SuccessResult) {
+        session->requestSent(Refusals::Request::ClosePosition, ticket);
         return;
-    const QString position = unable();
+    }
+    refusal.reason = Refusals::Reason::Refused;
     if (code == orbiton::NoPrivilegeResult)
-        tellRefusal(terminal,
-                    position + QStringLiteral(", account ") + platform::numberText(account) +
-                        QStringLiteral(" does not have privilege"),
-                    account);
+        refusal.words = QStringLiteral("%1 does not have privilege");
     else if (code == orbiton::InvalidAmountResult)
-        tellRefusal(terminal,
-                    position + QStringLiteral(", The amount: ") + platform::numberText(amount) +
-                        QStringLiteral(" is invalid"),
-                    account);
+        refusal.words = QStringLiteral("The amount: ") + platform::numberText(amount) + QStringLiteral(" is invalid");
+    else
+        refusal.words = RefusalWords(code);
+    sessions.Refusals().refuse(refusal);
 }
 
 } // namespace marvane

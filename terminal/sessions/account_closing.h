@@ -2,6 +2,7 @@
 // Closing for one account at a time, for the panes that work across accounts: the account's
 // session is found in the session collection by its account number.
 
+#include "client_api/facade/api_enums.h"
 #include "terminal/sessions/remove_account_positions.h"
 
 #include <QString>
@@ -10,13 +11,14 @@ namespace marvane {
 
 class Terminal;
 
-// Closes one open position at market through a session that trades the account. A refusal for
-// want of privilege or for the amount is journalled and shown; other answers say nothing here.
-// With no session trading the account nothing is sent, and that is journalled and shown.
+// Closes one open position at market through a session that acts for the account, one that
+// knows the position first. Every refusal (by the client API, or for want of such a session,
+// when nothing is sent) is journalled under the account and joins the message of what the
+// terminal is handling now.
 void CloseManagedPosition(Terminal &terminal, qint32 ticket, double amount, qint32 account);
 
-// A request that found no session trading the account: "<request>, account <n> is not
-// connected" in the journal and in a message.
-void SayAccountNotConnected(Terminal &terminal, const QString &request, qint32 account);
+// The words of the client API's refusal of a request, "%1" standing for the account:
+// "%1: Invalid Ticket".
+QString RefusalWords(orbiton::CallingResultsEnum code);
 
 } // namespace marvane

@@ -2,7 +2,12 @@
 
 #include "platform/fault.h"
 #include "terminal/app/terminal.h"
+#include "terminal/sessions/client_api_managers.h"
+#include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/frm_price_changed.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace marvane {
 
@@ -31,6 +36,28 @@ frmPriceChanged &CClientAPIManager::PriceChanged()
     if (!m_oPriceChanged)
         m_oPriceChanged = std::make_unique<frmPriceChanged>(m_terminal);
     return *m_oPriceChanged;
+}
+
+void CClientAPIManager::requestSent(RequestRefusals::Request request, std::optional<qint32> number)
+{
+    m_awaiting.push_back(SentRequest{request, number});
+}
+
+void CClientAPIManager::requestAnswered(RequestRefusals::Request request)
+{
+    const auto found = std::find_if(m_awaiting.begin(), m_awaiting.end(),
+                                    [request](const SentRequest &sent) { return sent.request == request; });
+    if (found != m_awaiting.end())
+        m_awaiting.erase(found);
+}
+
+void CClientAPIManager::answersLost()
+{
+    if (m_awaiting.empty())
+        return;
+    RequestRefusals &refusals = m_terminal.frmMain().Clients().Refusals();
+    for (const SentRequest &sent : std::exchange(m_awaiting, {}))
+        refusals.refuse({sent.request, sent.number, m_lAccount, RequestRefusals::Reason::NoAnswer, {}});
 }
 
 } // namespace marvane

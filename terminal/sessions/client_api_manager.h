@@ -9,11 +9,14 @@
 
 #include "terminal/sessions/client_api.h"
 #include "terminal/sessions/client_api_listener.h"
+#include "terminal/sessions/request_refusals.h"
 #include "trading/infrastructure/string_values.h"
 
+#include <QSet>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace marvane {
@@ -66,6 +69,16 @@ public:
     bool dataLoaded() const { return m_dataLoaded; }
     // Logged on with its load answered: requests for the account may go through the session.
     bool trades() const { return m_dataLoaded && m_api->LogedOn(); }
+    // Whether a request made for `account` may go out through this session: it trades, and the
+    // account its API acts for (the one this session selected on the connection that is up) is
+    // that account. While a login loads, the API acts for the user's first account, whatever
+    // account the session is for.
+    bool sendsFor(qint32 account) const { return trades() && m_selectedAccount == account; }
+    // A request that went out through this session, waiting for its answer; an answer of that
+    // kind takes the oldest off. Those still waiting when the connection is lost are told as
+    // not confirmed.
+    void requestSent(RequestRefusals::Request request, std::optional<qint32> number);
+    void requestAnswered(RequestRefusals::Request request);
     void DisInvalidAcc(const QString &key);
     QString ResultDescription(orbiton::NewOrderResultEnum Result) const;
     QString BuySellDesc(kestro::OperationTypeEnum BuySell) const;
@@ -92,6 +105,10 @@ private:
     static constexpr int StatusColumn = 2; // of the accounts list
     void journal(const QString &text);
     void journal(const QString &text, qint32 account);
+    // The server refused a request of the account in these words: the message of what is being
+    // handled tells it (and the journal, unless the caller wrote its own line).
+    void refused(RequestRefusals::Request request, std::optional<qint32> number, const QString &words,
+                 bool journalled = false);
     // The pending row of the order, rebuilt from the API's order of that id.
     void rebuildPendingRow(qint32 OrderID);
 
@@ -184,6 +201,24 @@ private:
     QString m_dropReason;
     QString m_dropLine;
     bool m_dataLoaded = false;
+    // The account this session selected on the connection that is up; 0 before and after.
+    qint32 m_selectedAccount = 0;
+    // The requests sent on this connection whose answers have not come, oldest first.
+    struct SentRequest
+    {
+        RequestRefusals::Request request;
+        std::optional<qint32> number;
+    };
+    std::vector<SentRequest> m_awaiting;
+    // The connection went: every request still waiting is told as not confirmed.
+    void answersLost();
+    // The market and close orders this session sent whose outcome has not come: the server
+    // tells an order's outcome to every session of its account, and the one that sent it tells
+    // the operator.
+    QSet<qint32> m_ownOrders;
+    // Whether this session tells the outcome of the order: it sent it, or no session of the
+    // account did (the server's own order) and this is the session that trades the account.
+    bool tellsOutcome(qint32 orderId) const;
     // Pending-orders answers still to come before the load of this connection is whole.
     int m_ordersAnswersDue = 0;
 };

@@ -111,6 +111,9 @@ void CClientAPIManager::ConnectionState(bool IsConnected)
     if (!IsConnected) {
         m_dataLoaded = false;
         m_ordersAnswersDue = 0;
+        m_selectedAccount = 0;
+        m_ownOrders.clear();
+        answersLost();
         // The API object has dropped its data: its symbol views are dead now.
         ReleaseSymbols();
         takeShareOut();
@@ -191,7 +194,9 @@ void CClientAPIManager::completeLoad()
         state.TerminalServerGMTOffset = m_api->ServerGMTOffset();
     }
     const qint32 account = leadingInt32(m_terminal.frmMain().lvwClients.text(row, AccountColumn));
-    if (m_api->SelectAccount(account) != orbiton::SuccessResult) {
+    const bool selected = m_api->SelectAccount(account) == orbiton::SuccessResult;
+    m_selectedAccount = selected ? account : 0;
+    if (!selected) {
         // Removed on the way, or no reference session to re-choose: the handler ends here.
         if (!invalidAccount(row))
             return;
@@ -224,8 +229,6 @@ bool CClientAPIManager::invalidAccount(int row)
         emptyColumns(rows, now, FirstFigure, LastFigure);
     if (!stillTraded)
         m_terminal.news().accountTradingEnded(m_lAccount);
-    else
-        m_terminal.news().sessionTradingEnded(m_key);
     TerminalState &state = m_terminal.state();
     const auto reference = state.ReferenceSession.lock();
     if (!reference)

@@ -5,6 +5,8 @@
 #include "platform/numbers.h"
 #include "terminal/app/terminal.h"
 #include "terminal/sessions/client_api_manager.h"
+#include "terminal/sessions/client_api_managers.h"
+#include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_messages.h"
 #include "terminal/shell/journal_lines.h"
 
@@ -17,6 +19,8 @@ namespace {
 const QString NoEquitySound = QStringLiteral("\\sounds\\NoEquity.wav");
 const QString AlertSound = QStringLiteral("\\sounds\\Alert.wav");
 const QString OrderOkSound = QStringLiteral("\\sounds\\OrderOk.wav");
+
+using Request = RequestRefusals::Request;
 
 QString number(double value) { return platform::numberText(value); }
 QString number(qint32 value) { return platform::numberText(qint64(value)); }
@@ -39,6 +43,13 @@ QList<qint32> orderIdsIn(const QString &orderIds)
             ids << id;
     }
     return ids;
+}
+
+// The first order of an order-id text; none when it names none.
+std::optional<qint32> firstOrderId(const QString &orderIds)
+{
+    const QList<qint32> ids = orderIdsIn(orderIds);
+    return ids.isEmpty() ? std::nullopt : std::optional<qint32>(ids.first());
 }
 
 } // namespace
@@ -75,12 +86,34 @@ void CClientAPIManager::journal(const QString &text, qint32 account)
 
 void CClientAPIManager::journal(const QString &text) { journal(text, m_lAccount); }
 
+bool CClientAPIManager::tellsOutcome(qint32 orderId) const
+{
+    if (m_ownOrders.contains(orderId))
+        return true;
+    const CClientAPIManagers &sessions = m_terminal.frmMain().Clients();
+    for (const CClientAPIManager *session : sessions.SessionsOf(m_lAccount)) {
+        if (session != this && session->m_ownOrders.contains(orderId))
+            return false;
+    }
+    return sessions.TradingSession(m_lAccount) == this;
+}
+
+void CClientAPIManager::refused(RequestRefusals::Request request, std::optional<qint32> number, const QString &words,
+                                bool journalled)
+{
+    m_terminal.frmMain().Clients().Refusals().refuse(
+        {request, number, m_lAccount, RequestRefusals::Reason::Refused, QStringLiteral("%1: ") + words.trimmed()},
+        journalled);
+}
+
 void CClientAPIManager::NewOrderResult(NewOrderResultEnum Result, double AtPrice, qint16 PosOrOrder,
                                        qint32 OrderID, OperationTypeEnum BuySell, double Lots,
                                        const COSymbol &Symbol, const QString &ServerTime, const QString &)
 {
+    requestAnswered(Request::PlaceMarketOrder);
     TradingNews &news = m_terminal.news();
     if (Result == 1) {
+        m_ownOrders.insert(OrderID);
         news.pendingOrderGone(OrderID);
         if (PosOrOrder == 1) {
             journal(QStringLiteral("Order #") + number(OrderID) + QStringLiteral(" [") + sideWord(BuySell) + QLatin1Char(' ')
@@ -110,6 +143,7 @@ void CClientAPIManager::NewOrderResult(NewOrderResultEnum Result, double AtPrice
             journal(text);
             news.marketOrderNoted(m_lAccount, text, TradingNews::NoteTone::Failure);
         }
+        refused(Request::PlaceMarketOrder, std::nullopt, text.isEmpty() ? ResultDescription(Result) : text, !text.isEmpty());
         if (!sound.isEmpty())
             PlaySound(m_terminal, sound);
     }
@@ -121,6 +155,7 @@ void CClientAPIManager::CloseOrderResult(NewOrderResultEnum Result, double AtPri
                                          const COSymbol &Symbol, const QString &ServerTime,
                                          qint32 OpenTicket, const QString &)
 {
+    requestAnswered(Request::ClosePosition);
     const QString t = number(OpenTicket);
     QString side;
     switch (int(BuySell)) {
@@ -135,6 +170,7 @@ void CClientAPIManager::CloseOrderResult(NewOrderResultEnum Result, double AtPri
     TradingNews &news = m_terminal.news();
 
     if (Result == 1) {
+        m_ownOrders.insert(OrderID);
         if (PosOrOrder == 1) {
             news.positionClosed(OpenTicket, m_lAccount);
             news.pendingOrderGone(OrderID);
@@ -149,57 +185,51 @@ void CClientAPIManager::CloseOrderResult(NewOrderResultEnum Result, double AtPri
     }
 
     QString &note = m_terminal.state().CloseResultText;
-    const QString account = number(m_lAccount);
     QString journalText;
-    QString message;
     bool enableList = true;
     switch (int(Result)) {
     case 2:
         note = QStringLiteral(" not enough money");
         journalText = QStringLiteral("Order ") + t + note;
-        message = journalText + QStringLiteral(" for account ") + account;
         break;
     case 3:
         note = QStringLiteral(" Trading is closed");
         journalText = QStringLiteral("Order ") + t + QStringLiteral(" trading is closed");
-        message = journalText + QStringLiteral(" for account ") + account;
         break;
     case 4:
         note = QStringLiteral("Position ") + t
                + QStringLiteral(" is Unable to get  quote on this symbol due to market conditions");
         journalText = QStringLiteral("Unable to get  quote on this symbol due to market conditions");
-        message = QStringLiteral("Order ") + t
-                  + QStringLiteral(" is Unable to get  quote on this symbol due to market conditions");
         break;
     case 5:
         note = QStringLiteral("Position ") + t
                + QStringLiteral(" is Unable to get  quote due to  bad connection, Please try again");
         journalText = QStringLiteral("Unable to get  quote due to  bad connection, Please try again");
-        message = QStringLiteral("Order ") + t
-                  + QStringLiteral(" is Unable to get quote due to bad connection, Please try again ");
         enableList = false;
         break;
     case 6:
         note = QStringLiteral("Position ") + t + QStringLiteral(" is closed");
         journalText = note;
-        message = QStringLiteral("Order ") + t + QStringLiteral(" is closed");
         break;
     case 7:
         note = QStringLiteral("Position ") + t + QStringLiteral(" is in pending mode");
         journalText = request;
-        message = note;
         enableList = false;
         break;
     case 8:
         note = QStringLiteral("Position ") + t + QStringLiteral(" has pending orders");
         journalText = note;
-        message = note;
         break;
     default:
-        return;
+        // A refusal without words of its own here is told in the result's description.
+        note = QStringLiteral("Position ") + t + QStringLiteral(": ") + ResultDescription(Result);
+        journalText = note;
+        break;
     }
     journal(journalText);
-    ShowMessage(message, DefaultMessageTitle);
+    // One message for all the closes refused at once; the journal keeps a line for each.
+    refused(Request::ClosePosition, OpenTicket,
+            Result == 7 ? QStringLiteral("Position is in pending mode") : ResultDescription(Result), true);
     news.closeRequestRefused(OpenTicket, note, enableList);
     if (Result == 3)
         news.pendingOrderGone(OrderID);
@@ -209,6 +239,9 @@ void CClientAPIManager::MarketOrderAccepted(qint32 AccountID, qint32 OrderID, qi
                                             OperationTypeEnum BuySell, double Lots, const COSymbol &Symbol,
                                             double, NewOrLiquidateEnum NewOrLiq, double)
 {
+    if (!tellsOutcome(OrderID))
+        return;
+    m_ownOrders.remove(OrderID);
     TradingNews &news = m_terminal.news();
     news.marketOrderAccepted();
     if (NewOrLiq == 2) {
@@ -229,6 +262,9 @@ void CClientAPIManager::MarketOrderAccepted(qint32 AccountID, qint32 OrderID, qi
 void CClientAPIManager::MarketOrderRejected(qint32 OrderID, OperationTypeEnum, double, const COSymbol &,
                                             double, NewOrLiquidateEnum, const QString &)
 {
+    if (!tellsOutcome(OrderID))
+        return;
+    m_ownOrders.remove(OrderID);
     TradingNews &news = m_terminal.news();
     // A missing market-order row skips only its own write.
     news.marketOrderResult(m_lAccount, QStringLiteral("order has been rejected"));
@@ -241,6 +277,7 @@ void CClientAPIManager::MarketOrderRejected(qint32 OrderID, OperationTypeEnum, d
 void CClientAPIManager::NewLimitOrderResult(NewOrderResultEnum Result, qint32 OrderID, const QString &,
                                             const QString &)
 {
+    requestAnswered(Request::PlaceEntryOrder);
     if (Result == 1) {
         m_terminal.news().pendingOrderGone(OrderID);
         PlaySound(m_terminal, OrderOkSound);
@@ -264,9 +301,10 @@ void CClientAPIManager::NewLimitOrderResult(NewOrderResultEnum Result, qint32 Or
         note = false;
         sound.clear();
         break;
-    default: return;
+    default: refused(Request::PlaceEntryOrder, std::nullopt, ResultDescription(Result)); return;
     }
     journal(text);
+    refused(Request::PlaceEntryOrder, std::nullopt, text, true);
     if (note)
         m_terminal.news().entryOrderNoted(m_lAccount, Result == 5 ? QStringLiteral("Unable Bad Connection") : text);
     if (!sound.isEmpty())
@@ -285,6 +323,7 @@ void CClientAPIManager::rebuildPendingRow(qint32 OrderID)
 void CClientAPIManager::UpdateLimitOrderResult(NewOrderResultEnum Result, qint32 OrderID, const QString &,
                                                const QString &)
 {
+    requestAnswered(Request::ChangeOrder);
     if (Result == 1) {
         rebuildPendingRow(OrderID);
         journal(QStringLiteral("Order #") + number(OrderID) + QStringLiteral("has been updated"));
@@ -303,14 +342,16 @@ void CClientAPIManager::UpdateLimitOrderResult(NewOrderResultEnum Result, qint32
     case 11: note = QStringLiteral(" All Amount Are Managed "); break;
     case 13: note = QStringLiteral(" Hedging Not Allowed "); break;
     case 100: note = QStringLiteral(" Failed Result "); break;
-    default: return;
+    default: refused(Request::ChangeOrder, OrderID, ResultDescription(Result)); return;
     }
+    refused(Request::ChangeOrder, OrderID, note);
     m_terminal.news().entryOrderNoted(m_lAccount, note);
 }
 
 void CClientAPIManager::DeleteLimitOrderResult(NewOrderResultEnum Result, const QString &OrderIDs,
                                                const QString &)
 {
+    requestAnswered(Request::CancelOrder);
     const QString head = QStringLiteral("Order number #") + OrderIDs;
     if (Result == 1) {
         for (qint32 id : orderIdsIn(OrderIDs))
@@ -335,15 +376,16 @@ void CClientAPIManager::DeleteLimitOrderResult(NewOrderResultEnum Result, const 
         suffix = QStringLiteral(" Unable To Do Operation");
         messageSuffix = QStringLiteral(" Unable ToDo Operation");
         break;
-    default: return;
+    default: refused(Request::CancelOrder, firstOrderId(OrderIDs), ResultDescription(Result)); return;
     }
     journal(head + suffix);
-    ShowMessage(head + (messageSuffix.isEmpty() ? suffix : messageSuffix), DefaultMessageTitle);
+    refused(Request::CancelOrder, firstOrderId(OrderIDs), messageSuffix.isEmpty() ? suffix : messageSuffix, true);
 }
 
 void CClientAPIManager::NewSLTPOrderResult(NewOrderResultEnum Result, qint32 OrderID, const QString &,
                                            const QString &)
 {
+    requestAnswered(Request::SetSlTp);
     if (Result == 1) {
         journal(QStringLiteral("Request SL/TP for #") + number(OrderID));
         rebuildPendingRow(OrderID);
@@ -362,26 +404,33 @@ void CClientAPIManager::NewSLTPOrderResult(NewOrderResultEnum Result, qint32 Ord
     case 10: text = QStringLiteral("NotFound"); break;
     case 11: text = QStringLiteral("All Amount Are Managed"); break;
     case 12: text = QStringLiteral("Unable ToDo Operation"); break;
-    default: return;
+    default: refused(Request::SetSlTp, std::nullopt, ResultDescription(Result)); return;
     }
     journal(text);
+    refused(Request::SetSlTp, std::nullopt, text, true);
 }
 
 void CClientAPIManager::UpdateSLTPOrderResult(NewOrderResultEnum Result, qint32 OrderID, const QString &,
                                               const QString &)
 {
+    requestAnswered(Request::ChangeOrder);
     journal(QStringLiteral("Updating SL/TP order #") + number(OrderID) + QStringLiteral(" result #")
             + number(qint32(Result)));
+    if (Result != 1)
+        refused(Request::ChangeOrder, OrderID, ResultDescription(Result), true);
 }
 
 void CClientAPIManager::DeleteSLTPOrderResult(NewOrderResultEnum Result, const QString &OrderIDs,
                                               const QString &)
 {
+    requestAnswered(Request::CancelOrder);
     if (Result == 1) {
         for (qint32 id : orderIdsIn(OrderIDs))
             m_terminal.news().pendingOrderGone(id);
     }
     journal(QStringLiteral("Delete SLTP Order #") + OrderIDs + QLatin1Char(' ') + ResultDescription(Result));
+    if (Result != 1)
+        refused(Request::CancelOrder, firstOrderId(OrderIDs), ResultDescription(Result), true);
 }
 
 void CClientAPIManager::LimitOrderAccepted(qint32 AccountID, qint32 OrderID, qint32,

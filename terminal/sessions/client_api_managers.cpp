@@ -7,12 +7,12 @@
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_messages.h"
 #include "terminal/sessions/login_progress.h"
+#include "terminal/sessions/request_refusals.h"
 #include "terminal/sessions/totals_line.h"
 #include "terminal/shell/frm_msg_box.h"
 #include "terminal/shell/journal_lines.h"
 #include "terminal/shell/row_keys.h"
-
-#include <QSet>
+#include "terminal/shell/whole_numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -238,8 +238,6 @@ void CClientAPIManagers::ReArrangeList(qint16 from)
         // once, as an account without positions may hear of no new summary for a long time.
         if (showedFigures)
             m_terminal.frmMain().refreshSummary(*session);
-        // The entry-order pane keys its rows by session number too.
-        m_terminal.news().sessionRenumbered(qint16(i + 1), qint16(i));
     }
     m_keysInStep = keysMatchPositions();
 }
@@ -251,14 +249,6 @@ const std::vector<CClientAPIManager *> &CClientAPIManagers::SessionsOf(qint32 ac
     return found == m_byAccount.cend() ? none : *found;
 }
 
-CClientAPIManager *CClientAPIManagers::FirstLoggedOn(qint32 account) const
-{
-    for (CClientAPIManager *session : SessionsOf(account))
-        if (session->ClientAPIF().LogedOn())
-            return session;
-    return nullptr;
-}
-
 bool CClientAPIManagers::AccountLoggedOnElsewhere(qint32 account, const CClientAPIManager *except) const
 {
     for (CClientAPIManager *session : SessionsOf(account))
@@ -267,18 +257,26 @@ bool CClientAPIManagers::AccountLoggedOnElsewhere(qint32 account, const CClientA
     return false;
 }
 
-CClientAPIManager *CClientAPIManagers::TradingSession(qint32 account, const CClientAPIManager *own) const
+CClientAPIManager *CClientAPIManagers::TradingSession(qint32 account,
+                                                     const std::function<bool(const ClientApi &)> &knows) const
 {
-    const auto &sessions = SessionsOf(account);
-    if (own && own->trades()) {
-        const auto found = std::find(sessions.begin(), sessions.end(), own);
-        if (found != sessions.end())
-            return *found;
-    }
-    for (CClientAPIManager *session : sessions)
-        if (session->trades())
+    CClientAPIManager *first = nullptr;
+    for (CClientAPIManager *session : SessionsOf(account)) {
+        if (!session->sendsFor(account))
+            continue;
+        if (!knows || knows(session->ClientAPIF()))
             return session;
-    return nullptr;
+        if (!first)
+            first = session;
+    }
+    return first;
+}
+
+RequestRefusals &CClientAPIManagers::Refusals()
+{
+    if (!m_refusals)
+        m_refusals = std::make_unique<RequestRefusals>(m_terminal.journalLines());
+    return *m_refusals;
 }
 
 bool CClientAPIManagers::Check_Visibility(const QString &symbolName, const QString &account) const
@@ -288,7 +286,7 @@ bool CClientAPIManagers::Check_Visibility(const QString &symbolName, const QStri
     const double number = platform::toDouble(account);
     if (number != std::floor(number) || std::abs(number) > 2147483647.0)
         return false;
-    CClientAPIManager *session = FirstLoggedOn(qint32(number));
+    CClientAPIManager *session = TradingSession(qint32(number));
     return session && session->ClientAPIF().SymbolByName(symbolName).has_value();
 }
 
@@ -330,38 +328,32 @@ CClientAPIManagers::EntryOffsets CClientAPIManagers::Entry_Offsets(qint32 symbol
         const QString account = rows->text(row);
         const std::optional<qint32> plain = plainAccountNumber(account);
         const qint32 number = plain ? *plain : platform::roundToInt32(platform::leadingNumber(account));
-        // Asked once per row, of its first logged-on session, and only when that session's
-        // offsets would raise the largest: the look-up by name is the costliest question here,
-        // and a row whose offsets change nothing needs no answer.
-        std::optional<bool> visible;
-        ClientApi *firstLoggedOn = nullptr;
-        for (CClientAPIManager *session : SessionsOf(number)) {
-            ClientApi &api = session->ClientAPIF();
-            if (!api.LogedOn())
-                continue;
-            if (!firstLoggedOn)
-                firstLoggedOn = &api;
-            const double limit = api.LimitOffset(symbolID);
-            const double stop = api.StopOffset(symbolID);
-            if (limit <= largestLimit && stop <= largestStop)
-                continue;
-            // Plain digits name the account's first logged-on session, met above: its own
-            // symbol list answers without reading the text again.
-            if (!visible)
-                visible = plain ? firstLoggedOn->SymbolByName(name).has_value() : Check_Visibility(name, account);
-            if (!*visible)
-                break;
-            const auto own = api.SymbolByID(symbolID);
-            if (!own)
-                continue;
-            if (limit > largestLimit) {
-                largestLimit = limit;
-                offsets.limit = own->Pips(limit);
-            }
-            if (stop > largestStop) {
-                largestStop = stop;
-                offsets.stop = own->Pips(stop);
-            }
+        // The offsets of the session that trades the account, asked only when they would raise
+        // the largest: the look-up by name is the costliest question here, and a row whose
+        // offsets change nothing needs no answer.
+        CClientAPIManager *session = TradingSession(number);
+        if (!session)
+            continue;
+        ClientApi &api = session->ClientAPIF();
+        const double limit = api.LimitOffset(symbolID);
+        const double stop = api.StopOffset(symbolID);
+        if (limit <= largestLimit && stop <= largestStop)
+            continue;
+        // Plain digits name that session's account: its own symbol list answers without reading
+        // the text again.
+        const bool visible = plain ? api.SymbolByName(name).has_value() : Check_Visibility(name, account);
+        if (!visible)
+            continue;
+        const auto own = api.SymbolByID(symbolID);
+        if (!own)
+            continue;
+        if (limit > largestLimit) {
+            largestLimit = limit;
+            offsets.limit = own->Pips(limit);
+        }
+        if (stop > largestStop) {
+            largestStop = stop;
+            offsets.stop = own->Pips(stop);
         }
     }
     return offsets;
@@ -374,34 +366,53 @@ void CClientAPIManagers::placeOrders(kestro::OperationTypeEnum side)
 {
     TradingNews &news = m_terminal.news();
     const QString symbolName = news.marketOrderSymbol();
+    // The checked accounts with an amount, as the pane lists them: each account once.
+    std::vector<std::pair<qint32, QString>> wanted;
+    if (const ReportModel *rows = news.orderPaneAccounts(TradingNews::MarketOrderPaneCode)) {
+        wanted.reserve(size_t(rows->count()));
+        for (int row = 1; row <= rows->count(); ++row) {
+            const qint32 account = leadingInt32(rows->text(row));
+            if (auto amount = news.checkedMarketOrderAmount(account))
+                wanted.emplace_back(account, std::move(*amount));
+        }
+    }
     int count = 0;
-    // One order an account, however many sessions hold it: the first logged-on one sends it.
-    QSet<qint32> ordered;
-    for (const Session &session : std::vector<Session>(m_sessions)) {
+    for (const auto &[account, amount] : wanted) {
+        // The account's order goes out through a session that acts for it, or not at all: a
+        // session still loading acts for its user's first account.
+        CClientAPIManager *session = TradingSession(account);
+        if (!session) {
+            const RequestRefusals::Refusal refusal{RequestRefusals::Request::PlaceMarketOrder, std::nullopt, account,
+                                                   RequestRefusals::Reason::NotConnected, {}};
+            Refusals().refuse(refusal);
+            news.marketOrderCalled(account);
+            news.marketOrderResult(account, QStringLiteral("account ") + platform::numberText(account) +
+                                                QStringLiteral(" is not connected"));
+            continue;
+        }
+        // Kept while the order goes out: what the call raises may remove the session.
+        const Session kept = Item(rowkeys::session(session->key()));
         ClientApi &api = session->ClientAPIF();
-        if (!api.LogedOn() || ordered.contains(session->m_lAccount))
-            continue;
-        // An account whose row is not there yet (its data still loading) counts as unchecked.
-        const auto amount = news.checkedMarketOrderAmount(session->m_lAccount);
-        if (!amount)
-            continue;
-        ordered.insert(session->m_lAccount);
         // The session's own id of the symbol (0 when it has none), found without a view of
         // every symbol it lists.
         const auto symbol = api.SymbolByName(symbolName);
         const qint32 symbolID = symbol ? symbol->ID() : 0;
-        const double lots = platform::leadingNumber(*amount);
+        const double lots = platform::leadingNumber(amount);
         const auto code = api.NewMarketOrder(side, symbolID, lots, QString(), QString());
-        Result(code, session->m_lAccount, rowkeys::session(session->key()));
+        if (code == orbiton::SuccessResult)
+            session->requestSent(RequestRefusals::Request::PlaceMarketOrder, std::nullopt);
+        Result(code, account, rowkeys::session(session->key()));
         PlaySound(m_terminal, QStringLiteral("\\sounds\\OrderOk.wav"));
         ++count;
     }
-    if (count == 0) {
+    if (count != 0)
+        return;
+    if (wanted.empty()) {
         auto *note = new frmMsgBox; // deletes itself when closed
         note->setAttribute(Qt::WA_DeleteOnClose);
         note->GeneralNoteMsg(QStringLiteral("No account selected"));
-        news.marketOrdersNonePlaced();
     }
+    news.marketOrdersNonePlaced();
 }
 
 void CClientAPIManagers::SellFunction() { placeOrders(kestro::SellType); }
@@ -435,8 +446,13 @@ void CClientAPIManagers::Result(orbiton::CallingResultsEnum code, qint32 account
             const bool invalidId =
                 accountRow != 0 && accounts.text(accountRow, NotesColumn) == QLatin1String("Invalid account ID");
             if (!invalidId) {
-                if (!journal.isEmpty())
+                if (!journal.isEmpty()) {
                     m_terminal.journalLines().Add(journal, account, true);
+                    Refusals().refuse({RequestRefusals::Request::PlaceMarketOrder, std::nullopt, account,
+                                       RequestRefusals::Reason::Refused,
+                                       QStringLiteral("%1: ") + journal.trimmed()},
+                                      true);
+                }
                 if (!cell.isEmpty())
                     news.marketOrderResult(account, cell);
             }

@@ -10,12 +10,15 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace marvane {
 
 class CClientAPIManager;
+class ClientApi;
+class RequestRefusals;
 class LoginProgress;
 class Terminal;
 class TotalsLine;
@@ -60,15 +63,19 @@ public:
 
     // The sessions of one account, in key order; empty when it has none.
     const std::vector<CClientAPIManager *> &SessionsOf(qint32 account) const;
-    // The first session of the account, in key order, whose API is logged on; null when none.
-    CClientAPIManager *FirstLoggedOn(qint32 account) const;
     // Whether a session other than `except` trades the account (logged on, its load answered).
     // While one does, the account's positions, orders and order-pane rows stay: they are that
     // session's too. A session still loading holds none of them.
     bool AccountLoggedOnElsewhere(qint32 account, const CClientAPIManager *except) const;
-    // The session a request for the account goes through: `own` when it trades the account,
-    // else the account's first session, in key order, that trades it; null when none does.
-    CClientAPIManager *TradingSession(qint32 account, const CClientAPIManager *own = nullptr) const;
+    // The session a request for the account goes through: the account's first session, in key
+    // order, that may send for it (CClientAPIManager::sendsFor); null when none may. `knows`,
+    // when given, puts first a session whose API knows what the request names (the position or
+    // order it reported).
+    CClientAPIManager *TradingSession(qint32 account,
+                                      const std::function<bool(const ClientApi &)> &knows = {}) const;
+
+    // What the operator is told of requests that were not done.
+    RequestRefusals &Refusals();
 
     // The progress of the sessions' logins in the status bar.
     LoginProgress &Progress() { return *m_progress; }
@@ -92,6 +99,7 @@ private:
     Terminal &m_terminal;
     std::unique_ptr<LoginProgress> m_progress;
     std::unique_ptr<TotalsLine> m_totals;
+    std::unique_ptr<RequestRefusals> m_refusals;
     // The sessions in key order, each with its collection key.
     std::vector<Session> m_sessions;
     std::vector<QString> m_keys;

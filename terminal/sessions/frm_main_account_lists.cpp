@@ -239,10 +239,9 @@ void frmMain::LogoutClient(const QString &rowKey)
         for (int column = NotesColumn; column <= LastFigure; ++column)
             lvwClients.setText(now, column, QString());
     }
+    // While another session trades the account, its rows in the order panes stay.
     if (!stillTraded)
         m_terminal.news().accountTradingEnded(account);
-    else if (session && Clients().Item(rowkeys::session(session->key())) == session)
-        m_terminal.news().sessionTradingEnded(session->key());
     const auto reference = m_terminal.state().ReferenceSession.lock();
     if (reference && session && reference->m_lAccount == session->m_lAccount)
         m_terminal.state().ReferenceSession = GetFirstLoggedOnSession(m_terminal);

@@ -8,6 +8,7 @@
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_lookups.h"
 #include "terminal/sessions/general_messages.h"
+#include "terminal/sessions/request_refusals.h"
 #include "terminal/sessions/server_times.h"
 #include "terminal/shell/accounts_list_columns.h"
 #include "terminal/shell/row_keys.h"
@@ -98,43 +99,57 @@ void SessionsDesk::sendMarketOrders(kestro::OperationTypeEnum side)
         sessions.SellFunction();
 }
 
+namespace {
+
+using Request = RequestRefusals::Request;
+
+// A session whose API knows the order: one that reported it.
+bool knowsOrder(const ClientApi &api, qint32 orderId) { return api.OrderByID(orderId).has_value(); }
+bool knowsPosition(const ClientApi &api, qint32 ticket) { return api.OpenPositionByTicket(ticket).has_value(); }
+
+} // namespace
+
 void SessionsDesk::newEntryOrder(const QString &rowKey, qint32 account, kestro::OperationTypeEnum type,
                                  const QString &symbolName, const EntryOrder &order)
 {
-    frmMain &accounts = m_terminal.frmMain();
-    CClientAPIManager *session = tradingSession(rowKey, account, QLatin1String("Unable to place entry order"));
+    CClientAPIManager *session = tradingSession(account, Request::PlaceEntryOrder);
     if (!session)
         return;
     const qint32 symbolID = session->GetIDByName(symbolName);
     const auto result =
         session->ClientAPIF().NewLimitOrder(type, symbolID, order.lots, order.price, order.sl, order.tp, QString(), QString());
-    accounts.Result(result, rowKey, account);
+    answered(*session, result, rowKey, account, Request::PlaceEntryOrder);
 }
 
 void SessionsDesk::updateEntryOrder(const QString &rowKey, qint32 account, qint32 orderId, const EntryOrder &order)
 {
-    frmMain &accounts = m_terminal.frmMain();
-    CClientAPIManager *session = tradingSession(rowKey, account, QLatin1String("Unable to change order #"), orderId);
+    CClientAPIManager *session = tradingSession(account, Request::ChangeOrder, orderId,
+                                                [orderId](const ClientApi &api) { return knowsOrder(api, orderId); });
     if (!session)
         return;
     const auto result = session->ClientAPIF().UpdateLimitOrder(orderId, order.lots, order.price, order.sl, order.tp,
                                                                QString(), QString());
-    accounts.Result(result, rowKey, account);
+    answered(*session, result, rowKey, account, Request::ChangeOrder, orderId);
 }
 
 void SessionsDesk::sltpOrder(const QString &rowKey, qint32 account, qint32 manageOrder, qint32 ticket,
                              const EntryOrder &order)
 {
-    frmMain &accounts = m_terminal.frmMain();
     CClientAPIManager *session =
-        manageOrder != 0 ? tradingSession(rowKey, account, QLatin1String("Unable to change order #"), manageOrder)
-                         : tradingSession(rowKey, account, QLatin1String("Unable to set S/L and T/P of position #"), ticket);
+        manageOrder != 0
+            ? tradingSession(account, Request::ChangeOrder, manageOrder,
+                             [manageOrder](const ClientApi &api) { return knowsOrder(api, manageOrder); })
+            : tradingSession(account, Request::SetSlTp, ticket,
+                             [ticket](const ClientApi &api) { return knowsPosition(api, ticket); });
     if (!session)
         return;
     ClientApi &api = session->ClientAPIF();
     const auto result = manageOrder != 0 ? api.UpdateSLTPOrder(manageOrder, order.lots, order.sl, order.tp, QString())
                                          : api.NewSLTPOrder(ticket, order.lots, order.sl, order.tp, QString());
-    accounts.Result(result, rowKey, account);
+    if (manageOrder != 0)
+        answered(*session, result, rowKey, account, Request::ChangeOrder, manageOrder);
+    else
+        answered(*session, result, rowKey, account, Request::SetSlTp, ticket);
 }
 
 void SessionsDesk::closePosition(qint32 ticket, double amount, qint32 account)
@@ -149,33 +164,46 @@ bool SessionsDesk::accountConnected(qint32 account) const
 
 std::optional<QString> SessionsDesk::accountSessionRow(qint32 account) const
 {
-    const CClientAPIManager *session = m_terminal.frmMain().Clients().TradingSession(account);
-    if (!session)
+    if (!accountConnected(account))
         return std::nullopt;
-    return rowkeys::session(session->key());
+    return rowkeys::entryOrderAccount(account);
 }
 
 void SessionsDesk::deletePendingOrder(const QString &rowKey, qint32 account, qint32 orderNumber, bool slTp)
 {
-    frmMain &accounts = m_terminal.frmMain();
-    CClientAPIManager *session = tradingSession(rowKey, account, QLatin1String("Unable to cancel order #"), orderNumber);
+    CClientAPIManager *session = tradingSession(account, Request::CancelOrder, orderNumber,
+                                                [orderNumber](const ClientApi &api) { return knowsOrder(api, orderNumber); });
     if (!session)
         return;
     const QString orders = platform::numberText(orderNumber);
     const auto result = slTp ? session->ClientAPIF().DeleteSLTPOrder(orders, QString())
                              : session->ClientAPIF().DeleteLimitOrder(orders, QString());
-    accounts.Result(result, rowKey, account);
+    answered(*session, result, rowKey, account, Request::CancelOrder, orderNumber);
 }
 
-CClientAPIManager *SessionsDesk::tradingSession(const QString &rowKey, qint32 account, QLatin1String request,
-                                                std::optional<qint32> number)
+CClientAPIManager *SessionsDesk::tradingSession(qint32 account, RequestRefusals::Request request,
+                                                std::optional<qint32> number,
+                                                const std::function<bool(const ClientApi &)> &knows)
 {
     CClientAPIManagers &sessions = m_terminal.frmMain().Clients();
-    const auto own = rowKey.isEmpty() ? nullptr : sessions.Item(rowKey);
-    CClientAPIManager *session = sessions.TradingSession(account, own.get());
+    CClientAPIManager *session = sessions.TradingSession(account, knows);
     if (!session)
-        SayAccountNotConnected(m_terminal, request + (number ? platform::numberText(*number) : QString()), account);
+        sessions.Refusals().refuse({request, number, account, RequestRefusals::Reason::NotConnected, {}});
     return session;
+}
+
+void SessionsDesk::answered(CClientAPIManager &session, orbiton::CallingResultsEnum result, const QString &rowKey,
+                            qint32 account, RequestRefusals::Request request, std::optional<qint32> number)
+{
+    if (result == orbiton::SuccessResult) {
+        session.requestSent(request, number);
+    } else {
+        // Journalled here, under the account, and told in the click's message; the entry pane's
+        // row shows it in its cell.
+        m_terminal.frmMain().Clients().Refusals().refuse(
+            {request, number, account, RequestRefusals::Reason::Refused, RefusalWords(result)});
+    }
+    m_terminal.frmMain().Result(result, rowKey, account);
 }
 
 void SessionsDesk::playSound(const QString &file) { PlaySound(m_terminal, file); }

@@ -1,15 +1,19 @@
 #pragma once
 // The account sessions as the panes see them (terminal/shell/accounts_desk.h).
 
+#include "client_api/facade/api_enums.h"
+#include "terminal/sessions/request_refusals.h"
 #include "terminal/shell/accounts_desk.h"
 
 #include <QLatin1String>
 
+#include <functional>
 #include <optional>
 
 namespace marvane {
 
 class CClientAPIManager;
+class ClientApi;
 class Terminal;
 
 class SessionsDesk final : public AccountsDesk
@@ -44,12 +48,16 @@ public:
     void playSound(const QString &file) override;
 
 private:
-    // The session the pane row's request for the account goes through: the row's own (rowKey,
-    // may be empty) when it trades the account, else the account's first trading session. Null
-    // when none trades it; the operator is then told that the request (its text, and the number
-    // of the order or position it names) was not sent. The text is made only then.
-    CClientAPIManager *tradingSession(const QString &rowKey, qint32 account, QLatin1String request,
-                                      std::optional<qint32> number = std::nullopt);
+    // The session a request for the account goes through (CClientAPIManagers::TradingSession);
+    // with none, the operator is told that the request (and the number of the order or
+    // position it names) was not sent.
+    CClientAPIManager *tradingSession(qint32 account, RequestRefusals::Request request,
+                                      std::optional<qint32> number = std::nullopt,
+                                      const std::function<bool(const ClientApi &)> &knows = {});
+    // The client API's immediate answer: a request sent waits for the server's answer; a refused
+    // one is told. The entry pane's row shows it.
+    void answered(CClientAPIManager &session, orbiton::CallingResultsEnum result, const QString &rowKey,
+                  qint32 account, RequestRefusals::Request request, std::optional<qint32> number = std::nullopt);
 
     Terminal &m_terminal;
 };

@@ -56,7 +56,8 @@ public:
     virtual EntryOffsets entryOffsets(qint32 symbolId) const = 0;
 
     // --- orders on the accounts; each answer shows in the account's row of the order pane
-    // One market order for every checked account of the market-order pane.
+    // One market order for every checked account of the market-order pane, through a session
+    // that acts for the account; an account without one gets none, and the operator is told.
     virtual void sendMarketOrders(kestro::OperationTypeEnum side) = 0;
     struct EntryOrder
     {
@@ -65,9 +66,9 @@ public:
         QString sl;
         QString tp;
     };
-    // Each request below goes through the session of the pane's row (rowKey, the entry-order
-    // pane's key, which is its session's) when that session trades the account, else through the
-    // account's first session that does. With none, nothing is sent and the operator is told.
+    // Each request below goes through a session that acts for the account (one that knows the
+    // order or position it names first); rowKey is the entry-order pane's row that shows the
+    // answer. With none, nothing is sent and the operator is told.
     // A new entry order for the account.
     virtual void newEntryOrder(const QString &rowKey, qint32 account, kestro::OperationTypeEnum type,
                                const QString &symbolName, const EntryOrder &order) = 0;
@@ -77,14 +78,14 @@ public:
     // ticket when manageOrder is 0.
     virtual void sltpOrder(const QString &rowKey, qint32 account, qint32 manageOrder, qint32 ticket,
                            const EntryOrder &order) = 0;
-    // Closes one open position at market through the account's first trading session.
+    // Closes one open position at market, as the requests above.
     virtual void closePosition(qint32 ticket, double amount, qint32 account) = 0;
 
     // --- the entry-order pane's answers and cancels, and the accounts window's sound
     // Whether a session trades the account: logged on, its load answered.
     virtual bool accountConnected(qint32 account) const = 0;
-    // The key ("C" & session number) of the account's first trading session, which is also its
-    // entry-order row's; none when no session trades the account.
+    // The key of the account's entry-order row, which a request's answer is shown in; none when
+    // no session trades the account.
     virtual std::optional<QString> accountSessionRow(qint32 account) const = 0;
     // Cancels a pending order, as the requests above: its stop-loss/take-profit order when slTp
     // is set, else its limit or stop order.

@@ -9,8 +9,8 @@ namespace marvane::rowkeys {
 inline QString session(qint32 sessionKey) { return QStringLiteral("C") + QString::number(sessionKey); }
 // Market-order pane: "C" & account number.
 inline QString marketOrderAccount(qint32 account) { return QStringLiteral("C") + QString::number(account); }
-// Entry-order pane: "C" & session number.
-inline QString entryOrderAccount(qint32 sessionKey) { return session(sessionKey); }
+// Entry-order pane: "C" & account number, one row an account as in the market-order pane.
+inline QString entryOrderAccount(qint32 account) { return marketOrderAccount(account); }
 // Market watch: "S" & symbol id.
 inline QString marketWatch(qint32 symbolId) { return QStringLiteral("S") + QString::number(symbolId); }
 // Open positions: "T" & ticket.

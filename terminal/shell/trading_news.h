@@ -51,12 +51,10 @@ public:
     virtual void waitingModeChanged(orbiton::WaitingModeEnum) {}
     // A session's data have all arrived: its login completes now.
     virtual void accountDataLoaded() {}
-    // The account logged on can trade from the order panes; it is traded no more after a logout.
+    // The account logged on can trade from the order panes (one row an account, however many
+    // sessions trade it); it is traded no more once no session trades it.
     virtual void accountTradingStarted(qint32 /*account*/, qint16 /*sessionKey*/) {}
     virtual void accountTradingEnded(qint32 /*account*/) {}
-    // One session of an account that another session still trades logged out: only that
-    // session's own rows leave the order panes.
-    virtual void sessionTradingEnded(qint16 /*sessionKey*/) {}
     // The account's pending orders leave the terminal (a logout, a removal, a refused account).
     virtual void accountOrdersDropped(qint32 /*account*/) {}
     // An account left the accounts list.
@@ -102,8 +100,6 @@ public:
     // pending row and the account's checked market-order rows.
     virtual void requoteEnded() {}
     virtual void requoteOutcome(qint32 /*orderId*/, qint32 /*account*/, const QString & /*text*/) {}
-    // A session took another number (its entry-order row follows it).
-    virtual void sessionRenumbered(qint16 /*from*/, qint16 /*to*/) {}
     // Market orders placed from the pane's checked rows: its symbol, a checked account's amount
     // text (none for an unchecked or missing row), none placed; an immediate answer marks the
     // account's result cell, whose row is checked or not (none without a row).

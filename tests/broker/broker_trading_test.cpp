@@ -1,16 +1,20 @@
 // The simulated broker's trading answers over real loopback TCP: a market order executed,
 // refused or requoted by the data file's rules, the answers to a requote, closing by ticket
-// and by hedge with their pushes, and the delivery items; the data file's rule and delivery
+// and by hedge with their pushes, and the delivery items; those pushes reaching every session
+// that sees the account, and a requote only its requester; the data file's rule and delivery
 // records.
 
 #include "tests/broker/broker_clients.h"
 
+#include "tests/support/broker/broker_answers.h"
 #include "tests/support/broker/simulated_broker.h"
 #include "tests/support/spin.h"
 #include "trading/infrastructure/row_codecs.h"
 #include "trading/infrastructure/tokens_enum.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace brokertest;
 using namespace testsupport;
@@ -257,6 +261,96 @@ TEST_F(BrokerTrading, APlacedOrChangedPendingOrderIsPushedAsItsRowOnly)
     OrderRow row;
     splitOrderRow(pushes.value(1).values.value(2), row);
     EXPECT_EQ(QStringList({row.ticket, row.lots, row.price}), QStringList({id, "2", "1.04"}));
+}
+
+// Alice trades on account 101 while office, who sees every account, and bob, who sees only his
+// own, are logged on over bare sockets that show every message the broker sends them.
+class BrokerTradingWatched : public BrokerTrading
+{
+protected:
+    BrokerTradingWatched()
+    {
+        officeSid = office.login("office", "backroom").value_or(0);
+        bobSid = bob.login("bob", "hunter2").value_or(0);
+        EXPECT_TRUE(officeSid && bobSid);
+        alice->pushes.clear();
+    }
+    // What the watcher received up to the answer of a request it sends now: the broker handles
+    // requests in the order they come, so whatever it sent before has arrived by then.
+    QList<qint16> receivedBefore(RawClient &raw, qint32 sid)
+    {
+        raw.send(GET_VARIABLES_TOKEN, {"CLIENTAPI", "1"}, sid);
+        const QStringList fence = variablesAnswer(broker.data().variables);
+        QList<qint16> out;
+        while (const auto m = raw.next()) {
+            if (m->token == RESULT_TOKEN && m->params == fence)
+                return out;
+            out << m->token;
+        }
+        ADD_FAILURE() << "the watcher's request was not answered";
+        return out;
+    }
+    // Alice's pushes since the last call, up to the answer of her next request, likewise.
+    QList<qint16> alicesPushes()
+    {
+        EXPECT_TRUE(alice->ask(GET_VARIABLES_TOKEN, {"CLIENTAPI", "10"}));
+        return tokensOf(std::exchange(alice->pushes, {}));
+    }
+
+    RawClient office{broker.port()};
+    RawClient bob{broker.port()};
+    qint32 officeSid = 0;
+    qint32 bobSid = 0;
+};
+
+TEST_F(BrokerTradingWatched, AnAccountsChangesReachEverySessionThatSeesItOnceAndTheAnswerOnlyTheRequester)
+{
+    const struct
+    {
+        const char *what;
+        qint16 token;
+        QStringList params;
+        QList<qint16> pushes;
+    } requests[] = {
+        {"market order", NEW_ORDER_TOKEN, marketOrder(2, 1, "1", "1.1003"),
+         {ORDER_AUDIT_TOKEN, NEW_OPEN_POSITION_TOKEN, SUMMARIES_CHANGED_TOKEN}},
+        {"close", CLOSE_POS_ORDER_TOKEN,
+         {"10", "101", "5001", "2", "1.1", "1", "1", "10", "10000", "0", "10:00:00", "a", "tag"},
+         {CLOSE_OPEN_POSITION_TOKEN, SUMMARIES_CHANGED_TOKEN}},
+        {"entry order", NEW_LIMIT_ORDER_TOKEN,
+         {"10", "101", "2", "1", "1.05", "1", "", "", "10", "10000", "0", "10:00:00", "09:59:58", "tag", "note"},
+         {NEW_PENDING_ORDER_TOKEN}},
+        {"entry order deleted", DELETE_LIMIT_ORDER_TOKEN, {"10", "101", "7001", "10", "10000", "0", "tag"},
+         {DELETE_PENDING_ORDER_TOKEN}},
+    };
+    for (const auto &r : requests) {
+        SCOPED_TRACE(r.what);
+        const auto answer = alice->ask(r.token, r.params);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(alicesPushes(), r.pushes);
+        EXPECT_EQ(receivedBefore(office, officeSid), r.pushes) << "the account's changes, without the answer";
+        EXPECT_EQ(receivedBefore(bob, bobSid), QList<qint16>()) << "bob does not see account 101";
+    }
+}
+
+// Only the requester holds a requote and answers it: the others hear of the position it opens.
+TEST_F(BrokerTradingWatched, ARequoteStaysWithItsRequesterAndOnlyItsOutcomeReachesTheOthers)
+{
+    const auto buy = alice->ask(NEW_ORDER_TOKEN, marketOrder(4, 1, "1", "2001"));
+    ASSERT_TRUE(buy);
+    EXPECT_EQ(alicesPushes(), QList<qint16>({ORDER_AUDIT_TOKEN}));
+    EXPECT_EQ(receivedBefore(office, officeSid), QList<qint16>());
+
+    ASSERT_TRUE(alice->ask(ACCEPT_ORDER_TOKEN, {"10", "101", buy->values.value(0), "2001.2", "10"}));
+    EXPECT_EQ(alicesPushes(), QList<qint16>({ORDER_AUDIT_TOKEN, NEW_OPEN_POSITION_TOKEN, SUMMARIES_CHANGED_TOKEN}));
+    EXPECT_EQ(receivedBefore(office, officeSid), QList<qint16>({NEW_OPEN_POSITION_TOKEN, SUMMARIES_CHANGED_TOKEN}));
+
+    const auto sell = alice->ask(NEW_ORDER_TOKEN, marketOrder(4, -1, "1", "2000.5"));
+    ASSERT_TRUE(sell);
+    ASSERT_TRUE(alice->ask(REJECT_ORDER_TOKEN, {"10", "101", sell->values.value(0)}));
+    EXPECT_EQ(alicesPushes(), QList<qint16>({ORDER_AUDIT_TOKEN, ORDER_AUDIT_TOKEN}));
+    EXPECT_EQ(receivedBefore(office, officeSid), QList<qint16>());
+    EXPECT_EQ(receivedBefore(bob, bobSid), QList<qint16>());
 }
 
 TEST(BrokerTradingData, RulesAndDeliveryItemsAreReadAndChecked)

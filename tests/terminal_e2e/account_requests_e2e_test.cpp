@@ -1,7 +1,8 @@
 // Requests for one account held by several rows, over the real client API: Close, Cancel and an
 // entry order go through a session that trades the account (logged on, its load answered),
 // whichever of the account's rows is listed first; a session still loading holds nothing; a
-// market order goes out once an account, and the totals line counts an account once.
+// market order and an entry order go out once an account, and the totals line counts an account
+// once.
 
 #include "terminal/app/frm_mdi_new.h"
 #include "terminal/app/question_box.h"
@@ -152,9 +153,6 @@ TEST(AccountRequestsEndToEnd, CloseCancelAndEntryOrdersGoThroughTheSessionThatTr
         const char *name;
         std::function<void(Desk &)> take;
         const char *trader;
-        // Who places the entry order: each checked row of the entry pane through its own
-        // session, when that session trades the account.
-        QStringList entrySenders = {};
     };
     const Road roads[] = {
         {"alice alone", [](Desk &f) { f.loaded("alice", "ALICE1", 101); }, "alice"},
@@ -185,8 +183,7 @@ TEST(AccountRequestsEndToEnd, CloseCancelAndEntryOrdersGoThroughTheSessionThatTr
              f.loaded("alice", "ALICE1", 101);
              f.loaded("carol", "CAROL3", 101);
          },
-         "alice",
-         {"alice", "carol"}},
+         "alice"},
         {"carol logs out, alice stays",
          [](Desk &f) {
              f.loaded("alice", "ALICE1", 101);
@@ -223,10 +220,11 @@ TEST(AccountRequestsEndToEnd, CloseCancelAndEntryOrdersGoThroughTheSessionThatTr
         EXPECT_EQ(f.senders(kestro::DELETE_LIMIT_ORDER_TOKEN), once);
 
         ASSERT_TRUE(f.waitFor([&] { return f.pending().count() == 0; })); // the S/L-T/P order went with 5001
-        const QStringList entrySenders = road.entrySenders.isEmpty() ? once : road.entrySenders;
+        // The entry pane lists the account once, and its one order goes through the trader.
+        EXPECT_EQ(column(f.entryRows(), 0), QStringList{"101"});
         f.entryOrder();
-        ASSERT_TRUE(f.waitFor([&] { return f.pending().count() == entrySenders.size(); }));
-        EXPECT_EQ(f.senders(kestro::NEW_LIMIT_ORDER_TOKEN), entrySenders);
+        ASSERT_TRUE(f.waitFor([&] { return f.pending().count() == 1; }));
+        EXPECT_EQ(f.senders(kestro::NEW_LIMIT_ORDER_TOKEN), once);
         EXPECT_EQ(f.pending().text(1, frmPending::TypeColumn), "Buy limit");
         f.settle();
         EXPECT_EQ(f.messages(), QStringList());
@@ -248,6 +246,7 @@ TEST(AccountRequestsEndToEnd, NoSessionTradingTheAccountSendsNothingAndSaysSo)
     ASSERT_TRUE(f.holds(f.pending(), Order));
 
     ASSERT_NO_FATAL_FAILURE(f.closeFromTrade(Position));
+    f.settle(); // each click its own message
     ASSERT_NO_FATAL_FAILURE(f.cancel(Order));
     f.settle();
     const QStringList said{"Unable to cancel order #7001, account 101 is not connected",
@@ -356,6 +355,80 @@ TEST(AccountRequestsEndToEnd, OneAccountOneOrderAClickCountedOnce)
     const QStringList orders = f.senders(kestro::NEW_ORDER_TOKEN);
     EXPECT_EQ(orders.size(), 2) << orders.join(' ').toStdString();
     EXPECT_EQ(orders.count("carol"), 0); // alice's session of 101 is listed first
+}
+
+// alice and carol both trade 101, and the broker tells both of every change of it. The entry
+// pane lists 101 once and places one order; a market order is told once; Cancel of an order
+// placed through either session goes out once and is answered; after alice's logout every
+// position and order of 101 stays live through carol, and closes.
+TEST(AccountRequestsEndToEnd, TwoUsersOfOneAccountServeEachOrderOnce)
+{
+    Desk f;
+    const Session alice = f.loaded("alice", "ALICE1", 101);
+    const Session carol = f.loaded("carol", "CAROL3", 101);
+    ASSERT_TRUE(f.waitFor([&] { return f.accountShown(); }));
+    EXPECT_EQ(column(f.entryRows(), 0), QStringList{"101"});
+
+    // Check All and Submit: one entry order, through alice.
+    f.entryOrder();
+    ASSERT_TRUE(f.waitFor([&] { return f.pending().count() == 2; }));
+    EXPECT_EQ(f.senders(kestro::NEW_LIMIT_ORDER_TOKEN), QStringList{"alice"});
+
+    // A market order: one order, one position, its acceptance told once.
+    frmorder &pane = f.t->frmorder();
+    SelectComboItem(pane.cbsymbols, "EURUSD");
+    pane.txtammount.setText("1");
+    SelectComboItem(pane.CBdis, "Distribute as equal parts");
+    f.marketRows().setChecked(1, true);
+    pane.cmddis_Click();
+    pane.cmdbuy_Click();
+    ASSERT_TRUE(f.waitFor([&] { return f.trades().count() == 2; }));
+    f.settle();
+    EXPECT_EQ(f.senders(kestro::NEW_ORDER_TOKEN), QStringList{"alice"});
+    // The order's answer and its acceptance, each journalled once, as with one session: carol's
+    // session, told of the acceptance too, adds nothing.
+    EXPECT_EQ(column(f.t->frmJournal().lvwJournal, 2).filter("has been accepted").size(), 2);
+    const qint32 opened = f.trades().text(f.trades().count(), 0).toInt();
+
+    // An entry order carol's session placed (outside the panes): both sessions hear of it, and
+    // its Cancel goes out once and is answered.
+    const qint32 before = f.pending().count();
+    ASSERT_EQ(carol->ClientAPIF().NewLimitOrder(kestro::BuyType, 2, 1, 1.08), orbiton::SuccessResult);
+    ASSERT_TRUE(f.waitFor([&] { return f.pending().count() == before + 1; }));
+    f.settle();
+    const qint32 carols = f.pending().text(f.pending().count(), 0).toInt();
+    EXPECT_TRUE(alice->ClientAPIF().OrderByID(carols).has_value());
+    ASSERT_NO_FATAL_FAILURE(f.cancel(carols));
+    ASSERT_TRUE(f.waitFor([&] { return !f.holds(f.pending(), carols); }));
+    EXPECT_EQ(f.senders(kestro::DELETE_LIMIT_ORDER_TOKEN), QStringList{"alice"});
+
+    // alice logs out: carol keeps 101 live; prices move both positions, the totals equal Trade
+    // to the cent, and the position opened through alice closes through carol.
+    f.logOut(alice);
+    f.settle();
+    ASSERT_TRUE(f.holds(f.trades(), Position) && f.holds(f.trades(), opened));
+    EXPECT_TRUE(f.holds(f.pending(), Order));
+    f.broker.pushAll(kestro::MARKET_DATA_TOKEN, {QStringLiteral("10:00:05,2,1.1212,1.1215")});
+    ASSERT_TRUE(f.waitFor([&] {
+        f.t->refresh().runBatch();
+        for (const qint32 ticket : {Position, opened}) {
+            const int row = f.trades().position(rowkeys::openPosition(ticket));
+            if (row == 0 || f.trades().text(row, frmTrade::CurrentPriceColumn) != "1.1212")
+                return false;
+        }
+        return true;
+    }));
+    f.settle();
+    f.t->refresh().runBatch();
+    double tradeProfit = 0;
+    for (int row = 1; row <= f.trades().count(); ++row)
+        tradeProfit += f.trades().number(row, frmTrade::ProfitColumn).value_or(0);
+    EXPECT_NEAR(f.t->state().TotalFltPL, tradeProfit, 0.005);
+    ASSERT_NO_FATAL_FAILURE(f.closeFromTrade(opened));
+    ASSERT_TRUE(f.waitFor([&] { return !f.holds(f.trades(), opened); }));
+    EXPECT_EQ(f.senders(kestro::CLOSE_POS_ORDER_TOKEN), QStringList{"carol"});
+    f.settle();
+    EXPECT_EQ(f.messages(), QStringList());
 }
 
 } // namespace

@@ -6,10 +6,18 @@
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_order.h"
 #include "terminal/panes/frm_pending.h"
+#include "terminal/panes/frm_trade.h"
+#include "terminal/app/frm_mdi_new.h"
+#include "terminal/app/question_box.h"
+#include "terminal/shell/frm_msg_box.h"
+#include "tests/support/terminal/gallery.h"
+#include "tests/support/terminal/message_windows.h"
 #include "terminal/shell/accounts_list_columns.h"
 #include "terminal/shell/box_helpers.h"
 #include "tests/terminal_e2e/demo_start.h"
 #include "trading/infrastructure/tokens_enum.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -133,6 +141,79 @@ TEST_F(DemoDay, AnEntryOrderInEqualPartsIsPlacedForEveryAccount)
     ASSERT_TRUE(f.waitFor([&] { return f.t->frmPending().lvwPending.count() == pending + 3; }))
         << cells(pane.lvwConClients, frmlimitorder::ResultColumn).join('|').toStdString();
     EXPECT_EQ(sent(kestro::NEW_LIMIT_ORDER_TOKEN), 3);
+}
+
+// New Position over every demo account, then eve's connections dropped (their logins again not
+// yet due), then Buy: the other accounts' orders go out once each, and one message names 5001
+// and 5002. Close Selected over three of eve's positions then gives one message. The windows go
+// to the gallery.
+TEST_F(DemoDay, OrdersForAccountsNoSessionTradesAreToldInOneMessageEach)
+{
+    testsupport::closeMessages();
+    frmorder &pane = f.t->frmorder();
+    ReportModel &rows = pane.lvwConClients;
+    SelectComboItem(pane.cbsymbols, "EURUSD");
+    pane.txtammount.setText("4");
+    SelectComboItem(pane.CBdis, "Distribute as equal parts");
+    for (int row = 1; row <= rows.count(); ++row)
+        rows.setChecked(row, true);
+    pane.cmddis_Click();
+    ASSERT_TRUE(pane.inOrderMode());
+    // A first Buy while every account trades: eve's accounts hold four positions then.
+    ReportModel &trades = f.t->frmTrade().lvwOpenPos;
+    const int held = trades.count();
+    pane.cmdbuy_Click();
+    ASSERT_TRUE(f.waitFor([&] { return trades.count() == held + 4; }));
+    f.settle();
+    pane.txtammount.setText("4");
+    pane.cmddis_Click();
+    ASSERT_TRUE(pane.inOrderMode());
+    ASSERT_EQ(f.broker.close("eve"), 2);
+    ASSERT_TRUE(f.waitFor([&] {
+        for (const auto &session : f.clients().Children())
+            if (session->m_lAccount / 1000 == 5 && session->trades())
+                return false;
+        return true;
+    }));
+    const int ordersBefore = sent(kestro::NEW_ORDER_TOKEN);
+    pane.cmdbuy_Click();
+    ASSERT_TRUE(f.waitFor([&] {
+        QStringList results = cells(rows, accountslist::OrderResultColumn);
+        results.sort();
+        return results == QStringList{"Market Order Accepted", "Market Order Accepted", "account 5002 is not connected"};
+    }));
+    f.settle();
+    EXPECT_EQ(sent(kestro::NEW_ORDER_TOKEN) - ordersBefore, 2);
+    const QStringList buyMessages = testsupport::openMessages();
+    EXPECT_EQ(buyMessages, QStringList{"Unable to place 2 market orders: accounts 5001 and 5002 are not connected"});
+    f.t->refresh().runBatch();
+    f.t->mainWindow().resize(1280, 800);
+    testsupport::saveToGallery(f.t->mainWindow(), "demo87-buy");
+    for (marvane::frmMsgBox *box : testsupport::openMessageWindows())
+        testsupport::saveToGallery(*box, "demo87-buy-message");
+    testsupport::closeMessages();
+
+    // Three of eve's positions, closed from Trade.
+    int ticked = 0;
+    for (int row = 1; row <= trades.count(); ++row) {
+        const QString account = trades.text(row, frmTrade::AccountColumn);
+        const bool eves = (account == "5001" || account == "5002") && ticked < 3;
+        trades.setChecked(row, eves);
+        ticked += eves;
+    }
+    ASSERT_EQ(ticked, 3);
+    f.t->frmTrade().lbbClose_Click();
+    f.t->QuestionBox().m_oMsgBox_ButtonPessed(1);
+    f.settle();
+    // The question just answered aside.
+    const QStringList closeMessages = testsupport::openMessages().filter(QRegularExpression("^(?!Are you sure)"));
+    ASSERT_EQ(closeMessages.size(), 1) << closeMessages.join('|').toStdString();
+    EXPECT_TRUE(closeMessages.first().startsWith("Unable to close 3 positions: account")) << closeMessages.first().toStdString();
+    for (marvane::frmMsgBox *box : testsupport::openMessageWindows()) {
+        if (box->lblMsg().text().startsWith("Unable"))
+            testsupport::saveToGallery(*box, "demo87-close-message");
+    }
+    testsupport::closeMessages();
 }
 
 } // namespace

@@ -39,7 +39,7 @@ struct TwoLogins : TerminalBrokerFixture
     bool inOrderPanes(const CClientAPIManagers::Session &session)
     {
         return t->frmorder().lvwConClients.position(rowkeys::marketOrderAccount(session->m_lAccount)) != 0 &&
-               t->frmlimitorder().lvwConClients.position(rowkeys::entryOrderAccount(session->key())) != 0;
+               t->frmlimitorder().lvwConClients.position(rowkeys::entryOrderAccount(session->m_lAccount)) != 0;
     }
     QString tradePrice(qint32 ticket)
     {

@@ -1,9 +1,10 @@
 // The simulated broker's entry orders, SL/TP orders and account history. A new, changed or
 // deleted pending order is answered with its one-row layout (the order's id, or a return code
-// of 0 or below, then the server time and the caller's tag), and then pushed as a server does:
-// the order's row, or its id when deleted. No order audit follows: an audit reports an order
-// executed or cancelled, which a placed or changed order is not. A rule of the data file refuses
-// orders of one kind on one symbol with its code, and nothing is pushed then.
+// of 0 or below, then the server time and the caller's tag), and then pushed as a server does,
+// to every connection that sees the account: the order's row, or its id when deleted. No order
+// audit follows: an audit reports an order executed or cancelled, which a placed or changed
+// order is not. A rule of the data file refuses orders of one kind on one symbol with its code,
+// and nothing is pushed then.
 
 #include "platform/numbers.h"
 #include "tests/support/broker/broker_answers.h"
@@ -183,7 +184,7 @@ void SimulatedBroker::NewPendingOrder(Connection &c, const BrokerAccount &accoun
     }
     m_data.orders.append(order);
     SendOne(c, kestro::RESULT_TOKEN, {QString::number(order.id), serverTime(), tag});
-    PushPendingOrder(c, account, order);
+    PushPendingOrder(account, order);
 }
 
 void SimulatedBroker::ChangePendingOrder(Connection &c, const BrokerAccount &account, const QString &kind)
@@ -213,7 +214,7 @@ void SimulatedBroker::ChangePendingOrder(Connection &c, const BrokerAccount &acc
     order->stopLoss = priceOrNone(m.ParameterValue(7));
     order->takeProfit = priceOrNone(m.ParameterValue(8));
     SendOne(c, kestro::RESULT_TOKEN, {QString::number(order->id), serverTime(), tag});
-    PushPendingOrder(c, account, *order);
+    PushPendingOrder(account, *order);
 }
 
 void SimulatedBroker::DeletePendingOrders(Connection &c, const BrokerAccount &account, const QString &kind)
@@ -239,14 +240,14 @@ void SimulatedBroker::DeletePendingOrders(Connection &c, const BrokerAccount &ac
     }
     SendOne(c, kestro::RESULT_TOKEN, {returns.join(u','), ids, tag});
     for (qint32 id : std::as_const(deleted))
-        SendOne(c, kestro::DELETE_PENDING_ORDER_TOKEN,
-                {QString::number(account.client), QString::number(account.id), QString::number(id)});
+        PushToAccount(account, kestro::DELETE_PENDING_ORDER_TOKEN,
+                      {QString::number(account.client), QString::number(account.id), QString::number(id)});
 }
 
-void SimulatedBroker::PushPendingOrder(Connection &c, const BrokerAccount &account, const BrokerOrder &order)
+void SimulatedBroker::PushPendingOrder(const BrokerAccount &account, const BrokerOrder &order)
 {
-    SendOne(c, kestro::NEW_PENDING_ORDER_TOKEN,
-            {QString::number(account.client), QString::number(account.id), orderRowText(order)});
+    PushToAccount(account, kestro::NEW_PENDING_ORDER_TOKEN,
+                  {QString::number(account.client), QString::number(account.id), orderRowText(order)});
 }
 
 } // namespace testsupport

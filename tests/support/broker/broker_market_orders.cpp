@@ -3,8 +3,11 @@
 // the client's answers to a requote, closing by ticket (held and refused by a close rule) and by
 // hedge, and the delivery items.
 // Each answer is followed by the pushes a server sends for it: the order audit, the new or
-// changed position and the account's summaries. A close books the closed lots' profit into the
-// account's net profit, and so into its balance.
+// changed position and the account's summaries, sent to every connection that sees the account.
+// The answer itself stays with the requesting connection, and so does a requote's exchange (its
+// audit, the client's answer, the audit of the order accepted or dropped): another session would
+// start a countdown for an order it cannot answer. A close books the closed lots' profit into
+// the account's net profit, and so into its balance.
 
 #include "tests/support/broker/simulated_broker.h"
 
@@ -225,7 +228,7 @@ void SimulatedBroker::OnNewOrder(Connection &c)
     const qint32 orderId = m_trading.nextOrderId++;
     if (!rule) {
         answer(orderId, price);
-        return Execute(c, *account, orderId, symbol, side, lots, price, price);
+        return Execute(nullptr, *account, orderId, symbol, side, lots, price, price);
     }
     // A requoted order is not executed: the server holds it until the client answers.
     answer(orderId, price, 2);
@@ -275,11 +278,11 @@ void SimulatedBroker::OnRequoteAnswer(Connection &c, qint16 token)
             {QString::number(orderId), QString::number(ticket), number(r.newPrice), nowText(), QString::number(r.side),
              number(r.lots), QString::number(r.symbol), QStringLiteral("OP"), QStringLiteral("0"),
              QString::number(account->client), QString::number(account->id)});
-    Execute(c, *account, orderId, r.symbol, r.side, r.lots, r.newPrice, r.oldPrice);
+    Execute(&c, *account, orderId, r.symbol, r.side, r.lots, r.newPrice, r.oldPrice);
 }
 
-void SimulatedBroker::Execute(Connection &c, const BrokerAccount &account, qint32 orderId, qint32 symbol, qint32 side,
-                              double lots, double price, double requested)
+void SimulatedBroker::Execute(Connection *requoter, const BrokerAccount &account, qint32 orderId, qint32 symbol,
+                              qint32 side, double lots, double price, double requested)
 {
     BrokerPosition p;
     p.ticket = m_trading.nextTicket++;
@@ -291,16 +294,21 @@ void SimulatedBroker::Execute(Connection &c, const BrokerAccount &account, qint3
     p.time = nowText();
     m_data.positions.append(p);
     MoveMargin(account.id, symbol, lots);
-    SendOne(c, kestro::ORDER_AUDIT_TOKEN,
-            {auditRow(account, orderId, kestro::NewAccepted, p.ticket, price, lots, symbol, requested, side)});
-    SendOne(c, kestro::NEW_OPEN_POSITION_TOKEN, {QString::number(account.client), QString::number(account.id),
-                                                 positionRowText(m_data, account.client, p)});
-    PushSummaries(c, account);
+    const QStringList accepted{
+        auditRow(account, orderId, kestro::NewAccepted, p.ticket, price, lots, symbol, requested, side)};
+    if (requoter)
+        SendOne(*requoter, kestro::ORDER_AUDIT_TOKEN, accepted);
+    else
+        PushToAccount(account, kestro::ORDER_AUDIT_TOKEN, accepted);
+    PushToAccount(account, kestro::NEW_OPEN_POSITION_TOKEN,
+                  {QString::number(account.client), QString::number(account.id),
+                   positionRowText(m_data, account.client, p)});
+    PushSummaries(account);
     Note(QStringLiteral(">> order %1 executed: position %2").arg(orderId).arg(p.ticket));
 }
 
-void SimulatedBroker::ClosePart(Connection &c, const BrokerAccount &account, qint32 closeTicket, qsizetype index,
-                                double lots, double closePrice, double refPrice)
+void SimulatedBroker::ClosePart(const BrokerAccount &account, qint32 closeTicket, qsizetype index, double lots,
+                                double closePrice, double refPrice)
 {
     BrokerPosition &p = m_data.positions[index];
     const qint32 openTicket = p.ticket;
@@ -314,9 +322,9 @@ void SimulatedBroker::ClosePart(Connection &c, const BrokerAccount &account, qin
     } else {
         m_data.positions.removeAt(index);
     }
-    SendOne(c, kestro::CLOSE_OPEN_POSITION_TOKEN,
-            {QString::number(account.client), QString::number(account.id), QString::number(closeTicket),
-             QString::number(openTicket), row, QString(), QString()});
+    PushToAccount(account, kestro::CLOSE_OPEN_POSITION_TOKEN,
+                  {QString::number(account.client), QString::number(account.id), QString::number(closeTicket),
+                   QString::number(openTicket), row, QString(), QString()});
 }
 
 void SimulatedBroker::MoveMargin(qint32 account, qint32 symbol, double lots)
@@ -400,9 +408,9 @@ void SimulatedBroker::OnCloseOrder(Connection &c)
     for (const Closing &one : std::as_const(closing)) {
         if (one.refusal) {
             const BrokerPosition &p = one.position;
-            SendOne(c, kestro::ORDER_AUDIT_TOKEN,
-                    {auditRow(*account, one.closeTicket, one.refusal->code, p.ticket, p.price, one.lots, p.symbol,
-                              p.price, p.side)});
+            PushToAccount(*account, kestro::ORDER_AUDIT_TOKEN,
+                          {auditRow(*account, one.closeTicket, one.refusal->code, p.ticket, p.price, one.lots,
+                                    p.symbol, p.price, p.side)});
             Note(QStringLiteral(">> close %1 of position %2 refused with status %3")
                      .arg(one.closeTicket)
                      .arg(p.ticket)
@@ -412,13 +420,13 @@ void SimulatedBroker::OnCloseOrder(Connection &c)
         closed = true;
         for (qsizetype k = 0; k < m_data.positions.size(); ++k) {
             if (m_data.positions[k].ticket == one.openTicket && m_data.positions[k].account == account->id) {
-                ClosePart(c, *account, one.closeTicket, k, one.lots, one.price, one.refPrice);
+                ClosePart(*account, one.closeTicket, k, one.lots, one.price, one.refPrice);
                 break;
             }
         }
     }
     if (closed)
-        PushSummaries(c, *account);
+        PushSummaries(*account);
 }
 
 void SimulatedBroker::OnCloseHedge(Connection &c)
@@ -446,12 +454,12 @@ void SimulatedBroker::OnCloseHedge(Connection &c)
             const BrokerPosition &p = m_data.positions[k];
             if (p.ticket == ticket && p.account == account->id) {
                 const double price = ticket == tickets[0] ? closeAt : p.price;
-                ClosePart(c, *account, m_trading.nextTicket++, k, lots, price, refClosePrice(m_data, p));
+                ClosePart(*account, m_trading.nextTicket++, k, lots, price, refClosePrice(m_data, p));
                 break;
             }
         }
     }
-    PushSummaries(c, *account);
+    PushSummaries(*account);
 }
 
 void SimulatedBroker::OnDeliveryItems(Connection &c)
@@ -466,12 +474,12 @@ void SimulatedBroker::OnDeliveryItems(Connection &c)
     SendRows(c, rows);
 }
 
-void SimulatedBroker::PushSummaries(Connection &c, const BrokerAccount &account)
+void SimulatedBroker::PushSummaries(const BrokerAccount &account)
 {
-    SendOne(c, kestro::SUMMARIES_CHANGED_TOKEN,
-            {QString::number(account.client), QString::number(account.id), number(account.commission),
-             number(account.interest), number(account.marginReq), number(account.netProfit), number(account.deposit),
-             number(account.credit), number(account.prevMargin), QStringLiteral("0")});
+    PushToAccount(account, kestro::SUMMARIES_CHANGED_TOKEN,
+                  {QString::number(account.client), QString::number(account.id), number(account.commission),
+                   number(account.interest), number(account.marginReq), number(account.netProfit),
+                   number(account.deposit), number(account.credit), number(account.prevMargin), QStringLiteral("0")});
 }
 
 } // namespace testsupport

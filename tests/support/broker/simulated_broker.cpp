@@ -519,12 +519,8 @@ qint32 SimulatedBroker::Whole(qint16 parameter) const
 
 int SimulatedBroker::push(const QString &user, qint16 token, const QStringList &params)
 {
-    try {
-        m_writer->DefineResponseByToken(1, token, params);
-    } catch (const std::exception &e) {
-        Note(QStringLiteral(">> cannot push %1: %2").arg(Describe(token, params), QString::fromLocal8Bit(e.what())));
+    if (!Frame(token, params))
         return 0;
-    }
     // Each connection's copy is written out as it is sent (the connections do not batch their
     // writes), so the first client does not wait for the broker to reach the last.
     const int reached = ForUser(user, [this](Connection &c) { m_writer->Send(c.session.Child().get()); });
@@ -560,18 +556,47 @@ int SimulatedBroker::expireSessions(const QString &user)
     });
 }
 
-// Runs fn for every logged-on connection of user (of every user when user is empty).
-template <typename Fn>
-int SimulatedBroker::ForUser(const QString &user, Fn fn)
+template <typename Picks, typename Fn>
+int SimulatedBroker::ForLoggedOn(Picks picks, Fn fn)
 {
     int reached = 0;
     for (const auto &c : m_connections) {
-        if (c->open && c->loggedOn && c->session.Child() && (user.isEmpty() || c->session.Username().compare(user, Qt::CaseInsensitive) == 0)) {
+        if (c->open && c->loggedOn && c->session.Child() && picks(std::as_const(*c))) {
             fn(*c);
             ++reached;
         }
     }
     return reached;
+}
+
+// Runs fn for every logged-on connection of user (of every user when user is empty).
+template <typename Fn>
+int SimulatedBroker::ForUser(const QString &user, Fn fn)
+{
+    return ForLoggedOn(
+        [&user](const Connection &c) {
+            return user.isEmpty() || c.session.Username().compare(user, Qt::CaseInsensitive) == 0;
+        },
+        fn);
+}
+
+void SimulatedBroker::PushToAccount(const BrokerAccount &account, qint16 token, const QStringList &params)
+{
+    if (!Frame(token, params))
+        return;
+    ForLoggedOn([&](const Connection &c) { return VisibleNode(c, account.client); },
+                [this](Connection &c) { m_writer->Send(c.session.Child().get()); });
+}
+
+bool SimulatedBroker::Frame(qint16 token, const QStringList &params)
+{
+    try {
+        m_writer->DefineResponseByToken(1, token, params);
+        return true;
+    } catch (const std::exception &e) {
+        Note(QStringLiteral(">> cannot push %1: %2").arg(Describe(token, params), QString::fromLocal8Bit(e.what())));
+        return false;
+    }
 }
 
 bool SimulatedBroker::cue(const QString &line, QString &error)

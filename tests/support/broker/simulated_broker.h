@@ -4,7 +4,9 @@
 // serves many connections at once (one kestro::CSession each), answers the login and the
 // loading requests from its BrokerData, sends the handshake at the interval its login answer
 // announced, records every request of every connection, and pushes on cue; with a walk in its
-// data it keeps the prices moving from the first market start on.
+// data it keeps the prices moving from the first market start on. The changes a trading request
+// makes to an account are pushed to every logged-on connection whose user sees that account;
+// the answer to the request goes to the requester alone.
 //
 // Bad input is contained per connection: a message with an unknown token, a first message that
 // is not a login, or one that cannot be read closes that connection; a request whose session id
@@ -142,6 +144,11 @@ private:
     bool AnswerNoRows(Connection &c, qint16 token);
     void StartMarket(Connection &c);
     void SendOne(Connection &c, qint16 token, const QStringList &params);
+    // Sends a change of the account to every logged-on connection whose user may see it, the
+    // requester's included, as a server tells every session of an account what became of it.
+    void PushToAccount(const BrokerAccount &account, qint16 token, const QStringList &params);
+    // Frames a message once for sending to many connections; false (noted) when it cannot be.
+    bool Frame(qint16 token, const QStringList &params);
     void SendRows(Connection &c, const QList<QStringList> &rows);
     // The symbols answer, or its hostile replacement on a connection that has one.
     void AnswerSymbols(Connection &c);
@@ -156,9 +163,12 @@ private:
     void NewPendingOrder(Connection &c, const BrokerAccount &account, const QString &kind);
     void ChangePendingOrder(Connection &c, const BrokerAccount &account, const QString &kind);
     void DeletePendingOrders(Connection &c, const BrokerAccount &account, const QString &kind);
-    void PushPendingOrder(Connection &c, const BrokerAccount &account, const BrokerOrder &order);
+    void PushPendingOrder(const BrokerAccount &account, const BrokerOrder &order);
     void Note(const QString &line);
     QString Describe(qint16 token, const QStringList &params) const;
+    // Runs fn for every logged-on connection that picks chooses; returns how many it reached.
+    template <typename Picks, typename Fn>
+    int ForLoggedOn(Picks picks, Fn fn);
     template <typename Fn>
     int ForUser(const QString &user, Fn fn);
     // One step of the data's price walk, pushed to every connection whose market is started.
@@ -172,18 +182,20 @@ private:
     void OnCloseOrder(Connection &c);
     void OnCloseHedge(Connection &c);
     void OnDeliveryItems(Connection &c);
-    // A new position at price, with the pushes that announce it.
-    void Execute(Connection &c, const BrokerAccount &account, qint32 orderId, qint32 symbol, qint32 side, double lots,
-                 double price, double requested);
+    // A new position at price, with the pushes that announce it to the account's connections.
+    // The order audit of a requoted order stays with requoter, the connection that held the
+    // requote (null for an order executed at once, whose audit goes to every connection).
+    void Execute(Connection *requoter, const BrokerAccount &account, qint32 orderId, qint32 symbol, qint32 side,
+                 double lots, double price, double requested);
     // Takes lots off the position (all of them at least: it goes) at closePrice, books their
     // profit (turned into money at refPrice, the reference symbol's price) and pushes the change.
-    void ClosePart(Connection &c, const BrokerAccount &account, qint32 closeTicket, qsizetype index, double lots,
-                   double closePrice, double refPrice);
+    void ClosePart(const BrokerAccount &account, qint32 closeTicket, qsizetype index, double lots, double closePrice,
+                   double refPrice);
     // Adds a closed deal's profit to the account's net profit.
     void BookProfit(qint32 account, double profit);
     // Adds lots of the symbol's margin to the account's requirement (lots < 0 takes it back).
     void MoveMargin(qint32 account, qint32 symbol, double lots);
-    void PushSummaries(Connection &c, const BrokerAccount &account);
+    void PushSummaries(const BrokerAccount &account);
 
     BrokerData m_data;
     std::shared_ptr<kestro::CTokens> m_tokens;

@@ -1,6 +1,7 @@
 #pragma once
 // The terminal's message windows that are open now (they never block, so a test reads them
-// after the call that opened them).
+// after the call that opened them). The posted events are sent first: a refusal's message waits
+// for the end of what the terminal is handling.
 
 #include <QList>
 #include <QStringList>

@@ -16,8 +16,15 @@ public:
         return session.dataLoaded() && session.m_ordersAnswersDue == 0;
     }
     // Marks the session's load answered (or not) without the load's own steps, for a test of
-    // what a loaded session's account may do.
-    static void setLoaded(CClientAPIManager &session, bool loaded = true) { session.m_dataLoaded = loaded; }
+    // what a loaded session's account may do: it then acts for its own account.
+    static void setLoaded(CClientAPIManager &session, bool loaded = true)
+    {
+        session.m_dataLoaded = loaded;
+        session.m_selectedAccount = loaded ? session.m_lAccount : 0;
+    }
+    // The account the session's API acts for, as its own selection left it.
+    static qint32 selectedAccount(const CClientAPIManager &session) { return session.m_selectedAccount; }
+    static void setSelectedAccount(CClientAPIManager &session, qint32 account) { session.m_selectedAccount = account; }
 };
 
 } // namespace marvane

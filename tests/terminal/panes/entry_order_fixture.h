@@ -35,6 +35,8 @@ inline FakeClientApi &fakeOf(marvane::CClientAPIManager &session)
 // The message windows open now, as "title: text", closed again so they do not outlive the test.
 inline QStringList takeMessages()
 {
+    // A refusal's message waits for the end of what the terminal is handling.
+    QCoreApplication::sendPostedEvents();
     QStringList texts;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *box = qobject_cast<marvane::frmMsgBox *>(w); box && box->isVisible()) {
@@ -99,7 +101,7 @@ public:
             api.summaries[a.number].effMargin = a.effMargin;
             marvane::ReportModel &list = t->frmMain().lvwClients;
             list.setText(list.position(QStringLiteral("C%1").arg(session->key())), 2, QStringLiteral("Connected"));
-            pane().Add(a.number, session->key(), QString(), 0);
+            pane().Add(a.number, QString(), 0);
         }
     }
     FakeClientApi &api(qint32 account)

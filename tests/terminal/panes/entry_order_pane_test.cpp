@@ -159,15 +159,15 @@ TEST(EntryConditions, RecomputationRunsFirstInItsBatch)
     EXPECT_EQ(seen, (QStringList{"1.299"}));
 }
 
-TEST(EntryOrderRows, MembersKeyRowsBySessionAndMatchAccountsAsNumbers)
+TEST(EntryOrderRows, OneRowAnAccountKeyedByItsNumber)
 {
     EntryFixture f;
     ReportModel &rows = f.rows();
-    f.pane().Add(70, 3, "0.5", 0);
-    f.pane().Add(71, 4, "", 2.5);
-    f.pane().Add(72, 3, "9", 0); // key C3 is listed already
+    f.pane().Add(70, "0.5", 0);
+    f.pane().Add(71, "", 2.5);
+    f.pane().Add(70, "9", 0); // a second session of 70: its row stays as it is
     ASSERT_EQ(rows.count(), 2);
-    EXPECT_EQ(rows.key(1), "C3");
+    EXPECT_EQ(rows.key(1), "C70");
     EXPECT_EQ(rows.text(1), "70");
     EXPECT_EQ(rows.text(1, 1), "0.5");
     EXPECT_EQ(rows.text(1, 2), "");
@@ -177,7 +177,7 @@ TEST(EntryOrderRows, MembersKeyRowsBySessionAndMatchAccountsAsNumbers)
     EXPECT_EQ(rows.text(2, 2), "Not Enough Money");
     EXPECT_EQ(rows.textColor(2, 2), Red);
     f.pane().addNote("x", 99); // not listed: nothing
-    f.pane().updateAmount(0, 1.25, "C4");
+    f.pane().updateAmount(0, 1.25, "C71");
     EXPECT_EQ(rows.text(2, 1), "1.25");
     f.pane().updateAmount(0, 1, "C9"); // no such row
     rows.setChecked(1, true);
@@ -186,26 +186,25 @@ TEST(EntryOrderRows, MembersKeyRowsBySessionAndMatchAccountsAsNumbers)
     f.pane().clearresult();
     EXPECT_EQ(rows.text(2, 2), "");
 
-    f.pane().Add(70, 5, "", 0); // a second row of the same account
-    f.pane().Remove(70);        // the first one goes
-    EXPECT_FALSE(rows.contains("C3"));
-    EXPECT_TRUE(rows.contains("C5"));
+    f.pane().Remove(70);
+    EXPECT_FALSE(rows.contains("C70"));
     f.pane().Remove(99);
-    EXPECT_EQ(rows.count(), 2);
+    EXPECT_EQ(rows.count(), 1);
 }
 
-TEST(EntryOrderRows, RowsFollowTheSessionKeysAfterARemoval)
+// The rows are the accounts': removing a session and renumbering the others leaves them as
+// they are.
+TEST(EntryOrderRows, RowsStayWithTheirAccountsWhenSessionsAreRenumbered)
 {
     EntryFixture f;
     f.addAccounts({{11}, {12}, {13}});
-    f.pane().updateAmount(0, 0.3, "C3");
+    f.pane().updateAmount(0, 0.3, "C13");
     f.pane().Remove(11); // logout of the first account
     f.clients().Remove("C1");
     ASSERT_EQ(f.rows().count(), 2);
-    EXPECT_EQ(f.rows().text(f.rows().position("C1")), "12");
-    EXPECT_EQ(f.rows().text(f.rows().position("C2")), "13");
-    EXPECT_EQ(f.rows().text(f.rows().position("C2"), 1), "0.3");
-    EXPECT_FALSE(f.rows().contains("C3"));
+    EXPECT_EQ(f.rows().text(f.rows().position("C12")), "12");
+    EXPECT_EQ(f.rows().text(f.rows().position("C13")), "13");
+    EXPECT_EQ(f.rows().text(f.rows().position("C13"), 1), "0.3");
 }
 
 TEST(EntryOrderReset, CancelAndClearResetTheSameButClearKeepsResults)

@@ -134,18 +134,19 @@ TEST(EntrySubmit, OneOrderPerCheckedRowWithItsSessionsSymbolNumber)
                                     QStringLiteral("3:NewLimitOrder(%1,0,0.2,%2").arg(c.code).arg(c.price) + tail + ")",
                                     QStringLiteral("4:NewLimitOrder(%1,9,0.2,%2").arg(c.code).arg(c.price) + tail + ")",
                                 }));
-        EXPECT_TRUE(takeMessages().isEmpty());
+        // The API's refusal is the one thing told.
+        EXPECT_EQ(takeMessages(), QStringList{"Alert: Unable to place entry order, account 13: Invalid SymbolID"});
         EXPECT_TRUE(f.reset());
         EXPECT_EQ(f.result(11), "Success Result");
         EXPECT_EQ(f.result(13), "Invalid SymbolID");
     }
 }
 
-TEST(EntrySubmit, UpdatesRedistributeAndGoToTheRowsOwnSession)
+TEST(EntrySubmit, UpdatesRedistributeAndGoThroughTheAccountsSession)
 {
     SubmitFixture f;
     f.addAccounts({{13}});
-    // The first session goes: the others are renumbered, and so are their rows.
+    // The first session goes: the others are renumbered; the rows stay the accounts'.
     f.pane().Remove(11);
     f.clients().Remove("C1");
     f.t->frmPending().AddOrder(f.order(345, kestro::LimitOrdersType, kestro::SellStopType, 0.05, 1.2, 0, 1.3), 13);
@@ -160,6 +161,7 @@ TEST(EntrySubmit, UpdatesRedistributeAndGoToTheRowsOwnSession)
     // 0.05 at one decimal becomes 0, which the API refuses.
     EXPECT_EQ(f.requests(), (QStringList{"3:UpdateLimitOrder(345,0,1.2,,1.3000,,)"}));
     EXPECT_EQ(f.result(13), "Invalid Lots");
+    EXPECT_EQ(takeMessages(), QStringList{"Alert: Unable to change order #345, account 13: Invalid Lots"});
     EXPECT_TRUE(f.reset());
     EXPECT_EQ(f.pane().EntryMode, "");
 
@@ -173,7 +175,9 @@ TEST(EntrySubmit, UpdatesRedistributeAndGoToTheRowsOwnSession)
     EXPECT_EQ(f.requests().size(), 1);
 }
 
-TEST(EntrySubmit, AnUpdateWithoutTheAccountsRowSendsNothing)
+// An order of an account that no session trades (nor lists in the pane): nothing is sent, and
+// the journal and a message name the order.
+TEST(EntrySubmit, AnUpdateForAnAccountWithoutATradingSessionSendsNothingAndSaysSo)
 {
     SubmitFixture f;
     f.t->frmPending().AddOrder(f.order(345, kestro::LimitOrdersType, kestro::BuyType, 1, 1.2), 99);
@@ -181,7 +185,12 @@ TEST(EntrySubmit, AnUpdateWithoutTheAccountsRowSendsNothing)
     f.pane().cmdcancel_Click();
     f.pane().EdirMode();
     f.pane().cmdsubmitlimiorder_Click();
-    EXPECT_EQ(takeMessages(), (QStringList{"Alert: No account selected"}));
+    const QString said = "Unable to change order #345, account 99 is not connected";
+    EXPECT_EQ(takeMessages(), (QStringList{"Alert: " + said}));
+    const ReportModel &journal = f.t->frmJournal().lvwJournal;
+    ASSERT_GE(journal.count(), 1);
+    EXPECT_EQ(journal.text(1, 1), "99");
+    EXPECT_EQ(journal.text(1, 2), said);
     EXPECT_TRUE(f.requests().isEmpty());
     EXPECT_EQ(f.pane().EntryMode, "");
 }
@@ -296,7 +305,7 @@ TEST(EntrySubmit, ARowWithoutATradingSessionIsSkippedAndSaid)
 {
     SubmitFixture f;
     f.fill(0, "1.2");
-    f.pane().Add(99, 7, "", 0); // no accounts-list row, no session
+    f.pane().Add(99, "", 0); // no accounts-list row, no session
     f.rows().setChecked(f.row(99), true);
     f.rows().setText(f.row(99), 1, "0.5");
     f.pane().cmdsubmitlimiorder_Click();

@@ -3,6 +3,7 @@
 
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_pending.h"
+#include "terminal/shell/row_keys.h"
 #include "tests/terminal/sessions/session_fixture.h"
 #include "trading/infrastructure/trading_enums.h"
 
@@ -46,7 +47,7 @@ std::string pendingRows(SessionFixture &f)
     return joined(out);
 }
 
-TEST(EntryPaneSessions, LoginCompletionAddsTheRowUnderItsSessionKeyAndLogoutRemovesIt)
+TEST(EntryPaneSessions, LoginCompletionAddsTheRowUnderItsAccountAndLogoutRemovesIt)
 {
     SessionFixture f;
     auto ann = f.connected("ann", 71);
@@ -58,25 +59,33 @@ TEST(EntryPaneSessions, LoginCompletionAddsTheRowUnderItsSessionKeyAndLogoutRemo
     fakeOf(ann).raise().AllDataAreLoaded();
     fakeOf(cid).raise().AllDataAreLoaded();
     fakeOf(ann).raise().AllDataAreLoaded(); // a second completion lists the account once
-    EXPECT_EQ(entryRows(f), joined({"C2:72", "C1:71", "C3:73"}));
+    EXPECT_EQ(entryRows(f), joined({"C72:72", "C71:71", "C73:73"}));
 
     f.t->frmMain().LogoutClient("C1");
-    EXPECT_EQ(entryRows(f), joined({"C2:72", "C3:73"}));
+    EXPECT_EQ(entryRows(f), joined({"C72:72", "C73:73"}));
     f.t->frmMain().LogoutClient("C1"); // already out: nothing else goes
-    EXPECT_EQ(entryRows(f), joined({"C2:72", "C3:73"}));
+    EXPECT_EQ(entryRows(f), joined({"C72:72", "C73:73"}));
 
     // A completion whose account the server refuses lists nothing.
     auto dan = f.connected("dan", 74);
     fakeOf(dan).answers["SelectAccount"] = orbiton::InvalidAccountResult;
     fakeOf(dan).raise().AllDataAreLoaded();
     closeMessages();
-    EXPECT_EQ(entryRows(f), joined({"C2:72", "C3:73"}));
+    EXPECT_EQ(entryRows(f), joined({"C72:72", "C73:73"}));
+
+    // A second session of an account keeps its one row, and the row stays while the other
+    // session still trades the account.
+    auto bob2 = f.connected("bob2", 72);
+    fakeOf(bob2).raise().AllDataAreLoaded();
+    EXPECT_EQ(entryRows(f), joined({"C72:72", "C73:73"}));
+    f.t->frmMain().LogoutClient(rowkeys::session(bob2->key()));
+    EXPECT_EQ(entryRows(f), joined({"C72:72", "C73:73"}));
 
     // Logged in again, the account comes back under its own key.
     fakeOf(ann).logedOn = true;
     fakeOf(ann).raise().ConnectionState(true);
     fakeOf(ann).raise().AllDataAreLoaded();
-    EXPECT_EQ(entryRows(f), joined({"C2:72", "C3:73", "C1:71"}));
+    EXPECT_EQ(entryRows(f), joined({"C72:72", "C73:73", "C71:71"}));
 }
 
 TEST(EntryPaneSessions, WaitingModesOfAnySessionDriveSubmitAndDistribute)
@@ -130,7 +139,7 @@ TEST(EntryPaneSessions, ALoginThroughTheAccountsWindowEndsWithDistributeEnabledA
     // connection report comes later.
     fakeOf(ann).raise().ConnectionState(true);
     fakeOf(ann).raise().AllDataAreLoaded();
-    EXPECT_EQ(entryRows(f), joined({"C1:71"}));
+    EXPECT_EQ(entryRows(f), joined({"C71:71"}));
 }
 
 TEST(PendingPaneSessions, NewLoadedAndDeletedOrdersReachThePaneAndLogoutRemovesTheAccountsRows)

@@ -42,9 +42,11 @@ inline OpenPositionFigures figures(qint32 ticket, kestro::OperationTypeEnum side
     return f;
 }
 
-// The message windows on screen, newest last; closes them when asked.
+// The message windows on screen, newest last; closes them when asked. A refusal's message waits
+// for the end of what the terminal is handling: it is shown first.
 inline QStringList shownMessages(bool close = true)
 {
+    QCoreApplication::sendPostedEvents();
     QStringList texts;
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (auto *box = qobject_cast<frmMsgBox *>(w); box && box->isVisible()) {

@@ -30,7 +30,7 @@ TEST(CloseManagedPosition, RefusalsAreJournalledAndShown)
     const Case cases[] = {
         {orbiton::NoPrivilegeResult, 2, "Unable to close position #1234, account 5678 does not have privilege"},
         {orbiton::InvalidAmountResult, 0.5, "Unable to close position #1234, The amount: 0.5 is invalid"},
-        {orbiton::InvalidAccountResult, 1, ""},
+        {orbiton::InvalidAccountResult, 1, "Unable to close position #1234, account 5678: Invalid Account Result"},
         {orbiton::SuccessResult, 1, ""},
     };
     for (const Case &c : cases) {
@@ -54,7 +54,8 @@ TEST(CloseManagedPosition, RefusalsAreJournalledAndShown)
 }
 
 // With no session trading the account, nothing is sent and the operator is told; a session that
-// trades it, listed after one that does not, sends the close.
+// trades it, listed after one that does not, sends the close, and of two that trade it the one
+// whose API reported the position.
 TEST(CloseManagedPosition, GoesThroughASessionThatTradesTheAccount)
 {
     Fixture f;
@@ -74,9 +75,26 @@ TEST(CloseManagedPosition, GoesThroughASessionThatTradesTheAccount)
     EXPECT_EQ(f.calls().count("CloseMarketOrder"), 0);
     EXPECT_EQ(shownMessages(), QStringList{said});
 
+    // Loaded, but its selection acts for another account: it does not send for this one.
+    SessionProbe::setLoaded(*f.clients().Item("C2"));
+    SessionProbe::setSelectedAccount(*f.clients().Item("C2"), 1);
+    CloseManagedPosition(f.t.terminal(), 1234, 1, 5678);
+    EXPECT_EQ(f.calls().count("CloseMarketOrder"), 0);
+    EXPECT_EQ(shownMessages(), QStringList{said});
+
     f.trading(5678);
     CloseManagedPosition(f.t.terminal(), 1234, 1, 5678);
     ASSERT_EQ(f.calls().count("CloseMarketOrder"), 1);
+    EXPECT_EQ(f.calls().entries.back().api, 3);
+    EXPECT_TRUE(shownMessages().isEmpty());
+
+    // A later session of the account that reported the position is preferred.
+    fakeOf(f.trading(5678)).addPosition(1234, kestro::BuyType, 1, 1.2, 12);
+    CloseManagedPosition(f.t.terminal(), 1234, 1, 5678);
+    ASSERT_EQ(f.calls().count("CloseMarketOrder"), 2);
+    EXPECT_EQ(f.calls().entries.back().api, 4);
+    CloseManagedPosition(f.t.terminal(), 999, 1, 5678); // none reported it: the first that trades
+    ASSERT_EQ(f.calls().count("CloseMarketOrder"), 3);
     EXPECT_EQ(f.calls().entries.back().api, 3);
     EXPECT_TRUE(shownMessages().isEmpty());
 }
@@ -117,7 +135,7 @@ struct CancelFixture : Fixture
     {
         f_session = &trading(1001);
         t->frmMain().lvwClients.setText(1, 2, "Connected");
-        entry().add("C1", "1001");
+        entry().add("C1001", "1001");
     }
     ReportModel &entry() { return t->frmlimitorder().lvwConClients; }
     CClientAPIManager *f_session;
@@ -139,7 +157,10 @@ TEST(DeletePendingForAccount, ChoosesTheCancelByTheHeldKind)
         f.t->state().CancelOrderType = c.type;
         f.t->frmlimitorder().DeletePendingForAccount(1001, 555);
         QStringList members = f.calls().members();
+        // Questions asked of the API (whether it is logged on, whether it knows the order) send
+        // nothing.
         members.removeAll("LogedOn");
+        members.removeAll("OrderByID");
         EXPECT_EQ(members, (QStringList{"SetLoginInfo", c.member})) << c.type.toStdString();
         const auto sent = std::find_if(f.calls().entries.rbegin(), f.calls().entries.rend(),
                                        [&](const auto &entry) { return entry.call.member == c.member; });

@@ -15,6 +15,7 @@
 #include "terminal/sessions/status_text.h"
 #include "terminal/shell/frm_msg_box.h"
 #include "terminal/shell/shell_ids.h"
+#include "tests/support/terminal/session_probe.h"
 #include "tests/terminal/sessions/session_fixture.h"
 
 #include <QAction>
@@ -146,6 +147,9 @@ TEST(AccountLists, TheLastConnectedRowsLogoutResetsTheTradingViews)
     frmMain &w = f.t->frmMain();
     auto ann = f.connected("ann", 71);
     auto bob = f.connected("bob", 72);
+    // Both trade their accounts: what a session sees counts only then.
+    SessionProbe::setLoaded(*ann);
+    SessionProbe::setLoaded(*bob);
     fakeOf(ann).addSymbol(5, "EURUSD", 1.1, 1.2);
     // The market-order pane lists bob, who sees EURUSD only.
     fakeOf(bob).addSymbol(5, "EURUSD", 1.1, 1.2);

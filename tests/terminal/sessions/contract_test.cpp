@@ -294,10 +294,10 @@ TEST_F(ContractTest, Panes)
     o.MoveTxtLvw(o.GetLvwDeltaX());
 
     frmlimitorder &l = t->frmlimitorder();
-    l.Add(70, 3, "", 0);
+    l.Add(70, "", 0);
     l.Remove(70);
     l.addNote("Invalid Price", 70);
-    l.updateAmount(70, 0.5, "C3");
+    l.updateAmount(70, 0.5, "C70");
     l.clearresult();
     l.uncheckall();
     l.limitorderpricechange();

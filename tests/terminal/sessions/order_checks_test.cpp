@@ -101,7 +101,8 @@ TEST_F(OrderResult, WritesTheCodesTextInRed)
     EXPECT_TRUE(red());
     t->frmMain().Result(orbiton::CallingResultsEnum(21), "C1", 70);
     EXPECT_EQ(cell(), "Invalid Price");
-    EXPECT_EQ(journal(), (QStringList{"70: Invalid Price", "70: Cannot Change Price Result"}));
+    // The refusals' journal lines and message are the desk's, which sent the requests.
+    EXPECT_EQ(journal(), QStringList());
     EXPECT_TRUE(sounds().isEmpty());
 }
 

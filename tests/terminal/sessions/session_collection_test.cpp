@@ -9,6 +9,7 @@
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/shell/frm_msg_box.h"
+#include "tests/support/terminal/session_probe.h"
 #include "tests/support/terminal/test_terminal.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ struct Fixture
         for (qint32 account : numbers) {
             auto session = clients().Add("10.0.0.1", 4000, QStringLiteral("u%1").arg(account), "pw", false, account, "");
             fakeOf(session).logedOn = loggedOn;
+            SessionProbe::setLoaded(*session, loggedOn);
         }
     }
     QStringList listKeys()
@@ -107,10 +109,10 @@ TEST(SessionCollection, RemoveKeepsKeysDenseInEveryList)
 {
     Fixture f;
     f.add({11, 12, 13, 14, 15});
-    // The entry-order pane keys its rows by session number.
+    // The entry-order pane keys its rows by account number.
     ReportModel &entry = f.t->frmlimitorder().lvwConClients;
     for (qint32 k : {1, 2, 4, 5}) {
-        const int row = entry.add(QStringLiteral("C%1").arg(k), QString::number(10 + k));
+        const int row = entry.add(QStringLiteral("C%1").arg(10 + k), QString::number(10 + k));
         entry.setText(row, 1, QStringLiteral("0.%1").arg(k));
     }
     auto formerFive = f.clients().Item("C5");
@@ -128,12 +130,14 @@ TEST(SessionCollection, RemoveKeepsKeysDenseInEveryList)
     EXPECT_EQ(f.listKeys(), (QStringList{"C4", "C3", "C2", "C1"}));
     EXPECT_EQ(f.accounts().text(f.accounts().position("C3"), 3), "14");
     EXPECT_EQ(f.accounts().text(f.accounts().position("C3")), "03");
-    // Entry-order rows follow their sessions.
-    ASSERT_TRUE(entry.contains("C3"));
-    EXPECT_EQ(entry.text(entry.position("C3")), "14");
-    EXPECT_EQ(entry.text(entry.position("C3"), 1), "0.4");
-    EXPECT_EQ(entry.text(entry.position("C4")), "15");
-    EXPECT_FALSE(entry.contains("C5"));
+    // Entry-order rows are the accounts': the renumbering leaves them as they were.
+    ASSERT_EQ(entry.count(), 4);
+    for (qint32 k : {1, 2, 4, 5}) {
+        const int row = entry.position(QStringLiteral("C%1").arg(10 + k));
+        ASSERT_NE(row, 0) << k;
+        EXPECT_EQ(entry.text(row), QString::number(10 + k));
+        EXPECT_EQ(entry.text(row, 1), QStringLiteral("0.%1").arg(k));
+    }
     // The removed session has ended and disconnected once.
     EXPECT_EQ(f.t.apis().log().count("Disconnect", 3), 1);
 }
@@ -202,13 +206,15 @@ TEST(SessionCollection, ClearEndsEverySessionOnceLastFirst)
     EXPECT_EQ(f.accounts().count(), 0);
 }
 
-TEST(SessionCollection, TheFirstLoggedOnSessionOfTheAccountDecidesVisibility)
+TEST(SessionCollection, TheSessionThatTradesTheAccountDecidesVisibility)
 {
     Fixture f;
     f.add({11, 11, 12});
     auto s1 = f.clients().Item("C1"), s2 = f.clients().Item("C2"), s3 = f.clients().Item("C3");
-    fakeOf(s2).logedOn = true;
-    fakeOf(s3).logedOn = true;
+    for (const auto &session : {s2, s3}) {
+        fakeOf(session).logedOn = true;
+        SessionProbe::setLoaded(*session);
+    }
     fakeOf(s3).addSymbol(1, "EURUSD", 1.1, 1.1002);
     fakeOf(s1).addSymbol(1, "EURUSD", 1.1, 1.1002); // not logged on: does not count
 
@@ -226,7 +232,15 @@ TEST(SessionCollection, TheFirstLoggedOnSessionOfTheAccountDecidesVisibility)
     f.clients().Remove("C1");
     ASSERT_EQ(f.clients().SessionsOf(11).size(), 1u);
     EXPECT_EQ(f.clients().SessionsOf(11).front(), s2.get());
-    EXPECT_EQ(f.clients().FirstLoggedOn(12), s3.get());
+    EXPECT_EQ(f.clients().TradingSession(12), s3.get());
+
+    // Logged on but still loading, or acting for another account: it decides nothing.
+    SessionProbe::setLoaded(*s3, false);
+    EXPECT_FALSE(f.clients().Check_Visibility("EURUSD", "12"));
+    SessionProbe::setLoaded(*s3);
+    SessionProbe::setSelectedAccount(*s3, 11);
+    EXPECT_FALSE(f.clients().Check_Visibility("EURUSD", "12"));
+    EXPECT_EQ(f.clients().TradingSession(12), nullptr);
 }
 
 TEST(SessionCollection, LargestDistanceOverTheListedAccounts)
@@ -252,7 +266,7 @@ TEST(SessionCollection, LargestDistanceOverTheListedAccounts)
         EXPECT_DOUBLE_EQ(f.clients().Limit_Offset(7), -1); // no account listed
         // Account 13 is not listed; 11 and 12 are, in either order.
         for (qint32 account : reversed ? QList<qint32>{12, 11} : QList<qint32>{11, 12})
-            entry.add(QStringLiteral("C%1").arg(account - 10), QString::number(account));
+            entry.add(QStringLiteral("C%1").arg(account), QString::number(account));
         EXPECT_NEAR(f.clients().Limit_Offset(7), 0.0020, 1e-12) << reversed;
         EXPECT_NEAR(f.clients().Stop_Offset(7), 0.0030, 1e-12) << reversed;
         const auto both = f.clients().Entry_Offsets(7);
@@ -266,7 +280,7 @@ TEST(SessionCollection, LargestDistanceOverTheListedAccounts)
     }
 }
 
-// A listed account counts only when its first logged-on session lists the symbol by name,
+// A listed account counts only when the session that trades it lists the symbol by name,
 // whether its row's text is plain digits or another text that reads as the account.
 TEST(SessionCollection, DistanceCountsOnlyAccountsThatSeeTheSymbol)
 {
@@ -283,8 +297,8 @@ TEST(SessionCollection, DistanceCountsOnlyAccountsThatSeeTheSymbol)
             fakeOf(session).stopOffsets[7] = session->m_lAccount == 14 ? 90 : 10;
         }
         ReportModel &entry = f.t->frmlimitorder().lvwConClients;
-        entry.add("C1", "11");
-        entry.add("C2", text);
+        entry.add("C11", "11");
+        entry.add("C14", text);
         other.addSymbol(7, "GBPUSDX", 1.25, 1.2502, 4); // its own id, another name
         EXPECT_EQ(f.clients().Check_Visibility("GBPUSD", text), false);
         EXPECT_NEAR(f.clients().Entry_Offsets(7).limit, 0.0010, 1e-12);
@@ -294,45 +308,55 @@ TEST(SessionCollection, DistanceCountsOnlyAccountsThatSeeTheSymbol)
     }
 }
 
-// An account with two logged-on sessions sees the symbol as its first one does, also when only
-// its second session's distance is large enough to count.
-TEST(SessionCollection, DistanceOfALaterSessionCountsByTheFirstSessionsSight)
+// An account with two logged-on sessions counts by the one that trades it (the first that does)
+// alone, its distance and its own sight: the other session's larger distance never counts.
+TEST(SessionCollection, DistanceOfAnAccountIsItsTradingSessionsByItsOwnSight)
 {
     struct Case
     {
         const char *text;
-        bool firstSees;
+        bool firstTrades; // else it is still loading, and the second session trades the account
+        bool firstSees, secondSees;
         double limit;
     };
-    for (const Case &c : {Case{"14", false, 0.0050}, Case{"14", true, 0.0090}, Case{" 14", false, 0.0050},
-                          Case{" 14", true, 0.0090}}) {
-        SCOPED_TRACE(testing::Message() << c.text << " first sees: " << c.firstSees);
+    const Case cases[] = {
+        {"14", true, true, true, 0.0050},   {" 14", true, true, true, 0.0050},
+        {"14", true, false, true, 0.0050},  {"14", false, false, true, 0.0090},
+        {" 14", false, false, true, 0.0090}, {"14", false, true, false, 0.0050},
+        {" 14", false, true, false, 0.0050},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "'" << c.text << "' first trades: " << c.firstTrades
+                                        << " first sees: " << c.firstSees << " second sees: " << c.secondSees);
         Fixture f;
         f.add({11, 14, 14}, true);
         auto symbol = fakeOf(f.clients().Item("C1")).addSymbol(7, "GBPUSD", 1.25, 1.2502, 4);
         f.t->state().TerminalSymbols.emplace();
         f.t->state().TerminalSymbols->Add("7", symbol);
+        SessionProbe::setLoaded(*f.clients().Item("C2"), c.firstTrades);
         // Account 11 sets the largest distance to 50; of account 14 the first session's 10
         // changes nothing, the second session's 90 would.
         const double distances[] = {50, 10, 90};
+        const bool sight[] = {true, c.firstSees, c.secondSees};
         for (int i = 0; i < 3; ++i) {
             FakeClientApi &api = fakeOf(f.clients().Item(i + 1));
-            const bool sees = i != 1 || c.firstSees;
-            api.addSymbol(7, sees ? "GBPUSD" : "GBPUSDX", 1.25, 1.2502, 4);
+            api.addSymbol(7, sight[i] ? "GBPUSD" : "GBPUSDX", 1.25, 1.2502, 4);
             api.limitOffsets[7] = api.stopOffsets[7] = distances[i];
         }
         ReportModel &entry = f.t->frmlimitorder().lvwConClients;
-        entry.add("C1", "11");
-        entry.add("C2", c.text);
+        entry.add("C11", "11");
+        entry.add("C14", c.text);
         const auto offsets = f.clients().Entry_Offsets(7);
         EXPECT_NEAR(offsets.limit, c.limit, 1e-12);
         EXPECT_NEAR(offsets.stop, c.limit, 1e-12);
     }
 }
 
-// The message windows open now, closed again so they do not outlive the test.
+// The message windows open now, closed again so they do not outlive the test. A refusal's
+// message waits for the end of what the terminal is handling: it is shown first.
 QStringList takeMessageWindows()
 {
+    QCoreApplication::sendPostedEvents();
     QStringList texts;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *box = qobject_cast<frmMsgBox *>(w); box && box->isVisible()) {
@@ -371,7 +395,6 @@ struct OrderFixture : Fixture
 TEST(MarketOrders, NothingCheckedShowsANoteAndSendsNothing)
 {
     OrderFixture f;
-    f.check(14); // not logged on
     f.pane().setEnabled(false);
     takeMessageWindows(); // those of earlier tests
     f.clients().SellFunction();
@@ -380,7 +403,28 @@ TEST(MarketOrders, NothingCheckedShowsANoteAndSendsNothing)
     EXPECT_EQ(takeMessageWindows(), (QStringList{"Note: No account selected"}));
 }
 
-TEST(MarketOrders, OneOrderPerCheckedLoggedOnAccountInSessionOrder)
+// A checked account that no session trades gets no order: its row, the journal and one message
+// say so, and the pane takes orders again.
+TEST(MarketOrders, ACheckedAccountWithoutATradingSessionIsToldNotSent)
+{
+    OrderFixture f;
+    f.check(14); // not logged on
+    f.pane().setEnabled(false);
+    takeMessageWindows();
+    f.clients().SellFunction();
+    EXPECT_TRUE(f.orders().isEmpty());
+    EXPECT_TRUE(f.pane().isEnabled());
+    const QString said = "Unable to place market order, account 14 is not connected";
+    EXPECT_EQ(takeMessageWindows(), (QStringList{"Alert: " + said}));
+    const ReportModel &journal = f.t->frmJournal().lvwJournal;
+    ASSERT_EQ(journal.count(), 1);
+    EXPECT_EQ(journal.text(1, 1), "14");
+    EXPECT_EQ(journal.text(1, 2), said);
+    ReportModel &rows = f.pane().lvwConClients;
+    EXPECT_EQ(rows.text(rows.position("C14"), 2), "account 14 is not connected");
+}
+
+TEST(MarketOrders, OneOrderPerCheckedTradingAccountInPaneOrder)
 {
     for (auto side : {kestro::SellType, kestro::BuyType}) {
         OrderFixture f;
@@ -394,19 +438,22 @@ TEST(MarketOrders, OneOrderPerCheckedLoggedOnAccountInSessionOrder)
         const auto orders = f.orders();
         ASSERT_EQ(orders.size(), 2);
         // The api number, side, symbol id, lots, tag and note; the empty amount sends 0 lots.
-        EXPECT_EQ(orders[0][0], 1);
-        EXPECT_EQ(orders[0][1], qint32(side));
-        EXPECT_EQ(orders[0][3], 0.11);
-        EXPECT_EQ(orders[0].mid(4), (QVariantList{"", ""}));
-        EXPECT_EQ(orders[1][0], 2);
-        EXPECT_EQ(orders[1][3], 0.0);
+        // The pane lists 12 above 11.
+        EXPECT_EQ(orders[0][0], 2);
+        EXPECT_EQ(orders[0][3], 0.0);
+        EXPECT_EQ(orders[1][0], 1);
+        EXPECT_EQ(orders[1][1], qint32(side));
+        EXPECT_EQ(orders[1][3], 0.11);
+        EXPECT_EQ(orders[1].mid(4), (QVariantList{"", ""}));
         ReportModel &rows = f.pane().lvwConClients;
         EXPECT_EQ(rows.text(rows.position("C12"), 2), "Invalid Lots");
         EXPECT_EQ(rows.text(rows.position("C11"), 2), "");
         // One sound per order asked for; the gate lets the first through.
         EXPECT_EQ(f.t.services().sounds->played.size(), 1);
         EXPECT_TRUE(f.t.services().sounds->played.value(0).endsWith("/sounds/OrderOk.wav"));
-        EXPECT_TRUE(takeMessageWindows().isEmpty());
+        // The click's refusals, the client API's and the one for want of a session, in one message.
+        EXPECT_EQ(takeMessageWindows(), (QStringList{"Alert: Unable to place market order, account 12: Invalid Lots\n"
+                                                     "Unable to place market order, account 14 is not connected"}));
     }
 }
 

@@ -23,9 +23,11 @@ inline FakeClientApi &fakeOf(const CClientAPIManagers::Session &session)
     return dynamic_cast<FakeClientApi &>(session->ClientAPIF());
 }
 
-// The texts of the message windows on screen.
+// The texts of the message windows on screen. A refusal's message waits for the end of what
+// the terminal is handling: it is shown first.
 inline QStringList messageTexts()
 {
+    QCoreApplication::sendPostedEvents();
     QStringList texts;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *box = qobject_cast<marvane::frmMsgBox *>(w); box && box->isVisible())
@@ -35,6 +37,7 @@ inline QStringList messageTexts()
 
 inline void closeMessages()
 {
+    QCoreApplication::sendPostedEvents();
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *box = qobject_cast<marvane::frmMsgBox *>(w))
             box->close();

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 using namespace marvane;
@@ -32,15 +34,17 @@ struct ResultsFixture : testsupport::TradingFixture
         api = &fakeOf(*session);
         symbol = *api->SymbolByName("EURUSD");
         pane().Add(71, "", 0);
-        t->frmlimitorder().Add(71, session->key(), "", 0);
+        t->frmlimitorder().Add(71, "", 0);
         t->frmJournal(); // exists before the first line
     }
-    // What one event left: the newest journal line (with its account), the market-order note,
-    // the open messages and the sound heard.
+    // What one event left: the newest journal line (with its account) and all its lines, oldest
+    // first, the market-order note, the open messages (a refusal's once the event is handled)
+    // and the sound heard.
     struct Seen
     {
         QString journal;
         QString journalAccount;
+        QStringList lines;
         QString note;
         QString entryNote;
         QStringList messages;
@@ -66,6 +70,8 @@ struct ResultsFixture : testsupport::TradingFixture
             seen.journal = journal.text(1, 2);
             seen.journalAccount = journal.text(1, 1);
         }
+        for (int line = journal.count() - linesBefore; line >= 1; --line)
+            seen.lines << journal.text(line, 2);
         seen.note = row ? rows().text(1, 2) : QString();
         seen.entryNote = entryRow ? entry.text(1, frmlimitorder::ResultColumn) : QString();
         seen.messages = openMessages();
@@ -73,14 +79,6 @@ struct ResultsFixture : testsupport::TradingFixture
             seen.sound = t.services().sounds->played.last().section('/', -2);
         return seen;
     }
-};
-
-struct TextCase
-{
-    int code;
-    QString journal;
-    QString note;
-    QString sound;
 };
 
 TEST(OrderResults, ResultDescriptionAndSideWords)
@@ -99,32 +97,48 @@ TEST(OrderResults, ResultDescriptionAndSideWords)
         EXPECT_EQ(f.session->BuySellDesc(kestro::OperationTypeEnum(side)), text) << side;
 }
 
+// A refusal of the server: the journal lines of its answer (the refusal's own line when the
+// answer has no text of its own), the pane's note, the one message and the sound.
+struct RefusalCase
+{
+    int code;
+    QStringList journal;
+    QString note;
+    QString message;
+    QString sound;
+};
+
 TEST(OrderResults, MarketOrderAnswers)
 {
-    const TextCase cases[] = {
-        {2, "Not enough money", "Not enough money", NoEquity},
-        {3, "Trading Is Closed", "Trading Is Closed", NoEquity},
-        {4, "Not Taken According to market Connditions", "Not Taken According to market Connditions", NoEquity},
-        {5, "Bad Connection", "Bad Connection", NoEquity},
-        {6, "Position Is Closed", "Position Is Closed", NoEquity},
-        {7, "Position in peniding Order", "Position in peniding Order", ""},
-        {8, "Position Has Pending Orders", "Position Has Pending Orders", NoEquity},
-        {9, "", "", ""},
-        {10, "", "", ""},
-        {11, "", "", ""},
-        {12, "", "", ""},
-        {13, "Heddging Not Allowed", "Heddging Not Allowed", Alert},
-        {100, "", "", ""},
+    const QString refused = "Unable to place market order, account 71: ";
+    const RefusalCase cases[] = {
+        {2, {"Not enough money"}, "Not enough money", refused + "Not enough money", NoEquity},
+        {3, {"Trading Is Closed"}, "Trading Is Closed", refused + "Trading Is Closed", NoEquity},
+        {4, {"Not Taken According to market Connditions"}, "Not Taken According to market Connditions",
+         refused + "Not Taken According to market Connditions", NoEquity},
+        {5, {"Bad Connection"}, "Bad Connection", refused + "Bad Connection", NoEquity},
+        {6, {"Position Is Closed"}, "Position Is Closed", refused + "Position Is Closed", NoEquity},
+        {7, {"Position in peniding Order"}, "Position in peniding Order", refused + "Position in peniding Order", ""},
+        {8, {"Position Has Pending Orders"}, "Position Has Pending Orders", refused + "Position Has Pending Orders",
+         NoEquity},
+        {9, {refused + "Invalid amount"}, "", refused + "Invalid amount", ""},
+        {10, {refused + "Order not found"}, "", refused + "Order not found", ""},
+        {11, {refused + "All amount are managed"}, "", refused + "All amount are managed", ""},
+        {12, {refused + "Unable to do operation"}, "", refused + "Unable to do operation", ""},
+        {13, {"Heddging Not Allowed"}, "Heddging Not Allowed", refused + "Heddging Not Allowed", Alert},
+        {100, {refused + "Failed"}, "", refused + "Failed", ""},
     };
     ResultsFixture f;
-    for (const TextCase &c : cases) {
+    for (const RefusalCase &c : cases) {
         f.pane().setEnabled(false);
         const auto seen = f.run([&] {
             f.api->raise().NewOrderResult(orbiton::NewOrderResultEnum(c.code), 1.1, 1, 500, kestro::BuyType, 0.5,
                                           f.symbol, "15/12/2026 10:00:00", "");
         });
-        EXPECT_EQ(seen.journal, c.journal) << c.code;
+        EXPECT_EQ(seen.lines, c.journal) << c.code;
+        EXPECT_EQ(seen.journalAccount, "71") << c.code;
         EXPECT_EQ(seen.note, c.note) << c.code;
+        EXPECT_EQ(seen.messages, QStringList{c.message}) << c.code;
         EXPECT_EQ(seen.sound, c.sound) << c.code;
         EXPECT_TRUE(f.pane().isEnabled()) << c.code; // always re-enabled
     }
@@ -132,9 +146,10 @@ TEST(OrderResults, MarketOrderAnswers)
         f.api->raise().NewOrderResult(orbiton::NewOrderResultEnum(1), 1.1, 1, 501, kestro::SellType, 0.25, f.symbol, "",
                                       "");
     });
-    EXPECT_EQ(sell.journal, "Order #501 [SELL 0.25 EURUSD] has been accepted");
+    EXPECT_EQ(sell.lines, QStringList{"Order #501 [SELL 0.25 EURUSD] has been accepted"});
     EXPECT_EQ(sell.journalAccount, "71");
     EXPECT_EQ(sell.note, "Market Order Accepted");
+    EXPECT_TRUE(sell.messages.isEmpty());
     const auto buyStop = f.run([&] {
         f.api->raise().NewOrderResult(orbiton::NewOrderResultEnum(1), 1.1, 1, 502, kestro::OperationTypeEnum(2), 1,
                                       f.symbol, "", "");
@@ -170,21 +185,19 @@ struct CloseCase
 
 TEST(OrderResults, CloseAnswers)
 {
-    const QString t = "4455";
+    const QString refused = "Unable to close position #4455, account 71: ";
     const CloseCase cases[] = {
-        {2, " not enough money", "Order 4455 not enough money", "Order 4455 not enough money for account 71", true},
-        {3, " Trading is closed", "Order 4455 trading is closed", "Order 4455 trading is closed for account 71", true},
+        {2, " not enough money", "Order 4455 not enough money", refused + "Not enough money", true},
+        {3, " Trading is closed", "Order 4455 trading is closed", refused + "Trading is closed", true},
         {4, "Position 4455 is Unable to get  quote on this symbol due to market conditions",
-         "Unable to get  quote on this symbol due to market conditions",
-         "Order 4455 is Unable to get  quote on this symbol due to market conditions", true},
+         "Unable to get  quote on this symbol due to market conditions", refused + "Failed - Market conditions", true},
         {5, "Position 4455 is Unable to get  quote due to  bad connection, Please try again",
-         "Unable to get  quote due to  bad connection, Please try again",
-         "Order 4455 is Unable to get quote due to bad connection, Please try again ", false},
-        {6, "Position 4455 is closed", "Position 4455 is closed", "Order 4455 is closed", true},
+         "Unable to get  quote due to  bad connection, Please try again", refused + "Failed - Bad connection", false},
+        {6, "Position 4455 is closed", "Position 4455 is closed", refused + "Position is closed", true},
         {7, "Position 4455 is in pending mode", "Request close ticket #4455 Sell  0.5 EURUSD at 1.25",
-         "Position 4455 is in pending mode", false},
-        {8, "Position 4455 has pending orders", "Position 4455 has pending orders", "Position 4455 has pending orders",
-         true},
+         refused + "Position is in pending mode", false},
+        {8, "Position 4455 has pending orders", "Position 4455 has pending orders",
+         refused + "Position has pending orders", true},
     };
     ResultsFixture f;
     QComboBox &list = f.t->frmClosePos().CloseSymbols;
@@ -195,19 +208,34 @@ TEST(OrderResults, CloseAnswers)
                                             f.symbol, "", 4455, "");
         });
         EXPECT_EQ(f.t->state().CloseResultText, c.note) << c.code;
-        EXPECT_EQ(seen.journal, c.journal) << c.code;
+        EXPECT_EQ(seen.lines, QStringList{c.journal}) << c.code;
         EXPECT_EQ(seen.messages, QStringList{c.message}) << c.code;
         EXPECT_EQ(list.isEnabled(), c.listEnabled) << c.code;
         EXPECT_EQ(seen.sound, "") << c.code;
     }
-    for (int code : {9, 100}) {
+    // Codes without words of their own are told in the result's description.
+    for (const auto &[code, words] : {std::pair{9, "Invalid amount"}, std::pair{100, "Failed"}}) {
+        list.setEnabled(false);
         const auto seen = f.run([&] {
             f.api->raise().CloseOrderResult(orbiton::NewOrderResultEnum(code), 1, 1, 900, kestro::SellType, 0.5,
                                             f.symbol, "", 4455, "");
         });
-        EXPECT_EQ(seen.journal, "");
-        EXPECT_TRUE(seen.messages.isEmpty());
+        EXPECT_EQ(seen.journal, QStringLiteral("Position 4455: ") + words);
+        EXPECT_EQ(seen.messages, QStringList{QStringLiteral("Unable to close position #4455, account 71: ") + words});
+        EXPECT_TRUE(list.isEnabled());
     }
+    // Refusals answered at once: a journal line each, one message for them all.
+    const auto several = f.run([&] {
+        for (const qint32 ticket : {4455, 4456})
+            f.api->raise().CloseOrderResult(orbiton::NewOrderResultEnum(2), 1, 1, 900, kestro::SellType, 0.5, f.symbol,
+                                            "", ticket, "");
+        f.api->raise().CloseOrderResult(orbiton::NewOrderResultEnum(8), 1, 1, 900, kestro::SellType, 0.5, f.symbol, "",
+                                        4457, "");
+    });
+    EXPECT_EQ(several.lines, (QStringList{"Order 4455 not enough money", "Order 4456 not enough money",
+                                          "Position 4457 has pending orders"}));
+    EXPECT_EQ(several.messages, QStringList{"Unable to close 2 positions, account 71: Not enough money\n"
+                                            "Unable to close position #4457, account 71: Position has pending orders"});
     const auto closed = f.run([&] {
         f.api->raise().CloseOrderResult(orbiton::NewOrderResultEnum(1), 1, 1, 901, kestro::BuyType, 0.5, f.symbol, "",
                                         4455, "");
@@ -308,31 +336,39 @@ TEST(OrderResults, MarketOrderAccepted)
 TEST(OrderResults, EntryOrderAnswers)
 {
     // The note column is the entry-order pane's.
-    const TextCase newCases[] = {
-        {1, "", "", OrderOk},
-        {2, "Not Enough Money", "Not Enough Money", NoEquity},
-        {3, "Trading Is Closed", "Trading Is Closed", NoEquity},
-        {4, "Unable MarketConditions", "", NoEquity},
-        {5, "Unable_Bad Connection", "Unable Bad Connection", NoEquity},
-        {6, "Position Is Closed", "Position Is Closed", NoEquity},
-        {7, "Position Is Pending", "Position Is Pending", ""},
-        {8, "Position Has Pending Orders", "Position Has Pending Orders", NoEquity},
-        {9, "Invalid Amount", "", NoEquity},
-        {10, "Not Found", "Not Found", NoEquity},
-        {11, "Order 31 :All Lots Are Managed", "", ""},
-        {12, "", "", ""},
-        {13, "", "", ""},
-        {100, "", "", ""},
+    const QString refused = "Unable to place entry order, account 71: ";
+    const RefusalCase newCases[] = {
+        {2, {"Not Enough Money"}, "Not Enough Money", refused + "Not Enough Money", NoEquity},
+        {3, {"Trading Is Closed"}, "Trading Is Closed", refused + "Trading Is Closed", NoEquity},
+        {4, {"Unable MarketConditions"}, "", refused + "Unable MarketConditions", NoEquity},
+        {5, {"Unable_Bad Connection"}, "Unable Bad Connection", refused + "Unable_Bad Connection", NoEquity},
+        {6, {"Position Is Closed"}, "Position Is Closed", refused + "Position Is Closed", NoEquity},
+        {7, {"Position Is Pending"}, "Position Is Pending", refused + "Position Is Pending", ""},
+        {8, {"Position Has Pending Orders"}, "Position Has Pending Orders", refused + "Position Has Pending Orders",
+         NoEquity},
+        {9, {"Invalid Amount"}, "", refused + "Invalid Amount", NoEquity},
+        {10, {"Not Found"}, "Not Found", refused + "Not Found", NoEquity},
+        {11, {"Order 31 :All Lots Are Managed"}, "", refused + "Order 31 :All Lots Are Managed", ""},
+        {12, {refused + "Unable to do operation"}, "", refused + "Unable to do operation", ""},
+        {13, {refused + "Hedging not allowed"}, "", refused + "Hedging not allowed", ""},
+        {100, {refused + "Failed"}, "", refused + "Failed", ""},
     };
     ResultsFixture f;
-    for (const TextCase &c : newCases) {
+    for (const RefusalCase &c : newCases) {
         const auto seen =
             f.run([&] { f.api->raise().NewLimitOrderResult(orbiton::NewOrderResultEnum(c.code), 31, "", ""); });
-        EXPECT_EQ(seen.journal, c.journal) << c.code;
+        EXPECT_EQ(seen.lines, c.journal) << c.code;
         EXPECT_EQ(seen.entryNote, c.note) << c.code;
         EXPECT_EQ(seen.note, "") << c.code;
+        EXPECT_EQ(seen.messages, QStringList{c.message}) << c.code;
         EXPECT_EQ(seen.sound, c.sound) << c.code;
     }
+    const auto placed =
+        f.run([&] { f.api->raise().NewLimitOrderResult(orbiton::NewOrderResultEnum(1), 31, "", ""); });
+    EXPECT_TRUE(placed.lines.isEmpty());
+    EXPECT_EQ(placed.entryNote, "");
+    EXPECT_TRUE(placed.messages.isEmpty());
+    EXPECT_EQ(placed.sound, OrderOk);
     // A change that succeeded rebuilds the order's pending row from the API's order.
     f.api->addOrder(31, kestro::LimitOrdersType, kestro::SellType, 2.5, 1.3, 1);
     ReportModel &pending = f.t->frmPending().lvwPending;
@@ -342,92 +378,129 @@ TEST(OrderResults, EntryOrderAnswers)
         f.run([&] { f.api->raise().UpdateLimitOrderResult(orbiton::NewOrderResultEnum(1), 31, "", ""); });
     EXPECT_EQ(updated.journal, "Order #31has been updated");
     EXPECT_EQ(updated.entryNote, "");
+    EXPECT_TRUE(updated.messages.isEmpty());
     ASSERT_EQ(pending.count(), 1);
     EXPECT_EQ(pending.text(1, 1), "71");
     EXPECT_EQ(pending.text(1, 3), "2.5");
-    const std::pair<int, QString> updateNotes[] = {
-        {2, " Not Enough Money "},     {3, " Trading Is Closed "}, {4, ""},
-        {5, " Unable Bad Connection"}, {6, " Position Is Closed "}, {7, " Position Is Pending "},
-        {8, " Position Has Pending Orders "}, {9, " Invalid Amount "}, {10, " Not Found "},
-        {11, " All Amount Are Managed "}, {12, ""}, {13, " Hedging Not Allowed "}, {100, " Failed Result "},
+    // A refused change: the pane's note and the refusal's line, in the journal and the message;
+    // the codes without a note of their own are told in the server's words.
+    const QString notChanged = "Unable to change order #31, account 71: ";
+    const std::tuple<int, QString, QString> updateNotes[] = {
+        {2, " Not Enough Money ", "Not Enough Money"},
+        {3, " Trading Is Closed ", "Trading Is Closed"},
+        {4, "", "Failed - Market conditions"},
+        {5, " Unable Bad Connection", "Unable Bad Connection"},
+        {6, " Position Is Closed ", "Position Is Closed"},
+        {7, " Position Is Pending ", "Position Is Pending"},
+        {8, " Position Has Pending Orders ", "Position Has Pending Orders"},
+        {9, " Invalid Amount ", "Invalid Amount"},
+        {10, " Not Found ", "Not Found"},
+        {11, " All Amount Are Managed ", "All Amount Are Managed"},
+        {12, "", "Unable to do operation"},
+        {13, " Hedging Not Allowed ", "Hedging Not Allowed"},
+        {100, " Failed Result ", "Failed Result"},
     };
-    for (const auto &[code, note] : updateNotes) {
+    for (const auto &[code, note, words] : updateNotes) {
         const auto seen =
             f.run([&] { f.api->raise().UpdateLimitOrderResult(orbiton::NewOrderResultEnum(code), 31, "", ""); });
-        EXPECT_EQ(seen.journal, "") << code;
+        EXPECT_EQ(seen.lines, QStringList{notChanged + words}) << code;
+        EXPECT_EQ(seen.journalAccount, "71") << code;
         EXPECT_EQ(seen.entryNote, note) << code;
+        EXPECT_EQ(seen.messages, QStringList{notChanged + words}) << code;
         EXPECT_EQ(seen.sound, "") << code;
     }
 }
 
 TEST(OrderResults, EntryOrderCancelAnswers)
 {
-    const std::pair<int, QString> suffixes[] = {
-        {2, " Not Enough Money"}, {3, " Trading Is Closed"},
-        {4, " Unable to get  quote on this symbol due to market conditions"}, {5, " Unable Bad Connection"},
-        {6, " Position Is Closed "}, {7, " Position Is Pending"}, {8, " Position Has Pending Orders"},
-        {9, " Invalid Amount"}, {10, " NotFound"}, {11, " All Amount Are Managed"}};
+    // The journal's line of the answer, and the message's words.
+    const std::tuple<int, QString, QString> suffixes[] = {
+        {2, " Not Enough Money", "Not Enough Money"},
+        {3, " Trading Is Closed", "Trading Is Closed"},
+        {4, " Unable to get  quote on this symbol due to market conditions",
+         "Unable to get  quote on this symbol due to market conditions"},
+        {5, " Unable Bad Connection", "Unable Bad Connection"},
+        {6, " Position Is Closed ", "Position Is Closed"},
+        {7, " Position Is Pending", "Position Is Pending"},
+        {8, " Position Has Pending Orders", "Position Has Pending Orders"},
+        {9, " Invalid Amount", "Invalid Amount"},
+        {10, " NotFound", "NotFound"},
+        {11, " All Amount Are Managed", "All Amount Are Managed"},
+        {12, " Unable To Do Operation", "Unable ToDo Operation"}};
+    const QString refused = "Unable to cancel order #1234, account 71: ";
     ResultsFixture f;
-    for (const auto &[code, suffix] : suffixes) {
+    for (const auto &[code, suffix, words] : suffixes) {
         const auto seen =
             f.run([&] { f.api->raise().DeleteLimitOrderResult(orbiton::NewOrderResultEnum(code), "1234", ""); });
-        EXPECT_EQ(seen.journal, "Order number #1234" + suffix) << code;
-        EXPECT_EQ(seen.messages, QStringList{"Order number #1234" + suffix}) << code;
+        EXPECT_EQ(seen.lines, QStringList{"Order number #1234" + suffix}) << code;
+        EXPECT_EQ(seen.messages, QStringList{refused + words}) << code;
         EXPECT_EQ(seen.sound, "") << code;
     }
-    const auto twelve =
-        f.run([&] { f.api->raise().DeleteLimitOrderResult(orbiton::NewOrderResultEnum(12), "1234", ""); });
-    EXPECT_EQ(twelve.journal, "Order number #1234 Unable To Do Operation");
-    EXPECT_EQ(twelve.messages, QStringList{"Order number #1234 Unable ToDo Operation"});
+    // A code without words of its own is told in the server's.
     const auto other =
         f.run([&] { f.api->raise().DeleteLimitOrderResult(orbiton::NewOrderResultEnum(13), "1234", ""); });
-    EXPECT_EQ(other.journal, "");
-    EXPECT_TRUE(other.messages.isEmpty());
+    EXPECT_EQ(other.lines, QStringList{refused + "Hedging not allowed"});
+    EXPECT_EQ(other.messages, QStringList{refused + "Hedging not allowed"});
     // Several ids, or none: shown as received.
     for (const QString ids : {"12,13", "x"}) {
         const auto done =
             f.run([&] { f.api->raise().DeleteLimitOrderResult(orbiton::NewOrderResultEnum(1), ids, ""); });
         EXPECT_EQ(done.journal, "Order number #" + ids + " Canceled successfully");
+        EXPECT_TRUE(done.messages.isEmpty());
     }
 }
 
 TEST(OrderResults, StopLossTakeProfitAnswersAndPushes)
 {
-    const TextCase newCases[] = {
-        {1, "Request SL/TP for #44", "", ""},
-        {2, "NotEnoughMoney", "", ""},
-        {3, "Trading Is Closed", "", ""},
-        {4, "Unable to get  quote on this symbol due to market conditions", "", ""},
-        {5, "Unable to get  quote due to a bad connection, Please try again", "", ""},
-        {6, "Position Is Closed ", "", ""},
-        {7, "Position Is Pending", "", ""},
-        {8, "Position Has Pending Orders", "", ""},
-        {9, "InvalidAmount", "", ""},
-        {10, "NotFound", "", ""},
-        {11, "All Amount Are Managed", "", ""},
-        {12, "Unable ToDo Operation", "", ""},
-        {13, "", "", ""},
-        {100, "", "", ""},
+    // The journal's line and the message (none after a success).
+    const QString refused = "Unable to set S/L and T/P of position, account 71: ";
+    const std::tuple<int, QString, QString> newCases[] = {
+        {1, "Request SL/TP for #44", ""},
+        {2, "NotEnoughMoney", refused + "NotEnoughMoney"},
+        {3, "Trading Is Closed", refused + "Trading Is Closed"},
+        {4, "Unable to get  quote on this symbol due to market conditions",
+         refused + "Unable to get  quote on this symbol due to market conditions"},
+        {5, "Unable to get  quote due to a bad connection, Please try again",
+         refused + "Unable to get  quote due to a bad connection, Please try again"},
+        {6, "Position Is Closed ", refused + "Position Is Closed"},
+        {7, "Position Is Pending", refused + "Position Is Pending"},
+        {8, "Position Has Pending Orders", refused + "Position Has Pending Orders"},
+        {9, "InvalidAmount", refused + "InvalidAmount"},
+        {10, "NotFound", refused + "NotFound"},
+        {11, "All Amount Are Managed", refused + "All Amount Are Managed"},
+        {12, "Unable ToDo Operation", refused + "Unable ToDo Operation"},
+        {13, refused + "Hedging not allowed", refused + "Hedging not allowed"},
+        {100, refused + "Failed", refused + "Failed"},
     };
     ResultsFixture f;
     // The order's pending row is rebuilt from the API's order after a success.
     f.api->addOrder(44, kestro::SlTpType, kestro::BuyType, 1.5, 1.1, 1);
     ReportModel &pending = f.t->frmPending().lvwPending;
     pending.setText(pending.add("P44", "44"), 3, "9");
-    for (const TextCase &c : newCases) {
+    for (const auto &[code, line, message] : newCases) {
         const auto seen =
-            f.run([&] { f.api->raise().NewSLTPOrderResult(orbiton::NewOrderResultEnum(c.code), 44, "", ""); });
-        EXPECT_EQ(seen.journal, c.journal) << c.code;
-        EXPECT_EQ(pending.text(pending.position("P44"), 3), "1.5") << c.code;
+            f.run([&] { f.api->raise().NewSLTPOrderResult(orbiton::NewOrderResultEnum(code), 44, "", ""); });
+        EXPECT_EQ(seen.lines, QStringList{line}) << code;
+        EXPECT_EQ(seen.messages, message.isEmpty() ? QStringList{} : QStringList{message}) << code;
+        EXPECT_EQ(pending.text(pending.position("P44"), 3), "1.5") << code;
     }
     ASSERT_EQ(pending.count(), 1);
     EXPECT_EQ(pending.text(1, 1), "71");
-    EXPECT_EQ(f.run([&] { f.api->raise().UpdateSLTPOrderResult(orbiton::NewOrderResultEnum(3), 44, "", ""); }).journal,
-              "Updating SL/TP order #44 result #3");
-    EXPECT_EQ(f.run([&] { f.api->raise().DeleteSLTPOrderResult(orbiton::NewOrderResultEnum(1), "44", ""); }).journal,
-              "Delete SLTP Order #44 Succeeded");
-    EXPECT_EQ(f.run([&] { f.api->raise().DeleteSLTPOrderResult(orbiton::NewOrderResultEnum(7), "44", ""); }).journal,
-              "Delete SLTP Order #44 UNDEFINED RESULT");
+    const auto updateRefused =
+        f.run([&] { f.api->raise().UpdateSLTPOrderResult(orbiton::NewOrderResultEnum(3), 44, "", ""); });
+    EXPECT_EQ(updateRefused.lines, QStringList{"Updating SL/TP order #44 result #3"});
+    EXPECT_EQ(updateRefused.messages, QStringList{"Unable to change order #44, account 71: Trading is closed"});
+    const auto updated =
+        f.run([&] { f.api->raise().UpdateSLTPOrderResult(orbiton::NewOrderResultEnum(1), 44, "", ""); });
+    EXPECT_EQ(updated.lines, QStringList{"Updating SL/TP order #44 result #1"});
+    EXPECT_TRUE(updated.messages.isEmpty());
+    const auto deleted = f.run([&] { f.api->raise().DeleteSLTPOrderResult(orbiton::NewOrderResultEnum(1), "44", ""); });
+    EXPECT_EQ(deleted.lines, QStringList{"Delete SLTP Order #44 Succeeded"});
+    EXPECT_TRUE(deleted.messages.isEmpty());
+    const auto notDeleted =
+        f.run([&] { f.api->raise().DeleteSLTPOrderResult(orbiton::NewOrderResultEnum(7), "44", ""); });
+    EXPECT_EQ(notDeleted.lines, QStringList{"Delete SLTP Order #44 UNDEFINED RESULT"});
+    EXPECT_EQ(notDeleted.messages, QStringList{"Unable to cancel order #44, account 71: UNDEFINED RESULT"});
 
     const auto executed =
         f.run([&] { f.api->raise().LimitOrderAccepted(72, 45, 9, kestro::OperationTypeEnum(-2), 2, f.symbol); });
