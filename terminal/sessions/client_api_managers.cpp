@@ -367,17 +367,17 @@ void CClientAPIManagers::placeOrders(kestro::OperationTypeEnum side)
     TradingNews &news = m_terminal.news();
     const QString symbolName = news.marketOrderSymbol();
     // The checked accounts with an amount, as the pane lists them: each account once.
-    std::vector<std::pair<qint32, QString>> wanted;
+    std::vector<std::pair<qint32, double>> wanted;
     if (const ReportModel *rows = news.orderPaneAccounts(TradingNews::MarketOrderPaneCode)) {
         wanted.reserve(size_t(rows->count()));
         for (int row = 1; row <= rows->count(); ++row) {
             const qint32 account = leadingInt32(rows->text(row));
-            if (auto amount = news.checkedMarketOrderAmount(account))
-                wanted.emplace_back(account, std::move(*amount));
+            if (const auto amount = news.checkedMarketOrderAmount(account))
+                wanted.emplace_back(account, platform::leadingNumber(*amount));
         }
     }
     int count = 0;
-    for (const auto &[account, amount] : wanted) {
+    for (const auto &[account, lots] : wanted) {
         // The account's order goes out through a session that acts for it, or not at all: a
         // session still loading acts for its user's first account.
         CClientAPIManager *session = TradingSession(account);
@@ -391,17 +391,17 @@ void CClientAPIManagers::placeOrders(kestro::OperationTypeEnum side)
             continue;
         }
         // Kept while the order goes out: what the call raises may remove the session.
-        const Session kept = Item(rowkeys::session(session->key()));
+        const QString key = rowkeys::session(session->key());
+        const Session kept = Item(key);
         ClientApi &api = session->ClientAPIF();
         // The session's own id of the symbol (0 when it has none), found without a view of
         // every symbol it lists.
         const auto symbol = api.SymbolByName(symbolName);
         const qint32 symbolID = symbol ? symbol->ID() : 0;
-        const double lots = platform::leadingNumber(amount);
         const auto code = api.NewMarketOrder(side, symbolID, lots, QString(), QString());
         if (code == orbiton::SuccessResult)
             session->requestSent(RequestRefusals::Request::PlaceMarketOrder, std::nullopt);
-        Result(code, account, rowkeys::session(session->key()));
+        Result(code, account, key);
         PlaySound(m_terminal, QStringLiteral("\\sounds\\OrderOk.wav"));
         ++count;
     }
