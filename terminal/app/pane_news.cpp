@@ -86,7 +86,7 @@ void PaneNews::waitingModeChanged(orbiton::WaitingModeEnum mode)
 
 void PaneNews::accountDataLoaded() { m_terminal.frmorder().setEnabled(true); }
 
-void PaneNews::accountTradingStarted(qint32 account, qint16)
+void PaneNews::accountTradingStarted(qint32 account)
 {
     m_terminal.frmorder().Add(account, QString(), 0);
     m_terminal.frmClosePos().Add(account);

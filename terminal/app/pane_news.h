@@ -29,7 +29,7 @@ public:
     // --- An account's session: its login, symbols, positions, pending orders and order answers
     void waitingModeChanged(orbiton::WaitingModeEnum mode) override;
     void accountDataLoaded() override;
-    void accountTradingStarted(qint32 account, qint16 sessionKey) override;
+    void accountTradingStarted(qint32 account) override;
     void accountTradingEnded(qint32 account) override;
     void accountOrdersDropped(qint32 account) override;
     void accountRemoved() override;

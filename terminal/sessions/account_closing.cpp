@@ -10,7 +10,10 @@
 
 namespace marvane {
 
-QString RefusalWords(orbiton::CallingResultsEnum code)
+namespace {
+
+// The words of the client API's refusal, "%1" standing for the account.
+QString refusalWords(orbiton::CallingResultsEnum code)
 {
     const auto texts = entryOrderResultText(code);
     const QString words = texts && !texts->journal.isEmpty() ? texts->journal.trimmed()
@@ -18,31 +21,38 @@ QString RefusalWords(orbiton::CallingResultsEnum code)
     return QStringLiteral("%1: ") + words;
 }
 
+} // namespace
+
+void RequestCalled(CClientAPIManagers &sessions, CClientAPIManager &session, orbiton::CallingResultsEnum code,
+                   RequestRefusals::Refusal refusal)
+{
+    if (code == orbiton::SuccessResult) {
+        session.requestSent(refusal.request, refusal.number);
+        return;
+    }
+    refusal.reason = RequestRefusals::Reason::Refused;
+    if (refusal.words.isEmpty())
+        refusal.words = refusalWords(code);
+    sessions.Refusals().refuse(refusal);
+}
+
 void CloseManagedPosition(Terminal &terminal, qint32 ticket, double amount, qint32 account)
 {
     CClientAPIManagers &sessions = terminal.frmMain().Clients();
     using Refusals = RequestRefusals;
     Refusals::Refusal refusal{Refusals::Request::ClosePosition, ticket, account, Refusals::Reason::NotConnected, {}};
-    CClientAPIManager *session = sessions.TradingSession(
-        account, [ticket](const ClientApi &api) { return api.OpenPositionByTicket(ticket).has_value(); });
+    CClientAPIManager *session = sessions.TradingSession(account, CClientAPIManagers::KnowsPosition(ticket));
     if (!session) {
         sessions.Refusals().refuse(refusal);
         return;
     }
     const orbiton::CallingResultsEnum code = session->ClientAPIF().CloseMarketOrder(
         platform::numberText(ticket), platform::numberText(amount), QString());
-    if (code == orbiton::SuccessResult) {
-        session->requestSent(Refusals::Request::ClosePosition, ticket);
-        return;
-    }
-    refusal.reason = Refusals::Reason::Refused;
     if (code == orbiton::NoPrivilegeResult)
         refusal.words = QStringLiteral("%1 does not have privilege");
     else if (code == orbiton::InvalidAmountResult)
         refusal.words = QStringLiteral("The amount: ") + platform::numberText(amount) + QStringLiteral(" is invalid");
-    else
-        refusal.words = RefusalWords(code);
-    sessions.Refusals().refuse(refusal);
+    RequestCalled(sessions, *session, code, refusal);
 }
 
 } // namespace marvane

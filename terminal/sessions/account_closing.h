@@ -4,11 +4,14 @@
 
 #include "client_api/facade/api_enums.h"
 #include "terminal/sessions/remove_account_positions.h"
+#include "terminal/sessions/request_refusals.h"
 
 #include <QString>
 
 namespace marvane {
 
+class CClientAPIManager;
+class CClientAPIManagers;
 class Terminal;
 
 // Closes one open position at market through a session that acts for the account, one that
@@ -17,8 +20,11 @@ class Terminal;
 // terminal is handling now.
 void CloseManagedPosition(Terminal &terminal, qint32 ticket, double amount, qint32 account);
 
-// The words of the client API's refusal of a request, "%1" standing for the account:
-// "%1: Invalid Ticket".
-QString RefusalWords(orbiton::CallingResultsEnum code);
+// The client API's immediate answer to a request that went out through `session`: a request
+// taken waits for the server's answer (a lost connection tells it as not confirmed); a refused
+// one is journalled and joins the message, in `refusal`'s words when it has them, else in the
+// words of the code ("account 101: Invalid Ticket").
+void RequestCalled(CClientAPIManagers &sessions, CClientAPIManager &session, orbiton::CallingResultsEnum code,
+                   RequestRefusals::Refusal refusal);
 
 } // namespace marvane

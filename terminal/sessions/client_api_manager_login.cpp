@@ -255,7 +255,7 @@ void CClientAPIManager::DisInvalidAcc(const QString &key)
 
 void CClientAPIManager::addToOrderPanes()
 {
-    m_terminal.news().accountTradingStarted(m_lAccount, m_key);
+    m_terminal.news().accountTradingStarted(m_lAccount);
     m_dataLoaded = true;
     // The load ends with the pending orders of the first account, asked with the load, and then
     // with this account's, asked by its selection.

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "terminal/app/terminal.h"
+#include "terminal/sessions/client_api.h"
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_messages.h"
@@ -270,6 +271,16 @@ CClientAPIManager *CClientAPIManagers::TradingSession(qint32 account,
             first = session;
     }
     return first;
+}
+
+std::function<bool(const ClientApi &)> CClientAPIManagers::KnowsOrder(qint32 orderId)
+{
+    return [orderId](const ClientApi &api) { return api.OrderByID(orderId).has_value(); };
+}
+
+std::function<bool(const ClientApi &)> CClientAPIManagers::KnowsPosition(qint32 ticket)
+{
+    return [ticket](const ClientApi &api) { return api.OpenPositionByTicket(ticket).has_value(); };
 }
 
 RequestRefusals &CClientAPIManagers::Refusals()

@@ -73,6 +73,9 @@ public:
     // order it reported).
     CClientAPIManager *TradingSession(qint32 account,
                                       const std::function<bool(const ClientApi &)> &knows = {}) const;
+    // The `knows` of a request about an order or an open position: a session that reported it.
+    static std::function<bool(const ClientApi &)> KnowsOrder(qint32 orderId);
+    static std::function<bool(const ClientApi &)> KnowsPosition(qint32 ticket);
 
     // What the operator is told of requests that were not done.
     RequestRefusals &Refusals();

@@ -103,10 +103,6 @@ namespace {
 
 using Request = RequestRefusals::Request;
 
-// A session whose API knows the order: one that reported it.
-bool knowsOrder(const ClientApi &api, qint32 orderId) { return api.OrderByID(orderId).has_value(); }
-bool knowsPosition(const ClientApi &api, qint32 ticket) { return api.OpenPositionByTicket(ticket).has_value(); }
-
 } // namespace
 
 void SessionsDesk::newEntryOrder(const QString &rowKey, qint32 account, kestro::OperationTypeEnum type,
@@ -124,7 +120,7 @@ void SessionsDesk::newEntryOrder(const QString &rowKey, qint32 account, kestro::
 void SessionsDesk::updateEntryOrder(const QString &rowKey, qint32 account, qint32 orderId, const EntryOrder &order)
 {
     CClientAPIManager *session = tradingSession(account, Request::ChangeOrder, orderId,
-                                                [orderId](const ClientApi &api) { return knowsOrder(api, orderId); });
+                                                CClientAPIManagers::KnowsOrder(orderId));
     if (!session)
         return;
     const auto result = session->ClientAPIF().UpdateLimitOrder(orderId, order.lots, order.price, order.sl, order.tp,
@@ -138,9 +134,9 @@ void SessionsDesk::sltpOrder(const QString &rowKey, qint32 account, qint32 manag
     CClientAPIManager *session =
         manageOrder != 0
             ? tradingSession(account, Request::ChangeOrder, manageOrder,
-                             [manageOrder](const ClientApi &api) { return knowsOrder(api, manageOrder); })
+                             CClientAPIManagers::KnowsOrder(manageOrder))
             : tradingSession(account, Request::SetSlTp, ticket,
-                             [ticket](const ClientApi &api) { return knowsPosition(api, ticket); });
+                             CClientAPIManagers::KnowsPosition(ticket));
     if (!session)
         return;
     ClientApi &api = session->ClientAPIF();
@@ -172,7 +168,7 @@ std::optional<QString> SessionsDesk::accountSessionRow(qint32 account) const
 void SessionsDesk::deletePendingOrder(const QString &rowKey, qint32 account, qint32 orderNumber, bool slTp)
 {
     CClientAPIManager *session = tradingSession(account, Request::CancelOrder, orderNumber,
-                                                [orderNumber](const ClientApi &api) { return knowsOrder(api, orderNumber); });
+                                                CClientAPIManagers::KnowsOrder(orderNumber));
     if (!session)
         return;
     const QString orders = platform::numberText(orderNumber);
@@ -195,14 +191,10 @@ CClientAPIManager *SessionsDesk::tradingSession(qint32 account, RequestRefusals:
 void SessionsDesk::answered(CClientAPIManager &session, orbiton::CallingResultsEnum result, const QString &rowKey,
                             qint32 account, RequestRefusals::Request request, std::optional<qint32> number)
 {
-    if (result == orbiton::SuccessResult) {
-        session.requestSent(request, number);
-    } else {
-        // Journalled here, under the account, and told in the click's message; the entry pane's
-        // row shows it in its cell.
-        m_terminal.frmMain().Clients().Refusals().refuse(
-            {request, number, account, RequestRefusals::Reason::Refused, RefusalWords(result)});
-    }
+    // A refusal is journalled under the account and told in the click's message; the entry
+    // pane's row shows the answer in its cell.
+    RequestCalled(m_terminal.frmMain().Clients(), session, result,
+                  {request, number, account, RequestRefusals::Reason::Refused, {}});
     m_terminal.frmMain().Result(result, rowKey, account);
 }
 

@@ -53,7 +53,7 @@ public:
     virtual void accountDataLoaded() {}
     // The account logged on can trade from the order panes (one row an account, however many
     // sessions trade it); it is traded no more once no session trades it.
-    virtual void accountTradingStarted(qint32 /*account*/, qint16 /*sessionKey*/) {}
+    virtual void accountTradingStarted(qint32 /*account*/) {}
     virtual void accountTradingEnded(qint32 /*account*/) {}
     // The account's pending orders leave the terminal (a logout, a removal, a refused account).
     virtual void accountOrdersDropped(qint32 /*account*/) {}

@@ -40,7 +40,12 @@ testsupport::BrokerData withMoreUsers(int extraAccounts = 0)
     for (int i = 1; i <= extraAccounts; ++i) {
         const qint32 client = 1000 + i;
         const QString user = QStringLiteral("u%1").arg(i);
-        data.clients << testsupport::BrokerClient{.id = client, .parent = 1, .first = user, .user = user};
+        testsupport::BrokerClient owner;
+        owner.id = client;
+        owner.parent = 1;
+        owner.first = user;
+        owner.user = user;
+        data.clients << owner;
         for (const testsupport::BrokerSymbol &symbol : std::as_const(data.symbols))
             data.params << testsupport::BrokerParam{.client = client, .symbol = symbol.id, .spread = "2"};
         data.users << testsupport::BrokerUser{.name = user, .password = "PW", .id = client, .privs = "1,2,3,4"};
@@ -246,7 +251,7 @@ TEST(MarketOrderRoadsEndToEnd, TheChecksBeforeAnOrderAskTheSessionThatTrades)
         EXPECT_EQ(shares, (QStringList{"1", "1"}));
         ASSERT_TRUE(f.waitFor([&] { return f.t->frmPending().lvwPending.count() == 2; }));
         QStringList placed;
-        for (const QString &user : {"alice", "carol"}) {
+        for (const QString user : {"alice", "carol"}) {
             for (const testsupport::BrokerRequest &request : f.broker.requestsOf(user)) {
                 if (request.token == kestro::NEW_LIMIT_ORDER_TOKEN)
                     placed << user + QLatin1Char(':') + request.params.value(1);
