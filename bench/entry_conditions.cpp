@@ -13,6 +13,7 @@
 #include "terminal/shell/box_helpers.h"
 #include "terminal/shell/services.h"
 #include "terminal/app/terminal.h"
+#include "tests/support/terminal/session_probe.h"
 #include "trading/model/client_param.h"
 #include "trading/model/symbol.h"
 
@@ -60,7 +61,9 @@ void BM_EntryConditions(benchmark::State &state)
     for (int i = 0; i < sessions; ++i) {
         auto session = terminal.frmMain().Clients().Add(QStringLiteral("127.0.0.1"), 4000, QStringLiteral("u%1").arg(i),
                                                         QStringLiteral("pw"), false, 1000 + i, QString());
-        pane.Add(1000 + i, session->key(), QString(), 0);
+        // Loaded, so that the account's distances are its session's.
+        SessionProbe::setLoaded(*session);
+        pane.Add(1000 + i, QString(), 0);
     }
     pane.cblimitordersymbols.addItem(QStringLiteral("EURUSD"));
     SelectComboItem(pane.cblimitordersymbols, QStringLiteral("EURUSD"));

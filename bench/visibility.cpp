@@ -9,6 +9,8 @@
 #include "terminal/sessions/client_api_manager.h"
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
+#include "terminal/shell/row_keys.h"
+#include "tests/support/terminal/session_probe.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,7 +40,9 @@ void largestDistance(benchmark::State &state)
     for (int i = 1; i <= sessions; ++i) {
         auto session = clients.Add(QStringLiteral("127.0.0.1"), 4000, QStringLiteral("u%1").arg(i),
                                    QStringLiteral("pw"), false, 1000 + i, QString());
-        rows.add(QStringLiteral("C%1").arg(i), QString::number(1000 + i));
+        // Loaded, so that the account's distances are its session's.
+        SessionProbe::setLoaded(*session);
+        rows.add(rowkeys::entryOrderAccount(1000 + i), QString::number(1000 + i));
         if (i == 1) {
             terminal.state().TerminalSymbols.emplace();
             terminal.state().TerminalSymbols->Add(QStringLiteral("7"), *session->ClientAPIF().SymbolByID(7));

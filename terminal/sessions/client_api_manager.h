@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QString>
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -73,7 +74,7 @@ public:
     // account its API acts for (the one this session selected on the connection that is up) is
     // that account. While a login loads, the API acts for the user's first account, whatever
     // account the session is for.
-    bool sendsFor(qint32 account) const { return trades() && m_selectedAccount == account; }
+    bool sendsFor(qint32 account) const { return m_selectedAccount == account && trades(); }
     // A request that went out through this session, waiting for its answer; an answer of that
     // kind takes the oldest off. Those still waiting when the connection is lost are told as
     // not confirmed.
@@ -194,22 +195,25 @@ private:
 
     Terminal &m_terminal;
     std::unique_ptr<ClientApi> m_api;
+    // Beside the API object: whether a request may go through the session is asked of every
+    // listed account at each price change.
+    bool m_dataLoaded = false;
+    // The account this session selected on the connection that is up; 0 before and after.
+    qint32 m_selectedAccount = 0;
     qint16 m_key = 0;
     std::unique_ptr<frmPriceChanged> m_oPriceChanged;
     // The reason in the Notes since the session last loaded, and the line in the journal since
     // its whole load (to the last pending-orders answer) last came in; empty when none.
     QString m_dropReason;
     QString m_dropLine;
-    bool m_dataLoaded = false;
-    // The account this session selected on the connection that is up; 0 before and after.
-    qint32 m_selectedAccount = 0;
     // The requests sent on this connection whose answers have not come, oldest first.
     struct SentRequest
     {
         RequestRefusals::Request request;
         std::optional<qint32> number;
     };
-    std::vector<SentRequest> m_awaiting;
+    // Answers come in the order the requests went: the one taken off is the first, as a rule.
+    std::deque<SentRequest> m_awaiting;
     // The connection went: every request still waiting is told as not confirmed.
     void answersLost();
     // The market and close orders this session sent whose outcome has not come: the server

@@ -258,6 +258,16 @@ bool CClientAPIManagers::AccountLoggedOnElsewhere(qint32 account, const CClientA
     return false;
 }
 
+CClientAPIManager *CClientAPIManagers::TradingSession(qint32 account) const
+{
+    // Asked for every listed account at each price change (the entry pane's distances).
+    for (CClientAPIManager *session : SessionsOf(account)) {
+        if (session->sendsFor(account))
+            return session;
+    }
+    return nullptr;
+}
+
 CClientAPIManager *CClientAPIManagers::TradingSession(qint32 account,
                                                      const std::function<bool(const ClientApi &)> &knows) const
 {

@@ -71,8 +71,8 @@ public:
     // order, that may send for it (CClientAPIManager::sendsFor); null when none may. `knows`,
     // when given, puts first a session whose API knows what the request names (the position or
     // order it reported).
-    CClientAPIManager *TradingSession(qint32 account,
-                                      const std::function<bool(const ClientApi &)> &knows = {}) const;
+    CClientAPIManager *TradingSession(qint32 account) const;
+    CClientAPIManager *TradingSession(qint32 account, const std::function<bool(const ClientApi &)> &knows) const;
     // The `knows` of a request about an order or an open position: a session that reported it.
     static std::function<bool(const ClientApi &)> KnowsOrder(qint32 orderId);
     static std::function<bool(const ClientApi &)> KnowsPosition(qint32 ticket);

@@ -1,0 +1,70 @@
+// What one click refused, told: the message of 1,000 and 10,000 refusals (closes of a
+// disconnected account's positions, one account or spread over 500), and the journal lines and
+// message of a click's refusals as the terminal tells them.
+
+#include "bench/widgets_main.h"
+#include "platform/credential_protector.h"
+#include "terminal/app/terminal.h"
+#include "terminal/sessions/client_api_managers.h"
+#include "terminal/sessions/frm_main.h"
+#include "terminal/sessions/request_refusals.h"
+#include "terminal/shell/services.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace marvane;
+
+QList<RequestRefusals::Refusal> closes(int count, int accounts)
+{
+    QList<RequestRefusals::Refusal> refusals;
+    for (int i = 0; i < count; ++i)
+        refusals << RequestRefusals::Refusal{RequestRefusals::Request::ClosePosition, 5000 + i, 100 + i % accounts,
+                                             RequestRefusals::Reason::NotConnected, {}};
+    return refusals;
+}
+
+void BM_RefusalMessage(benchmark::State &state)
+{
+    const QList<RequestRefusals::Refusal> refusals = closes(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RequestRefusals::message(refusals));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// Each refusal journalled, and the one message of the click made.
+void BM_RefusalsOfAClick(benchmark::State &state)
+{
+    QTemporaryDir home;
+    qputenv("MARVANE_HOME", home.path().toLocal8Bit());
+    Terminal terminal(platform::Runtime::system(),
+                      std::make_shared<const platform::CredentialProtector>(home.filePath(QStringLiteral("key"))),
+                      Services{}, [](const platform::Runtime &) { return nullptr; });
+    RequestRefusals &told = terminal.frmMain().Clients().Refusals();
+    const QList<RequestRefusals::Refusal> refusals = closes(int(state.range(0)), 1);
+    for (auto _ : state) {
+        for (const RequestRefusals::Refusal &refusal : refusals)
+            told.refuse(refusal);
+        benchmark::DoNotOptimize(RequestRefusals::message(told.waiting()));
+        // The message's window, shown at the end of the handling, is not timed.
+        state.PauseTiming();
+        told.flush();
+        for (QWidget *window : QApplication::topLevelWidgets())
+            window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(BM_RefusalMessage)->ArgsProduct({{1000, 10000}, {1, 500}})->ArgNames({"refusals", "accounts"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefusalsOfAClick)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv) { return marvanebench::runWithWidgets(argc, argv); }
