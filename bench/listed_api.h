@@ -46,7 +46,12 @@ public:
     void Login() override {}
     void Disconnect() override {}
     bool LogedOn() const override { return true; }
-    CallingResultsEnum SelectAccount(qint32) override { return orbiton::SuccessResult; }
+    CallingResultsEnum SelectAccount(qint32 AccountID) override
+    {
+        m_selected = AccountID;
+        return orbiton::SuccessResult;
+    }
+    qint32 SelectedAccountID() const override { return m_selected; }
     CallingResultsEnum AccountSummaries(qint32, double &, double &, double &, double &, double &, double &,
                                         double &) override
     {
@@ -136,6 +141,7 @@ public:
 
 private:
     double m_offset;
+    qint32 m_selected = 0;
     std::vector<COSymbol> m_symbols;
     std::vector<std::shared_ptr<kestro::CSymbol>> m_models;
     std::vector<std::shared_ptr<kestro::CClientParam>> m_params;

@@ -1,6 +1,7 @@
 // What one click refused, told: the message of 1,000 and 10,000 refusals (closes of a
-// disconnected account's positions, one account or spread over 500), and the journal lines and
-// message of a click's refusals as the terminal tells them.
+// disconnected account's positions, one account or spread over 500), the journal lines and
+// message of a click's refusals as the terminal tells them, and the broker's refusals of one
+// click as they come, a few a read, each read's joining the one open window.
 
 #include "bench/widgets_main.h"
 #include "platform/credential_protector.h"
@@ -28,6 +29,16 @@ QList<RequestRefusals::Refusal> closes(int count, int accounts)
     return refusals;
 }
 
+// A terminal without sessions on a data folder of its own.
+std::unique_ptr<Terminal> terminalIn(const QTemporaryDir &home)
+{
+    qputenv("MARVANE_HOME", home.path().toLocal8Bit());
+    return std::make_unique<Terminal>(
+        platform::Runtime::system(),
+        std::make_shared<const platform::CredentialProtector>(home.filePath(QStringLiteral("key"))), Services{},
+        [](const platform::Runtime &) { return nullptr; });
+}
+
 void BM_RefusalMessage(benchmark::State &state)
 {
     const QList<RequestRefusals::Refusal> refusals = closes(int(state.range(0)), int(state.range(1)));
@@ -40,11 +51,8 @@ void BM_RefusalMessage(benchmark::State &state)
 void BM_RefusalsOfAClick(benchmark::State &state)
 {
     QTemporaryDir home;
-    qputenv("MARVANE_HOME", home.path().toLocal8Bit());
-    Terminal terminal(platform::Runtime::system(),
-                      std::make_shared<const platform::CredentialProtector>(home.filePath(QStringLiteral("key"))),
-                      Services{}, [](const platform::Runtime &) { return nullptr; });
-    RequestRefusals &told = terminal.frmMain().Clients().Refusals();
+    const std::unique_ptr<Terminal> terminal = terminalIn(home);
+    RequestRefusals &told = terminal->frmMain().Clients().Refusals();
     const QList<RequestRefusals::Refusal> refusals = closes(int(state.range(0)), 1);
     for (auto _ : state) {
         for (const RequestRefusals::Refusal &refusal : refusals)
@@ -61,10 +69,41 @@ void BM_RefusalsOfAClick(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The refusals come five a read (the broker answers each session's one request in turn): each
+// read's are journalled and join the window, which is laid out again with the folded lines. The
+// cost per refusal stays the same from 1,000 to 10,000.
+void BM_RefusalsInReads(benchmark::State &state)
+{
+    QTemporaryDir home;
+    const std::unique_ptr<Terminal> terminal = terminalIn(home);
+    RequestRefusals &told = terminal->frmMain().Clients().Refusals();
+    QList<RequestRefusals::Refusal> refusals;
+    for (int i = 0; i < state.range(0); ++i)
+        refusals << RequestRefusals::Refusal{RequestRefusals::Request::PlaceMarketOrder, std::nullopt, 100 + i % 500,
+                                             RequestRefusals::Reason::Refused,
+                                             RequestRefusals::ownWords(QStringLiteral("Trading Is Closed"))};
+    constexpr int PerRead = 5;
+    for (auto _ : state) {
+        for (qsizetype i = 0; i < refusals.size(); ++i) {
+            told.refuse(refusals[i]);
+            if ((i + 1) % PerRead == 0)
+                told.flush();
+        }
+        told.flush();
+        state.PauseTiming();
+        for (QWidget *window : QApplication::topLevelWidgets())
+            window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(BM_RefusalMessage)->ArgsProduct({{1000, 10000}, {1, 500}})->ArgNames({"refusals", "accounts"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RefusalsOfAClick)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefusalsInReads)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) { return marvanebench::runWithWidgets(argc, argv); }

@@ -122,6 +122,11 @@ void CQDClient::Login()
     m_bMultiRows = false;
     RaiseWaitingMode();
     m_oTCPClient->Connect();
+    // The socket reads its live state when it reports a change, by then the new connection's:
+    // the loss of the connection that was reported up is told here, last, unless the socket
+    // has told it on the way.
+    if (std::exchange(m_upReported, false))
+        State.raise(false);
 }
 
 void CQDClient::LoginAfterDelay(int doublings)
@@ -166,8 +171,10 @@ void CQDClient::SetLoggedOnState(bool flag, qint32 handshakeInterval, double use
         m_loginAcceptedAt = m_clock->now();
         m_oTCPClient->SetHandshakeMsgTimer(handshakeInterval + WatchdogMargin);
     }
-    if (m_logedOn)
+    if (m_logedOn) {
+        m_upReported = true;
         State.raise(true);
+    }
 }
 
 // Every path that drops or restarts the connection starts here: nothing of the old
@@ -212,6 +219,8 @@ void CQDClient::OnConnectionState(int currentStatus)
     }
     const bool loginWasAccepted = std::exchange(m_bLoginAccepted, false);
     Reset();
+    // Told below, after a login again that starts at once.
+    m_upReported = false;
     if (m_iConnectToken == qdg::LOGIN_TOKEN && m_loginUser != LoggedOffForGood) {
         // A connection lost before its login was accepted (a server that accepts and closes, or
         // drops the login) waits the reconnect delay: many sessions against a half-up server

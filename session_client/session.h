@@ -46,7 +46,9 @@ public:
 
     // Registers a result handler and gives it the request relay (see client_server.h).
     void AddClientServerObject(std::shared_ptr<IClientServer> vObject);
-    // Drops any connection and logs in anew.
+    // Drops any connection and logs in anew. A session that was logged on reports the loss of
+    // that connection (State false) before the call returns, as a loss the socket reports: the
+    // new connection is another session, whose login is reported by State true again.
     void Login();
     // Drops the connection. AutoRelogin false logs the account off for good (LoginUser -200).
     void Disconnect(bool AutoRelogin);
@@ -176,6 +178,8 @@ private:
 
     qint16 m_iConnectToken = 0;
     bool m_logedOn = false;
+    // State true was raised and no State false since.
+    bool m_upReported = false;
     // The present connection's login was accepted: its loss logs in again at once.
     bool m_bLoginAccepted = false;
     // When the present connection's login was accepted, and how many sessions in a row fell

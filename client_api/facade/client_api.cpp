@@ -78,4 +78,10 @@ void COrbitonClientAPI::Disconnect()
 
 bool COrbitonClientAPI::LogedOn() const { return m_oClient->LogedOn(); }
 
+qint32 COrbitonClientAPI::SelectedAccountID() const
+{
+    const auto &account = m_oAccountsManager->SelectedAccount();
+    return account ? account->AccountID() : 0;
+}
+
 } // namespace orbiton

@@ -140,6 +140,9 @@ public:
     CallingResultsEnum Deliver(qint32 Ticket, const QString &DeliveryItemID, qint16 NumberOfItems,
                                DeliveryProcessEnum DeliveryProcess);
     CallingResultsEnum SingleSignOn();
+    // Beyond the public members: the account this object acts for now, the one its requests
+    // name (its selected account; the user's first one while a load runs); 0 when none is.
+    qint32 SelectedAccountID() const;
 
     // ---- events, in dispatch order (1 to 42); every argument by reference ----
     // Events relayed from the accounts manager carry its own signatures.

@@ -53,7 +53,7 @@ void frmlimitorder::DeletePendingForAccount(qint32 account, qint32 orderNumber)
     AccountsDesk &desk = m_terminal.desk();
     // The cancel goes through a session that trades the account, whose row shows the result;
     // with none, the desk says so and sends nothing.
-    const QString rowKey = desk.accountSessionRow(account).value_or(QString());
+    const QString rowKey = desk.accountEntryRow(account).value_or(QString());
     const int row = rowKey.isEmpty() ? 0 : lvwConClients.position(rowKey);
     const bool shown = row != 0;
     if (shown) {

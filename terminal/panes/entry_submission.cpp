@@ -59,15 +59,11 @@ void frmlimitorder::cmdsubmitlimiorder_Click()
     clearresult();
     AccountsDesk &desk = m_terminal.desk();
     if (EditFlag && (EntryMode == LimitOrdersMode || EntryMode == SltpMode) && !desk.accountConnected(m_lockedAccount)) {
-        // No session trades the account: the desk sends nothing and says so, naming the order
-        // or position.
-        const AccountsDesk::EntryOrder none{};
-        if (EntryMode == LimitOrdersMode)
-            desk.updateEntryOrder(QString(), m_lockedAccount, EditOrderID, none);
-        else if (m_sltpOrigin == SltpOrigin::PendingOrder)
-            desk.sltpOrder(QString(), m_lockedAccount, EditOrderID, 0, none);
-        else
-            desk.sltpOrder(QString(), m_lockedAccount, 0, EditOrderID, none);
+        // No session trades the account: nothing is sent, and the operator is told, naming the
+        // order or position.
+        using EntryRequest = AccountsDesk::EntryRequest;
+        const bool position = EntryMode == SltpMode && m_sltpOrigin != SltpOrigin::PendingOrder;
+        desk.notSent(position ? EntryRequest::SetSlTp : EntryRequest::ChangeOrder, m_lockedAccount, EditOrderID);
         clearFrmlimit();
         return;
     }

@@ -6,35 +6,8 @@
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/request_refusals.h"
-#include "terminal/shell/entry_order_rules.h"
 
 namespace marvane {
-
-namespace {
-
-// The words of the client API's refusal, "%1" standing for the account.
-QString refusalWords(orbiton::CallingResultsEnum code)
-{
-    const auto texts = entryOrderResultText(code);
-    const QString words = texts && !texts->journal.isEmpty() ? texts->journal.trimmed()
-                                                             : QStringLiteral("result ") + platform::numberText(qint64(code));
-    return QStringLiteral("%1: ") + words;
-}
-
-} // namespace
-
-void RequestCalled(CClientAPIManagers &sessions, CClientAPIManager &session, orbiton::CallingResultsEnum code,
-                   RequestRefusals::Refusal refusal)
-{
-    if (code == orbiton::SuccessResult) {
-        session.requestSent(refusal.request, refusal.number);
-        return;
-    }
-    refusal.reason = RequestRefusals::Reason::Refused;
-    if (refusal.words.isEmpty())
-        refusal.words = refusalWords(code);
-    sessions.Refusals().refuse(refusal);
-}
 
 void CloseManagedPosition(Terminal &terminal, qint32 ticket, double amount, qint32 account)
 {

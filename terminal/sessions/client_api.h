@@ -43,6 +43,8 @@ public:
     virtual void Disconnect() = 0;
     virtual bool LogedOn() const = 0;
     virtual CallingResultsEnum SelectAccount(qint32 AccountID) = 0;
+    // The account the object acts for now, which every request it sends names; 0 when none.
+    virtual qint32 SelectedAccountID() const = 0;
     // The seven outputs are left as they were unless the answer is SuccessResult.
     virtual CallingResultsEnum AccountSummaries(qint32 AccountID, double &Balance, double &FltPL, double &Credit,
                                                 double &Equity, double &marginReq, double &MarginLevel,

@@ -12,7 +12,6 @@
 #include "terminal/sessions/request_refusals.h"
 #include "trading/infrastructure/string_values.h"
 
-#include <QSet>
 #include <QString>
 
 #include <deque>
@@ -71,10 +70,10 @@ public:
     // Logged on with its load answered: requests for the account may go through the session.
     bool trades() const { return m_dataLoaded && m_api->LogedOn(); }
     // Whether a request made for `account` may go out through this session: it trades, and the
-    // account its API acts for (the one this session selected on the connection that is up) is
-    // that account. While a login loads, the API acts for the user's first account, whatever
-    // account the session is for.
-    bool sendsFor(qint32 account) const { return m_selectedAccount == account && trades(); }
+    // account its API acts for at this moment, which every request it sends names, is that
+    // account. While a login loads (also one the API starts by itself), the API acts for the
+    // user's first account, whatever account the session is for.
+    bool sendsFor(qint32 account) const { return trades() && m_api->SelectedAccountID() == account; }
     // A request that went out through this session, waiting for its answer; an answer of that
     // kind takes the oldest off. Those still waiting when the connection is lost are told as
     // not confirmed.
@@ -198,8 +197,6 @@ private:
     // Beside the API object: whether a request may go through the session is asked of every
     // listed account at each price change.
     bool m_dataLoaded = false;
-    // The account this session selected on the connection that is up; 0 before and after.
-    qint32 m_selectedAccount = 0;
     qint16 m_key = 0;
     std::unique_ptr<frmPriceChanged> m_oPriceChanged;
     // The reason in the Notes since the session last loaded, and the line in the journal since
@@ -216,13 +213,6 @@ private:
     std::deque<SentRequest> m_awaiting;
     // The connection went: every request still waiting is told as not confirmed.
     void answersLost();
-    // The market and close orders this session sent whose outcome has not come: the server
-    // tells an order's outcome to every session of its account, and the one that sent it tells
-    // the operator.
-    QSet<qint32> m_ownOrders;
-    // Whether this session tells the outcome of the order: it sent it, or no session of the
-    // account did (the server's own order) and this is the session that trades the account.
-    bool tellsOutcome(qint32 orderId) const;
     // Pending-orders answers still to come before the load of this connection is whole.
     int m_ordersAnswersDue = 0;
 };

@@ -18,6 +18,7 @@
 #include "terminal/sessions/general_lookups.h"
 #include "terminal/sessions/general_messages.h"
 #include "terminal/sessions/login_progress.h"
+#include "terminal/sessions/order_outcomes.h"
 #include "terminal/sessions/remove_account_positions.h"
 #include "terminal/sessions/status_text.h"
 #include "terminal/shell/journal_lines.h"
@@ -111,8 +112,7 @@ void CClientAPIManager::ConnectionState(bool IsConnected)
     if (!IsConnected) {
         m_dataLoaded = false;
         m_ordersAnswersDue = 0;
-        m_selectedAccount = 0;
-        m_ownOrders.clear();
+        m_terminal.frmMain().Clients().Outcomes().dropped(*this);
         answersLost();
         // The API object has dropped its data: its symbol views are dead now.
         ReleaseSymbols();
@@ -194,9 +194,7 @@ void CClientAPIManager::completeLoad()
         state.TerminalServerGMTOffset = m_api->ServerGMTOffset();
     }
     const qint32 account = leadingInt32(m_terminal.frmMain().lvwClients.text(row, AccountColumn));
-    const bool selected = m_api->SelectAccount(account) == orbiton::SuccessResult;
-    m_selectedAccount = selected ? account : 0;
-    if (!selected) {
+    if (m_api->SelectAccount(account) != orbiton::SuccessResult) {
         // Removed on the way, or no reference session to re-choose: the handler ends here.
         if (!invalidAccount(row))
             return;

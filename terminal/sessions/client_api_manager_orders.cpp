@@ -8,6 +8,7 @@
 #include "terminal/sessions/client_api_managers.h"
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_messages.h"
+#include "terminal/sessions/order_outcomes.h"
 #include "terminal/shell/journal_lines.h"
 
 #include <QRegularExpression>
@@ -86,23 +87,11 @@ void CClientAPIManager::journal(const QString &text, qint32 account)
 
 void CClientAPIManager::journal(const QString &text) { journal(text, m_lAccount); }
 
-bool CClientAPIManager::tellsOutcome(qint32 orderId) const
-{
-    if (m_ownOrders.contains(orderId))
-        return true;
-    const CClientAPIManagers &sessions = m_terminal.frmMain().Clients();
-    for (const CClientAPIManager *session : sessions.SessionsOf(m_lAccount)) {
-        if (session != this && session->m_ownOrders.contains(orderId))
-            return false;
-    }
-    return sessions.TradingSession(m_lAccount) == this;
-}
-
 void CClientAPIManager::refused(RequestRefusals::Request request, std::optional<qint32> number, const QString &words,
                                 bool journalled)
 {
     m_terminal.frmMain().Clients().Refusals().refuse(
-        {request, number, m_lAccount, RequestRefusals::Reason::Refused, QStringLiteral("%1: ") + words.trimmed()},
+        {request, number, m_lAccount, RequestRefusals::Reason::Refused, RequestRefusals::ownWords(words)},
         journalled);
 }
 
@@ -113,7 +102,7 @@ void CClientAPIManager::NewOrderResult(NewOrderResultEnum Result, double AtPrice
     requestAnswered(Request::PlaceMarketOrder);
     TradingNews &news = m_terminal.news();
     if (Result == 1) {
-        m_ownOrders.insert(OrderID);
+        m_terminal.frmMain().Clients().Outcomes().sent(*this, OrderID);
         news.pendingOrderGone(OrderID);
         if (PosOrOrder == 1) {
             journal(QStringLiteral("Order #") + number(OrderID) + QStringLiteral(" [") + sideWord(BuySell) + QLatin1Char(' ')
@@ -170,12 +159,13 @@ void CClientAPIManager::CloseOrderResult(NewOrderResultEnum Result, double AtPri
     TradingNews &news = m_terminal.news();
 
     if (Result == 1) {
-        m_ownOrders.insert(OrderID);
         if (PosOrOrder == 1) {
             news.positionClosed(OpenTicket, m_lAccount);
             news.pendingOrderGone(OrderID);
             journal(QStringLiteral("Postion ") + t + QStringLiteral(" is closed successfuly"));
         } else {
+            // Held: its outcome comes with the order's status push.
+            m_terminal.frmMain().Clients().Outcomes().sent(*this, OrderID, OpenTicket);
             news.pendingRequestAdded(OrderID, m_lAccount, QStringLiteral("CP"), BuySell, Lots, Symbol, AtPrice,
                                      ServerTime, OpenTicket);
             news.closeRequestPending(OrderID, OpenTicket);
@@ -239,9 +229,8 @@ void CClientAPIManager::MarketOrderAccepted(qint32 AccountID, qint32 OrderID, qi
                                             OperationTypeEnum BuySell, double Lots, const COSymbol &Symbol,
                                             double, NewOrLiquidateEnum NewOrLiq, double)
 {
-    if (!tellsOutcome(OrderID))
+    if (!m_terminal.frmMain().Clients().Outcomes().read(*this, m_lAccount, OrderID).tells)
         return;
-    m_ownOrders.remove(OrderID);
     TradingNews &news = m_terminal.news();
     news.marketOrderAccepted();
     if (NewOrLiq == 2) {
@@ -260,15 +249,20 @@ void CClientAPIManager::MarketOrderAccepted(qint32 AccountID, qint32 OrderID, qi
 }
 
 void CClientAPIManager::MarketOrderRejected(qint32 OrderID, OperationTypeEnum, double, const COSymbol &,
-                                            double, NewOrLiquidateEnum, const QString &)
+                                            double, NewOrLiquidateEnum, const QString &Comment)
 {
-    if (!tellsOutcome(OrderID))
+    const OrderOutcomes::Telling telling = m_terminal.frmMain().Clients().Outcomes().read(*this, m_lAccount, OrderID);
+    if (!telling.tells)
         return;
-    m_ownOrders.remove(OrderID);
     TradingNews &news = m_terminal.news();
     // A missing market-order row skips only its own write.
     news.marketOrderResult(m_lAccount, QStringLiteral("order has been rejected"));
     journal(QStringLiteral("Order ") + number(OrderID) + QStringLiteral(" has been rejected"));
+    // A close the server held and then refused is told as the refusals of the other requests,
+    // by the position it was to close.
+    if (telling.ticket)
+        refused(Request::ClosePosition, telling.ticket,
+                Comment.trimmed().isEmpty() ? QStringLiteral("the close has been rejected") : Comment, true);
     news.pendingOrderGone(OrderID);
     news.marketOrderAnswered();
     news.orderRejected(OrderID);

@@ -8,6 +8,7 @@
 #include "terminal/sessions/frm_main.h"
 #include "terminal/sessions/general_messages.h"
 #include "terminal/sessions/login_progress.h"
+#include "terminal/sessions/order_outcomes.h"
 #include "terminal/sessions/request_refusals.h"
 #include "terminal/sessions/totals_line.h"
 #include "terminal/shell/frm_msg_box.h"
@@ -121,6 +122,16 @@ int CClientAPIManagers::indexOf(const QVariant &index) const
     return position >= 1 && position <= Count() ? position - 1 : -1;
 }
 
+CClientAPIManagers::Session CClientAPIManagers::held(const CClientAPIManager &session) const
+{
+    const qint32 at = session.key() - 1;
+    if (m_keysInStep && at >= 0 && at < Count() && m_sessions[size_t(at)].get() == &session)
+        return m_sessions[size_t(at)];
+    const auto found = std::find_if(m_sessions.begin(), m_sessions.end(),
+                                    [&session](const Session &s) { return s.get() == &session; });
+    return found == m_sessions.end() ? nullptr : *found;
+}
+
 CClientAPIManagers::Session CClientAPIManagers::Item(const QVariant &index) const
 {
     const int at = indexOf(index);
@@ -138,6 +149,8 @@ void CClientAPIManagers::eraseAt(int index)
     session->ReleaseSymbols();
     session->takeShareOut();
     session->setKey(0);
+    if (m_outcomes)
+        m_outcomes->dropped(*session);
     auto &ofAccount = m_byAccount[session->m_lAccount];
     std::erase(ofAccount, session.get());
     if (ofAccount.empty())
@@ -253,7 +266,7 @@ const std::vector<CClientAPIManager *> &CClientAPIManagers::SessionsOf(qint32 ac
 bool CClientAPIManagers::AccountLoggedOnElsewhere(qint32 account, const CClientAPIManager *except) const
 {
     for (CClientAPIManager *session : SessionsOf(account))
-        if (session != except && session->trades())
+        if (session != except && session->sendsFor(account))
             return true;
     return false;
 }
@@ -298,6 +311,13 @@ RequestRefusals &CClientAPIManagers::Refusals()
     if (!m_refusals)
         m_refusals = std::make_unique<RequestRefusals>(m_terminal.journalLines());
     return *m_refusals;
+}
+
+OrderOutcomes &CClientAPIManagers::Outcomes()
+{
+    if (!m_outcomes)
+        m_outcomes = std::make_unique<OrderOutcomes>(*this, m_terminal.runtime().clock);
+    return *m_outcomes;
 }
 
 bool CClientAPIManagers::Check_Visibility(const QString &symbolName, const QString &account) const
@@ -412,8 +432,7 @@ void CClientAPIManagers::placeOrders(kestro::OperationTypeEnum side)
             continue;
         }
         // Kept while the order goes out: what the call raises may remove the session.
-        const QString key = rowkeys::session(session->key());
-        const Session kept = Item(key);
+        const Session kept = held(*session);
         ClientApi &api = session->ClientAPIF();
         // The session's own id of the symbol (0 when it has none), found without a view of
         // every symbol it lists.
@@ -422,7 +441,8 @@ void CClientAPIManagers::placeOrders(kestro::OperationTypeEnum side)
         const auto code = api.NewMarketOrder(side, symbolID, lots, QString(), QString());
         if (code == orbiton::SuccessResult)
             session->requestSent(RequestRefusals::Request::PlaceMarketOrder, std::nullopt);
-        Result(code, account, key);
+        // The accounts-list row is read only for a refusal.
+        Result(code, account, code == orbiton::SuccessResult ? QString() : rowkeys::session(session->key()));
         PlaySound(m_terminal, QStringLiteral("\\sounds\\OrderOk.wav"));
         ++count;
     }
@@ -471,7 +491,7 @@ void CClientAPIManagers::Result(orbiton::CallingResultsEnum code, qint32 account
                     m_terminal.journalLines().Add(journal, account, true);
                     Refusals().refuse({RequestRefusals::Request::PlaceMarketOrder, std::nullopt, account,
                                        RequestRefusals::Reason::Refused,
-                                       QStringLiteral("%1: ") + journal.trimmed()},
+                                       RequestRefusals::ownWords(journal)},
                                       true);
                 }
                 if (!cell.isEmpty())

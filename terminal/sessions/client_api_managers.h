@@ -18,6 +18,7 @@ namespace marvane {
 
 class CClientAPIManager;
 class ClientApi;
+class OrderOutcomes;
 class RequestRefusals;
 class LoginProgress;
 class Terminal;
@@ -63,7 +64,7 @@ public:
 
     // The sessions of one account, in key order; empty when it has none.
     const std::vector<CClientAPIManager *> &SessionsOf(qint32 account) const;
-    // Whether a session other than `except` trades the account (logged on, its load answered).
+    // Whether a session other than `except` sends for the account (CClientAPIManager::sendsFor).
     // While one does, the account's positions, orders and order-pane rows stay: they are that
     // session's too. A session still loading holds none of them.
     bool AccountLoggedOnElsewhere(qint32 account, const CClientAPIManager *except) const;
@@ -79,6 +80,8 @@ public:
 
     // What the operator is told of requests that were not done.
     RequestRefusals &Refusals();
+    // Which session tells the outcome of an order that every session of its account hears of.
+    OrderOutcomes &Outcomes();
 
     // The progress of the sessions' logins in the status bar.
     LoginProgress &Progress() { return *m_progress; }
@@ -91,6 +94,8 @@ private:
     // Position in m_sessions (from 0) of the entry with this key; -1 when there is none.
     int indexOfKey(const QString &key) const;
     int indexOf(const QVariant &index) const;
+    // The collection's own hold of the session, found by its number; none once removed.
+    Session held(const CClientAPIManager &session) const;
     void eraseAt(int index);
     // Whether every key is "C" & its position from 1.
     bool keysMatchPositions() const;
@@ -103,6 +108,7 @@ private:
     std::unique_ptr<LoginProgress> m_progress;
     std::unique_ptr<TotalsLine> m_totals;
     std::unique_ptr<RequestRefusals> m_refusals;
+    std::unique_ptr<OrderOutcomes> m_outcomes;
     // The sessions in key order, each with its collection key.
     std::vector<Session> m_sessions;
     std::vector<QString> m_keys;

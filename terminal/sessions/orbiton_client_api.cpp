@@ -101,6 +101,7 @@ void OrbitonClientApi::SetLoginInfo(const QString &Username, const QString &Pass
 void OrbitonClientApi::Login() { m_api->Login(); }
 void OrbitonClientApi::Disconnect() { m_api->Disconnect(); }
 bool OrbitonClientApi::LogedOn() const { return m_api->LogedOn(); }
+qint32 OrbitonClientApi::SelectedAccountID() const { return m_api->SelectedAccountID(); }
 
 ClientApi::CallingResultsEnum OrbitonClientApi::SelectAccount(qint32 AccountID)
 {

@@ -33,6 +33,7 @@ public:
     void Login() override;
     void Disconnect() override;
     bool LogedOn() const override;
+    qint32 SelectedAccountID() const override;
     CallingResultsEnum SelectAccount(qint32 AccountID) override;
     CallingResultsEnum AccountSummaries(qint32 AccountID, double &Balance, double &FltPL, double &Credit,
                                         double &Equity, double &marginReq, double &MarginLevel,

@@ -1,6 +1,10 @@
 #include "terminal/sessions/request_refusals.h"
 
 #include "platform/numbers.h"
+#include "terminal/sessions/client_api_manager.h"
+#include "terminal/sessions/client_api_managers.h"
+#include "terminal/shell/entry_order_rules.h"
+#include "terminal/shell/frm_msg_box.h"
 #include "terminal/shell/journal_lines.h"
 #include "terminal/shell/show_message.h"
 
@@ -80,9 +84,11 @@ QString filled(const QString &words, const QList<qint32> &accounts)
     return words.contains(QLatin1String("%1")) ? words.arg(accountsText(accounts)) : words;
 }
 
-bool alike(const RequestRefusals::Refusal &a, const RequestRefusals::Refusal &b)
+// The kind of a line: refusals of one kind are alike (same request, reason and words).
+QString kindOf(const RequestRefusals::Refusal &refusal)
 {
-    return a.request == b.request && a.reason == b.reason && a.words == b.words;
+    return QString::number(int(refusal.request)) + u'|' + QString::number(int(refusal.reason)) + u'|' +
+           refusal.words;
 }
 
 } // namespace
@@ -111,39 +117,53 @@ QString RequestRefusals::text(const Refusal &refusal)
 
 QString RequestRefusals::message(const QList<Refusal> &refusals)
 {
+    Lines lines;
+    for (const Refusal &refusal : refusals)
+        lines.add(refusal);
+    return lines.text();
+}
+
+QString RequestRefusals::ownWords(const QString &words) { return QStringLiteral("%1: ") + words.trimmed(); }
+
+void RequestRefusals::Lines::add(const Refusal &refusal)
+{
+    const QString kind = kindOf(refusal);
+    auto found = m_byKind.constFind(kind);
+    if (found == m_byKind.cend()) {
+        found = m_byKind.insert(kind, m_lines.size());
+        m_lines.push_back(Line{refusal, 0, {}, {}});
+    }
+    Line &line = m_lines[*found];
+    ++line.count;
+    if (!line.named.contains(refusal.account)) {
+        line.named.insert(refusal.account);
+        line.accounts << refusal.account;
+    }
+}
+
+QString RequestRefusals::Lines::text() const
+{
     QStringList lines;
-    QList<bool> told(refusals.size(), false);
-    for (qsizetype i = 0; i < refusals.size(); ++i) {
-        if (told[i])
-            continue;
-        QList<qint32> accounts;
-        qsizetype count = 0;
-        for (qsizetype j = i; j < refusals.size(); ++j) {
-            if (told[j] || !alike(refusals[i], refusals[j]))
-                continue;
-            told[j] = true;
-            ++count;
-            if (!accounts.contains(refusals[j].account))
-                accounts << refusals[j].account;
-        }
-        const Refusal &first = refusals[i];
-        if (count == 1) {
-            lines << text(first);
+    for (const Line &line : m_lines) {
+        const Refusal &first = line.first;
+        if (line.count == 1) {
+            lines << RequestRefusals::text(first);
             continue;
         }
         const RequestWords words = wordsOf(first.request);
+        const QList<qint32> &accounts = line.accounts;
         switch (first.reason) {
         case Reason::NotConnected:
-            lines << QStringLiteral("Unable to ") + counted(words.several, count) + QStringLiteral(": ") +
+            lines << QStringLiteral("Unable to ") + counted(words.several, line.count) + QStringLiteral(": ") +
                          accountsText(accounts) +
                          (accounts.size() == 1 ? QStringLiteral(" is not connected") : QStringLiteral(" are not connected"));
             break;
         case Reason::Refused:
-            lines << QStringLiteral("Unable to ") + counted(words.several, count) + QStringLiteral(", ") +
+            lines << QStringLiteral("Unable to ") + counted(words.several, line.count) + QStringLiteral(", ") +
                          filled(first.words, accounts);
             break;
         case Reason::NoAnswer:
-            lines << QStringLiteral("No answer to ") + counted(words.answersOf, count) + QStringLiteral(" on ") +
+            lines << QStringLiteral("No answer to ") + counted(words.answersOf, line.count) + QStringLiteral(" on ") +
                          accountsText(accounts) + QStringLiteral(": the connection was lost");
             break;
         }
@@ -168,8 +188,38 @@ void RequestRefusals::flush()
     m_flushQueued = false;
     if (m_waiting.isEmpty())
         return;
-    const QString shown = message(std::exchange(m_waiting, {}));
-    ShowMessage(shown, DefaultMessageTitle, false);
+    // A window the operator closed told its refusals: a new one starts from the new ones.
+    if (!m_window)
+        m_shown = Lines();
+    for (const Refusal &refusal : std::exchange(m_waiting, {}))
+        m_shown.add(refusal);
+    ShowMessage(m_window, m_shown.text(), DefaultMessageTitle);
+}
+
+namespace {
+
+// The words of the client API's refusal, "%1" standing for the account.
+QString codeWords(orbiton::CallingResultsEnum code)
+{
+    const auto texts = entryOrderResultText(code);
+    return RequestRefusals::ownWords(texts && !texts->journal.isEmpty()
+                                         ? texts->journal
+                                         : QStringLiteral("result ") + platform::numberText(qint64(code)));
+}
+
+} // namespace
+
+void RequestCalled(CClientAPIManagers &sessions, CClientAPIManager &session, orbiton::CallingResultsEnum code,
+                   RequestRefusals::Refusal refusal)
+{
+    if (code == orbiton::SuccessResult) {
+        session.requestSent(refusal.request, refusal.number);
+        return;
+    }
+    refusal.reason = RequestRefusals::Reason::Refused;
+    if (refusal.words.isEmpty())
+        refusal.words = codeWords(code);
+    sessions.Refusals().refuse(refusal);
 }
 
 } // namespace marvane

@@ -153,12 +153,19 @@ void SessionsDesk::closePosition(qint32 ticket, double amount, qint32 account)
     CloseManagedPosition(m_terminal, ticket, amount, account);
 }
 
+void SessionsDesk::notSent(EntryRequest request, qint32 account, qint32 number)
+{
+    m_terminal.frmMain().Clients().Refusals().refuse(
+        {request == EntryRequest::ChangeOrder ? Request::ChangeOrder : Request::SetSlTp, number, account,
+         RequestRefusals::Reason::NotConnected, {}});
+}
+
 bool SessionsDesk::accountConnected(qint32 account) const
 {
     return m_terminal.frmMain().Clients().TradingSession(account) != nullptr;
 }
 
-std::optional<QString> SessionsDesk::accountSessionRow(qint32 account) const
+std::optional<QString> SessionsDesk::accountEntryRow(qint32 account) const
 {
     if (!accountConnected(account))
         return std::nullopt;

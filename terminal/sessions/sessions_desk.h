@@ -41,9 +41,10 @@ public:
     void sltpOrder(const QString &rowKey, qint32 account, qint32 manageOrder, qint32 ticket,
                    const EntryOrder &order) override;
     void closePosition(qint32 ticket, double amount, qint32 account) override;
+    void notSent(EntryRequest request, qint32 account, qint32 number) override;
 
     bool accountConnected(qint32 account) const override;
-    std::optional<QString> accountSessionRow(qint32 account) const override;
+    std::optional<QString> accountEntryRow(qint32 account) const override;
     void deletePendingOrder(const QString &rowKey, qint32 account, qint32 orderNumber, bool slTp) override;
     void playSound(const QString &file) override;
 

@@ -80,13 +80,18 @@ public:
                            const EntryOrder &order) = 0;
     // Closes one open position at market, as the requests above.
     virtual void closePosition(qint32 ticket, double amount, qint32 account) = 0;
+    // A change of the entry order `number`, or a new stop-loss/take-profit of the position
+    // `number`, that the entry pane did not send: no session acts for the account. The operator
+    // is told, as for the requests above.
+    enum class EntryRequest { ChangeOrder, SetSlTp };
+    virtual void notSent(EntryRequest request, qint32 account, qint32 number) = 0;
 
     // --- the entry-order pane's answers and cancels, and the accounts window's sound
     // Whether a session trades the account: logged on, its load answered.
     virtual bool accountConnected(qint32 account) const = 0;
     // The key of the account's entry-order row, which a request's answer is shown in; none when
     // no session trades the account.
-    virtual std::optional<QString> accountSessionRow(qint32 account) const = 0;
+    virtual std::optional<QString> accountEntryRow(qint32 account) const = 0;
     // Cancels a pending order, as the requests above: its stop-loss/take-profit order when slTp
     // is set, else its limit or stop order.
     virtual void deletePendingOrder(const QString &rowKey, qint32 account, qint32 orderNumber, bool slTp) = 0;

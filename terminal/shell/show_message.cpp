@@ -9,14 +9,24 @@ namespace {
 constexpr int MessageIcon = 2;
 }
 
-void ShowMessage(const QVariant &message, QString &title, bool topmost)
+void ShowMessage(const QVariant &message, QString &title, bool)
 {
+    // The window stays above all others whatever topmost says.
     if (title == DefaultMessageTitle)
         title = QStringLiteral("Alert");
-    auto *window = new frmMsgBox; // deletes itself when closed
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->MessageBox(platform::variantText(message), title, MessageIcon, QStringLiteral("OK"),
-                       platform::nullVariant(), topmost);
+    QPointer<frmMsgBox> window;
+    ShowMessage(window, message, title);
+}
+
+void ShowMessage(QPointer<frmMsgBox> &window, const QVariant &message, const QString &title)
+{
+    if (!window) {
+        window = new frmMsgBox; // deletes itself when closed
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->MessageBox(platform::variantText(message),
+                       title == DefaultMessageTitle ? QStringLiteral("Alert") : title, MessageIcon,
+                       QStringLiteral("OK"), platform::nullVariant(), true);
 }
 
 void ShowMessage(const QVariant &message, const QString &title, bool topmost)

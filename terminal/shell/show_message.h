@@ -1,10 +1,13 @@
 #pragma once
 // The message window the terminal opens to tell the operator something, and leaves open.
 
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
 namespace marvane {
+
+class frmMsgBox;
 
 // The title the callers pass for the usual caption; it shows as "Alert".
 inline const QString DefaultMessageTitle = QStringLiteral("##DEF##");
@@ -14,5 +17,8 @@ inline const QString DefaultMessageTitle = QStringLiteral("##DEF##");
 // answered. A title of "##DEF##" becomes "Alert", in the caller's variable too.
 void ShowMessage(const QVariant &message, QString &title, bool topmost = true);
 void ShowMessage(const QVariant &message, const QString &title = DefaultMessageTitle, bool topmost = true);
+// The same in `window` while it is open: its text replaced, laid out again and raised; else in
+// a new window, which `window` then follows until it closes.
+void ShowMessage(QPointer<frmMsgBox> &window, const QVariant &message, const QString &title = DefaultMessageTitle);
 
 } // namespace marvane

@@ -240,7 +240,15 @@ TEST_F(ApiTrading, AReRouteToLocalhostLogsInThereAndTheDisconnectMessageEndsTheS
     QStringList routes;
     on(api->ServerRouted, [&](QString &oldIP, QString &newIP) { routes << oldIP + " -> " + newIP; });
     ASSERT_EQ(env.broker.push("alice", kestro::ROUT_SERVER_TOKEN, {"localhost"}), 1);
+    // The old connection is reported lost before the route push's handling ends.
+    ASSERT_TRUE(env.waitFor([&] { return !routes.isEmpty(); }));
+    EXPECT_EQ(road->count("ConnectionState(False)"), 1);
+    EXPECT_EQ(api->SelectedAccountID(), 0);
     ASSERT_TRUE(env.waitFor([&] { return road->count("PendingOrdersLoaded") == 2; }));
+    // The new connection's load is reported as the first one's was, once.
+    EXPECT_EQ(road->count("SymbolsLoaded"), 2);
+    EXPECT_EQ(road->count("AllDataAreLoaded"), 2);
+    EXPECT_EQ(road->count("ConnectionState(True)"), 2);
     EXPECT_EQ(routes, QStringList{"127.0.0.1 -> localhost"});
     EXPECT_EQ(api->ServerIP(), "localhost");
     EXPECT_EQ(api->ServerPort(), env.broker.port());
@@ -252,6 +260,20 @@ TEST_F(ApiTrading, AReRouteToLocalhostLogsInThereAndTheDisconnectMessageEndsTheS
 
     ASSERT_EQ(env.broker.push("alice", kestro::DISCONNECT_TOKEN, {}), 1);
     ASSERT_TRUE(env.waitFor([&] { return road->has("SessionDisconnected"); }));
+}
+
+// A summaries answer of -1 asks the client to log in again: the connection is reported lost,
+// and the new one's load raises SymbolsLoaded and AllDataAreLoaded once more.
+TEST_F(ApiTrading, ASummariesAnswerOfMinusOneLogsInAgainAsANewConnection)
+{
+    env.broker.setSummariesRelogin("alice", 1);
+    ASSERT_EQ(api->SelectAccount(api->SelectedAccountID()), SuccessResult);
+    ASSERT_TRUE(env.waitFor([&] { return road->has("ConnectionState(False)"); }));
+    ASSERT_TRUE(env.waitFor([&] { return road->count("AllDataAreLoaded") == 2; }));
+    EXPECT_EQ(road->count("SymbolsLoaded"), 2);
+    EXPECT_EQ(road->count("ConnectionState(False)"), 1);
+    EXPECT_EQ(brokerCount(qdg::LOGIN_TOKEN), 2);
+    EXPECT_TRUE(api->LogedOn());
 }
 
 // Requotes count no seconds here: the one report is the last.

@@ -62,11 +62,12 @@ TEST_F(DataClientEndToEnd, LoginPushesReRouteAndTheServersDisconnect)
             usersOnLogin << dc->LoginUser();
     });
     dc->Login();
-    // The closed connection's State(False) follows the disconnect message on its own.
-    waitFor([&] { return !events().filter("State(False)").isEmpty(); });
+    // The re-route's login reports the connection it leaves lost; the closed connection's
+    // State(False) follows the disconnect message on its own.
+    waitFor([&] { return events().filter("State(False)").size() == 2; });
     EXPECT_EQ(events(), QStringList({"9 State(True)", "5 ServerTime(14/12/2026 10:00:05)",
                                      "2 ReceivePrices(1_2,1.1,1.2;3,150.1,150.2)",
-                                     "67 ServerRouted(127.0.0.1|localhost)", "9 State(True)",
+                                     "67 ServerRouted(127.0.0.1|localhost)", "9 State(False)", "9 State(True)",
                                      "7 SessionDisconnected()", "9 State(False)"}));
     EXPECT_EQ(usersOnLogin, QList<qint32>({12, 12}));
     EXPECT_EQ(dc->ServerAddress(), "localhost");

@@ -268,6 +268,25 @@ TEST_F(SessionTest, DisconnectFalseStopsEverything)
     EXPECT_EQ(modes.last(), qdc::NormalMode);
 }
 
+TEST_F(SessionTest, ALoginOverALoggedOnSessionReportsItsLossOnceAndTheNewLoginAfter)
+{
+    // Not logged on: nothing was lost.
+    session->Login();
+    EXPECT_FALSE(log.contains("State(false)"));
+
+    logIn();
+    const int attempts = conn->connectCalls;
+    session->Login(); // as a route push or a summaries answer of -1 does
+    EXPECT_EQ(log, QStringList{"State(false)"});
+    EXPECT_FALSE(session->LogedOn());
+    EXPECT_EQ(conn->connectCalls, attempts + 1);
+    // The new connection's state report is the new session's, not a second loss.
+    conn->setState(platform::StateConnected);
+    serverSends(qdg::RESULT_TOKEN, {"OK", "78", "12", "20000"});
+    EXPECT_EQ(log, QStringList({"State(false)", "State(true)", "LoggedOn(12)"}));
+    EXPECT_TRUE(session->LogedOn());
+}
+
 TEST_F(SessionTest, CredentialsWithAFramingMarkerAreRefusedUnsent)
 {
     session->SetLoginPW(QStringLiteral("pa+3!ss"));

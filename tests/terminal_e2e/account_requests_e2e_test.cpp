@@ -246,12 +246,13 @@ TEST(AccountRequestsEndToEnd, NoSessionTradingTheAccountSendsNothingAndSaysSo)
     ASSERT_TRUE(f.holds(f.pending(), Order));
 
     ASSERT_NO_FATAL_FAILURE(f.closeFromTrade(Position));
-    f.settle(); // each click its own message
+    f.settle();
     ASSERT_NO_FATAL_FAILURE(f.cancel(Order));
     f.settle();
     const QStringList said{"Unable to cancel order #7001, account 101 is not connected",
                            "Unable to close position #5001, account 101 is not connected"};
-    EXPECT_EQ(f.messages(), said);
+    // The second click's refusal joins the window the first one opened.
+    EXPECT_EQ(f.messages(), QStringList{said[1] + '\n' + said[0]});
     QStringList journalled = column(f.t->frmJournal().lvwJournal, 2).filter("is not connected");
     journalled.sort();
     EXPECT_EQ(journalled, said);

@@ -57,6 +57,19 @@ protected:
                 out << rows.text(row, column);
         return out;
     }
+    // New Position: four EURUSD lots in equal parts over every account, ready to order.
+    void distributeOverEveryAccount()
+    {
+        frmorder &pane = f.t->frmorder();
+        ReportModel &rows = pane.lvwConClients;
+        SelectComboItem(pane.cbsymbols, "EURUSD");
+        pane.txtammount.setText("4");
+        SelectComboItem(pane.CBdis, "Distribute as equal parts");
+        for (int row = 1; row <= rows.count(); ++row)
+            rows.setChecked(row, true);
+        pane.cmddis_Click();
+        ASSERT_TRUE(pane.inOrderMode());
+    }
     int sent(qint16 token) const
     {
         int count = 0;
@@ -152,13 +165,7 @@ TEST_F(DemoDay, OrdersForAccountsNoSessionTradesAreToldInOneMessageEach)
     testsupport::closeMessages();
     frmorder &pane = f.t->frmorder();
     ReportModel &rows = pane.lvwConClients;
-    SelectComboItem(pane.cbsymbols, "EURUSD");
-    pane.txtammount.setText("4");
-    SelectComboItem(pane.CBdis, "Distribute as equal parts");
-    for (int row = 1; row <= rows.count(); ++row)
-        rows.setChecked(row, true);
-    pane.cmddis_Click();
-    ASSERT_TRUE(pane.inOrderMode());
+    ASSERT_NO_FATAL_FAILURE(distributeOverEveryAccount());
     // A first Buy while every account trades: eve's accounts hold four positions then.
     ReportModel &trades = f.t->frmTrade().lvwOpenPos;
     const int held = trades.count();
@@ -216,4 +223,68 @@ TEST_F(DemoDay, OrdersForAccountsNoSessionTradesAreToldInOneMessageEach)
     testsupport::closeMessages();
 }
 
+// Every account's market closed by a broker rule, then Buy over every demo account: the broker's
+// refusals come one read after another, and one window names them all. Then the broker holds
+// and refuses the closes of several positions (a close rule): one window again. The windows go
+// to the gallery.
+TEST_F(DemoDay, RefusalsOfOneClickAreToldInOneWindowHoweverTheyCome)
+{
+    testsupport::closeMessages();
+    f.broker.data().rules << testsupport::BrokerRule{.kind = "MO", .symbol = 2, .code = -5};
+    frmorder &pane = f.t->frmorder();
+    ReportModel &rows = pane.lvwConClients;
+    ASSERT_NO_FATAL_FAILURE(distributeOverEveryAccount());
+    const int ordersBefore = sent(kestro::NEW_ORDER_TOKEN);
+    pane.cmdbuy_Click();
+    ASSERT_TRUE(f.waitFor([&] { return sent(kestro::NEW_ORDER_TOKEN) - ordersBefore == rows.count(); }));
+    ASSERT_TRUE(f.waitFor([&] {
+        for (int row = 1; row <= rows.count(); ++row)
+            if (rows.text(row, accountslist::OrderResultColumn).isEmpty())
+                return false;
+        return true;
+    }));
+    f.settle();
+    const QStringList buyMessages = testsupport::openMessages();
+    ASSERT_EQ(buyMessages.size(), 1) << buyMessages.join('|').toStdString();
+    EXPECT_TRUE(buyMessages.first().startsWith(QStringLiteral("Unable to place %1 market orders, accounts ").arg(rows.count())))
+        << buyMessages.first().toStdString();
+    for (int row = 1; row <= rows.count(); ++row)
+        EXPECT_TRUE(buyMessages.first().contains(rows.text(row))) << rows.text(row).toStdString();
+    f.t->refresh().runBatch();
+    f.t->mainWindow().resize(1280, 800);
+    testsupport::saveToGallery(f.t->mainWindow(), "demo90-buy");
+    for (marvane::frmMsgBox *box : testsupport::openMessageWindows())
+        testsupport::saveToGallery(*box, "demo90-buy-message");
+    testsupport::closeMessages();
+
+    // The broker holds every EURUSD close and then refuses it.
+    f.broker.data().rules << testsupport::BrokerRule{.kind = "CP", .symbol = 2, .code = 60};
+    ReportModel &trades = f.t->frmTrade().lvwOpenPos;
+    int ticked = 0;
+    for (int row = 1; row <= trades.count(); ++row) {
+        const bool eurusd = trades.text(row, frmTrade::SymbolColumn) == "EURUSD";
+        trades.setChecked(row, eurusd);
+        ticked += eurusd;
+    }
+    ASSERT_GE(ticked, 2);
+    f.t->frmTrade().lbbClose_Click();
+    f.t->QuestionBox().m_oMsgBox_ButtonPessed(1);
+    const auto refusedCloses = [&] {
+        return testsupport::openMessages().filter(QRegularExpression("^Unable to close"));
+    };
+    ASSERT_TRUE(f.waitFor([&] {
+        const QStringList shown = refusedCloses();
+        return !shown.isEmpty() && shown.first().contains(QStringLiteral("close %1 positions").arg(ticked));
+    })) << refusedCloses().join('|').toStdString();
+    f.settle();
+    const QStringList closeMessages = testsupport::openMessages().filter(QRegularExpression("^(?!Are you sure)"));
+    ASSERT_EQ(closeMessages.size(), 1) << closeMessages.join('|').toStdString();
+    for (marvane::frmMsgBox *box : testsupport::openMessageWindows()) {
+        if (box->lblMsg().text().startsWith("Unable"))
+            testsupport::saveToGallery(*box, "demo90-close-message");
+    }
+    testsupport::closeMessages();
+}
+
 } // namespace
+

@@ -12,6 +12,7 @@
 #include "terminal/panes/frm_pending.h"
 #include "terminal/panes/frm_trade.h"
 #include "terminal/sessions/account_closing.h"
+#include "terminal/sessions/order_outcomes.h"
 #include "tests/support/terminal/message_windows.h"
 #include "tests/terminal_e2e/terminal_broker_fixture.h"
 #include "trading/infrastructure/tokens_enum.h"
@@ -282,6 +283,104 @@ TEST(MarketOrderRoadsEndToEnd, AfterTheReloadTheOrderGoesOutForItsAccount)
     EXPECT_EQ(f.messages(), QStringList());
 }
 
+// The client API logs in again by itself (a route push, a summaries answer of -1): its new
+// login acts for alice's first account, 101, while her session is for 102. A Buy and an entry
+// order clicked inside that login's load go out for no account of hers (the Buy says so, the
+// entry pane's distribution leaves 102 out); once the load has
+// ended the session acts for 102 again: the Buy opens on 102, Distribute works, and nothing ever
+// opens or rests on 101.
+TEST(MarketOrderRoadsEndToEnd, TheClientApisOwnReLoginKeepsTheSessionsAccount)
+{
+    struct Road
+    {
+        const char *name;
+        std::function<void(Roads &, const Session &)> start;
+    };
+    const Road roads[] = {
+        {"a route push", [](Roads &f, const Session &) {
+             ASSERT_EQ(f.broker.push("alice", kestro::ROUT_SERVER_TOKEN, {"localhost"}), 1);
+         }},
+        {"a summaries answer of -1", [](Roads &f, const Session &alice) {
+             f.broker.setSummariesRelogin("alice", 1);
+             // A selection asks for the account's summaries.
+             ASSERT_EQ(alice->ClientAPIF().SelectAccount(102), orbiton::SuccessResult);
+         }},
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.name);
+        Roads f;
+        // bob's session of 201 keeps the symbols listed while alice's is away.
+        f.loaded("bob", "BOB2", 201);
+        const Session alice = f.loaded("alice", "ALICE1", 102);
+        ASSERT_TRUE(f.waitFor([&] { return f.marketRows().count() == 2; }));
+        ASSERT_NO_FATAL_FAILURE(f.distribute({102}));
+        const auto tradesOf102 = [&] {
+            int rows = 0;
+            for (int row = 1; row <= f.trades().count(); ++row)
+                rows += f.trades().text(row, frmTrade::AccountColumn) == "102";
+            return rows;
+        };
+        const qsizetype positionsBefore = f.broker.data().positions.size();
+        const qsizetype ordersBefore = f.broker.data().orders.size();
+        const auto placed = [&](qint16 token) {
+            QStringList accounts;
+            for (const testsupport::BrokerRequest &request : f.broker.requestsOf("alice")) {
+                if (request.token == token)
+                    accounts << request.params.value(1);
+            }
+            return accounts;
+        };
+        ASSERT_NO_FATAL_FAILURE(f.duringLoad("alice", alice, [&] { road.start(f, alice); }, [&] {
+            EXPECT_EQ(alice->ClientAPIF().SelectedAccountID(), 101);
+            f.pane().cmdbuy_Click();
+            terminale2e::distributeBuyLimit(f.t->frmlimitorder());
+            f.t->frmlimitorder().cmdsubmitlimiorder_Click();
+        }));
+        f.settle();
+        EXPECT_EQ(placed(kestro::NEW_ORDER_TOKEN), QStringList());
+        EXPECT_EQ(placed(kestro::NEW_LIMIT_ORDER_TOKEN), QStringList());
+        // The entry pane's distribution left 102 out, as an account no session acts for.
+        EXPECT_EQ(f.messages(), QStringList{"Unable to place market order, account 102 is not connected"});
+        const int entryRow = f.t->frmlimitorder().lvwConClients.position(rowkeys::entryOrderAccount(102));
+        EXPECT_TRUE(entryRow == 0 || f.t->frmlimitorder().lvwConClients.text(entryRow, frmlimitorder::AmountColumn).isEmpty());
+        testsupport::closeMessages();
+
+        // The new login's load ends: the session acts for 102 again, with fresh symbol views.
+        ASSERT_TRUE(f.waitFor([&] { return f.loggedIn(alice); }));
+        f.settle();
+        EXPECT_EQ(alice->ClientAPIF().SelectedAccountID(), 102);
+        ASSERT_NO_FATAL_FAILURE(f.distribute({102}));
+        EXPECT_EQ(f.marketRows().text(f.marketRows().position(rowkeys::marketOrderAccount(102)),
+                                      frmorder::AmountColumn),
+                  "1");
+        f.pane().cmdbuy_Click();
+        ASSERT_TRUE(f.waitFor([&] { return tradesOf102() == 1; }));
+        EXPECT_EQ(placed(kestro::NEW_ORDER_TOKEN), QStringList{"102"});
+        // 5001 stays 101's own; the new position is 102's, in Trade and at the broker.
+        QStringList listed;
+        for (int row = 1; row <= f.trades().count(); ++row) {
+            if (f.trades().text(row, frmTrade::AccountColumn) != "201")
+                listed << f.trades().text(row, 0) + ':' + f.trades().text(row, frmTrade::AccountColumn);
+        }
+        listed.sort();
+        QStringList held;
+        for (const testsupport::BrokerPosition &p : std::as_const(f.broker.data().positions)) {
+            if (p.account == 102)
+                held << QString::number(p.ticket) + ':' + QString::number(p.account);
+        }
+        held.sort();
+        EXPECT_EQ(listed, held);
+        EXPECT_EQ(f.broker.data().positions.size(), positionsBefore + 1);
+        EXPECT_EQ(std::count_if(f.broker.data().positions.cbegin(), f.broker.data().positions.cend(),
+                                [](const testsupport::BrokerPosition &p) { return p.account == 101; }),
+                  1);
+        // bob's entry order for 201 is the only one placed.
+        EXPECT_EQ(f.broker.data().orders.size(), ordersBefore + 1);
+        f.settle();
+        EXPECT_EQ(f.messages(), QStringList());
+    }
+}
+
 // New Position over 20 accounts, 10 of them dropped: 10 orders go out, and one message names
 // the other 10; each of their rows and a journal line under each says why.
 TEST(MarketOrderRoadsEndToEnd, CheckedAccountsThatNoSessionTradesAreToldInOneMessage)
@@ -465,4 +564,165 @@ TEST(RequestRefusalsEndToEnd, ARequestWhoseAnswerTheConnectionLostIsToldNotConfi
     }
 }
 
+// The lines of the one open window, and the journal's lines holding `part`.
+struct Burst : Roads
+{
+    explicit Burst(int accounts) : Roads(accounts) {}
+
+    std::vector<Session> sessions;
+    QList<qint32> accounts;
+    QStringList users;
+    // Sessions of 301 ... 300 + n, loaded.
+    void logIn(int n)
+    {
+        for (int i = 1; i <= n; ++i) {
+            users << QStringLiteral("u%1").arg(i);
+            sessions.push_back(login(users.last(), "PW", 300 + i));
+            accounts << 300 + i;
+        }
+        ASSERT_TRUE(waitFor([&] {
+            return std::all_of(sessions.begin(), sessions.end(), [&](const Session &s) { return loggedIn(s); });
+        }, 600000));
+        settle();
+    }
+    int journalled(const QString &part)
+    {
+        int lines = 0;
+        for (int row = 1; row <= journal().count(); ++row)
+            lines += journal().text(row, 2).contains(part);
+        return lines;
+    }
+    // "accounts 301, 302, ... and 310", as a message names them.
+    static QString named(int n)
+    {
+        QStringList numbers;
+        for (int i = 1; i <= std::min(n, 20); ++i)
+            numbers << QString::number(300 + i);
+        const QString last = n > 20 ? QString::number(n - 20) + " more" : numbers.takeLast();
+        return "accounts " + numbers.join(", ") + " and " + last;
+    }
+};
+
+// Each session keeps one request on the wire, so the broker's refusals of one click come in as
+// many reads as there are accounts: they join one window, which names their count; the journal
+// keeps a line for each, under its account.
+TEST(RequestRefusalsEndToEnd, RefusalsOfOneClickComingInManyReadsGiveOneWindow)
+{
+    Burst f(10);
+    ASSERT_NO_FATAL_FAILURE(f.logIn(10));
+    // Trading is closed on EURUSD, for market and entry orders.
+    f.broker.data().rules << testsupport::BrokerRule{.kind = "MO", .symbol = 2, .code = -5}
+                          << testsupport::BrokerRule{.kind = "LO", .symbol = 2, .code = -5};
+    ASSERT_NO_FATAL_FAILURE(f.distribute(f.accounts));
+    f.pane().cmdbuy_Click();
+    ASSERT_TRUE(f.waitFor([&] { return f.ordersReceived(f.users).size() == 10 && f.journalled("Trading") >= 10; }));
+    f.settle();
+    QStringList shown = f.messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.first().startsWith("Unable to place 10 market orders, " + Burst::named(10) + ": "))
+        << shown.first().toStdString();
+    EXPECT_FALSE(shown.first().contains(u'\n'));
+    EXPECT_EQ(f.journalled("Trading"), 10);
+    testsupport::closeMessages();
+
+    // The entry order over the same accounts, after the operator closed that window: one new one.
+    terminale2e::distributeBuyLimit(f.t->frmlimitorder());
+    f.t->frmlimitorder().cmdsubmitlimiorder_Click();
+    ASSERT_TRUE(f.waitFor([&] { return f.journalled("Trading") >= 20; }));
+    f.settle();
+    shown = f.messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.first().startsWith("Unable to place 10 entry orders, " + Burst::named(10) + ": "))
+        << shown.first().toStdString();
+    EXPECT_EQ(f.journalled("Trading"), 20);
+}
+
+// Close Selected over 30 positions the broker no longer holds: 30 refusals, one window.
+TEST(RequestRefusalsEndToEnd, ClosingManyPositionsTheBrokerNoLongerHoldsSaysItOnce)
+{
+    Refusals f;
+    f.loaded("alice", "ALICE1", 101);
+    ASSERT_TRUE(f.waitFor([&] { return f.trades().count() == 30; }));
+    f.broker.data().positions.clear();
+    for (int row = 1; row <= f.trades().count(); ++row)
+        f.trades().setChecked(row, true);
+    f.t->frmTrade().lbbClose_Click();
+    f.t->QuestionBox().m_oMsgBox_ButtonPessed(1);
+    ASSERT_TRUE(f.waitFor([&] {
+        const QStringList shown = f.messages();
+        return shown.size() > 1 || (shown.size() == 1 && shown.first().startsWith("Unable to close 30 positions"));
+    }));
+    f.settle();
+    const QStringList shown = f.messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.first().startsWith("Unable to close 30 positions, account 101: ")) << shown.first().toStdString();
+}
+
+// The broker holds each close of three positions and then refuses it (its order audit): one
+// window names the positions' refusal, and each has its journal line.
+TEST(RequestRefusalsEndToEnd, ClosesTheBrokerHeldAndThenRefusedAreToldInOneWindow)
+{
+    Refusals f;
+    f.broker.data().rules << testsupport::BrokerRule{.kind = "CP", .symbol = 2, .code = 60};
+    f.loaded("alice", "ALICE1", 101);
+    ASSERT_TRUE(f.waitFor([&] { return f.trades().count() == 30; }));
+    for (const qint32 ticket : {5001, 5002, 5003})
+        CloseManagedPosition(f.t.terminal(), ticket, 0.1, 101);
+    ASSERT_TRUE(f.waitFor([&] { return f.journalled("has been rejected").size() == 3; }));
+    f.settle();
+    EXPECT_EQ(f.messages(), QStringList{"Unable to close 3 positions, account 101: the close has been rejected"});
+    testsupport::closeMessages();
+    // One held close refused alone names its position.
+    CloseManagedPosition(f.t.terminal(), 5004, 0.1, 101);
+    ASSERT_TRUE(f.waitFor([&] { return f.journalled("has been rejected").size() == 4; }));
+    f.settle();
+    EXPECT_EQ(f.messages(), QStringList{"Unable to close position #5004, account 101: the close has been rejected"});
+}
+
+// Two users of 102, either listed first: a Buy's acceptance is journalled twice (the answer and
+// the status push), as with one session, whichever session reads the push first.
+TEST(AccountRequestsEndToEnd, TwoUsersOfOneAccountJournalAnAcceptanceAsOneSession)
+{
+    for (const bool aliceFirst : {true, false}) {
+        SCOPED_TRACE(aliceFirst ? "alice listed first" : "carol listed first");
+        Refusals f;
+        if (aliceFirst) {
+            f.loaded("alice", "ALICE1", 102);
+            f.loaded("carol", "CAROL3", 102);
+        } else {
+            f.loaded("carol", "CAROL3", 102);
+            f.loaded("alice", "ALICE1", 102);
+        }
+        ASSERT_TRUE(f.waitFor([&] { return f.marketRows().count() == 1; }));
+        for (int order = 0; order < 3; ++order) {
+            ASSERT_NO_FATAL_FAILURE(f.distribute({102}));
+            f.pane().cmdbuy_Click();
+            ASSERT_TRUE(f.waitFor([&] { return f.trades().count() == order + 1; }));
+            f.settle();
+        }
+        EXPECT_EQ(f.journalled("has been accepted").size(), 6);
+        EXPECT_EQ(f.t->frmMain().Clients().Outcomes().sentCount(), 0);
+        EXPECT_EQ(f.messages(), QStringList());
+    }
+}
+
+// A Buy over 500 accounts, every order refused by the broker: one window naming the count, and
+// a journal line for each refusal.
+TEST(RequestRefusalsEndToEnd, ABuyOverFiveHundredAccountsAllRefusedGivesOneWindow)
+{
+    Burst f(500);
+    ASSERT_NO_FATAL_FAILURE(f.logIn(500));
+    f.broker.data().rules << testsupport::BrokerRule{.kind = "MO", .symbol = 2, .code = -5};
+    ASSERT_NO_FATAL_FAILURE(f.distribute(f.accounts));
+    f.pane().cmdbuy_Click();
+    ASSERT_TRUE(f.waitFor([&] { return f.journalled("Trading") >= 500; }, 120000));
+    f.settle();
+    const QStringList shown = f.messages();
+    ASSERT_EQ(shown.size(), 1) << shown.size();
+    EXPECT_TRUE(shown.first().startsWith("Unable to place 500 market orders, " + Burst::named(500) + ": "))
+        << shown.first().toStdString();
+    EXPECT_EQ(f.journalled("Trading"), 500);
+}
+
 } // namespace
+

@@ -174,9 +174,9 @@ public:
 
     // Runs the event loop until done() holds; false (the broker's transcript printed) when it
     // did not within a generous real-time limit.
-    bool waitFor(const std::function<bool()> &done)
+    bool waitFor(const std::function<bool()> &done, int limitMs = 10000)
     {
-        if (testsupport::spinUntil(done))
+        if (testsupport::spinUntil(done, limitMs))
             return true;
         ADD_FAILURE() << "broker transcript:\n" << broker.transcript().join('\n').toStdString();
         return false;

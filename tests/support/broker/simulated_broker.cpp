@@ -359,6 +359,14 @@ void SimulatedBroker::setNoRows(const QString &user, qint16 token, int answers)
         left.remove(token);
 }
 
+void SimulatedBroker::setSummariesRelogin(const QString &user, int answers)
+{
+    if (answers > 0)
+        m_summariesRelogin.insert(user.toLower(), answers);
+    else
+        m_summariesRelogin.remove(user.toLower());
+}
+
 bool SimulatedBroker::AnswerNoRows(Connection &c, qint16 token)
 {
     const auto user = m_noRows.find(c.session.Username().toLower());
@@ -415,9 +423,18 @@ void SimulatedBroker::Answer(Connection &c, qint16 token)
         SendOne(c, kestro::RESULT_TOKEN, complementAnswer(m_data, account));
         break;
     }
-    case kestro::GET_SUMMARIES_TOKEN:
-        SendOne(c, kestro::RESULT_TOKEN, summariesAnswer(VisibleAccount(c)));
+    case kestro::GET_SUMMARIES_TOKEN: {
+        QStringList answer = summariesAnswer(VisibleAccount(c));
+        const auto relogin = m_summariesRelogin.find(c.session.Username().toLower());
+        if (relogin != m_summariesRelogin.end()) {
+            if (--*relogin <= 0)
+                m_summariesRelogin.erase(relogin);
+            answer[0] = QStringLiteral("-1");
+            Note(QStringLiteral(">> #%1 summaries answered -1: log in again").arg(c.index));
+        }
+        SendOne(c, kestro::RESULT_TOKEN, answer);
         break;
+    }
     case kestro::GETOPENPOS_TOKEN: {
         const BrokerAccount *account = VisibleAccount(c);
         SendRows(c, account ? positionRows(m_data, account->id) : QList<QStringList>());

@@ -108,6 +108,9 @@ public:
     // The next `answers` requests of token from user (any connection) are answered with no rows,
     // as a server answers a request that found nothing (0 ends it).
     void setNoRows(const QString &user, qint16 token, int answers);
+    // The next `answers` summaries requests of user are answered with result -1, by which a
+    // server asks the client to log in again (0 ends it).
+    void setSummariesRelogin(const QString &user, int answers);
 
     // A cue line: "push <user> <token> <params…>", "push-all <token> <params…>",
     // "push-raw <user> <text>", "close <user>", "hostile <user> <kind> [<logins>]" (kinds
@@ -220,6 +223,7 @@ private:
     QHash<QString, Hostile> m_hostile; // by lower-case user name
     QHash<QString, int> m_logins;      // accepted logins by lower-case user name
     QHash<QString, QHash<qint16, int>> m_noRows; // answers left, by lower-case user name and token
+    QHash<QString, int> m_summariesRelogin;      // answers left, by lower-case user name
     qint32 m_nextSid = 1000;
     BrokerTrading m_trading;
     std::mt19937 m_walkRandom;

@@ -151,6 +151,7 @@ void FakeClientApi::Disconnect()
                 m_positions.clear();
                 m_orders.clear();
                 m_accountDropped = true;
+                selectedAccount = 0;
                 raise().WaitingMode(orbiton::NormalMode);
                 raise().ConnectionState(false);
             },
@@ -168,8 +169,13 @@ bool FakeClientApi::LogedOn() const
 
 FakeClientApi::CallingResultsEnum FakeClientApi::SelectAccount(qint32 AccountID)
 {
-    return request("SelectAccount", {AccountID});
+    const CallingResultsEnum code = request("SelectAccount", {AccountID});
+    if (code == orbiton::SuccessResult)
+        selectedAccount = AccountID;
+    return code;
 }
+
+qint32 FakeClientApi::SelectedAccountID() const { return selectedAccount; }
 
 FakeClientApi::CallingResultsEnum FakeClientApi::AccountSummaries(qint32 AccountID, double &Balance, double &FltPL,
                                                                   double &Credit, double &Equity, double &marginReq,

@@ -64,6 +64,10 @@ public:
 
     // --- the script
     bool logedOn = false;
+    // The account the object acts for: set by a SelectAccount answered with success, 0 from the
+    // report of a lost connection on (as the real object's, whose load then selects the user's
+    // first account). A test sets it to play a load or a re-login of the real object.
+    qint32 selectedAccount = 0;
     double gmtOffset = 0;
     double serverGmtOffset = 0;
     // Answer of every request and of SelectAccount, unless `answers` names the member.
@@ -104,6 +108,7 @@ public:
     void Disconnect() override;
     bool LogedOn() const override;
     CallingResultsEnum SelectAccount(qint32 AccountID) override;
+    qint32 SelectedAccountID() const override;
     CallingResultsEnum AccountSummaries(qint32 AccountID, double &Balance, double &FltPL, double &Credit,
                                         double &Equity, double &marginReq, double &MarginLevel,
                                         double &EffMargin) override;

@@ -2,6 +2,7 @@
 // The sessions' private state that tests wait on or set.
 
 #include "terminal/sessions/client_api_manager.h"
+#include "tests/support/terminal/fake_client_api.h"
 
 namespace marvane {
 
@@ -16,15 +17,22 @@ public:
         return session.dataLoaded() && session.m_ordersAnswersDue == 0;
     }
     // Marks the session's load answered (or not) without the load's own steps, for a test of
-    // what a loaded session's account may do: it then acts for its own account.
+    // what a loaded session's account may do: its API then acts for the session's own account.
     static void setLoaded(CClientAPIManager &session, bool loaded = true)
     {
         session.m_dataLoaded = loaded;
-        session.m_selectedAccount = loaded ? session.m_lAccount : 0;
+        if (loaded)
+            setSelectedAccount(session, session.m_lAccount);
     }
-    // The account the session's API acts for, as its own selection left it.
-    static qint32 selectedAccount(const CClientAPIManager &session) { return session.m_selectedAccount; }
-    static void setSelectedAccount(CClientAPIManager &session, qint32 account) { session.m_selectedAccount = account; }
+    // The account the session's API acts for: a scripted API is told so (its call log keeps
+    // only the calls the terminal makes), any other is asked to select it.
+    static void setSelectedAccount(CClientAPIManager &session, qint32 account)
+    {
+        if (auto *fake = dynamic_cast<testsupport::FakeClientApi *>(session.m_api.get()))
+            fake->selectedAccount = account;
+        else
+            session.m_api->SelectAccount(account);
+    }
 };
 
 } // namespace marvane

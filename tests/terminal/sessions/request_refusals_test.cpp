@@ -1,5 +1,6 @@
 // What the operator is told of requests that were not done: the line of each, the lines of
-// several alike folded into one, and one message for what one handling told.
+// several alike folded into one, one message for what one handling told, and one window for
+// what later handlings tell while it is open.
 
 #include "terminal/panes/frm_journal.h"
 #include "terminal/sessions/client_api_managers.h"
@@ -119,6 +120,41 @@ TEST(RequestRefusals, OneMessageForWhatOneHandlingTold)
     refusals.refuse({Request::PlaceEntryOrder, std::nullopt, 103, Reason::NotConnected, {}});
     QApplication::sendPostedEvents();
     EXPECT_EQ(testsupport::openMessages(), QStringList{"Unable to place entry order, account 103 is not connected"});
+    testsupport::closeMessages();
+}
+
+// The broker's refusals of one Buy come in many reads: each read's refusals join the window that
+// is open, whose lines fold them all; once the operator has closed it, the next refusal opens a
+// window of its own. The journal keeps a line for each.
+TEST(RequestRefusals, RefusalsToldWhileTheWindowIsOpenJoinIt)
+{
+    testsupport::TestTerminal t;
+    testsupport::closeMessages();
+    RequestRefusals &refusals = t->frmMain().Clients().Refusals();
+    const auto closed = [](qint32 account) {
+        return Refusal{Request::PlaceMarketOrder, std::nullopt, account, Reason::Refused, "%1: Trading Is Closed"};
+    };
+    refusals.refuse(closed(101));
+    QApplication::sendPostedEvents();
+    const QList<frmMsgBox *> first = testsupport::openMessageWindows();
+    ASSERT_EQ(first.size(), 1);
+    for (qint32 account = 102; account <= 110; ++account) {
+        refusals.refuse(closed(account));
+        QApplication::sendPostedEvents(); // each read is a handling of its own
+    }
+    refusals.refuse({Request::ClosePosition, 5001, 101, Reason::NotConnected, {}});
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(testsupport::openMessageWindows(), first);
+    EXPECT_EQ(testsupport::openMessages(),
+              QStringList{"Unable to place 10 market orders, accounts 101, 102, 103, 104, 105, 106, 107, 108, 109 "
+                          "and 110: Trading Is Closed\n"
+                          "Unable to close position #5001, account 101 is not connected"});
+    EXPECT_EQ(t->frmJournal().lvwJournal.count(), 11);
+
+    testsupport::closeMessages();
+    refusals.refuse(closed(111));
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(testsupport::openMessages(), QStringList{"Unable to place market order, account 111: Trading Is Closed"});
     testsupport::closeMessages();
 }
 

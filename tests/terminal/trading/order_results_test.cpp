@@ -6,6 +6,7 @@
 #include "terminal/panes/frm_limit_order.h"
 #include "terminal/panes/frm_pending.h"
 #include "terminal/panes/frm_trade.h"
+#include "terminal/sessions/order_outcomes.h"
 #include "tests/terminal/trading/trading_fixture.h"
 
 #include <gtest/gtest.h>
@@ -280,6 +281,9 @@ TEST(OrderResults, ACloseHeldPendingThenRefused)
     });
     EXPECT_EQ(seen.journal, "Order 600 has been rejected");
     EXPECT_EQ(seen.note, "order has been rejected");
+    // Told as the refusal of the close it was, by the position's own number.
+    EXPECT_EQ(seen.messages, QStringList{"Unable to close position #4456, account 71: the close has been rejected"});
+    EXPECT_EQ(f.clients().Outcomes().sentCount(), 0);
     EXPECT_FALSE(closePane.PendingCloseTickets.contains("600"));
     EXPECT_TRUE(closePane.CloseSymbols.isEnabled());
 
@@ -331,6 +335,61 @@ TEST(OrderResults, MarketOrderAccepted)
                                            kestro::NewOrLiquidateEnum(1), 1.1);
     });
     EXPECT_EQ(noRow.journal, "Order #802 [BUY 1 EURUSD] has been accepted");
+}
+
+// Two sessions of account 71, the one listed second sending: the server tells every session of
+// the account an order's outcome, in whatever order they read it. Each outcome is journalled as
+// with one session (the sender's answer and the status push for its own order, the push alone
+// for the server's own order), and no record of it stays. A close executed at once has no
+// status push to wait for.
+TEST(OrderResults, AnOutcomeIsToldOnceWhicheverSessionReadsItFirst)
+{
+    ResultsFixture f;
+    const CClientAPIManagers::Session second = f.connect(71);
+    FakeClientApi &sender = f.fakeOf(*second);
+    ReportModel &journal = f.t->frmJournal().lvwJournal;
+    const auto linesOf = [&](const QString &text) {
+        int lines = 0;
+        for (int row = 1; row <= journal.count(); ++row)
+            lines += journal.text(row, 2) == text;
+        return lines;
+    };
+    const auto accepted = [&](FakeClientApi &api, qint32 order) {
+        api.raise().MarketOrderAccepted(71, order, order + 1000, kestro::BuyType, 1, f.symbol, 1.1,
+                                        kestro::NewOrLiquidateEnum(1), 1.1);
+    };
+    struct Case
+    {
+        const char *name;
+        bool sent;          // by the second session; else the server's own order
+        bool senderReadsFirst;
+        int lines;
+    };
+    qint32 order = 800;
+    for (const Case &c : {Case{"sent, the sender reads first", true, true, 2},
+                          Case{"sent, the other reads first", true, false, 2},
+                          Case{"the server's own, the sender reads first", false, true, 1},
+                          Case{"the server's own, the other reads first", false, false, 1}}) {
+        SCOPED_TRACE(c.name);
+        ++order;
+        if (c.sent)
+            sender.raise().NewOrderResult(orbiton::NewOrderResultEnum(1), 1.1, 1, order, kestro::BuyType, 1,
+                                          f.symbol, "", "");
+        if (c.senderReadsFirst) {
+            accepted(sender, order);
+            accepted(*f.api, order);
+        } else {
+            accepted(*f.api, order);
+            accepted(sender, order);
+        }
+        EXPECT_EQ(linesOf("Order #" + QString::number(order) + " [BUY 1 EURUSD] has been accepted"), c.lines);
+        EXPECT_EQ(f.clients().Outcomes().sentCount(), 0);
+        EXPECT_EQ(f.clients().Outcomes().readingCount(), 0);
+    }
+
+    sender.raise().CloseOrderResult(orbiton::NewOrderResultEnum(1), 1.2, 1, 900, kestro::SellType, 1, f.symbol, "",
+                                    4455, "");
+    EXPECT_EQ(f.clients().Outcomes().sentCount(), 0);
 }
 
 TEST(OrderResults, EntryOrderAnswers)
