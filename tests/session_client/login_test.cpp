@@ -268,6 +268,9 @@ TEST_F(SessionTest, DisconnectFalseStopsEverything)
     EXPECT_EQ(modes.last(), qdc::NormalMode);
 }
 
+// A socket that reports its close at once (this fake) has told the loss on the way: it is told
+// once. Over real sockets, which report it later and read the new connection's state, the login
+// tells it itself (the client API's end-to-end re-route test).
 TEST_F(SessionTest, ALoginOverALoggedOnSessionReportsItsLossOnceAndTheNewLoginAfter)
 {
     // Not logged on: nothing was lost.
