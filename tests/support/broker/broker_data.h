@@ -16,6 +16,8 @@
 //                                                      a lot's margin requirement (negative,
 //                                                      as margin_req), moved by opens and closes
 //   client     id [parent first second third last type user commission]
+//                                                      parent 0 (the default): none; so no
+//                                                      client's id is 0
 //   param      client symbol ("*": every symbol without a line of its own) [spread source_plus
 //              limit_offset stop_offset commission max_lots min_lots price_offset]
 //   account    id client [type demo locked margin init_margin open_date checked liquidated
@@ -46,6 +48,7 @@
 // A bad line (unknown kind or field, missing field, a number field that is not a number, a
 // duplicate id, a reference to an unknown record) refuses the whole file with its line number.
 
+#include "tests/support/broker/id_index.h"
 #include "tests/support/symbol_list_row.h"
 
 #include <QHash>
@@ -252,12 +255,21 @@ struct BrokerData
     QString summary() const;
 
     const BrokerUser *user(const QString &name) const;
+    // By id in O(1) while the list is not changed (see IdIndex); null for an unknown id.
     const BrokerClient *client(qint32 id) const;
     const BrokerAccount *account(qint32 id) const;
+    BrokerAccount *account(qint32 id);
     // Node and every client below it, parents before children; empty for an unknown node.
     QList<qint32> subtree(qint32 node) const;
+    // Node and every client above it, nearest first; empty for an unknown node. Node is in the
+    // subtree of exactly these, so whether a user sees it costs the depth, not the tree.
+    QList<qint32> lineage(qint32 node) const;
     // The client's parameters in file order.
     QList<BrokerParam> paramsOf(qint32 client) const;
+
+private:
+    IdIndex<BrokerClient> m_clientAt;
+    IdIndex<BrokerAccount> m_accountAt;
 };
 
 struct BrokerDataResult
