@@ -334,18 +334,14 @@ void SimulatedBroker::MoveMargin(qint32 account, qint32 symbol, double lots)
         if (s.id == symbol)
             perLot = s.margin;
     }
-    for (BrokerAccount &a : m_data.accounts) {
-        if (a.id == account)
-            a.marginReq += lots * perLot;
-    }
+    if (BrokerAccount *a = m_data.account(account))
+        a->marginReq += lots * perLot;
 }
 
 void SimulatedBroker::BookProfit(qint32 account, double profit)
 {
-    for (BrokerAccount &a : m_data.accounts) {
-        if (a.id == account)
-            a.netProfit += profit;
-    }
+    if (BrokerAccount *a = m_data.account(account))
+        a->netProfit += profit;
 }
 
 void SimulatedBroker::OnCloseOrder(Connection &c)
