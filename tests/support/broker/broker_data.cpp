@@ -144,8 +144,8 @@ struct Origins
 };
 
 // Appends a record whose key must be new, noting its line.
-template <typename T>
-void addUnique(QList<T> &list, QList<int> &lines, QSet<qint64> &seen, qint64 key, T record, const Fields &f, int line,
+template <typename List, typename T>
+void addUnique(List &list, QList<int> &lines, QSet<qint64> &seen, qint64 key, T record, const Fields &f, int line,
                const char *what)
 {
     if (seen.contains(key))

@@ -49,6 +49,7 @@
 // duplicate id, a reference to an unknown record) refuses the whole file with its line number.
 
 #include "tests/support/broker/id_index.h"
+#include "tests/support/broker/position_list.h"
 #include "tests/support/symbol_list_row.h"
 
 #include <QHash>
@@ -139,21 +140,6 @@ struct BrokerAccount
     double prevMargin = 0;
 };
 
-struct BrokerPosition
-{
-    qint32 ticket = 0;
-    qint32 account = 0;
-    qint32 symbol = 0;
-    qint32 side = 1; // 1 buy, -1 sell
-    double lots = 0;
-    double price = 0;
-    QString time = QStringLiteral("01/01/2026 00:00:00");
-    double interest = 0;
-    qint32 checked = 0;
-    QString method{}; // {} lets designated initializers leave it out without a warning
-    QString note{};
-};
-
 struct BrokerOrder
 {
     qint32 id = 0;
@@ -241,7 +227,7 @@ struct BrokerData
     QList<BrokerClient> clients;
     QList<BrokerParam> params;
     QList<BrokerAccount> accounts;
-    QList<BrokerPosition> positions;
+    PositionList positions; // an account's positions found through an index (see PositionList)
     QList<BrokerOrder> orders;
     QList<BrokerTick> ticks;
     QList<BrokerHistory> history;
