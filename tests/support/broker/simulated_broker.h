@@ -195,8 +195,8 @@ private:
                  double lots, double price, double requested);
     // Takes lots off the position (all of them at least: it goes) at closePrice, books their
     // profit (turned into money at refPrice, the reference symbol's price) and pushes the change.
-    void ClosePart(const BrokerAccount &account, qint32 closeTicket, qsizetype index, double lots, double closePrice,
-                   double refPrice);
+    void ClosePart(const BrokerAccount &account, qint32 closeTicket, BrokerPosition &position, double lots,
+                   double closePrice, double refPrice);
     // Adds a closed deal's profit to the account's net profit.
     void BookProfit(qint32 account, double profit);
     // Adds lots of the symbol's margin to the account's requirement (lots < 0 takes it back).
