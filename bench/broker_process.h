@@ -8,6 +8,8 @@
 // The program is the one built beside the benchmarks (marvane-test-server); the environment
 // variable MARVANE_TEST_SERVER names another.
 
+#include "bench/process_figures.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -167,6 +169,12 @@ public:
             return true;
         }
         return false;
+    }
+
+    // The broker program's CPU time so far (processCpuMs), in milliseconds; -1 when unknown.
+    double cpuMs() const
+    {
+        return m_process.state() == QProcess::NotRunning ? -1 : processCpuMs(m_process.processId());
     }
 
     BrokerProcess() = default;

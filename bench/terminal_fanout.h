@@ -16,7 +16,10 @@
 //                 is the broker's reading of what was already in its sockets;
 //   *_result_ms   to the last result written after the broker's answers: every Result cell of
 //                 the market-order pane reads "Market Order Accepted"; for the close, every
-//                 closed position has left the Trade list and the close grid is rebuilt.
+//                 closed position has left the Trade list and the close grid is rebuilt;
+//   *_broker_cpu_ms  the broker program's CPU time from the click to the last result (to the
+//                 kernel's clock tick, 10 ms): a slow simulated broker shows here, not only as
+//                 a slow terminal.
 // The waves before move the wave symbol's price: it is put back to the generated quote first,
 // so that every account has the equity to buy.
 
@@ -58,6 +61,7 @@ struct FanOutTimes
     double wireMs = 0;
     double firstWireMs = 0;
     double resultMs = 0;
+    double brokerCpuMs = 0;
     QString error;
 };
 
@@ -81,6 +85,21 @@ inline qint64 threadCpuNs()
 
 inline double msBetween(qint64 fromNs, qint64 toNs) { return double(toNs - fromNs) / 1e6; }
 
+// The operator's click: when, and the CPU times from which the fan-out's are counted.
+struct Click
+{
+    qint64 ns = 0;
+    qint64 cpuNs = 0; // of the main thread
+    double brokerCpuMs = 0;
+};
+
+// Taken just before the click; the broker's figure first, as reading it takes a little time.
+inline Click clickNow(const BrokerProcess &broker)
+{
+    const double brokerCpuMs = broker.cpuMs();
+    return {monotonicNs(), threadCpuNs(), brokerCpuMs};
+}
+
 // The loop until the terminal's lists have announced what is waiting and a quarter of a second
 // has passed without a batch.
 inline void settle(marvane::Terminal &terminal)
@@ -94,30 +113,32 @@ inline void settle(marvane::Terminal &terminal)
 
 // The click's return: its times, and an event posted to note when the loop has handled what
 // the click queued before it.
-inline void clicked(FanOutTimes &times, qint64 clickNs, qint64 clickCpuNs, qint64 &sentNs)
+inline void clicked(FanOutTimes &times, const Click &click, qint64 &sentNs)
 {
-    times.clickMs = msBetween(clickNs, monotonicNs());
-    times.clickCpuMs = msBetween(clickCpuNs, threadCpuNs());
+    times.clickMs = msBetween(click.ns, monotonicNs());
+    times.clickCpuMs = msBetween(click.cpuNs, threadCpuNs());
     sentNs = 0;
     QMetaObject::invokeMethod(QCoreApplication::instance(), [&sentNs] { sentNs = monotonicNs(); }, Qt::QueuedConnection);
 }
 
 // Waits for done() and for the broker's record of `token` from the click on; fills the times.
 template <typename Done>
-void finish(FanOutTimes &times, BrokerProcess &broker, qint16 token, int expected, qint64 clickNs,
+void finish(FanOutTimes &times, BrokerProcess &broker, qint16 token, int expected, const Click &click,
             const qint64 &sentNs, Done done)
 {
     qint64 resultNs = 0;
+    double brokerCpuMs = 0;
     const bool resulted = waitUntil(
         [&] {
             if (!done())
                 return false;
             resultNs = monotonicNs();
+            brokerCpuMs = broker.cpuMs();
             return true;
         },
         kLimitMs);
     ReceivedRecord record;
-    if (!broker.received(QString::number(token), clickNs, record)) {
+    if (!broker.received(QString::number(token), click.ns, record)) {
         times.error = QStringLiteral("the broker did not tell its record of token %1").arg(token);
         return;
     }
@@ -128,10 +149,11 @@ void finish(FanOutTimes &times, BrokerProcess &broker, qint16 token, int expecte
                           .arg(resulted ? QString() : QStringLiteral(", their results did not come in time"));
         return;
     }
-    times.resultMs = msBetween(clickNs, resultNs);
-    times.sentMs = msBetween(clickNs, sentNs);
-    times.wireMs = msBetween(clickNs, record.lastNs);
-    times.firstWireMs = msBetween(clickNs, record.firstNs);
+    times.resultMs = msBetween(click.ns, resultNs);
+    times.sentMs = msBetween(click.ns, sentNs);
+    times.wireMs = msBetween(click.ns, record.lastNs);
+    times.firstWireMs = msBetween(click.ns, record.firstNs);
+    times.brokerCpuMs = click.brokerCpuMs < 0 || brokerCpuMs < 0 ? -1 : brokerCpuMs - click.brokerCpuMs;
     times.orders = expected;
 }
 
@@ -174,12 +196,11 @@ inline FanOutTimes measureBuyFanOut(marvane::Terminal &terminal, BrokerProcess &
         return times;
     }
 
-    const qint64 clickNs = monotonicNs();
-    const qint64 clickCpuNs = fanout::threadCpuNs();
+    const fanout::Click click = fanout::clickNow(broker);
     qint64 sentNs = 0;
     pane.cmdbuy_Click();
-    fanout::clicked(times, clickNs, clickCpuNs, sentNs);
-    fanout::finish(times, broker, kestro::NEW_ORDER_TOKEN, accounts, clickNs, sentNs, [&] {
+    fanout::clicked(times, click, sentNs);
+    fanout::finish(times, broker, kestro::NEW_ORDER_TOKEN, accounts, click, sentNs, [&] {
         for (int row = 1; row <= rows.count(); ++row)
             if (rows.text(row, 2) != fanout::accepted())
                 return false;
@@ -235,12 +256,11 @@ inline FanOutTimes measureCloseFanOut(marvane::Terminal &terminal, BrokerProcess
 
     const ReportModel &trades = terminal.frmTrade().lvwOpenPos;
     const int tradesBefore = trades.count();
-    const qint64 clickNs = monotonicNs();
-    const qint64 clickCpuNs = fanout::threadCpuNs();
+    const fanout::Click click = fanout::clickNow(broker);
     qint64 sentNs = 0;
     terminal.QuestionBox().m_oMsgBox_ButtonPessed(1);
-    fanout::clicked(times, clickNs, clickCpuNs, sentNs);
-    fanout::finish(times, broker, kestro::CLOSE_POS_ORDER_TOKEN, ticked, clickNs, sentNs,
+    fanout::clicked(times, click, sentNs);
+    fanout::finish(times, broker, kestro::CLOSE_POS_ORDER_TOKEN, ticked, click, sentNs,
                    [&] { return trades.count() <= tradesBefore - ticked && !grid.stale(); });
     SelectComboItem(pane.CloseSymbols, shown);
     pane.CloseSymbols_Click();
@@ -249,7 +269,7 @@ inline FanOutTimes measureCloseFanOut(marvane::Terminal &terminal, BrokerProcess
 }
 
 // Both fan-outs, as counters ("<name>_orders", "<name>_click_ms", "<name>_first_wire_ms", "<name>_wire_ms",
-// "<name>_result_ms") and a line each; the text for the closing line.
+// "<name>_result_ms", "<name>_broker_cpu_ms") and a line each; the text for the closing line.
 inline std::string reportFanOuts(benchmark::State &state, marvane::Terminal &terminal, BrokerProcess &broker,
                                  int accounts)
 {
@@ -267,13 +287,15 @@ inline std::string reportFanOuts(benchmark::State &state, marvane::Terminal &ter
         state.counters[prefix + "_wire_ms"] = times.wireMs;
         state.counters[prefix + "_first_wire_ms"] = times.firstWireMs;
         state.counters[prefix + "_result_ms"] = times.resultMs;
+        state.counters[prefix + "_broker_cpu_ms"] = times.brokerCpuMs;
         std::printf("terminal_fanout: %s orders=%d click_ms=%.2f click_cpu_ms=%.2f sent_ms=%.2f first_wire_ms=%.2f "
-                    "wire_ms=%.2f result_ms=%.2f%s%s\n",
+                    "wire_ms=%.2f result_ms=%.2f broker_cpu_ms=%.2f%s%s\n",
                     name, times.orders, times.clickMs, times.clickCpuMs, times.sentMs, times.firstWireMs, times.wireMs,
-                    times.resultMs,
+                    times.resultMs, times.brokerCpuMs,
                     times.error.isEmpty() ? "" : " error: ", qPrintable(times.error));
-        char text[160];
-        std::snprintf(text, sizeof text, " %s_wire_ms=%.2f %s_result_ms=%.2f", name, times.wireMs, name, times.resultMs);
+        char text[200];
+        std::snprintf(text, sizeof text, " %s_wire_ms=%.2f %s_result_ms=%.2f %s_broker_cpu_ms=%.2f", name,
+                      times.wireMs, name, times.resultMs, name, times.brokerCpuMs);
         summary += text;
     };
     const FanOutTimes buy = measureBuyFanOut(terminal, broker, accounts);

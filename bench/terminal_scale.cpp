@@ -30,7 +30,7 @@
 // and ends with the line
 //   terminal_scale: accounts=N login_s=.. peak_rss_mb=.. push_to_repaint_ms=.. push_to_repaint_max_ms=..
 //                   paints_per_view=.. announcements_per_model=.. buy_wire_ms=.. buy_result_ms=..
-//                   close_wire_ms=.. close_result_ms=..
+//                   buy_broker_cpu_ms=.. close_wire_ms=.. close_result_ms=.. close_broker_cpu_ms=..
 // Under callgrind (--instr-atstart=no), or with MARVANE_PERF_CONTROL naming a profiler's
 // control fifo, the profile covers the waves only (see profilerControl).
 // A picture of the main window half-way through the logins goes to the gallery as login-N.

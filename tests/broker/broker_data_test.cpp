@@ -88,6 +88,7 @@ TEST(BrokerData, ABadLineIsNamedAndRefusesTheFile)
         {"symbol number", "symbol id=2 name=X bid=1.2.3", 1, "\"bid\": \"1.2.3\" is not a number"},
         {"duplicate symbol", good + "symbol id=2 name=GBPUSD", 3, "duplicate symbol id"},
         {"duplicate client", good + "client id=5", 3, "duplicate client id"},
+        {"client 0", good + "client id=0", 3, "a client's id must not be 0"},
         {"duplicate user", good + "user name=a password=b id=5\nuser name=a password=c id=5", 4, "duplicate user"},
         {"duplicate ticket",
          good + "account id=7 client=5\nposition ticket=1 account=7 symbol=2 side=1 lots=1 price=1\n"
@@ -142,6 +143,52 @@ TEST(BrokerData, AParentLoopEndsTheSubtree)
     const BrokerDataResult read = parseBrokerData("client id=1 parent=2\nclient id=2 parent=1\nclient id=3 parent=2");
     ASSERT_TRUE(read.data);
     EXPECT_EQ(read.data->subtree(1), QList<qint32>({1, 2, 3}));
+}
+
+// A node's lineage names exactly the nodes whose subtree holds it, loops and all.
+TEST(BrokerData, ALineageNamesTheNodesWhoseSubtreeHoldsTheNode)
+{
+    // 2 under 1, 7 under 2; 3 and 4 a loop, 5 under it; 6 a loop of its own; 8 under a node that
+    // is no client (the file refuses that, a test's change of the data does not).
+    const BrokerDataResult read =
+        parseBrokerData("client id=1\nclient id=2 parent=1\nclient id=3 parent=4\nclient id=4 parent=3\n"
+                        "client id=5 parent=3\nclient id=6 parent=6\nclient id=7 parent=2\nclient id=8");
+    ASSERT_TRUE(read.data) << read.error.toStdString();
+    BrokerData data = *read.data;
+    data.clients.last().parent = 99;
+    EXPECT_EQ(data.lineage(7), QList<qint32>({7, 2, 1}));
+    EXPECT_EQ(data.lineage(5), QList<qint32>({5, 3, 4}));
+    EXPECT_EQ(data.lineage(99), QList<qint32>());
+    for (const qint32 node : {1, 2, 3, 4, 5, 6, 7, 8, 99}) {
+        for (const qint32 root : {1, 2, 3, 4, 5, 6, 7, 8, 99}) {
+            SCOPED_TRACE(testing::Message() << "node " << node << " root " << root);
+            EXPECT_EQ(data.lineage(node).contains(root), data.subtree(root).contains(node));
+        }
+    }
+}
+
+// The lookups by id keep up with the lists as tests change them.
+TEST(BrokerData, LookupsByIdFollowTheListsChanges)
+{
+    BrokerData data = *parseBrokerData("client id=1\nclient id=2 parent=1\nclient id=3 parent=2\n"
+                                       "account id=7 client=2\naccount id=8 client=3").data;
+    ASSERT_EQ(data.client(2)->parent, 1);
+    BrokerClient moved = data.clients.takeFirst();
+    moved.parent = 3;
+    data.clients.append(moved);
+    EXPECT_EQ(data.client(1)->parent, 3);
+    EXPECT_EQ(data.client(2)->id, 2);
+    EXPECT_EQ(data.lineage(2), QList<qint32>({2, 1, 3}));
+
+    ASSERT_EQ(data.account(8)->client, 3);
+    const BrokerData before = data;
+    data.accounts.removeFirst();
+    data.account(8)->deposit = 5;
+    EXPECT_FALSE(data.account(7));
+    EXPECT_EQ(before.account(8)->deposit, 0) << "a copy keeps its own records";
+    data = before;
+    EXPECT_EQ(data.account(7)->client, 2);
+    EXPECT_EQ(data.account(8)->deposit, 0);
 }
 
 TEST(BrokerData, GeneratedFilesAreSoundAndRepeatable)

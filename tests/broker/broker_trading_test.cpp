@@ -353,6 +353,65 @@ TEST_F(BrokerTradingWatched, ARequoteStaysWithItsRequesterAndOnlyItsOutcomeReach
     EXPECT_EQ(receivedBefore(bob, bobSid), QList<qint16>());
 }
 
+// Who hears of an account follows each connection's logins: a connection logged in again as
+// another user hears what that user sees, one whose login was refused or that was closed hears
+// nothing, and a new connection of the same user hears each change once.
+TEST_F(BrokerTradingWatched, WhoHearsOfAnAccountFollowsEachConnectionsLogins)
+{
+    const QList<qint16> changes{ORDER_AUDIT_TOKEN, NEW_OPEN_POSITION_TOKEN, SUMMARIES_CHANGED_TOKEN};
+    const auto buy = [&] {
+        ASSERT_TRUE(alice->ask(NEW_ORDER_TOKEN, marketOrder(2, 1, "1", "1.1003")));
+        EXPECT_EQ(alicesPushes(), changes);
+    };
+    // Office's connection becomes bob's, bob's office's.
+    const qint32 officeNowBob = office.login("bob", "hunter2").value_or(0);
+    const qint32 bobNowOffice = bob.login("office", "backroom").value_or(0);
+    ASSERT_TRUE(officeNowBob && bobNowOffice);
+    buy();
+    EXPECT_EQ(receivedBefore(office, officeNowBob), QList<qint16>());
+    EXPECT_EQ(receivedBefore(bob, bobNowOffice), changes);
+
+    // A refused login leaves the connection logged off: what happens meanwhile does not reach it.
+    EXPECT_FALSE(bob.login("office", "wrong"));
+    buy();
+    const qint32 officeAgain = bob.login("office", "backroom").value_or(0);
+    ASSERT_TRUE(officeAgain);
+    EXPECT_EQ(receivedBefore(bob, officeAgain), QList<qint16>());
+
+    QString error;
+    ASSERT_TRUE(broker.cue("close office", error)) << error.toStdString();
+    EXPECT_TRUE(bob.waitClosed());
+    RawClient office2{broker.port()};
+    const qint32 office2Sid = office2.login("office", "backroom").value_or(0);
+    ASSERT_TRUE(office2Sid);
+    buy();
+    EXPECT_EQ(receivedBefore(office2, office2Sid), changes);
+}
+
+// Who sees an account is read from the data as it is at the change: a client and its account
+// added under the office after the office logged on are the office's too.
+TEST_F(BrokerTradingWatched, AnAccountAddedAfterTheLoginsReachesTheUsersAboveIt)
+{
+    const BrokerDataResult added = parseBrokerData("client id=1\nclient id=40 parent=1\n"
+                                                   "account id=401 client=40 deposit=100000\n"
+                                                   "user name=dave password=pw id=40");
+    ASSERT_TRUE(added.data) << added.error.toStdString();
+    BrokerData &data = broker.data();
+    data.clients.append(added.data->clients.last());
+    data.accounts += added.data->accounts;
+    data.users += added.data->users;
+    TestSession dave(broker.port(), "dave", "pw");
+    ASSERT_TRUE(dave.login());
+    QStringList order = marketOrder(2, 1, "1", "1.1003");
+    order[0] = "40";
+    order[1] = "401";
+    ASSERT_TRUE(dave.ask(NEW_ORDER_TOKEN, order));
+    const QList<qint16> changes{ORDER_AUDIT_TOKEN, NEW_OPEN_POSITION_TOKEN, SUMMARIES_CHANGED_TOKEN};
+    EXPECT_EQ(receivedBefore(office, officeSid), changes);
+    EXPECT_EQ(receivedBefore(bob, bobSid), QList<qint16>());
+    EXPECT_EQ(alicesPushes(), QList<qint16>());
+}
+
 TEST(BrokerTradingData, RulesAndDeliveryItemsAreReadAndChecked)
 {
     const QString base = "symbol id=2 name=EURUSD\n";

@@ -130,10 +130,9 @@ QList<QStringList> positionRows(const BrokerData &data, qint32 account)
     if (!owner)
         return {};
     QList<QStringList> rows;
-    for (const BrokerPosition &p : data.positions) {
-        if (p.account == account)
-            rows.append(kestro::splitRowCells(positionRowText(data, owner->client, p)));
-    }
+    data.positions.forEachOf(account, [&](const BrokerPosition &p) {
+        rows.append(kestro::splitRowCells(positionRowText(data, owner->client, p)));
+    });
     return rows;
 }
 

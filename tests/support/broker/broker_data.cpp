@@ -144,8 +144,8 @@ struct Origins
 };
 
 // Appends a record whose key must be new, noting its line.
-template <typename T>
-void addUnique(QList<T> &list, QList<int> &lines, QSet<qint64> &seen, qint64 key, T record, const Fields &f, int line,
+template <typename List, typename T>
+void addUnique(List &list, QList<int> &lines, QSet<qint64> &seen, qint64 key, T record, const Fields &f, int line,
                const char *what)
 {
     if (seen.contains(key))
@@ -374,6 +374,8 @@ private:
                    {"type", &C::type},
                    {"user", &C::user},
                    {"commission", &C::commission}});
+        if (c.id == 0)
+            f.fail(QStringLiteral("a client's id must not be 0: 0 stands for no parent"));
         addUnique(data.clients, origins.clients, m_clientIds, c.id, c, f, n, "client id");
     }
 
@@ -589,20 +591,20 @@ const BrokerUser *BrokerData::user(const QString &name) const
 
 const BrokerClient *BrokerData::client(qint32 id) const
 {
-    for (const BrokerClient &c : clients) {
-        if (c.id == id)
-            return &c;
-    }
-    return nullptr;
+    const qsizetype at = m_clientAt.find(clients, id);
+    return at < 0 ? nullptr : &clients[at];
 }
 
 const BrokerAccount *BrokerData::account(qint32 id) const
 {
-    for (const BrokerAccount &a : accounts) {
-        if (a.id == id)
-            return &a;
-    }
-    return nullptr;
+    const qsizetype at = m_accountAt.find(accounts, id);
+    return at < 0 ? nullptr : &accounts[at];
+}
+
+BrokerAccount *BrokerData::account(qint32 id)
+{
+    const qsizetype at = m_accountAt.find(accounts, id);
+    return at < 0 ? nullptr : &accounts[at];
 }
 
 QList<qint32> BrokerData::subtree(qint32 node) const
@@ -620,6 +622,17 @@ QList<qint32> BrokerData::subtree(qint32 node) const
             }
         }
     }
+    return out;
+}
+
+QList<qint32> BrokerData::lineage(qint32 node) const
+{
+    QList<qint32> out;
+    // Parent 0 is the top; a parent loop in the file ends where a node comes round again, as in
+    // subtree().
+    for (const BrokerClient *c = client(node); c && !out.contains(c->id);
+         c = c->parent == 0 ? nullptr : client(c->parent))
+        out.append(c->id);
     return out;
 }
 

@@ -16,6 +16,8 @@
 //                                                      a lot's margin requirement (negative,
 //                                                      as margin_req), moved by opens and closes
 //   client     id [parent first second third last type user commission]
+//                                                      parent 0 (the default): none; so no
+//                                                      client's id is 0
 //   param      client symbol ("*": every symbol without a line of its own) [spread source_plus
 //              limit_offset stop_offset commission max_lots min_lots price_offset]
 //   account    id client [type demo locked margin init_margin open_date checked liquidated
@@ -46,6 +48,8 @@
 // A bad line (unknown kind or field, missing field, a number field that is not a number, a
 // duplicate id, a reference to an unknown record) refuses the whole file with its line number.
 
+#include "tests/support/broker/id_index.h"
+#include "tests/support/broker/position_list.h"
 #include "tests/support/symbol_list_row.h"
 
 #include <QHash>
@@ -136,21 +140,6 @@ struct BrokerAccount
     double prevMargin = 0;
 };
 
-struct BrokerPosition
-{
-    qint32 ticket = 0;
-    qint32 account = 0;
-    qint32 symbol = 0;
-    qint32 side = 1; // 1 buy, -1 sell
-    double lots = 0;
-    double price = 0;
-    QString time = QStringLiteral("01/01/2026 00:00:00");
-    double interest = 0;
-    qint32 checked = 0;
-    QString method{}; // {} lets designated initializers leave it out without a warning
-    QString note{};
-};
-
 struct BrokerOrder
 {
     qint32 id = 0;
@@ -238,7 +227,7 @@ struct BrokerData
     QList<BrokerClient> clients;
     QList<BrokerParam> params;
     QList<BrokerAccount> accounts;
-    QList<BrokerPosition> positions;
+    PositionList positions; // an account's positions found through an index (see PositionList)
     QList<BrokerOrder> orders;
     QList<BrokerTick> ticks;
     QList<BrokerHistory> history;
@@ -252,12 +241,21 @@ struct BrokerData
     QString summary() const;
 
     const BrokerUser *user(const QString &name) const;
+    // By id in O(1) while the list is not changed (see IdIndex); null for an unknown id.
     const BrokerClient *client(qint32 id) const;
     const BrokerAccount *account(qint32 id) const;
+    BrokerAccount *account(qint32 id);
     // Node and every client below it, parents before children; empty for an unknown node.
     QList<qint32> subtree(qint32 node) const;
+    // Node and every client above it, nearest first; empty for an unknown node. Node is in the
+    // subtree of exactly these, so whether a user sees it costs the depth, not the tree.
+    QList<qint32> lineage(qint32 node) const;
     // The client's parameters in file order.
     QList<BrokerParam> paramsOf(qint32 client) const;
+
+private:
+    IdIndex<BrokerClient> m_clientAt;
+    IdIndex<BrokerAccount> m_accountAt;
 };
 
 struct BrokerDataResult

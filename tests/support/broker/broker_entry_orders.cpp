@@ -163,11 +163,9 @@ void SimulatedBroker::NewPendingOrder(Connection &c, const BrokerAccount &accoun
     } else {
         // client, account, ticket, symbol, lots, SL, TP, who, who id, dealer, tick, quote, tag
         const qint32 ticket = Whole(3);
-        const auto position = std::find_if(m_data.positions.cbegin(), m_data.positions.cend(), [&](const auto &p) {
-            return p.ticket == ticket && p.account == account.id;
-        });
+        const BrokerPosition *position = m_data.positions.find(account.id, ticket);
         tag = m.ParameterValue(13);
-        if (position == m_data.positions.cend()) {
+        if (!position) {
             SendOne(c, kestro::RESULT_TOKEN, {QString::number(PositionNotFound), serverTime(), tag});
             return;
         }

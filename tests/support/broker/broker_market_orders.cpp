@@ -135,10 +135,7 @@ bool marginCovers(const BrokerData &data, const BrokerAccount &a, qint32 symbol,
     if (!(taken < 0))
         return true;
     double floating = 0;
-    for (const BrokerPosition &p : data.positions) {
-        if (p.account == a.id)
-            floating += floatingProfit(data, p);
-    }
+    data.positions.forEachOf(a.id, [&](const BrokerPosition &p) { floating += floatingProfit(data, p); });
     BrokerPosition order;
     order.account = a.id;
     order.symbol = symbol;
@@ -307,10 +304,9 @@ void SimulatedBroker::Execute(Connection *requoter, const BrokerAccount &account
     Note(QStringLiteral(">> order %1 executed: position %2").arg(orderId).arg(p.ticket));
 }
 
-void SimulatedBroker::ClosePart(const BrokerAccount &account, qint32 closeTicket, qsizetype index, double lots,
+void SimulatedBroker::ClosePart(const BrokerAccount &account, qint32 closeTicket, BrokerPosition &p, double lots,
                                 double closePrice, double refPrice)
 {
-    BrokerPosition &p = m_data.positions[index];
     const qint32 openTicket = p.ticket;
     const double closed = std::min(lots, p.lots);
     MoveMargin(account.id, p.symbol, -closed);
@@ -320,7 +316,7 @@ void SimulatedBroker::ClosePart(const BrokerAccount &account, qint32 closeTicket
         p.lots -= lots;
         row = positionRowText(m_data, account.client, p);
     } else {
-        m_data.positions.removeAt(index);
+        m_data.positions.erase(account.id, openTicket); // p goes with it
     }
     PushToAccount(account, kestro::CLOSE_OPEN_POSITION_TOKEN,
                   {QString::number(account.client), QString::number(account.id), QString::number(closeTicket),
@@ -334,18 +330,14 @@ void SimulatedBroker::MoveMargin(qint32 account, qint32 symbol, double lots)
         if (s.id == symbol)
             perLot = s.margin;
     }
-    for (BrokerAccount &a : m_data.accounts) {
-        if (a.id == account)
-            a.marginReq += lots * perLot;
-    }
+    if (BrokerAccount *a = m_data.account(account))
+        a->marginReq += lots * perLot;
 }
 
 void SimulatedBroker::BookProfit(qint32 account, double profit)
 {
-    for (BrokerAccount &a : m_data.accounts) {
-        if (a.id == account)
-            a.netProfit += profit;
-    }
+    if (BrokerAccount *a = m_data.account(account))
+        a->netProfit += profit;
 }
 
 void SimulatedBroker::OnCloseOrder(Connection &c)
@@ -372,9 +364,11 @@ void SimulatedBroker::OnCloseOrder(Connection &c)
     for (qsizetype i = 0; i < tickets.size(); ++i) {
         const qint32 ticket = platform::roundToInt32(platform::leadingNumber(tickets[i]));
         const BrokerPosition *held = nullptr;
-        for (const BrokerPosition &p : std::as_const(m_data.positions)) {
-            if (account && p.ticket == ticket && p.account == account->id)
-                held = &p;
+        if (account) {
+            m_data.positions.forEachOf(account->id, [&](const BrokerPosition &p) {
+                if (p.ticket == ticket)
+                    held = &p;
+            });
         }
         dates << nowText();
         if (!held) {
@@ -403,7 +397,7 @@ void SimulatedBroker::OnCloseOrder(Connection &c)
              m.ParameterValue(13)});
     if (!account)
         return;
-    // Positions are found again by ticket: closing one moves the others in the list.
+    // Positions are found again by ticket: an earlier close of the request may have taken one.
     bool closed = false;
     for (const Closing &one : std::as_const(closing)) {
         if (one.refusal) {
@@ -418,12 +412,8 @@ void SimulatedBroker::OnCloseOrder(Connection &c)
             continue;
         }
         closed = true;
-        for (qsizetype k = 0; k < m_data.positions.size(); ++k) {
-            if (m_data.positions[k].ticket == one.openTicket && m_data.positions[k].account == account->id) {
-                ClosePart(*account, one.closeTicket, k, one.lots, one.price, one.refPrice);
-                break;
-            }
-        }
+        if (BrokerPosition *p = m_data.positions.findToChange(account->id, one.openTicket))
+            ClosePart(*account, one.closeTicket, *p, one.lots, one.price, one.refPrice);
     }
     if (closed)
         PushSummaries(*account);
@@ -435,8 +425,11 @@ void SimulatedBroker::OnCloseHedge(Connection &c)
     const qint32 tickets[] = {Whole(3), Whole(4)};
     const double lots = platform::leadingNumber(m_reader->ParameterValue(5));
     qsizetype found = 0;
-    for (const BrokerPosition &p : std::as_const(m_data.positions))
-        found += account && p.account == account->id && (p.ticket == tickets[0] || p.ticket == tickets[1]);
+    if (account) {
+        m_data.positions.forEachOf(account->id, [&](const BrokerPosition &p) {
+            found += p.ticket == tickets[0] || p.ticket == tickets[1];
+        });
+    }
     const bool both = found == 2 && tickets[0] != tickets[1];
     SendOne(c, kestro::RESULT_TOKEN, {both ? QStringLiteral("1") : QStringLiteral("-10"), QString::number(tickets[0]),
                                       QString::number(tickets[1])});
@@ -445,18 +438,14 @@ void SimulatedBroker::OnCloseHedge(Connection &c)
     // The first position closes at the second's open price, the second at its own: the pair's
     // profit is the difference of their prices.
     double closeAt = 0;
-    for (const BrokerPosition &p : std::as_const(m_data.positions)) {
-        if (p.account == account->id && p.ticket == tickets[1])
+    m_data.positions.forEachOf(account->id, [&](const BrokerPosition &p) {
+        if (p.ticket == tickets[1])
             closeAt = p.price;
-    }
+    });
     for (const qint32 ticket : tickets) {
-        for (qsizetype k = 0; k < m_data.positions.size(); ++k) {
-            const BrokerPosition &p = m_data.positions[k];
-            if (p.ticket == ticket && p.account == account->id) {
-                const double price = ticket == tickets[0] ? closeAt : p.price;
-                ClosePart(*account, m_trading.nextTicket++, k, lots, price, refClosePrice(m_data, p));
-                break;
-            }
+        if (BrokerPosition *p = m_data.positions.findToChange(account->id, ticket)) {
+            const double price = ticket == tickets[0] ? closeAt : p->price;
+            ClosePart(*account, m_trading.nextTicket++, *p, lots, price, refClosePrice(m_data, *p));
         }
     }
     PushSummaries(*account);

@@ -1,6 +1,6 @@
 #include "tests/support/broker/broker_words.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace testsupport {
 
@@ -34,7 +34,10 @@ bool splitBrokerWords(QStringView line, QStringList &words, QString &error)
 
 QString quoteBrokerWord(const QString &word)
 {
-    if (!word.isEmpty() && !word.contains(u'"') && !word.contains(QRegularExpression(QStringLiteral("\\s"))))
+    // Every request's words pass here for the transcript: a blank is looked for as the reader
+    // finds one, with no pattern made per word.
+    const auto needsQuotes = [](QChar c) { return c == u'"' || c.isSpace(); };
+    if (!word.isEmpty() && std::none_of(word.cbegin(), word.cend(), needsQuotes))
         return word;
     return u'"' + word + u'"';
 }

@@ -51,7 +51,7 @@ struct SimulatedBroker::Connection
     kestro::CSession session; // the socket is its Child
     bool open = true;         // until the broker closes it or the socket reports it closed
     bool released = false;    // the closed socket has been let go
-    bool loggedOn = false;
+    bool loggedOn = false;    // changed through SetLoggedOn only
     QList<BrokerRequest> requests;
     std::unique_ptr<kestro::CResponse> lastRows; // for rows the client reports lost
     std::unique_ptr<QTimer> handshake;
@@ -222,7 +222,7 @@ void SimulatedBroker::OnStateChanged(Connection &c)
         return;
     c.released = true;
     c.open = false;
-    c.loggedOn = false;
+    SetLoggedOn(c, false);
     c.handshake.reset();
     c.marketFeed.reset();
     c.lastRows.reset();
@@ -277,7 +277,7 @@ void SimulatedBroker::OnLogin(Connection &c)
     const BrokerUser *user = m_data.user(name);
     c.session.setUsername(name);
     // A login on a connection that was logged on starts it afresh.
-    c.loggedOn = false;
+    SetLoggedOn(c, false);
     c.handshake.reset();
     c.marketFeed.reset();
     c.session.setMarketStarted(false);
@@ -292,7 +292,7 @@ void SimulatedBroker::OnLogin(Connection &c)
     c.session.setUserType(kestro::CLIENT_USER_TYPE);
     c.session.setAPILogin(message.ParameterValue(3) == QLatin1String("CLIENTAPI"));
     c.session.Child()->setTag(sessionTag(sid));
-    c.loggedOn = true;
+    SetLoggedOn(c, true);
     const qint32 interval = m_data.variables.handshakeMs;
     SendOne(c, kestro::RESULT_TOKEN,
             {QStringLiteral("OK"), QString::number(sid), QString::number(user->id), QString::number(interval)});
@@ -314,6 +314,15 @@ void SimulatedBroker::OnLogin(Connection &c)
     if (c.hostile == HostileKind::DropAfterLogin) {
         Close(c, QStringLiteral("hostile: drop after the login"));
     }
+}
+
+void SimulatedBroker::SetLoggedOn(Connection &c, bool loggedOn)
+{
+    c.loggedOn = loggedOn;
+    if (loggedOn)
+        m_logons.add(c.index, c.session.UserID());
+    else
+        m_logons.remove(c.index);
 }
 
 void SimulatedBroker::AnswerSymbols(Connection &c)
@@ -386,7 +395,6 @@ void SimulatedBroker::Answer(Connection &c, qint16 token)
 {
     if (AnswerNoRows(c, token))
         return;
-    const BrokerUser *user = m_data.user(c.session.Username());
     switch (token) {
     case kestro::RESULT_OK_TOKEN:
         break;
@@ -400,9 +408,12 @@ void SimulatedBroker::Answer(Connection &c, qint16 token)
     case kestro::GET_VARIABLES_TOKEN:
         SendOne(c, kestro::RESULT_TOKEN, variablesAnswer(m_data.variables));
         break;
-    case kestro::GET_PRIVS_TOKEN:
+    case kestro::GET_PRIVS_TOKEN: {
+        // The user is looked up here only: finding it by name walks every user.
+        const BrokerUser *user = m_data.user(c.session.Username());
         SendOne(c, kestro::RESULT_TOKEN, user ? privilegesAnswer(*user) : QStringList{QString(), QStringLiteral("0")});
         break;
+    }
     case kestro::GET_ALL_SYMBOLS_TOKEN:
         AnswerSymbols(c);
         break;
@@ -509,7 +520,7 @@ void SimulatedBroker::Close(Connection &c, const QString &why)
 {
     Note(QStringLiteral(">> #%1 close: %2").arg(c.index).arg(why));
     c.open = false;
-    c.loggedOn = false;
+    SetLoggedOn(c, false);
     c.handshake.reset();
     c.marketFeed.reset();
     if (c.session.Child())
@@ -526,7 +537,7 @@ const BrokerAccount *SimulatedBroker::VisibleAccount(const Connection &c) const
 
 bool SimulatedBroker::VisibleNode(const Connection &c, qint32 node) const
 {
-    return m_data.subtree(c.session.UserID()).contains(node);
+    return m_data.lineage(node).contains(c.session.UserID());
 }
 
 qint32 SimulatedBroker::Whole(qint16 parameter) const
@@ -573,12 +584,17 @@ int SimulatedBroker::expireSessions(const QString &user)
     });
 }
 
+bool SimulatedBroker::Reachable(const Connection &c)
+{
+    return c.open && c.loggedOn && c.session.Child();
+}
+
 template <typename Picks, typename Fn>
 int SimulatedBroker::ForLoggedOn(Picks picks, Fn fn)
 {
     int reached = 0;
     for (const auto &c : m_connections) {
-        if (c->open && c->loggedOn && c->session.Child() && picks(std::as_const(*c))) {
+        if (Reachable(*c) && picks(std::as_const(*c))) {
             fn(*c);
             ++reached;
         }
@@ -601,8 +617,13 @@ void SimulatedBroker::PushToAccount(const BrokerAccount &account, qint16 token, 
 {
     if (!Frame(token, params))
         return;
-    ForLoggedOn([&](const Connection &c) { return VisibleNode(c, account.client); },
-                [this](Connection &c) { m_writer->Send(c.session.Child().get()); });
+    // The account's client is in the subtree of the users on the nodes of its lineage: their
+    // connections, in the order of m_connections, as a walk over all of them would reach them.
+    for (const int index : m_logons.on(m_data.lineage(account.client))) {
+        Connection &c = *m_connections[size_t(index)];
+        if (Reachable(c))
+            m_writer->Send(c.session.Child().get());
+    }
 }
 
 bool SimulatedBroker::Frame(qint16 token, const QStringList &params)

@@ -15,6 +15,7 @@
 #include "platform/event.h"
 #include "tests/support/broker/broker_data.h"
 #include "tests/support/broker/broker_trading.h"
+#include "tests/support/broker/logon_index.h"
 
 #include <QHash>
 #include <QObject>
@@ -143,6 +144,8 @@ private:
     void OnMessage(Connection &c, const QString &command, qint64 receivedNs);
     void Answer(Connection &c, qint16 token);
     void OnLogin(Connection &c);
+    // Every change of a connection's logged-on state goes through here, to keep m_logons.
+    void SetLoggedOn(Connection &c, bool loggedOn);
     // Answers the request with no rows when setNoRows asked for it; false otherwise.
     bool AnswerNoRows(Connection &c, qint16 token);
     void StartMarket(Connection &c);
@@ -158,6 +161,7 @@ private:
     void Close(Connection &c, const QString &why);
     // The account of a request (p1 client, p2 account) when the user may see it.
     const BrokerAccount *VisibleAccount(const Connection &c) const;
+    // Whether node is in the subtree of the connection's user.
     bool VisibleNode(const Connection &c, qint32 node) const;
     qint32 Whole(qint16 parameter) const;
     // Entry and SL/TP orders and the account history (broker_entry_orders.cpp): answered with
@@ -169,6 +173,8 @@ private:
     void PushPendingOrder(const BrokerAccount &account, const BrokerOrder &order);
     void Note(const QString &line);
     QString Describe(qint16 token, const QStringList &params) const;
+    // Logged on, with its socket: what a push may be sent to.
+    static bool Reachable(const Connection &c);
     // Runs fn for every logged-on connection that picks chooses; returns how many it reached.
     template <typename Picks, typename Fn>
     int ForLoggedOn(Picks picks, Fn fn);
@@ -192,8 +198,8 @@ private:
                  double lots, double price, double requested);
     // Takes lots off the position (all of them at least: it goes) at closePrice, books their
     // profit (turned into money at refPrice, the reference symbol's price) and pushes the change.
-    void ClosePart(const BrokerAccount &account, qint32 closeTicket, qsizetype index, double lots, double closePrice,
-                   double refPrice);
+    void ClosePart(const BrokerAccount &account, qint32 closeTicket, BrokerPosition &position, double lots,
+                   double closePrice, double refPrice);
     // Adds a closed deal's profit to the account's net profit.
     void BookProfit(qint32 account, double profit);
     // Adds lots of the symbol's margin to the account's requirement (lots < 0 takes it back).
@@ -206,6 +212,7 @@ private:
     std::unique_ptr<kestro::CProcess> m_writer; // frames every one-row answer and push
     std::shared_ptr<kestro::CEventManager> m_events;
     std::vector<std::unique_ptr<Connection>> m_connections;
+    LogonIndex m_logons; // the logged-on connections by their user's node
     struct Inbound
     {
         Connection *connection;
