@@ -2,7 +2,9 @@
 // The sessions' private state that tests wait on or set.
 
 #include "terminal/sessions/client_api_manager.h"
+#ifdef MARVANE_FAKE_CLIENT_API
 #include "tests/support/terminal/fake_client_api.h"
+#endif
 
 namespace marvane {
 
@@ -28,10 +30,13 @@ public:
     // only the calls the terminal makes), any other is asked to select it.
     static void setSelectedAccount(CClientAPIManager &session, qint32 account)
     {
-        if (auto *fake = dynamic_cast<testsupport::FakeClientApi *>(session.m_api.get()))
+#ifdef MARVANE_FAKE_CLIENT_API
+        if (auto *fake = dynamic_cast<testsupport::FakeClientApi *>(session.m_api.get())) {
             fake->selectedAccount = account;
-        else
-            session.m_api->SelectAccount(account);
+            return;
+        }
+#endif
+        session.m_api->SelectAccount(account);
     }
 };
 
