@@ -239,11 +239,16 @@ TEST_F(ApiTrading, AReRouteToLocalhostLogsInThereAndTheDisconnectMessageEndsTheS
 {
     QStringList routes;
     on(api->ServerRouted, [&](QString &oldIP, QString &newIP) { routes << oldIP + " -> " + newIP; });
+    // The old connection is reported lost while the route push is handled, its account dropped.
+    QList<qint32> actingForAtLoss;
+    on(api->ConnectionState, [&](bool &up) {
+        if (!up)
+            actingForAtLoss << api->SelectedAccountID();
+    });
     ASSERT_EQ(env.broker.push("alice", kestro::ROUT_SERVER_TOKEN, {"localhost"}), 1);
-    // The old connection is reported lost before the route push's handling ends.
     ASSERT_TRUE(env.waitFor([&] { return !routes.isEmpty(); }));
     EXPECT_EQ(road->count("ConnectionState(False)"), 1);
-    EXPECT_EQ(api->SelectedAccountID(), 0);
+    EXPECT_EQ(actingForAtLoss, QList<qint32>{0});
     ASSERT_TRUE(env.waitFor([&] { return road->count("PendingOrdersLoaded") == 2; }));
     // The new connection's load is reported as the first one's was, once.
     EXPECT_EQ(road->count("SymbolsLoaded"), 2);
