@@ -39,6 +39,14 @@ std::unique_ptr<Terminal> terminalIn(const QTemporaryDir &home)
         [](const platform::Runtime &) { return nullptr; });
 }
 
+// The windows an iteration opened, closed and deleted before the next one.
+void closeWindows()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void BM_RefusalMessage(benchmark::State &state)
 {
     const QList<RequestRefusals::Refusal> refusals = closes(int(state.range(0)), int(state.range(1)));
@@ -61,9 +69,7 @@ void BM_RefusalsOfAClick(benchmark::State &state)
         // The message's window, shown at the end of the handling, is not timed.
         state.PauseTiming();
         told.flush();
-        for (QWidget *window : QApplication::topLevelWidgets())
-            window->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeWindows();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -91,9 +97,7 @@ void BM_RefusalsInReads(benchmark::State &state)
         }
         told.flush();
         state.PauseTiming();
-        for (QWidget *window : QApplication::topLevelWidgets())
-            window->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeWindows();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -56,8 +56,7 @@ QString CClientAPIManager::rowKey() const { return rowkeys::session(m_key); }
 
 std::shared_ptr<CClientAPIManager> CClientAPIManager::self() const
 {
-    auto session = m_terminal.frmMain().Clients().Item(rowKey());
-    return session.get() == this ? session : nullptr;
+    return m_terminal.frmMain().Clients().held(*this);
 }
 
 void CClientAPIManager::releaseKept(std::shared_ptr<CClientAPIManager> kept)

@@ -42,6 +42,8 @@ public:
     void AddToListView2(qint16 key, const QString &text, qint32 number, bool connected);
     // index: a key text ("C" & k) or a position from 1; none when there is no such session.
     Session Item(const QVariant &index) const;
+    // The collection's own hold of the session, found by its number; none once removed.
+    Session held(const CClientAPIManager &session) const;
     qint32 Count() const;
     void Remove(const QString &key);
     void RClear(const QVariant &index);
@@ -94,8 +96,6 @@ private:
     // Position in m_sessions (from 0) of the entry with this key; -1 when there is none.
     int indexOfKey(const QString &key) const;
     int indexOf(const QVariant &index) const;
-    // The collection's own hold of the session, found by its number; none once removed.
-    Session held(const CClientAPIManager &session) const;
     void eraseAt(int index);
     // Whether every key is "C" & its position from 1.
     bool keysMatchPositions() const;

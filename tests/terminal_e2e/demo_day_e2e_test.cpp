@@ -57,6 +57,17 @@ protected:
                 out << rows.text(row, column);
         return out;
     }
+    // The main window after a Buy, and its message, to the gallery as <name>-buy and
+    // <name>-buy-message; the message is closed then.
+    void picturesOfTheBuy(const QString &name)
+    {
+        f.t->refresh().runBatch();
+        f.t->mainWindow().resize(1280, 800);
+        testsupport::saveToGallery(f.t->mainWindow(), name + "-buy");
+        for (marvane::frmMsgBox *box : testsupport::openMessageWindows())
+            testsupport::saveToGallery(*box, name + "-buy-message");
+        testsupport::closeMessages();
+    }
     // New Position: four EURUSD lots in equal parts over every account, ready to order.
     void distributeOverEveryAccount()
     {
@@ -193,12 +204,7 @@ TEST_F(DemoDay, OrdersForAccountsNoSessionTradesAreToldInOneMessageEach)
     EXPECT_EQ(sent(kestro::NEW_ORDER_TOKEN) - ordersBefore, 2);
     const QStringList buyMessages = testsupport::openMessages();
     EXPECT_EQ(buyMessages, QStringList{"Unable to place 2 market orders: accounts 5001 and 5002 are not connected"});
-    f.t->refresh().runBatch();
-    f.t->mainWindow().resize(1280, 800);
-    testsupport::saveToGallery(f.t->mainWindow(), "demo87-buy");
-    for (marvane::frmMsgBox *box : testsupport::openMessageWindows())
-        testsupport::saveToGallery(*box, "demo87-buy-message");
-    testsupport::closeMessages();
+    picturesOfTheBuy("demo87");
 
     // Three of eve's positions, closed from Trade.
     int ticked = 0;
@@ -250,12 +256,7 @@ TEST_F(DemoDay, RefusalsOfOneClickAreToldInOneWindowHoweverTheyCome)
         << buyMessages.first().toStdString();
     for (int row = 1; row <= rows.count(); ++row)
         EXPECT_TRUE(buyMessages.first().contains(rows.text(row))) << rows.text(row).toStdString();
-    f.t->refresh().runBatch();
-    f.t->mainWindow().resize(1280, 800);
-    testsupport::saveToGallery(f.t->mainWindow(), "demo90-buy");
-    for (marvane::frmMsgBox *box : testsupport::openMessageWindows())
-        testsupport::saveToGallery(*box, "demo90-buy-message");
-    testsupport::closeMessages();
+    picturesOfTheBuy("demo90");
 
     // The broker holds every EURUSD close and then refuses it.
     f.broker.data().rules << testsupport::BrokerRule{.kind = "CP", .symbol = 2, .code = 60};
